@@ -458,7 +458,7 @@ class CanonicalSearch {
     std::vector<int>& current = s_.current;
     current.clear();
     if (keep_current_) current_order(start, current);
-    if (plain_tree()) return keep_current_order(descend(std::move(start), want_form), current);
+    if (plain_tree(start)) return keep_current_order(descend(std::move(start), want_form), current);
     prepare_twins();
     // The lists of prepare_certificate hold every difference when every bond has
     // both ends listed.
@@ -796,16 +796,65 @@ class CanonicalSearch {
     bool direct;
   };
 
-  // A tree whose certificate is its signature alone: no parities, stereo
-  // elements, marked, dative or hydrogen bonds, and no part of the original that
-  // differs. Colour refinement gives the orbits of a coloured tree, and it still
-  // does once an atom is singled out, so every cell the search would split holds
+  // A tree whose leaves' certificates are alike wherever their signatures are: no
+  // parities, stereo elements, marked, dative or hydrogen bonds, and no part of
+  // the original that differs, or only one that every automorphism keeps.
+  // Colour refinement gives the orbits of a coloured tree, and it still does
+  // once an atom is singled out, so every cell the search would split holds
   // atoms that map onto each other: all its leaves are images of the first, and
   // the first is the answer.
-  bool plain_tree() const {
+  bool plain_tree(const std::vector<int>& start) {
     return c_.n >= 2 && c_.arcs.size() == 2 * size_t(c_.n - 1) && chiral_pos_.empty() &&
-           mark_bonds_.empty() && diff_bonds_.empty() && diff_atom_pos_.empty() &&
-           c_.g.stereo_elements.empty();
+           mark_bonds_.empty() && c_.g.stereo_elements.empty() &&
+           ((diff_bonds_.empty() && diff_atom_pos_.empty()) || original_part_uniform(start));
+  }
+
+  // Whether every automorphism of the coloured graph keeps the original's part
+  // (so that images have equal leaves, as without one): the differing atoms make
+  // up whole start cells with one record per cell, and the drawn bonds are all
+  // the bonds of their kind (the cells of their ends and their class) with one
+  // set of fields per kind. Automorphisms keep the start cells and bond classes.
+  // (Bracket atoms whose stated hydrogen count the copy drops: "[O+]", "[Al+3]".)
+  bool original_part_uniform(const std::vector<int>& start) {
+    const int n = c_.n;
+    if (!original_ || int(start.size()) != n) return false;
+    for (int r : start)
+      if (r < 0 || r >= n) return false;
+    std::vector<int64_t>& state = uniform_state_;
+    state.assign(size_t(n), -1);
+    for (int p = 0; p < n; ++p) {
+      int64_t mine = 0;
+      if (atom_row_[size_t(p)] >= 0) {
+        const AtomRecord& o = original_->atoms[size_t(c_.atoms[size_t(p)])];
+        mine = 1 + (int64_t(o.explicit_h) + 256) * 256 + int64_t(o.aromatic);
+      }
+      int64_t& cell = state[size_t(start[size_t(p)])];
+      if (cell < 0) cell = mine;
+      if (cell != mine) return false;
+    }
+    // (lower cell, higher cell, bond class, 0 or 1 + the original's fields) per bond.
+    std::vector<std::array<int64_t, 4>>& kinds = uniform_kinds_;
+    kinds.clear();
+    const MoleculeGraph& g = c_.g;
+    for (int32_t b : g.bond_slots()) {
+      const BondRecord& br = g.bonds[size_t(b)];
+      const int32_t u = c_.position(br.atom1), v = c_.position(br.atom2);
+      if (u < 0 || v < 0 || br.bond_type == BT_HYDROGEN) continue;
+      int64_t fields = 0;
+      if (original_->is_bond_live(b)) {
+        const BondRecord& o = original_->bonds[size_t(b)];
+        if (o.order != br.order || o.bond_type != br.bond_type || o.aromatic != br.aromatic)
+          fields = 1 + (int64_t(o.order) << 16 | int64_t(o.bond_type) << 8 | int64_t(o.aromatic));
+      }
+      const int64_t cu = start[size_t(u)], cv = start[size_t(v)];
+      kinds.push_back({std::min(cu, cv), std::max(cu, cv), bond_class(br), fields});
+    }
+    std::sort(kinds.begin(), kinds.end());
+    for (size_t k = 1; k < kinds.size(); ++k)
+      if (kinds[k][0] == kinds[k - 1][0] && kinds[k][1] == kinds[k - 1][1] && kinds[k][2] == kinds[k - 1][2] &&
+          kinds[k][3] != kinds[k - 1][3])
+        return false;
+    return true;
   }
 
   // The search's first leaf: the lowest position of the lowest tied cell singled
@@ -2709,6 +2758,9 @@ class CanonicalSearch {
   std::vector<uint8_t>& all_discrete_ = s_.all_discrete;
   bool eight_wide_ = false;
   bool signature_ready_ = false;
+  // Scratch of original_part_uniform.
+  std::vector<int64_t> uniform_state_;
+  std::vector<std::array<int64_t, 4>> uniform_kinds_;
   // Signature values a form's path is hashed from at once (see best_form).
   static constexpr size_t kEagerPathValues = 1024;
   size_t sig_len_ = 0;
