@@ -1375,8 +1375,7 @@ class CanonicalSearch {
         const size_t lanes = std::min<size_t>(count - i, 4);
         const int64_t* v[4];
         uint64_t h[4];
-        for (size_t k = 0; k < lanes; ++k)
-          {
+        for (size_t k = 0; k < lanes; ++k) {
           const Scored& c = scored_[size_t(refined_here_[i + k])];
           v[k] = signature_slot(f, c.slice, c.sig);
         }
