@@ -15,6 +15,7 @@
 #include <map>
 #include <memory>
 #include <numeric>
+#include <optional>
 #include <set>
 #include <stdexcept>
 #include <tuple>
@@ -349,17 +350,32 @@ bool all_distinct(std::vector<int64_t> v) {
 // ---------------------------------------------------------------------------
 // The canonical completion.
 
-// a < b in lexicographic order. Leaves that compare are mostly images of each
-// other with equal certificates: equal blocks are passed over with memcmp.
-bool values_less(const std::vector<int64_t>& a, const std::vector<int64_t>& b) {
-  constexpr size_t kBlock = 32;
-  const size_t n = std::min(a.size(), b.size());
+// The first i < n where a[i] != b[i], or n. Leaves that compare are mostly
+// images of each other with equal certificates: long equal blocks are passed
+// over with one memcmp each (a call per short block costs more than its work).
+size_t first_difference(const int64_t* a, const int64_t* b, size_t n) {
+  constexpr size_t kBlock = 256;
   size_t i = 0;
-  while (i + kBlock <= n && std::memcmp(a.data() + i, b.data() + i, kBlock * sizeof(int64_t)) == 0)
-    i += kBlock;
-  for (; i < n; ++i)
-    if (a[i] != b[i]) return a[i] < b[i];
+  while (i + kBlock <= n && std::memcmp(a + i, b + i, kBlock * sizeof(int64_t)) == 0) i += kBlock;
+  for (; i + 4 <= n; i += 4)
+    if (((a[i] ^ b[i]) | (a[i + 1] ^ b[i + 1]) | (a[i + 2] ^ b[i + 2]) | (a[i + 3] ^ b[i + 3])) != 0) break;
+  while (i < n && a[i] == b[i]) ++i;
+  return i;
+}
+
+// a < b in lexicographic order.
+bool values_less(const std::vector<int64_t>& a, const std::vector<int64_t>& b) {
+  const size_t n = std::min(a.size(), b.size());
+  const size_t i = first_difference(a.data(), b.data(), n);
+  if (i < n) return a[i] < b[i];
   return a.size() < b.size();
+}
+
+// Tells leaves apart for the comparison cache of Leaf: a leaf taken up again
+// for other contents, or copied, gets a new serial.
+uint64_t next_leaf_serial() {
+  thread_local uint64_t last = 0;
+  return ++last;
 }
 
 struct Leaf {
@@ -368,6 +384,12 @@ struct Leaf {
   std::vector<int> ranks;  // the leaf's ranks (not compared)
   // Whether cert was written out for this leaf (not taken from one it is an image of).
   bool direct = false;
+  uint64_t serial = next_leaf_serial();
+  // The last structure comparison with another leaf (its serial, 0 for none):
+  // the search compares the same smallest leaf of a subtree with the same best
+  // leaf again and again, and the leaves do not change once made.
+  mutable uint64_t compared_serial = 0;
+  mutable int compared = 0;
   bool operator==(const Leaf& o) const { return path == o.path && cert == o.cert; }
   bool operator<(const Leaf& o) const {
     if (path != o.path) return path < o.path;
@@ -436,7 +458,7 @@ class CanonicalSearch {
     std::vector<int>& current = s_.current;
     current.clear();
     if (keep_current_) current_order(start, current);
-    if (plain_tree()) return keep_current_order(descend(std::move(start), want_form), current);
+    if (plain_tree(start)) return keep_current_order(descend(std::move(start), want_form), current);
     prepare_twins();
     // The lists of prepare_certificate hold every difference when every bond has
     // both ends listed.
@@ -464,18 +486,13 @@ class CanonicalSearch {
       }
     }
     best_ranks_ = keep_current_order(std::move(best_ranks_), current);
-    if (best_ && want_form_) {
-      // The caller compares forms of different searches: their paths by value.
-      auto valued = std::make_shared<Leaf>(*best_);
-      for (uint64_t& v : valued->path) v = invariant_value(v);
-      best_ = std::move(valued);
-    }
     return best_ranks_;
   }
 
   // The search from the start classes, frame by frame.
   void search(const std::vector<int>& start) {
     pending_fixed_ = -1;
+    pending_bound_ = {};
     pending_stop_ = {-1, 0, 0};
     push_frame(start, -1, {}, -1);
     std::vector<int>& child = s_.child;
@@ -505,6 +522,7 @@ class CanonicalSearch {
       const int transport = f.transport;
       const int parent = int(stack_.size()) - 1;
       pending_fixed_ = f.fixed_counts.empty() ? -1 : f.fixed_counts[i];
+      pending_bound_ = {};
       pending_stop_ = f.stops.empty() ? WalkPoint{-1, 0, 0} : f.stops[i];
       if (target_ && !may_hold_target(child)) continue;
       if (f.discrete[i]) {
@@ -557,7 +575,7 @@ class CanonicalSearch {
   // Whether a node with ranks `ranks` may have the target below it: its leaves'
   // original parts may equal the target's.
   bool may_hold_target(const std::vector<int>& ranks) {
-    const Bound d = original_part_bound(ranks, *target_);
+    const Bound d = child_part_bound(ranks, *target_);
     return d == Bound::Undecided || d == Bound::Equal;
   }
 
@@ -632,6 +650,8 @@ class CanonicalSearch {
   void keep_best_as(const std::vector<int>& ranks) {
     if (!best_ || !want_form_) return;
     auto kept = std::make_shared<Leaf>(*best_);
+    kept->serial = next_leaf_serial();
+    kept->compared_serial = 0;
     if (!kept->ranks.empty()) kept->ranks = ranks;
     best_ = std::move(kept);
   }
@@ -669,10 +689,42 @@ class CanonicalSearch {
     return 1;
   }
 
-  // The smallest leaf found: the structure in canonical form.
-  const Leaf& best() const {
-    static const Leaf none;
-    return best_ ? *best_ : none;
+  // The smallest leaf found, the structure in canonical form, for comparing with
+  // other searches' forms, whose paths compare by value. Most of a path's values
+  // are hashes of whole signatures that a comparison between forms seldom
+  // reaches (forms of different structures mostly part at their first entry),
+  // so on a large structure those after the first are left to the caller:
+  // lazy[i] >= 0 marks an entry whose value is child_hash of the child ranks at
+  // lazy_ranks[lazy[i]] (-1: out.path[i] is the value).
+  void best_form(Leaf& out, std::vector<int64_t>& lazy, std::vector<int>& lazy_ranks) {
+    // Only the path and the certificate are compared (the lists keep their storage).
+    out.path.clear();
+    out.cert.clear();
+    if (best_) {
+      out.path.assign(best_->path.begin(), best_->path.end());
+      out.cert.assign(best_->cert.begin(), best_->cert.end());
+    }
+    lazy.assign(out.path.size(), -1);
+    lazy_ranks.clear();
+    const bool small = sig_len_ * out.path.size() <= kEagerPathValues;
+    for (size_t i = 0; i < out.path.size(); ++i) {
+      const Invariant& v = invariants_[size_t(out.path[i])];
+      if (v.known || i == 0 || small) {
+        out.path[i] = invariant_value(out.path[i]);
+        continue;
+      }
+      lazy[i] = int64_t(lazy_ranks.size());
+      const int* child = invariant_ranks_.data() + size_t(v.ranks_at);
+      lazy_ranks.insert(lazy_ranks.end(), child, child + c_.n);
+    }
+  }
+  // The value of a path entry of this structure's search whose child has ranks `child`.
+  uint64_t child_hash(const int* child) {
+    if (!signature_ready_) prepare_signature();
+    invariant_work_.assign(child, child + c_.n);
+    ValueHash h;
+    signature(invariant_work_, h);
+    return h.h;
   }
 
  private:
@@ -710,6 +762,11 @@ class CanonicalSearch {
     std::vector<int32_t> visit;
     std::vector<int32_t> fixed_counts;
     std::vector<WalkPoint> stops;
+    // Where the walk of the check that let this frame in met its first span,
+    // against the leaf of serial bound_serial (0 for none; see child_part_bound).
+    uint64_t bound_serial = 0;
+    WalkPoint bound_stop{-1, 0, 0};
+    bool bound_below = false;
   };
 
   // What push_frame computed for a node, kept by the node's individualised
@@ -739,16 +796,65 @@ class CanonicalSearch {
     bool direct;
   };
 
-  // A tree whose certificate is its signature alone: no parities, stereo
-  // elements, marked, dative or hydrogen bonds, and no part of the original that
-  // differs. Colour refinement gives the orbits of a coloured tree, and it still
-  // does once an atom is singled out, so every cell the search would split holds
+  // A tree whose leaves' certificates are alike wherever their signatures are: no
+  // parities, stereo elements, marked, dative or hydrogen bonds, and no part of
+  // the original that differs, or only one that every automorphism keeps.
+  // Colour refinement gives the orbits of a coloured tree, and it still does
+  // once an atom is singled out, so every cell the search would split holds
   // atoms that map onto each other: all its leaves are images of the first, and
   // the first is the answer.
-  bool plain_tree() const {
+  bool plain_tree(const std::vector<int>& start) {
     return c_.n >= 2 && c_.arcs.size() == 2 * size_t(c_.n - 1) && chiral_pos_.empty() &&
-           mark_bonds_.empty() && diff_bonds_.empty() && diff_atom_pos_.empty() &&
-           c_.g.stereo_elements.empty();
+           mark_bonds_.empty() && c_.g.stereo_elements.empty() &&
+           ((diff_bonds_.empty() && diff_atom_pos_.empty()) || original_part_uniform(start));
+  }
+
+  // Whether every automorphism of the coloured graph keeps the original's part
+  // (so that images have equal leaves, as without one): the differing atoms make
+  // up whole start cells with one record per cell, and the drawn bonds are all
+  // the bonds of their kind (the cells of their ends and their class) with one
+  // set of fields per kind. Automorphisms keep the start cells and bond classes.
+  // (Bracket atoms whose stated hydrogen count the copy drops: "[O+]", "[Al+3]".)
+  bool original_part_uniform(const std::vector<int>& start) {
+    const int n = c_.n;
+    if (!original_ || int(start.size()) != n) return false;
+    for (int r : start)
+      if (r < 0 || r >= n) return false;
+    std::vector<int64_t>& state = uniform_state_;
+    state.assign(size_t(n), -1);
+    for (int p = 0; p < n; ++p) {
+      int64_t mine = 0;
+      if (atom_row_[size_t(p)] >= 0) {
+        const AtomRecord& o = original_->atoms[size_t(c_.atoms[size_t(p)])];
+        mine = 1 + (int64_t(o.explicit_h) + 256) * 256 + int64_t(o.aromatic);
+      }
+      int64_t& cell = state[size_t(start[size_t(p)])];
+      if (cell < 0) cell = mine;
+      if (cell != mine) return false;
+    }
+    // (lower cell, higher cell, bond class, 0 or 1 + the original's fields) per bond.
+    std::vector<std::array<int64_t, 4>>& kinds = uniform_kinds_;
+    kinds.clear();
+    const MoleculeGraph& g = c_.g;
+    for (int32_t b : g.bond_slots()) {
+      const BondRecord& br = g.bonds[size_t(b)];
+      const int32_t u = c_.position(br.atom1), v = c_.position(br.atom2);
+      if (u < 0 || v < 0 || br.bond_type == BT_HYDROGEN) continue;
+      int64_t fields = 0;
+      if (original_->is_bond_live(b)) {
+        const BondRecord& o = original_->bonds[size_t(b)];
+        if (o.order != br.order || o.bond_type != br.bond_type || o.aromatic != br.aromatic)
+          fields = 1 + (int64_t(o.order) << 16 | int64_t(o.bond_type) << 8 | int64_t(o.aromatic));
+      }
+      const int64_t cu = start[size_t(u)], cv = start[size_t(v)];
+      kinds.push_back({std::min(cu, cv), std::max(cu, cv), bond_class(br), fields});
+    }
+    std::sort(kinds.begin(), kinds.end());
+    for (size_t k = 1; k < kinds.size(); ++k)
+      if (kinds[k][0] == kinds[k - 1][0] && kinds[k][1] == kinds[k - 1][1] && kinds[k][2] == kinds[k - 1][2] &&
+          kinds[k][3] != kinds[k - 1][3])
+        return false;
+    return true;
   }
 
   // The search's first leaf: the lowest position of the lowest tied cell singled
@@ -767,11 +873,8 @@ class CanonicalSearch {
       for (int q = 0; q < n; ++q)
         ranks[size_t(q)] += (ranks[size_t(q)] > cell ? 1 : 0) + (q == p ? 1 : 0);
       refine_individualized(c_.refine, RefineKey::CodeThenClass, ranks, p);
-      if (want_form) {
-        ValueHash h;
-        signature(ranks, h);
-        path.push_back(h.h);
-      }
+      // Each child's signature hash, hashed only when a comparison of forms needs it.
+      if (want_form) path.push_back(lazy_invariant(ranks.data()));
     }
     if (want_form) {
       auto made = std::make_shared<Leaf>();
@@ -829,6 +932,7 @@ class CanonicalSearch {
       inv_at_[size_t(p) + 1] = int32_t(inv_flat_.size());
     }
     eight_wide_ = inv_flat_.size() == 8 * size_t(n);
+    signature_ready_ = true;
     sig_len_ = inv_flat_.size() + 2 * size_t(n) + 2 * c_.arcs.size();
     if (given_classes_)
       inv_class_ = *given_classes_;
@@ -841,11 +945,17 @@ class CanonicalSearch {
   void order_by_signature(const std::vector<int>& ranks) {
     const int n = c_.n;
     order_.resize(size_t(n));
-    start_.assign(size_t(n) + 1, 0);
-    for (int r : ranks) ++start_[size_t(r) + 1];
-    for (int r = 0; r < n; ++r) start_[size_t(r) + 1] += start_[size_t(r)];
-    fill_.assign(start_.begin(), start_.end() - 1);
-    for (int p = 0; p < n; ++p) order_[size_t(fill_[size_t(ranks[size_t(p)])]++)] = p;
+    // Counted two places up, as in walk_original_part.
+    start_.assign(size_t(n) + 2, 0);
+    bool tied = false;
+    for (int r : ranks) tied |= ++start_[size_t(r) + 2] > 1;
+    if (!tied) {
+      // A leaf: the ranks are a permutation.
+      for (int p = 0; p < n; ++p) order_[size_t(ranks[size_t(p)])] = p;
+      return;
+    }
+    for (int r = 0; r < n; ++r) start_[size_t(r) + 2] += start_[size_t(r) + 1];
+    for (int p = 0; p < n; ++p) order_[size_t(start_[size_t(ranks[size_t(p)]) + 1]++)] = p;
     for (int r = 0; r < n; ++r) {
       const int b = start_[size_t(r)], e = start_[size_t(r) + 1];
       for (int i = b + 1; i < e; ++i)
@@ -1137,9 +1247,13 @@ class CanonicalSearch {
     // and a discrete child's signature opens its leaf's certificate. Cells too
     // large for that are hashed as they come.
     const bool buffered = sig_len_ * size_t(cell_size_[size_t(cell)]) <= kMaxBufferedValues;
-    // Values in use at the front of all_sigs_: the list keeps its size from one
-    // frame to the next, so that it is not zeroed before every signature.
-    size_t sigs_used = 0;
+    // Values in use at the front of all_sigs_ and of the frame's own list: the
+    // lists keep their sizes from one frame to the next, so that they are not
+    // zeroed before every signature. Only a discrete child's signature outlives
+    // this frame's making (it opens the child's leaf's certificate), so only
+    // those go to the frame: a deep search does not hold a signature per child
+    // on every frame of its stack.
+    size_t sigs_used = 0, frame_sigs_used = 0;
     // Candidates refined here (indices into scored_): a later candidate that an
     // automorphism keeping the frame's ranks takes one of them to has the image
     // of that one's child (refinement commutes with automorphisms), and so its
@@ -1212,15 +1326,17 @@ class CanonicalSearch {
       refine_individualized(c_.refine, RefineKey::CodeThenClass, r, p);
       uint64_t hash = 0;
       int32_t sig = -1;
+      const bool discrete = all_distinct_ranks(r);
       if (buffered) {
-        const size_t at = sigs_used;
-        sig = int32_t(at / sig_len_);
-        sigs_used += sig_len_;
-        if (all_sigs_.size() < sigs_used) all_sigs_.resize(sigs_used);
+        std::vector<int64_t>& list = discrete ? f.sigs : all_sigs_;
+        size_t& used = discrete ? frame_sigs_used : sigs_used;
+        sig = int32_t(used / sig_len_);
+        used += sig_len_;
+        if (list.size() < used) list.resize(used);
       }
       const int32_t slice = int32_t(all_discrete_.size());
       all_children_.insert(all_children_.end(), r.begin(), r.end());
-      all_discrete_.push_back(all_distinct_ranks(r) ? 1 : 0);
+      all_discrete_.push_back(discrete ? 1 : 0);
       twin_of_.push_back(-1);
       if (orbits_found) orbit_kept_[size_t(orbit_root(p))] = 1;
       refined_here_.push_back(int32_t(scored_.size()));
@@ -1240,7 +1356,7 @@ class CanonicalSearch {
         if (single && !all_discrete_[size_t(c.slice)]) continue;
         const int* child = all_children_.data() + size_t(c.slice) * size_t(n);
         refined_.assign(child, child + n);
-        ValueWriter w{all_sigs_.data() + size_t(c.sig) * sig_len_};
+        ValueWriter w{signature_slot(f, c.slice, c.sig)};
         signature(refined_, w);
       }
     if (!buffered && !single)
@@ -1252,7 +1368,6 @@ class CanonicalSearch {
         scored_[size_t(k)].hash = h.h;
       }
     if (buffered && !single) {
-      const int64_t* sigs = all_sigs_.data();
       // Only the children refined here have signatures of their own; up to four
       // are hashed side by side.
       const size_t count = refined_here_.size();
@@ -1260,8 +1375,10 @@ class CanonicalSearch {
         const size_t lanes = std::min<size_t>(count - i, 4);
         const int64_t* v[4];
         uint64_t h[4];
-        for (size_t k = 0; k < lanes; ++k)
-          v[k] = sigs + size_t(scored_[size_t(refined_here_[i + k])].sig) * sig_len_;
+        for (size_t k = 0; k < lanes; ++k) {
+          const Scored& c = scored_[size_t(refined_here_[i + k])];
+          v[k] = signature_slot(f, c.slice, c.sig);
+        }
         switch (lanes) {
           case 4: hash_lanes<4>(v, h); break;
           case 3: hash_lanes<3>(v, h); break;
@@ -1301,13 +1418,12 @@ class CanonicalSearch {
         f.map_at.push_back(-1);
       }
       f.child_at.push_back(int32_t(f.children.size() / size_t(n)));
-      f.discrete.push_back(all_discrete_[size_t(s.slice)]);
-      f.sig_slice.push_back(buffered ? s.sig : -1);
+      const bool discrete = all_discrete_[size_t(s.slice)] != 0;
+      f.discrete.push_back(discrete ? 1 : 0);
+      f.sig_slice.push_back(buffered && discrete ? s.sig : -1);
       const int* from = all_children_.data() + size_t(s.slice) * size_t(n);
       f.children.insert(f.children.end(), from, from + n);
     }
-    // The frame keeps the signatures (and hands its old list over for the next).
-    if (buffered) std::swap(f.sigs, all_sigs_);
     if (target_ && (stack_.size() >= target_->path.size() ||
                     !same_invariant(f.invariant, target_->path[stack_.size()]))) {
       // Every leaf below has another path than the target.
@@ -1316,6 +1432,7 @@ class CanonicalSearch {
     }
     order_by_bound(f, ranks);
     remember(f, true);
+    take_bound(f);
     stack_.push_back(std::move(f));
   }
 
@@ -1353,6 +1470,7 @@ class CanonicalSearch {
     }
     // The memo already holds this frame (and takes nothing in the second search).
     order_by_bound(f, ranks);
+    take_bound(f);
     stack_.push_back(std::move(f));
   }
 
@@ -1372,44 +1490,49 @@ class CanonicalSearch {
     if (a[from] != b[to]) return false;
     sigma_.assign(size_t(n), -1);
     sigma_inv_.assign(size_t(n), -1);
-    queue_.clear();
+    queue_.resize(size_t(n));
     sigma_[size_t(from)] = to;
     sigma_inv_[size_t(to)] = from;
-    queue_.push_back(from);
     int* image_of = sigma_.data();
     int* source_of = sigma_inv_.data();
-    for (size_t head = 0; head < queue_.size(); ++head) {
-      const int x = queue_[head], y = image_of[x];
-      const auto nx = c_.neigh(x), ny = c_.neigh(y);
-      const size_t d = nx.size();
-      if (ny.size() != d || d > 32) return false;
+    int* queue = queue_.data();
+    size_t tail = 0;
+    queue[tail++] = from;
+    // The refinement's rows: the same arcs in the same order, packed tighter.
+    const int32_t* offsets = c_.refine.offsets.data();
+    const RefineArc* arcs = c_.refine.arcs.data();
+    for (size_t head = 0; head < tail; ++head) {
+      const int x = queue[head], y = image_of[x];
+      const RefineArc* nx = arcs + offsets[x];
+      const RefineArc* ny = arcs + offsets[y];
+      const size_t d = size_t(offsets[x + 1] - offsets[x]);
+      if (size_t(offsets[y + 1] - offsets[y]) != d || d > 32) return false;
       // An arc to a matched atom takes the arc to its image; one to an atom not
       // matched yet takes an arc to an atom that is no image yet, so the two
       // kinds never compete for an arc and one pass does.
       uint32_t used = 0;
       for (size_t i = 0; i < d; ++i) {
-        const int64_t cls = nx[i].first;
-        const int u = nx[i].second;
+        const int32_t cls = nx[i].code;
+        const int u = nx[i].far;
         const int image = image_of[u];
         size_t j = 0;
         if (image >= 0) {
-          while (j < d && (used >> j & 1 || ny[j].second != image || ny[j].first != cls)) ++j;
+          while (j < d && (used >> j & 1 || ny[j].far != image || ny[j].code != cls)) ++j;
         } else {
           const int r = a[u];
-          while (j < d && (used >> j & 1 || ny[j].first != cls || b[ny[j].second] != r ||
-                           source_of[ny[j].second] >= 0))
+          while (j < d && (used >> j & 1 || ny[j].code != cls || b[ny[j].far] != r || source_of[ny[j].far] >= 0))
             ++j;
         }
         if (j == d) return false;
         used |= uint32_t(1) << j;
         if (image >= 0) continue;
-        const int v = ny[j].second;
+        const int v = ny[j].far;
         image_of[u] = v;
         source_of[v] = u;
-        queue_.push_back(u);
+        queue[tail++] = u;
       }
     }
-    return queue_.size() == size_t(n);
+    return tail == size_t(n);
   }
 
   // Whether the map (position -> image) takes the original's part of every leaf
@@ -1456,6 +1579,13 @@ class CanonicalSearch {
     orbit_kept_[size_t(p)] |= orbit_kept_[size_t(q)];
   }
 
+  // Where push_frame writes the signature of a child it refined: the frame's
+  // list for a discrete child, all_sigs_ for the others.
+  int64_t* signature_slot(Frame& f, int32_t slice, int32_t sig) {
+    std::vector<int64_t>& list = all_discrete_[size_t(slice)] ? f.sigs : all_sigs_;
+    return list.data() + size_t(sig) * sig_len_;
+  }
+
   // ValueHash of each of `Lanes` signatures: the hash is one long dependency
   // chain, so several run side by side.
   template <size_t Lanes>
@@ -1492,6 +1622,9 @@ class CanonicalSearch {
     f.visit.clear();
     f.fixed_counts.clear();
     f.stops.clear();
+    f.bound_serial = 0;
+    f.bound_stop = {-1, 0, 0};
+    f.bound_below = false;
     return f;
   }
   // A frame searched to its end (complete) that no image of an earlier subtree
@@ -1520,14 +1653,16 @@ class CanonicalSearch {
   // Leaves by path, then structure part (the certificate before the original's part).
   int structure_compare(const Leaf& a, const Leaf& b) {
     if (&a == &b) return 0;
+    if (a.compared_serial == b.serial) return a.compared;
+    a.compared_serial = b.serial;
+    a.compared = structure_order(a, b);
+    return a.compared;
+  }
+  int structure_order(const Leaf& a, const Leaf& b) {
     if (const int d = path_compare(a.path, b.path); d != 0) return d;
     const size_t n = std::min({structure_length_, a.cert.size(), b.cert.size()});
-    constexpr size_t kBlock = 32;
-    size_t i = 0;
-    while (i + kBlock <= n && std::memcmp(a.cert.data() + i, b.cert.data() + i, kBlock * sizeof(int64_t)) == 0)
-      i += kBlock;
-    for (; i < n; ++i)
-      if (a.cert[i] != b.cert[i]) return a.cert[i] < b.cert[i] ? -1 : 1;
+    const size_t i = first_difference(a.cert.data(), b.cert.data(), n);
+    if (i < n) return a.cert[i] < b.cert[i] ? -1 : 1;
     return 0;
   }
 
@@ -1555,7 +1690,7 @@ class CanonicalSearch {
         if (structure_compare(*least, *best_) > 0) return true;
       }
     }
-    const Bound d = original_part_bound(ranks, *best_);
+    const Bound d = child_part_bound(ranks, *best_);
     // Leaves below whose original part equals the best one's may equal it.
     if (d == Bound::Equal) rival_ = true;
     return d == Bound::Above || d == Bound::Equal;
@@ -1655,6 +1790,7 @@ class CanonicalSearch {
     }
     order_by_bound(f, ranks);
     remember(f, false);
+    take_bound(f);
     stack_.push_back(std::move(f));
   }
 
@@ -1706,10 +1842,18 @@ class CanonicalSearch {
     } fixed;
     // Where that stretch ends: the children's walks start at that cell.
     WalkPoint from = known_stop;
-    if (known_fixed >= 0)
+    if (known_fixed >= 0) {
       fixed.n = size_t(known_fixed);
-    else
+    } else if (pending_bound_.serial != 0 && pending_bound_.stop.part >= 0) {
+      // The frame's own check met its first span there: only that cell is walked.
+      fixed.n = pending_bound_.stop.before;
+      walk_original_part(ranks, fixed, pending_bound_.stop, &from);
+    } else {
       walk_original_part(ranks, fixed, {}, &from);
+    }
+    // A frame whose cells fix its whole original part passes it on to every
+    // child unchanged: their lists are empty, and there is nothing to walk.
+    const bool whole = from.part == kWholePart;
     if (from.part < 0 || from.before > fixed.n) from = {};
     f.fixed_counts.assign(f.candidates.size(), -1);
     f.stops.assign(f.candidates.size(), WalkPoint{-1, 0, 0});
@@ -1728,6 +1872,11 @@ class CanonicalSearch {
       refined_.assign(slice, slice + n);
       f.visit.push_back(int32_t(i));
       part_at_.push_back(part_values_.size());
+      if (whole) {
+        f.fixed_counts[i] = int32_t(fixed.n);
+        f.stops[i] = {kWholePart, 0, 0};
+        continue;
+      }
       sink.skip = fixed.n - from.before;
       sink.kept = 0;
       WalkPoint stop;
@@ -1779,7 +1928,7 @@ class CanonicalSearch {
           node >= 0 && memo_nodes_[size_t(node)].leaf >= 0 ? memo_leaves_[size_t(memo_nodes_[size_t(node)].leaf)].get()
                                                           : nullptr;
       const int same = known ? structure_compare(*known, *best_) : 1;
-      const Bound part = same == 0 || !known ? original_part_bound(ranks, *best_) : Bound::Above;
+      const Bound part = same == 0 || !known ? child_part_bound(ranks, *best_) : Bound::Above;
       if (same == 0 && part == Bound::Equal) {
         rival_ = true;
         note_leaf(best_, ranks, true);
@@ -1844,6 +1993,7 @@ class CanonicalSearch {
       best_ = shared;
       best_ranks_ = ranks;
       rival_ = false;
+      rebase_bounds();
     } else if (below_image && shared != best_ && leaf_equal(*shared, *best_)) {
       rival_ = true;
     }
@@ -1880,6 +2030,8 @@ class CanonicalSearch {
         kept->cert.clear();
         kept->ranks.clear();
         kept->direct = false;
+        kept->serial = next_leaf_serial();
+        kept->compared_serial = 0;
         return kept;
       }
     auto made = std::make_shared<Leaf>();
@@ -2235,8 +2387,14 @@ class CanonicalSearch {
   // with ref's: Above or Below when every one lies above or below it, Equal when
   // every one equals it. *at receives where it was decided or left open.
   enum class Bound { Above, Below, Undecided, Equal };
-  Bound original_part_bound(const std::vector<int>& ranks, const Leaf& ref, size_t* at = nullptr) {
+  // With `from` (where a walk on a node above met its first span, and every value
+  // before it equalled ref's) the walk starts there; `stop` as for
+  // walk_original_part.
+  Bound original_part_bound(const std::vector<int>& ranks, const Leaf& ref, size_t* at = nullptr,
+                            const WalkPoint& from = {}, WalkPoint* stop = nullptr) {
+    if (stop) stop->part = -1;
     if (!original_ || ref.cert.size() < structure_length_) return Bound::Undecided;
+    if (from.before > ref.cert.size() - structure_length_) return Bound::Undecided;
     struct Against {
       const int64_t* from;
       const int64_t* b;
@@ -2262,11 +2420,59 @@ class CanonicalSearch {
         return Bound::Undecided;
       }
       Bound finish() const { return b == end ? Bound::Equal : Bound::Undecided; }
-    } sink{ref.cert.data() + structure_length_, ref.cert.data() + structure_length_,
+    } sink{ref.cert.data() + structure_length_, ref.cert.data() + structure_length_ + from.before,
            ref.cert.data() + ref.cert.size()};
-    const Bound d = walk_original_part(ranks, sink);
+    const Bound d = walk_original_part(ranks, sink, from, stop);
     if (at) *at = size_t(sink.b - sink.from);
     return d;
+  }
+
+  // original_part_bound of a child of the top frame: the walk starts where the
+  // top frame's own walk against the same leaf met its first span (the child's
+  // cells refine the frame's, so the values before agree, and they equalled
+  // ref's). Where that walk found a fixed value below ref's, the child has it
+  // too, at the same place. The child's frame, when pushed next, keeps how its
+  // own walk ended in turn.
+  Bound child_part_bound(const std::vector<int>& ranks, const Leaf& ref) {
+    WalkPoint from;
+    if (!stack_.empty() && stack_.back().bound_serial == ref.serial) {
+      const Frame& top = stack_.back();
+      if (top.bound_stop.part >= 0) {
+        from = top.bound_stop;
+      } else if (top.bound_below) {
+        pending_bound_ = {ref.serial, top.bound_stop, true};
+        return Bound::Below;
+      }
+    }
+    WalkPoint stop;
+    const Bound d = original_part_bound(ranks, ref, nullptr, from, &stop);
+    pending_bound_ = {ref.serial, stop, d == Bound::Below && stop.part == -1};
+    return d;
+  }
+  // How a frame's walk against a leaf (by serial) ended: where it met its first
+  // span, and whether it found a fixed value below the leaf's.
+  struct BoundStop {
+    uint64_t serial = 0;
+    WalkPoint stop{-1, 0, 0};
+    bool below = false;
+  };
+  // A new best leaf lies below every frame on the stack, so it has each one's
+  // fixed values: where a frame's walk met its first span still holds against
+  // it. Where the walk ended before (a value below the old best leaf's), that
+  // place is not known.
+  void rebase_bounds() {
+    for (Frame& f : stack_) {
+      if (f.bound_serial == 0) continue;
+      f.bound_serial = f.bound_stop.part >= 0 ? best_->serial : 0;
+      f.bound_below = false;
+    }
+  }
+  // Takes the walk of the check that let frame f be pushed.
+  void take_bound(Frame& f) {
+    f.bound_serial = pending_bound_.serial;
+    f.bound_stop = pending_bound_.stop;
+    f.bound_below = pending_bound_.below;
+    pending_bound_ = {};
   }
 
   // The original part of the leaves below a node with ranks `ranks`, as far as
@@ -2278,7 +2484,8 @@ class CanonicalSearch {
   // unfed: a node below the node `from` was met on has the same part there (its
   // cells refine those, and the cells before `from` were fixed). `stop`, when
   // given, receives where the walk fed its first span (`from`'s counts included),
-  // or part -1 where it ended otherwise.
+  // part kWholePart where it fed the whole part without one, or part -1 where it
+  // ended otherwise.
   template <class Sink>
   Bound walk_original_part(const std::vector<int>& ranks, Sink& sink, const WalkPoint& from = {},
                            WalkPoint* stop = nullptr) {
@@ -2286,16 +2493,16 @@ class CanonicalSearch {
     size_t fed = from.before;
     if (stop) stop->part = -1;
     // Cell spans: the cell of rank value v starts at span_at_[v]; members listed
-    // by cell in span_pos_.
-    span_at_.assign(size_t(n) + 1, 0);
+    // by cell in span_pos_. Counted two places up, so that placing the members
+    // moves each cell's start into the slot of the next cell.
+    span_at_.assign(size_t(n) + 2, 0);
     for (int r : ranks) {
       if (r < 0 || r >= n) return Bound::Undecided;
-      ++span_at_[size_t(r) + 1];
+      ++span_at_[size_t(r) + 2];
     }
-    for (int v = 0; v < n; ++v) span_at_[size_t(v) + 1] += span_at_[size_t(v)];
-    fill_.assign(span_at_.begin(), span_at_.end() - 1);
+    for (int v = 0; v < n; ++v) span_at_[size_t(v) + 2] += span_at_[size_t(v) + 1];
     span_pos_.resize(size_t(n));
-    for (int p = 0; p < n; ++p) span_pos_[size_t(fill_[size_t(ranks[size_t(p)])]++)] = p;
+    for (int p = 0; p < n; ++p) span_pos_[size_t(span_at_[size_t(ranks[size_t(p)]) + 1]++)] = p;
 #define QV_BOUND_STEP(value)                                        \
   do {                                                              \
     ++fed;                                                          \
@@ -2389,6 +2596,7 @@ class CanonicalSearch {
       QV_BOUND_STEP(o.aromatic);
     }
 #undef QV_BOUND_STEP
+    if (stop) *stop = {kWholePart, 0, 0};
     return sink.finish();
   }
 
@@ -2548,6 +2756,12 @@ class CanonicalSearch {
   std::vector<Scored>& scored_ = s_.scored;
   std::vector<uint8_t>& all_discrete_ = s_.all_discrete;
   bool eight_wide_ = false;
+  bool signature_ready_ = false;
+  // Scratch of original_part_uniform.
+  std::vector<int64_t> uniform_state_;
+  std::vector<std::array<int64_t, 4>> uniform_kinds_;
+  // Signature values a form's path is hashed from at once (see best_form).
+  static constexpr size_t kEagerPathValues = 1024;
   size_t sig_len_ = 0;
   std::vector<std::pair<int64_t, size_t>>& twin_done_ = s_.twin_done;
   std::vector<int>& descent_ = s_.descent;
@@ -2627,6 +2841,10 @@ class CanonicalSearch {
   // The fixed stretch of the frame being pushed, from its parent (-1: not known).
   int32_t pending_fixed_ = -1;
   WalkPoint pending_stop_{-1, 0, 0};
+  // WalkPoint::part of a walk that met no span: the cells fix the whole part.
+  static constexpr int kWholePart = -2;
+  // The check of the frame being pushed (see child_part_bound).
+  BoundStop pending_bound_;
   size_t budget_ = 0;
 };
 
@@ -3109,39 +3327,93 @@ std::vector<int> rank_graph(const MoleculeGraph& graph, const MoleculeGraph* ori
   }
 
   std::vector<int> local_rank(size_t(n), 0);
-  std::vector<Leaf> forms(comps.size());
+  // Each part keeps what its search hashed its path with, for the values that
+  // comparing the forms needs. The parts are kept per thread, as the pool is:
+  // their lists keep their storage from one ranking to the next (salts are
+  // common, and small).
+  struct Part {
+    std::vector<int32_t> atoms;
+    RankInvariants inv;
+    std::vector<int> initial;
+    RankLists lists;
+    std::optional<RankContext> context;
+    Leaf form;
+    std::vector<int64_t> lazy;
+    std::vector<int> lazy_ranks;
+  };
+  static constexpr size_t kKeptParts = 16;
+  thread_local std::vector<std::unique_ptr<Part>> kept_parts;
+  thread_local std::vector<int> start, sorted;
+  while (kept_parts.size() < comps.size()) kept_parts.push_back(std::make_unique<Part>());
+  // The contexts refer to the graph: they end (handing their lists back) with
+  // this call. Parts beyond the first few are not kept (a graph of many parts
+  // would leave them all behind).
+  struct EndContexts {
+    size_t count;
+    ~EndContexts() {
+      for (size_t k = 0; k < count; ++k) kept_parts[k]->context.reset();
+      if (kept_parts.size() > kKeptParts) kept_parts.resize(kKeptParts);
+    }
+  } end_contexts{comps.size()};
+  const std::vector<std::unique_ptr<Part>>& parts = kept_parts;
   for (size_t k = 0; k < comps.size(); ++k) {
     const std::vector<int>& members = comps[k];
-    std::vector<int32_t> sub_atoms;
-    RankInvariants sub_inv;
-    std::vector<int> start;
-    sub_atoms.reserve(members.size());
-    sub_inv.reserve(members.size());
-    start.reserve(members.size());
-    for (int p : members) {
+    Part& part = *parts[k];
+    std::vector<int32_t>& sub_atoms = part.atoms;
+    RankInvariants& sub_inv = part.inv;
+    sub_atoms.clear();
+    sub_inv.resize(members.size());
+    start.clear();
+    for (size_t i = 0; i < members.size(); ++i) {
+      const int p = members[i];
       sub_atoms.push_back(atoms[size_t(p)]);
-      sub_inv.push_back(inv[size_t(p)]);
+      sub_inv[i].assign(inv[size_t(p)].begin(), inv[size_t(p)].end());
       start.push_back(classes[size_t(p)]);
     }
     // Dense again within the component; the order of the classes is kept.
-    std::vector<int> sorted = start;
+    sorted.assign(start.begin(), start.end());
     std::sort(sorted.begin(), sorted.end());
     sorted.erase(std::unique(sorted.begin(), sorted.end()), sorted.end());
     for (int& r : start) r = int(std::lower_bound(sorted.begin(), sorted.end(), r) - sorted.begin());
-    RankContext sc(graph, sub_atoms);
-    std::vector<int> sub_initial;
-    sub_initial.reserve(members.size());
+    part.context.emplace(graph, sub_atoms, &part.lists);
+    std::vector<int>& sub_initial = part.initial;
+    sub_initial.clear();
     for (int p : members) sub_initial.push_back(initial[size_t(p)]);
-    CanonicalSearch search(sc, sub_inv, original, &sub_initial, keep_current);
-    const std::vector<int> r = search.run(std::move(start));
+    CanonicalSearch search(*part.context, sub_inv, original, &sub_initial, keep_current);
+    const std::vector<int> r = search.run(start);
     if (exact && !search.exact()) *exact = false;
     for (size_t i = 0; i < members.size(); ++i) local_rank[size_t(members[i])] = r[i];
-    forms[k] = search.best();
+    search.best_form(part.form, part.lazy, part.lazy_ranks);
   }
+  // Lazy path entries are hashed once, when a comparison reaches them: the
+  // entries after that one too, since a comparison that gets so far mostly
+  // meets like parts, which agree all the way.
+  auto path_value = [&](Part& part, size_t i) {
+    if (part.lazy[i] >= 0) {
+      CanonicalSearch search(*part.context, part.inv, original, &part.initial, keep_current);
+      for (size_t j = i; j < part.lazy.size(); ++j) {
+        if (part.lazy[j] < 0) continue;
+        part.form.path[j] = search.child_hash(part.lazy_ranks.data() + part.lazy[j]);
+        part.lazy[j] = -1;
+      }
+    }
+    return part.form.path[i];
+  };
+  // Forms by path values, lexicographically, then by certificate.
+  auto form_less = [&](int x, int y) {
+    Part& a = *parts[size_t(x)];
+    Part& b = *parts[size_t(y)];
+    const size_t common = std::min(a.form.path.size(), b.form.path.size());
+    for (size_t i = 0; i < common; ++i) {
+      const uint64_t u = path_value(a, i), v = path_value(b, i);
+      if (u != v) return u < v;
+    }
+    if (a.form.path.size() != b.form.path.size()) return a.form.path.size() < b.form.path.size();
+    return values_less(a.form.cert, b.form.cert);
+  };
   std::vector<int> comp_order(comps.size());
   std::iota(comp_order.begin(), comp_order.end(), 0);
-  std::stable_sort(comp_order.begin(), comp_order.end(),
-                   [&](int x, int y) { return forms[size_t(x)] < forms[size_t(y)]; });
+  std::stable_sort(comp_order.begin(), comp_order.end(), form_less);
   std::vector<int> place(comps.size());
   for (size_t i = 0; i < comp_order.size(); ++i) place[size_t(comp_order[i])] = int(i);
   std::vector<int> order(static_cast<size_t>(n));

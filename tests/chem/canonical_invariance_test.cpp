@@ -36,6 +36,10 @@ const char* const kCurated[] = {
     // Symmetric trees several levels deep, alone and as like components.
     "OCC(CO)(CO)CO", "CC(C)C(C(C)C)(C(C)C)C(C)C", "NC(CC(N)C)CC(N)C",
     "C[N+](C)(C)CC[N+](C)(C)C.[Cl-].[Cl-]", "CC(C)OC(C)C.CC(C)OC(C)C",
+    // Symmetric trees whose bracket atoms state hydrogen counts the ranking's
+    // copy drops, like and unlike within a class.
+    "NC(N)=[O+][Al+3]([O+]=C(N)N)([O+]=C(N)N)([O+]=C(N)N)([O+]=C(N)N)[O+]=C(N)N",
+    "[O-][N+](=O)C([N+](=O)[O-])([N+](=O)[O-])[N+](=O)[O-]", "C[CH2]C(C)(CC)[CH2]C",
 };
 
 // The chemistry of a graph with dense ids, as text; parities are stated against
