@@ -209,13 +209,19 @@ std::string multiplied_anion_words(std::string_view name) {
   while (!before.empty() && (before.back() == ')' || before.back() == ']' || before.back() == 'I' || before.back() == 'V' ||
                              before.back() == '('))
     before.remove_suffix(1);
-  const bool polyvalent = before.ends_with("diyl") || before.ends_with("triyl") || before.ends_with("tetrayl") ||
-                          before.ends_with("ylene");
+  // The alcohol part's free valences, which the count must match: "ethane-1,2-diyl
+  // tris(acetate)" would leave an acid over.
+  const int valences = before.ends_with("diyl") || before.ends_with("ylene") ? 2
+                       : before.ends_with("triyl")                            ? 3
+                       : before.ends_with("tetrayl")                          ? 4
+                                                                              : 0;
+  const bool polyvalent = valences > 0;
   const bool onium = before.ends_with("onium") || before.ends_with("inium") || before.ends_with("olium");
   if (!polyvalent && (before.ends_with("yl") || onium || before.find(' ') != std::string_view::npos)) return {};
   const std::string_view word = name.substr(space + 1);
   for (int v = 2; v <= 4; ++v)
     for (const std::string_view m : {std::string_view(kGroupMultipliers[v]), std::string_view(kPlainMultipliers[v])}) {
+      if (polyvalent && v != valences) continue;
       if (word.size() < m.size() + 6 || word.substr(0, m.size()) != m || word[m.size()] != (last == ')' ? '(' : '['))
         continue;
       const std::string_view inner = word.substr(m.size() + 1, word.size() - m.size() - 2);

@@ -120,7 +120,8 @@ TEST(InorganicNameReadings, MultipliedParentsInBrackets) {
 
 // An ester of a diol or triol, or a metal salt, with its anion bracketed after
 // "bis" or "tris" is that many anion words; after a monovalent group, beside an
-// onium cation or a count the metal cannot take, it stays refused.
+// onium cation, or with a count the alcohol part or the metal cannot take, it stays
+// refused.
 TEST(InorganicNameReadings, MultipliedAnionsInBrackets) {
   fixture::expect_names_give({
       {"calcium bis(2-ethylhexanoate)", "[Ca+2].CCCCC(CC)C([O-])=O.CCCCC(CC)C([O-])=O"},
@@ -130,7 +131,8 @@ TEST(InorganicNameReadings, MultipliedAnionsInBrackets) {
       {"ethane-1,2-diyl bis(4-methylbenzenesulfonate)", "Cc1ccc(cc1)S(=O)(=O)OCCOS(=O)(=O)c1ccc(C)cc1"},
       {"propane-1,2,3-triyl tris(2-chloroacetate)", "ClCC(=O)OCC(COC(=O)CCl)OC(=O)CCl"},
   });
-  fixture::expect_names_refused({"ethyl bis(2-chloroacetate)", "ammonium bis(acetate)", "sodium bis(acetate)"});
+  fixture::expect_names_refused({"ethyl bis(2-chloroacetate)", "ammonium bis(acetate)", "sodium bis(acetate)",
+                                 "ethane-1,2-diyl tris(acetate)", "propane-1,2,3-triyl tetrakis(acetate)"});
 }
 
 // Rings of atoms with no lower-case SMILES symbol come out in a form RDKit reads

@@ -158,7 +158,9 @@ TEST(MultipliedAnionWords, RepeatTheBracketedAnionAfterAPolyvalentAlcoholPart) {
   // A monovalent or no alcohol part, an onium cation, no anion, brackets inside, no bracket.
   for (const char* none : {"ethyl bis(2-chloroacetate)", "bis(2-chloroacetate)", "ethane-1,2-diyl bis(2-chloroethyl)",
                            "ammonium bis(acetate)", "pyridinium bis(acetate)",
-                           "ethane-1,2-diyl bis(2-(methylamino)acetate)", "ethane-1,2-diyl dibenzoate", ""})
+                           "ethane-1,2-diyl bis(2-(methylamino)acetate)", "ethane-1,2-diyl dibenzoate",
+                           "ethane-1,2-diyl tris(acetate)", "propane-1,2,3-triyl tetrakis(acetate)",
+                           "propane-1,2,3-triyl bis(acetate)", ""})
     EXPECT_EQ(multiplied_anion_words(none), "") << none;
 }
 
