@@ -820,22 +820,6 @@ bool kekulise_systems_without_aromatic_symbols(MoleculeGraph& q) {
     if (r.aromatic && r.elem > 0 && !has_aromatic_symbol(r.elem)) stack.push_back(a);
   }
   if (stack.empty()) return false;
-  std::unordered_map<int32_t, int32_t> to_canonical;
-  const MoleculeGraph ordered = canonical_renumber(q, &to_canonical);
-  bool kekulisable = true;
-  const std::map<int32_t, int> ordered_form = rdkit_arom::kekule_assign(ordered, &kekulisable);
-  if (!kekulisable) return false;
-  std::unordered_map<int32_t, int32_t> from_canonical;
-  for (const auto& [own, canonical] : to_canonical) from_canonical[canonical] = own;
-  std::set<int32_t> form;
-  for (const auto& [b, order] : ordered_form) {
-    const BondRecord& r = ordered.bonds[size_t(b)];
-    const auto a1 = from_canonical.find(r.atom1), a2 = from_canonical.find(r.atom2);
-    if (a1 == from_canonical.end() || a2 == from_canonical.end()) return false;
-    const int32_t own = q.bond_between(a1->second, a2->second);
-    if (own < 0) return false;
-    form.insert(own);
-  }
   std::vector<char> in_system(size_t(q.atom_slot_count), 0);
   std::vector<int32_t> system;
   for (int32_t a : stack) in_system[size_t(a)] = 1;
@@ -849,6 +833,42 @@ bool kekulise_systems_without_aromatic_symbols(MoleculeGraph& q) {
       in_system[size_t(o)] = 1;
       stack.push_back(o);
     }
+  }
+  std::unordered_map<int32_t, int32_t> to_canonical;
+  MoleculeGraph ordered = canonical_renumber(q, &to_canonical);
+  // The form is sought for these systems alone: another aromatic system with no
+  // Kekule form of its own (a wrongly charged ring elsewhere) must not keep them
+  // in lower case. No aromatic bond leaves a system, so only atoms and bonds wholly
+  // outside lose their marks.
+  std::vector<char> ordered_in_system(size_t(ordered.atom_slot_count), 0);
+  for (int32_t a : system) {
+    const auto c = to_canonical.find(a);
+    if (c == to_canonical.end()) return false;
+    ordered_in_system[size_t(c->second)] = 1;
+  }
+  for (int32_t a : ordered.atom_slots())
+    if (!ordered_in_system[size_t(a)]) ordered.atoms[size_t(a)].aromatic = 0;
+  for (int32_t b : ordered.bond_slots()) {
+    BondRecord& r = ordered.bonds[size_t(b)];
+    if (is_aromatic_bond(r) && !ordered_in_system[size_t(r.atom1)]) {
+      r.aromatic = 0;
+      r.order = 1;
+      r.bond_type = BT_SINGLE;
+    }
+  }
+  bool kekulisable = true;
+  const std::map<int32_t, int> ordered_form = rdkit_arom::kekule_assign(ordered, &kekulisable);
+  if (!kekulisable) return false;
+  std::unordered_map<int32_t, int32_t> from_canonical;
+  for (const auto& [own, canonical] : to_canonical) from_canonical[canonical] = own;
+  std::set<int32_t> form;
+  for (const auto& [b, order] : ordered_form) {
+    const BondRecord& r = ordered.bonds[size_t(b)];
+    const auto a1 = from_canonical.find(r.atom1), a2 = from_canonical.find(r.atom2);
+    if (a1 == from_canonical.end() || a2 == from_canonical.end()) return false;
+    const int32_t own = q.bond_between(a1->second, a2->second);
+    if (own < 0) return false;
+    form.insert(own);
   }
   for (int32_t a : system) {
     AtomRecord& r = q.atoms[size_t(a)];

@@ -187,6 +187,8 @@ TEST(SmilesWriter, RingAtomsWithoutALowerCaseSymbolAreWrittenKekule) {
       {"c1ccc2[siH]cccc2c1", "C1=CC=C2C(=C1)C=CC=[SiH]2"},
       {"C1=CC2=C(C=C1)C=CC=[SiH]2", "C1=CC=C2C(=C1)C=CC=[SiH]2"},
       {"c1cc[siH-]c1", "C=1C=C[SiH-]C1"},
+      // A ring elsewhere with no Kekule form of its own keeps its marks, and only its.
+      {"c1cc[siH]cc1.c1cccc1", "C=1C=C[SiH]=CC1.c1cccc1"},
       {"C1=CC=C[GeH]=C1", "C=1C=C[GeH]=CC1"},
       {"c1cc[se]c1", "c1cc[se]c1"},
       {"c1ccc(cc1)[Si](C)(C)C", "C[Si](C)(C)c1ccccc1"},
