@@ -39,6 +39,8 @@ std::string element_symbol(int atomic_number);
 int element_number(std::string_view symbol);
 // Default valence of an element from element_table; 0 when unknown.
 int element_default_valence(int atomic_number);
+// F, Cl, Br, I and At.
+inline bool is_halogen_element(int z) { return z == 9 || z == 17 || z == 35 || z == 53 || z == 85; }
 
 // Natural isotopes of an element, most abundant first; empty when not listed.
 const std::vector<Isotope>& isotope_table(int atomic_number);

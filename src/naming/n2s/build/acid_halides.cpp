@@ -94,8 +94,6 @@ void complete_tetrahydride_anion(BuildState& state, PtNode* w, Frag* c, int32_t 
 
 namespace {
 
-bool is_halogen_atom(int z) { return z == 9 || z == 17 || z == 35 || z == 53; }
-
 // A monohalide named of an element whose every neutral valency is above one:
 // "sulfur monochloride" and "selenium monochloride" are the old names of the
 // dihalides X-E-E-X, whose formula ES halves; the monohalide (or pseudohalide) of
@@ -118,7 +116,7 @@ void mono_halide_as_named(BuildState& state, Frag* central, int32_t x, const Fra
     return;
   }
   if (nv.front() < 2) return;
-  if ((z != 16 && z != 34) || !is_halogen_atom(halide->element(h))) throw std::runtime_error(refused);
+  if ((z != 16 && z != 34) || !is_halogen_element(halide->element(h))) throw std::runtime_error(refused);
   Frag* second = state.add_plain_fragment_copy(central);
   Frag* other_halide = state.add_plain_fragment_copy(halide);
   state.merge_fragment_with_bond(other_halide, other_halide->default_atom(), second, second->first_atom_id(), 1);
@@ -147,7 +145,7 @@ void build_element_pair_halide(BuildState& state, const std::vector<PtNode*>& wo
   static constexpr int kNonmetals[] = {5, 6, 7, 14, 15, 16, 32, 33, 34, 52};
   const std::vector<int> nv = neutral_valencies(z);
   if (std::find(std::begin(kNonmetals), std::end(kNonmetals), z) == std::end(kNonmetals) || first->charge(a) != 0 ||
-      h < 0 || !is_halogen_atom(halides.front()->element(h)) ||
+      h < 0 || !is_halogen_element(halides.front()->element(h)) ||
       std::find(nv.begin(), nv.end(), count / 2 + 1) == nv.end())
     throw std::runtime_error(refused);
   const int32_t image = state.merge_fragment_with_bond(second, b, first, a, 1);

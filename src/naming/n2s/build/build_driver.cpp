@@ -12,6 +12,7 @@
 #include <stdexcept>
 
 #include "chem/stereo_descriptors.h"
+#include "core/elements.h"
 #include "core/valence_limits.h"
 #include "naming/n2s/base/build_stages.h"
 #include "naming/n2s/base/build_state.h"
@@ -48,8 +49,6 @@ PtNode* first_leaf(PtNode* n) {
 
 bool is_aromatic_bond_of(const MoleculeGraph& g, int32_t bond) { return is_aromatic_bond(g.bonds[size_t(bond)]); }
 
-bool is_halogen(int z) { return z == 9 || z == 17 || z == 35 || z == 53 || z == 85; }
-
 // A ring halogen of a Hantzsch-Widman or replacement name (iodoxirane, iodinane,
 // 1-chloracyclopentane) has two ring bonds, beyond its bonding number 1: the name
 // must state the lambda bonding number or a charge. A neutral one left with an even
@@ -59,7 +58,7 @@ bool is_halogen(int z) { return z == 9 || z == 17 || z == 35 || z == 53 || z == 
 // same way.
 void refuse_unstated_ring_halogen_valence(const MoleculeGraph& g, int32_t i) {
   const AtomRecord& rec = g.atoms[size_t(i)];
-  if (!is_halogen(rec.elem) || rec.charge != 0 ||
+  if (!is_halogen_element(rec.elem) || rec.charge != 0 ||
       rec.radical != 0)
     return;
   const std::vector<int32_t> bonds = g.incident_bonds(i);
@@ -195,7 +194,7 @@ void check_valences(BuildState& state, Frag& result,
       bad = g.covalent_degree(i) > limit;
     } else {
       // A halonium atom (diaryliodonium, a ring "iodonia") has two bonds.
-      const bool halonium = is_halogen(z) && rec.charge == 1;
+      const bool halonium = is_halogen_element(z) && rec.charge == 1;
       // Neutral mercury of a ring or chain name (mercurolane) keeps its two bonds.
       const bool mercury = z == 80 && rec.charge == 0;
       bad = g.bond_order_sum(i) > (halonium || mercury ? 2 : valence_for_charge(z, rec.charge)) + 0.0001;

@@ -218,10 +218,10 @@ namespace {
 // "tetrahydropyranyl", "quinuclidinyl") would stand at the first of them: refused.
 // A ring carrying its own groups (tolyl, mesityl) places the valence by its token,
 // and an ylidene keeps its first place (norbornylidenediphenol).
-void radical_warning(BuildState& state, const Frag& f, const OutAtom& out, int32_t chosen,
-                     const std::vector<int32_t>& candidates) {
+// The valence goes to the first candidate.
+void radical_warning(BuildState& state, const Frag& f, const OutAtom& out, const std::vector<int32_t>& candidates) {
   const std::string st = f.sub_type();
-  if ((st == "alkaneStem" || st == "heteroStem") && f.first_atom_id() == chosen) return;
+  if ((st == "alkaneStem" || st == "heteroStem") && f.first_atom_id() == candidates.front()) return;
   const std::vector<int32_t> atoms = f.live_atom_list();
   const bool bare_ring = std::all_of(atoms.begin(), atoms.end(), [&](int32_t a) { return f.ring_atom(a); });
   if (bare_ring && out.valency == 1 && unlocanted_substitution_is_ambiguous(f, candidates, 1))
@@ -250,7 +250,7 @@ int32_t BuildState::position_out_atom(Frag* f, const OutAtom& out) {
     if (!selected.empty()) c = selected;
   }
   if (c.empty()) no_room();
-  radical_warning(*this, *f, out, c.front(), c);
+  radical_warning(*this, *f, out, c);
   return c.front();
 }
 
@@ -275,7 +275,7 @@ void BuildState::form_substitutive_bond(Frag* s, Frag* p, int32_t a) {
   if (!out.set_explicitly) {
     const std::vector<int32_t> c = s->next_suitable_atom(out.atom, 1, out.valency, false, false, nullptr);
     if (c.empty()) no_room();
-    radical_warning(*this, *s, out, c.front(), c);
+    radical_warning(*this, *s, out, c);
     atom = c.front();
   }
   s->remove_out_atom_at(0);

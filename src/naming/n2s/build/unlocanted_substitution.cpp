@@ -5,6 +5,7 @@
 #include <iterator>
 #include <stdexcept>
 
+#include "core/elements.h"
 #include "naming/n2s/base/tree_edits.h"
 #include "naming/n2s/build/structure_building.h"
 
@@ -159,7 +160,7 @@ void refuse_unlocanted_nucleobase_prefix(const Frag& parent) {
 void refuse_prefix_on_metal_oxoacid(const Frag& s, const Frag& parent) {
   if (!is_polyoxometalate_acid(parent) || s.out_atoms.empty()) return;
   const int e = s.element(s.out_atoms.front().atom);
-  if (e == 9 || e == 17 || e == 35 || e == 53) return;
+  if (is_halogen_element(e)) return;
   throw_deferred_feature("a prefix on " + parent.token->value +
                          "ic acid (heteropoly acids such as phosphotungstic acid are cluster anions)");
 }
@@ -252,7 +253,7 @@ void refuse_guessed_gem_placement(const Frag& sub, const Frag& f, const std::vec
   if (alike <= count || !ambiguous()) return;
   const std::vector<int32_t> sub_atoms = sub.live_atom_list();
   const int z = sub_atoms.size() == 1 ? sub.element(sub_atoms.front()) : 0;
-  const bool halogen = z == 9 || z == 17 || z == 35 || z == 53;
+  const bool halogen = is_halogen_element(z);
   const bool trihalomethyls = halogen && std::all_of(chosen.begin(), chosen.end(), [&](int32_t a) {
     const auto here = std::count(chosen.begin(), chosen.end(), a);
     return here >= 3 && here == std::count(slots.begin(), slots.end(), a) && f.element(a) == 6;

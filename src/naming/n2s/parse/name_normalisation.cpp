@@ -300,13 +300,13 @@ std::string lambda_before_ring_locants(std::string_view name) {
     for (size_t at = 0, next; at <= m.str(2).size(); at = next + 1) {
       next = m.str(2).find(',', at);
       if (next == std::string::npos) next = m.str(2).size();
-      const std::string piece = m.str(2).substr(at, next - at);
+      const std::string item = m.str(2).substr(at, next - at);
       std::smatch lm;
-      if (std::regex_match(piece, lm, lambda_item)) {
-        lambdas += (lambdas.empty() ? "" : ",") + piece;
+      if (std::regex_match(item, lm, lambda_item)) {
+        lambdas += (lambdas.empty() ? "" : ",") + item;
         plain += (plain.empty() ? "" : ",") + lm.str(1);
       } else {
-        plain += (plain.empty() ? "" : ",") + piece;
+        plain += (plain.empty() ? "" : ",") + item;
         unmarked = true;
       }
     }

@@ -137,14 +137,14 @@ namespace {
 void demote_component_suffixes(NameParts& parts, std::vector<SpiroComponent*>& order,
                                const std::vector<std::string>& marks) {
   const FunctionalGroupTable& table = namer_rules().functional_groups;
-  const auto spec_of = [&](const std::string& word) -> const FunctionalGroupSpec* {
+  const auto group_of = [&](const std::string& word) -> const FunctionalGroupSpec* {
     return table.find(word == "ol" ? "alcohol" : word == "one" ? "ketone" : word == "amine" ? "amine" : "");
   };
   const FunctionalGroupSpec* central = parts.has_principal_group ? table.find(parts.principal_group.key) : nullptr;
   const FunctionalGroupSpec* senior = central;
   for (const SpiroComponent* c : order)
     for (const auto& pair : c->suffixes) {
-      const FunctionalGroupSpec* s = spec_of(pair.second);
+      const FunctionalGroupSpec* s = group_of(pair.second);
       if (!s || !s->has_seniority) throw OcUnported("spiro side-component suffix of no known class: " + pair.second);
       if (parts.has_principal_group) {
         if (!central || !central->has_seniority)
@@ -159,11 +159,11 @@ void demote_component_suffixes(NameParts& parts, std::vector<SpiroComponent*>& o
   for (size_t k = 0; k < order.size(); ++k) {
     SuffixPairs kept;
     for (const auto& [locant, word] : order[k]->suffixes) {
-      if (spec_of(word)->seniority == senior->seniority) {
+      if (group_of(word)->seniority == senior->seniority) {
         kept.emplace_back(locant, word);
         continue;
       }
-      const std::string& prefix = spec_of(word)->prefix;
+      const std::string& prefix = group_of(word)->prefix;
       const std::string l = locant + marks[k];
       auto it = std::find_if(parts.substituent_prefixes.begin(), parts.substituent_prefixes.end(),
                              [&](const PrefixEntry& e) { return !e.special && e.text == prefix; });
