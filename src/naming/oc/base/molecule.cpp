@@ -147,6 +147,16 @@ std::set<int> collect_reachable_atoms(const Molecule& molecule, int start, const
   return result;
 }
 
+bool holds_unpaired_anion(const Molecule& molecule, const std::set<int>& atoms) {
+  for (const int x : atoms) {
+    if (molecule.atom(x).charge >= 0) continue;
+    bool paired = false;
+    for (const int n : molecule.neighbors(x)) paired = paired || molecule.atom(n).charge > 0;
+    if (!paired) return true;
+  }
+  return false;
+}
+
 bool is_acyl_carbon(const Molecule& molecule, int anchor, int atom) {
   if (molecule.atom(atom).symbol != "C") return false;
   const Molecule::Bond* link = molecule.bond_between(anchor, atom);

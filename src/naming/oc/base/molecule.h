@@ -95,6 +95,10 @@ std::set<int> cyclic_atoms_within(const Molecule& molecule, const std::set<int>&
 int heavy_degree(const Molecule& molecule, int atom);
 // Breadth-first from the start, never entering an excluded atom.
 std::set<int> collect_reachable_atoms(const Molecule& molecule, int start, const std::set<int>& excluded);
+// Whether the atoms hold an anion not paired on a neighbouring cation (a sulfonate,
+// not the oxide of a nitro group): with the whole component of a cation, a
+// zwitterion, whose anion is the senior centre.
+bool holds_unpaired_anion(const Molecule& molecule, const std::set<int>& atoms);
 // A formyl or acyl carbon on the anchor: C bonded singly to it, one =O, at most one
 // further neighbour, a carbon.
 bool is_acyl_carbon(const Molecule& molecule, int anchor, int atom);

@@ -659,27 +659,12 @@ void demote_groups_below_ring_cations(const Molecule& m, std::vector<GroupMatch>
   for (const int a : m.atom_indices) {
     const Molecule::Atom& at = m.atom(a);
     if (at.charge != 1 || !onium.count(at.symbol) || !cyclic.count(a)) continue;
-    // The whole component, and whether it holds an anion of its own (a charge not
-    // paired on a neighbouring cation, as in a nitro group): a zwitterion is not
-    // a cation.
-    std::set<int> component{a};
-    std::vector<int> stack{a};
-    bool anion = false;
-    while (!stack.empty()) {
-      const int x = stack.back();
-      stack.pop_back();
-      if (m.atom(x).charge < 0) {
-        bool paired = false;
-        for (const int n : m.neighbors(x)) paired = paired || m.atom(n).charge > 0;
-        anion = anion || !paired;
-      }
-      for (const int n : m.neighbors(x))
-        if (component.insert(n).second) stack.push_back(n);
-    }
-    if (anion) continue;
+    // A zwitterion is not a cation.
+    const std::set<int> component = collect_reachable_atoms(m, a, {});
+    if (holds_unpaired_anion(m, component)) continue;
     // Groups on the cation's own ring system stay suffixes of that parent.
     std::set<int> ring_system{a};
-    stack = {a};
+    std::vector<int> stack{a};
     while (!stack.empty()) {
       const int x = stack.back();
       stack.pop_back();

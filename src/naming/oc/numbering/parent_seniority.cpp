@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <map>
+#include <optional>
 #include <set>
 #include <stdexcept>
 
@@ -40,26 +41,6 @@ int bond_order(const Molecule& m, int a, int b) {
 }
 
 CriterionValue integer(int64_t v) { return CriterionValue(v); }
-
-// Whether the atom's component holds an anion not paired on a neighbouring cation
-// (a sulfonate, not the oxide of a nitro group): a zwitterion, whose anion is the
-// senior centre.
-bool holds_unpaired_anion(const Molecule& m, int atom) {
-  std::set<int> seen{atom};
-  std::vector<int> stack{atom};
-  while (!stack.empty()) {
-    const int x = stack.back();
-    stack.pop_back();
-    if (m.atom(x).charge < 0) {
-      bool paired = false;
-      for (const int n : m.neighbors(x)) paired = paired || m.atom(n).charge > 0;
-      if (!paired) return true;
-    }
-    for (const int n : m.neighbors(x))
-      if (seen.insert(n).second) stack.push_back(n);
-  }
-  return false;
-}
 
 }  // namespace
 
@@ -119,14 +100,18 @@ ParentCandidate make_parent_candidate(const Molecule& m, std::vector<int> path, 
   p.parent_atom_count = int(path.size());
   const std::set<int> on_path(path.begin(), path.end());
   for (const int a : path) p.heteroatom_count += m.atom(a).symbol != "C";
-  if (ring)
+  if (ring) {
+    std::optional<bool> zwitterion;  // of the path's component, found once
     for (const int a : path) {
       const Molecule::Atom& at = m.atom(a);
       if (at.charge <= 0 || at.symbol == "C") continue;
       bool paired = false;
       for (const int n : m.neighbors(a)) paired = paired || m.atom(n).charge < 0;
-      p.ring_cation_count += !paired && !holds_unpaired_anion(m, a);
+      if (paired) continue;
+      if (!zwitterion) zwitterion = holds_unpaired_anion(m, collect_reachable_atoms(m, a, {}));
+      p.ring_cation_count += !*zwitterion;
     }
+  }
   const std::vector<int> hetero = element_rank_vector(m, path, senior_heteroatom_ranks());
   if (!hetero.empty()) p.senior_heteroatom_vector = {hetero.front()};
   for (const std::string& symbol : heteroatom_count_order()) {
