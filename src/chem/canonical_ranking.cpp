@@ -390,11 +390,6 @@ struct Leaf {
   // leaf again and again, and the leaves do not change once made.
   mutable uint64_t compared_serial = 0;
   mutable int compared = 0;
-  bool operator==(const Leaf& o) const { return path == o.path && cert == o.cert; }
-  bool operator<(const Leaf& o) const {
-    if (path != o.path) return path < o.path;
-    return values_less(cert, o.cert);
-  }
 };
 
 // Where a walk of the canonical search starts or met its first span: the part (0
@@ -3342,6 +3337,9 @@ std::vector<int> rank_graph(const MoleculeGraph& graph, const MoleculeGraph* ori
     std::vector<int> lazy_ranks;
   };
   static constexpr size_t kKeptParts = 16;
+  // Kept storage of all parts together; a part past it starts afresh next time (a
+  // large structure of several parts would otherwise hold its lists for good).
+  static constexpr size_t kKeptPartBytes = size_t(8) << 20;
   thread_local std::vector<std::unique_ptr<Part>> kept_parts;
   thread_local std::vector<int> start, sorted;
   while (kept_parts.size() < comps.size()) kept_parts.push_back(std::make_unique<Part>());
@@ -3350,9 +3348,22 @@ std::vector<int> rank_graph(const MoleculeGraph& graph, const MoleculeGraph* ori
   // would leave them all behind).
   struct EndContexts {
     size_t count;
+    static size_t bytes(const Part& p) {
+      const auto of = [](const auto& v) { return v.capacity() * sizeof(v[0]); };
+      size_t total = of(p.atoms) + of(p.inv) + of(p.initial) + of(p.lists.arcs) + of(p.lists.arcs_at) +
+                     of(p.lists.pos) + of(p.lists.refine.offsets) + of(p.lists.refine.arcs) + of(p.form.path) +
+                     of(p.form.cert) + of(p.form.ranks) + of(p.lazy) + of(p.lazy_ranks);
+      for (const std::vector<int64_t>& row : p.inv) total += of(row);
+      return total;
+    }
     ~EndContexts() {
       for (size_t k = 0; k < count; ++k) kept_parts[k]->context.reset();
       if (kept_parts.size() > kKeptParts) kept_parts.resize(kKeptParts);
+      size_t kept = 0;
+      for (std::unique_ptr<Part>& part : kept_parts) {
+        kept += bytes(*part);
+        if (kept > kKeptPartBytes) part = std::make_unique<Part>();
+      }
     }
   } end_contexts{comps.size()};
   const std::vector<std::unique_ptr<Part>>& parts = kept_parts;
