@@ -32,6 +32,7 @@ std::vector<std::string> fallback_candidates(std::string_view name, const Multip
   if (!multiplied.name.empty()) out.push_back(multiplied.name);
   if (std::string a = multiplied_anion_words(name); !a.empty()) out.push_back(std::move(a));
   if (std::string c = conjunctive_rewrite(name); !c.empty()) out.push_back(std::move(c));
+  if (std::string h = hydrazine_locant_rewrite(name); !h.empty()) out.push_back(std::move(h));
   for (const std::string& s : stereo_rewrites(name)) {
     out.push_back(s);
     for (std::string& o : o_locant_rewrites(s)) out.push_back(std::move(o));

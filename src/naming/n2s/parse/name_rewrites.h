@@ -89,4 +89,9 @@ std::string multiplied_anion_words(std::string_view name);
 // "indole-3-acetic acid" to "2-(indol-3-yl)acetic acid"; empty when not of that shape.
 std::string conjunctive_rewrite(std::string_view name);
 
+// ---- hydrazine with locants ---------------------------------------------------------
+// "hydrazine-1,2-dicarboxylic acid" to "diazane-1,2-dicarboxylic acid"; empty when the
+// name has no locanted hydrazine.
+std::string hydrazine_locant_rewrite(std::string_view name);
+
 }  // namespace quorvane::naming

@@ -598,5 +598,22 @@ TEST(CommonNameReadings, RingsClosedThroughATermDoNotBridgeAnAromaticRing) {
                                  "pyridylene sulfide"});
 }
 
+// Hydrazine with locants as chemists write semicarbazones and hydrazine
+// dicarboxylates (they were refused): N1 is the nitrogen bearing the suffix or the
+// free valence, as in diazane.
+TEST(CommonNameReadings, HydrazineWithLocants) {
+  fixture::expect_names_give({
+      {"2-benzylidenehydrazine-1-carboxamide", "NC(=O)NN=Cc1ccccc1"},
+      {"2-(propan-2-ylidene)hydrazine-1-carbothioamide", "CC(C)=NNC(N)=S"},
+      {"1-methylhydrazine-1-carboxamide", "CN(N)C(N)=O"},
+      {"2-methylhydrazine-1-carboxamide", "CNNC(N)=O"},
+      {"diethyl hydrazine-1,2-dicarboxylate", "CCOC(=O)NNC(=O)OCC"},
+      {"di-tert-butyl hydrazine-1,1-dicarboxylate", "CC(C)(C)OC(=O)N(N)C(=O)OC(C)(C)C"},
+      {"4-(2-phenylhydrazin-1-yl)benzoic acid", "OC(=O)c1ccc(NNc2ccccc2)cc1"},
+      {"diphenyl {2-[1-(4-chlorophenyl)ethylidene]hydrazin-1-yl}phosphonate",
+       "CC(=NNP(=O)(Oc1ccccc1)Oc1ccccc1)c1ccc(Cl)cc1"},
+  });
+}
+
 }  // namespace
 }  // namespace quorvane::naming

@@ -171,5 +171,14 @@ TEST(ConjunctiveRewrite, PutsTheRingOnTheChainsFarEnd) {
     EXPECT_EQ(conjunctive_rewrite(other), "") << other;
 }
 
+TEST(HydrazineLocantRewrite, ReadsLocantedHydrazineAsDiazane) {
+  EXPECT_EQ(hydrazine_locant_rewrite("diethyl hydrazine-1,2-dicarboxylate"), "diethyl diazane-1,2-dicarboxylate");
+  EXPECT_EQ(hydrazine_locant_rewrite("2-benzylidenehydrazine-1-carboxamide"), "2-benzylidenediazane-1-carboxamide");
+  EXPECT_EQ(hydrazine_locant_rewrite("4-(2-phenylhydrazin-1-yl)pyridine"), "4-(2-phenyldiazan-1-yl)pyridine");
+  for (const char* other : {"phenylhydrazine", "hydrazinecarboxamide", "benzoic acid hydrazide", "hydrazinium chloride",
+                            "hydrazinyl"})
+    EXPECT_EQ(hydrazine_locant_rewrite(other), "") << other;
+}
+
 }  // namespace
 }  // namespace quorvane::naming
