@@ -94,4 +94,9 @@ std::string conjunctive_rewrite(std::string_view name);
 // name has no locanted hydrazine.
 std::string hydrazine_locant_rewrite(std::string_view name);
 
+// ---- carbamimidothioates ------------------------------------------------------------
+// "methyl N-phenylcarbamimidothioate" to "S-(methyl)-N-phenylisothiourea"; empty when
+// the name is not an ester of that acid with N-locanted prefixes or none.
+std::string carbamimidothioate_rewrite(std::string_view name);
+
 }  // namespace quorvane::naming

@@ -18,6 +18,7 @@ list(APPEND QV_NAMING_N2S_SOURCES
   parse/multiplied_parent_rewrite.cpp
   parse/conjunctive_rewrite.cpp
   parse/hydrazine_rewrite.cpp
+  parse/carbamimidothioate_rewrite.cpp
   parse/name_pipeline.cpp
   parse/name_entry.cpp
   parse/structure_comparison.cpp

@@ -615,5 +615,19 @@ TEST(CommonNameReadings, HydrazineWithLocants) {
   });
 }
 
+// Carbamimidothioate esters, the systematic names of S-alkylisothioureas (they were
+// refused): N is the amino nitrogen, N' the imino one; an unlocanted prefix stays
+// refused.
+TEST(CommonNameReadings, CarbamimidothioateEsters) {
+  fixture::expect_names_give({
+      {"methyl carbamimidothioate", "CSC(N)=N"},
+      {"dodecyl N,N'-diethylcarbamimidothioate", "CCCCCCCCCCCCSC(=NCC)NCC"},
+      {"benzyl N-phenylcarbamimidothioate", "N=C(SCc1ccccc1)Nc1ccccc1"},
+      {"benzyl N'-phenylcarbamimidothioate", "NC(SCc1ccccc1)=Nc1ccccc1"},
+      {"2-(4-chlorophenyl)ethyl carbamimidothioate", "NC(=N)SCCc1ccc(Cl)cc1"},
+  });
+  fixture::expect_names_refused({"methyl phenylcarbamimidothioate"});
+}
+
 }  // namespace
 }  // namespace quorvane::naming

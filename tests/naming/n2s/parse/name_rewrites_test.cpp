@@ -180,5 +180,14 @@ TEST(HydrazineLocantRewrite, ReadsLocantedHydrazineAsDiazane) {
     EXPECT_EQ(hydrazine_locant_rewrite(other), "") << other;
 }
 
+TEST(CarbamimidothioateRewrite, ReadsTheEsterAsAnSSubstitutedIsothiourea) {
+  EXPECT_EQ(carbamimidothioate_rewrite("methyl carbamimidothioate"), "S-(methyl)isothiourea");
+  EXPECT_EQ(carbamimidothioate_rewrite("dodecyl N,N'-diethylcarbamimidothioate"),
+            "S-(dodecyl)-N,N'-diethylisothiourea");
+  for (const char* other : {"methyl phenylcarbamimidothioate", "methyl carbamimidothioate hydroiodide",
+                            "carbamimidothioic acid", "methyl carbamothioate"})
+    EXPECT_EQ(carbamimidothioate_rewrite(other), "") << other;
+}
+
 }  // namespace
 }  // namespace quorvane::naming
