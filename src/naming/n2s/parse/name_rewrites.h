@@ -99,4 +99,9 @@ std::string hydrazine_locant_rewrite(std::string_view name);
 // the name is not an ester of that acid with N-locanted prefixes or none.
 std::string carbamimidothioate_rewrite(std::string_view name);
 
+// ---- addition compounds --------------------------------------------------------------
+// "pyridine--borane (1/1)" to "pyridine compound with borane (1/1)"; empty when the
+// name is not two parts joined by a doubled hyphen before a ratio.
+std::string addition_compound_rewrite(std::string_view name);
+
 }  // namespace quorvane::naming

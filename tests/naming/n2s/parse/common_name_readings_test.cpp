@@ -629,5 +629,19 @@ TEST(CommonNameReadings, CarbamimidothioateEsters) {
   fixture::expect_names_refused({"methyl phenylcarbamimidothioate"});
 }
 
+// The ratio of an addition compound counts its neutral components (it was read as
+// one of each); the ions of a salt keep their count from the charge balance.
+TEST(CommonNameReadings, AdditionCompoundRatiosCountTheComponents) {
+  fixture::expect_names_give({
+      {"piperazine compound with acetic acid (1:2)", "C1CNCCN1.CC(=O)O.CC(=O)O"},
+      {"2-methylbenzene-1,4-diamine compound with sulfuric acid (2:1)", "Cc1cc(N)ccc1N.Cc1cc(N)ccc1N.OS(=O)(=O)O"},
+      {"benzene compound with ethanol (1:3)", "c1ccccc1.CCO.CCO.CCO"},
+      {"2-methylbenzene-1,4-diamine--sulfuric acid (1/1)", "Cc1cc(N)ccc1N.OS(=O)(=O)O"},
+      {"2-aminoethan-1-ol--oxalic acid (2/1)", "NCCO.NCCO.OC(=O)C(=O)O"},
+      {"calcium chloride (1:2)", "[Ca+2].[Cl-].[Cl-]"},
+      {"sodium sulfate (2:1)", "[Na+].[Na+].[O-]S([O-])(=O)=O"},
+  });
+}
+
 }  // namespace
 }  // namespace quorvane::naming

@@ -189,5 +189,13 @@ TEST(CarbamimidothioateRewrite, ReadsTheEsterAsAnSSubstitutedIsothiourea) {
     EXPECT_EQ(carbamimidothioate_rewrite(other), "") << other;
 }
 
+TEST(AdditionCompoundRewrite, SplitsAtTheDoubledHyphenBeforeARatio) {
+  EXPECT_EQ(addition_compound_rewrite("pyridine--borane (1/1)"), "pyridine compound with borane (1/1)");
+  EXPECT_EQ(addition_compound_rewrite("piperazine--acetic acid (1/2)"), "piperazine compound with acetic acid (1/2)");
+  for (const char* other : {"pyridine--borane", "benzene--ethanol--water (1/1/1)", "--borane (1/1)",
+                            "pyridine-borane (1/1)"})
+    EXPECT_EQ(addition_compound_rewrite(other), "") << other;
+}
+
 }  // namespace
 }  // namespace quorvane::naming
