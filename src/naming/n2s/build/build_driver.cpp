@@ -409,7 +409,10 @@ Frag build_molecule(BuildState& state, PtNode* root) {
   clock.line("unify");
   result.resolve_pending_parities();
   clock.line("pending parities");
-  if (!constitution_only_reading()) apply_stereochemistry(state, root, result, positions);
+  if (!constitution_only_reading()) {
+    apply_stereochemistry(state, root, result, positions);
+    refuse_half_stated_bridgeheads(result.graph);
+  }
   clock.line("apply stereochemistry");
   check_valences(state, result, positions);
   refuse_sigma_cyclopentadienyl_metal(result.graph);
