@@ -323,6 +323,9 @@ struct BuildState {
   std::pair<std::vector<PtNode*>, bool> apply_fractional_multipliers(PtNode* root);
   PtNode* duplicate_word_rule(PtNode* word_rule);
   void duplicate_other_word_rules(PtNode* root, const std::vector<PtNode*>& list);
+  // A stated ratio of neutral components ("piperazine compound with acetic acid
+  // (1:2)") as that many copies of each.
+  void apply_component_ratios(PtNode* root);
   void resolve_oxido_groups(PtNode* root);
   void apply_oxidation_numbers(PtNode* root);
 };

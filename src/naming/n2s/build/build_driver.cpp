@@ -350,6 +350,19 @@ void BuildState::duplicate_other_word_rules(PtNode* root, const std::vector<PtNo
     if (std::find(list.begin(), list.end(), w) == list.end()) duplicate_word_rule(w);
 }
 
+void BuildState::apply_component_ratios(PtNode* root) {
+  // Ions are counted by the charge balance that follows; only neutral components
+  // take their copies from the ratio.
+  const std::vector<PtNode*> rules = root->children_named("wordRule");
+  for (PtNode* w : rules)
+    if (fragments_total_charge(fragments_of_element(w)) != 0) return;
+  for (PtNode* w : rules) {
+    const int copies = text_to_int(w->attribute_or("stoichiometry", "1"));
+    if (copies < 1 || copies > 16) throw std::runtime_error("Unusable component ratio");
+    for (int k = 1; k < copies; ++k) duplicate_word_rule(w);
+  }
+}
+
 std::pair<std::vector<PtNode*>, bool> BuildState::apply_fractional_multipliers(PtNode* root) {
   std::vector<PtNode*> out;
   bool charged = false;
@@ -383,6 +396,7 @@ Frag build_molecule(BuildState& state, PtNode* root) {
   for (Frag* f : snapshot)
     if (!state.is_absorbed(f)) state.convert_spare_valencies(f);
   clock.line("convert spare valencies");
+  state.apply_component_ratios(root);
   const auto [fractional, charged] = state.apply_fractional_multipliers(root);
   if (!fractional.empty() && charged) state.duplicate_other_word_rules(root, fractional);
   apply_charge_special_cases(state, root);
@@ -394,7 +408,10 @@ Frag build_molecule(BuildState& state, PtNode* root) {
   clock.line("unify");
   result.resolve_pending_parities();
   clock.line("pending parities");
-  if (!constitution_only_reading()) apply_stereochemistry(state, root, result, positions);
+  if (!constitution_only_reading()) {
+    apply_stereochemistry(state, root, result, positions);
+    refuse_half_stated_bridgeheads(result.graph);
+  }
   clock.line("apply stereochemistry");
   check_valences(state, result, positions);
   refuse_sigma_cyclopentadienyl_metal(result.graph);

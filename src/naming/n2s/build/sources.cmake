@@ -6,6 +6,7 @@ list(APPEND QV_NAMING_N2S_SOURCES
   build/fragment_merging.cpp
   build/double_bonds.cpp
   build/isotopes.cpp
+  build/bridgehead_stereo.cpp
   build/substitution_equivalence.cpp
   build/build_driver.cpp
   build/word_resolution.cpp

@@ -26,6 +26,9 @@ void apply_stereochemistry(BuildState& state, PtNode* root, Frag& result,
                            const std::unordered_map<const Frag*, std::vector<int32_t>>& positions);
 // Whether the stereo stage accepts the atom as a possible tetrahedral stereocentre.
 bool is_stereocentre_candidate(const MoleculeGraph& graph, int32_t atom);
+// Throws when a stated bridgehead configuration leaves its partner bridgehead, a
+// stereocentre, unstated.
+void refuse_half_stated_bridgeheads(const MoleculeGraph& graph);
 // The symmetry test's first round for every atom at once (1 where the symmetry
 // classes of its neighbours alone make it a centre): it reads the constitution only,
 // so it stays valid while stereo changes, and spares the test a copy of the

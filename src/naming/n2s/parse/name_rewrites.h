@@ -89,4 +89,19 @@ std::string multiplied_anion_words(std::string_view name);
 // "indole-3-acetic acid" to "2-(indol-3-yl)acetic acid"; empty when not of that shape.
 std::string conjunctive_rewrite(std::string_view name);
 
+// ---- hydrazine with locants ---------------------------------------------------------
+// "hydrazine-1,2-dicarboxylic acid" to "diazane-1,2-dicarboxylic acid"; empty when the
+// name has no locanted hydrazine.
+std::string hydrazine_locant_rewrite(std::string_view name);
+
+// ---- carbamimidothioates ------------------------------------------------------------
+// "methyl N-phenylcarbamimidothioate" to "S-(methyl)-N-phenylisothiourea"; empty when
+// the name is not an ester of that acid with N-locanted prefixes or none.
+std::string carbamimidothioate_rewrite(std::string_view name);
+
+// ---- addition compounds --------------------------------------------------------------
+// "pyridine--borane (1/1)" to "pyridine compound with borane (1/1)"; empty when the
+// name is not two parts joined by a doubled hyphen before a ratio.
+std::string addition_compound_rewrite(std::string_view name);
+
 }  // namespace quorvane::naming

@@ -17,6 +17,9 @@ list(APPEND QV_NAMING_N2S_SOURCES
   parse/peptide_shorthand.cpp
   parse/multiplied_parent_rewrite.cpp
   parse/conjunctive_rewrite.cpp
+  parse/hydrazine_rewrite.cpp
+  parse/carbamimidothioate_rewrite.cpp
+  parse/addition_compound_rewrite.cpp
   parse/name_pipeline.cpp
   parse/name_entry.cpp
   parse/structure_comparison.cpp

@@ -598,5 +598,50 @@ TEST(CommonNameReadings, RingsClosedThroughATermDoNotBridgeAnAromaticRing) {
                                  "pyridylene sulfide"});
 }
 
+// Hydrazine with locants as chemists write semicarbazones and hydrazine
+// dicarboxylates (they were refused): N1 is the nitrogen bearing the suffix or the
+// free valence, as in diazane.
+TEST(CommonNameReadings, HydrazineWithLocants) {
+  fixture::expect_names_give({
+      {"2-benzylidenehydrazine-1-carboxamide", "NC(=O)NN=Cc1ccccc1"},
+      {"2-(propan-2-ylidene)hydrazine-1-carbothioamide", "CC(C)=NNC(N)=S"},
+      {"1-methylhydrazine-1-carboxamide", "CN(N)C(N)=O"},
+      {"2-methylhydrazine-1-carboxamide", "CNNC(N)=O"},
+      {"diethyl hydrazine-1,2-dicarboxylate", "CCOC(=O)NNC(=O)OCC"},
+      {"di-tert-butyl hydrazine-1,1-dicarboxylate", "CC(C)(C)OC(=O)N(N)C(=O)OC(C)(C)C"},
+      {"4-(2-phenylhydrazin-1-yl)benzoic acid", "OC(=O)c1ccc(NNc2ccccc2)cc1"},
+      {"diphenyl {2-[1-(4-chlorophenyl)ethylidene]hydrazin-1-yl}phosphonate",
+       "CC(=NNP(=O)(Oc1ccccc1)Oc1ccccc1)c1ccc(Cl)cc1"},
+  });
+}
+
+// Carbamimidothioate esters, the systematic names of S-alkylisothioureas (they were
+// refused): N is the amino nitrogen, N' the imino one; an unlocanted prefix stays
+// refused.
+TEST(CommonNameReadings, CarbamimidothioateEsters) {
+  fixture::expect_names_give({
+      {"methyl carbamimidothioate", "CSC(N)=N"},
+      {"dodecyl N,N'-diethylcarbamimidothioate", "CCCCCCCCCCCCSC(=NCC)NCC"},
+      {"benzyl N-phenylcarbamimidothioate", "N=C(SCc1ccccc1)Nc1ccccc1"},
+      {"benzyl N'-phenylcarbamimidothioate", "NC(SCc1ccccc1)=Nc1ccccc1"},
+      {"2-(4-chlorophenyl)ethyl carbamimidothioate", "NC(=N)SCCc1ccc(Cl)cc1"},
+  });
+  fixture::expect_names_refused({"methyl phenylcarbamimidothioate"});
+}
+
+// The ratio of an addition compound counts its neutral components (it was read as
+// one of each); the ions of a salt keep their count from the charge balance.
+TEST(CommonNameReadings, AdditionCompoundRatiosCountTheComponents) {
+  fixture::expect_names_give({
+      {"piperazine compound with acetic acid (1:2)", "C1CNCCN1.CC(=O)O.CC(=O)O"},
+      {"2-methylbenzene-1,4-diamine compound with sulfuric acid (2:1)", "Cc1cc(N)ccc1N.Cc1cc(N)ccc1N.OS(=O)(=O)O"},
+      {"benzene compound with ethanol (1:3)", "c1ccccc1.CCO.CCO.CCO"},
+      {"2-methylbenzene-1,4-diamine--sulfuric acid (1/1)", "Cc1cc(N)ccc1N.OS(=O)(=O)O"},
+      {"2-aminoethan-1-ol--oxalic acid (2/1)", "NCCO.NCCO.OC(=O)C(=O)O"},
+      {"calcium chloride (1:2)", "[Ca+2].[Cl-].[Cl-]"},
+      {"sodium sulfate (2:1)", "[Na+].[Na+].[O-]S([O-])(=O)=O"},
+  });
+}
+
 }  // namespace
 }  // namespace quorvane::naming

@@ -173,5 +173,31 @@ TEST(ConjunctiveRewrite, PutsTheRingOnTheChainsFarEnd) {
     EXPECT_EQ(conjunctive_rewrite(other), "") << other;
 }
 
+TEST(HydrazineLocantRewrite, ReadsLocantedHydrazineAsDiazane) {
+  EXPECT_EQ(hydrazine_locant_rewrite("diethyl hydrazine-1,2-dicarboxylate"), "diethyl diazane-1,2-dicarboxylate");
+  EXPECT_EQ(hydrazine_locant_rewrite("2-benzylidenehydrazine-1-carboxamide"), "2-benzylidenediazane-1-carboxamide");
+  EXPECT_EQ(hydrazine_locant_rewrite("4-(2-phenylhydrazin-1-yl)pyridine"), "4-(2-phenyldiazan-1-yl)pyridine");
+  for (const char* other : {"phenylhydrazine", "hydrazinecarboxamide", "benzoic acid hydrazide", "hydrazinium chloride",
+                            "hydrazinyl"})
+    EXPECT_EQ(hydrazine_locant_rewrite(other), "") << other;
+}
+
+TEST(CarbamimidothioateRewrite, ReadsTheEsterAsAnSSubstitutedIsothiourea) {
+  EXPECT_EQ(carbamimidothioate_rewrite("methyl carbamimidothioate"), "S-(methyl)isothiourea");
+  EXPECT_EQ(carbamimidothioate_rewrite("dodecyl N,N'-diethylcarbamimidothioate"),
+            "S-(dodecyl)-N,N'-diethylisothiourea");
+  for (const char* other : {"methyl phenylcarbamimidothioate", "methyl carbamimidothioate hydroiodide",
+                            "carbamimidothioic acid", "methyl carbamothioate"})
+    EXPECT_EQ(carbamimidothioate_rewrite(other), "") << other;
+}
+
+TEST(AdditionCompoundRewrite, SplitsAtTheDoubledHyphenBeforeARatio) {
+  EXPECT_EQ(addition_compound_rewrite("pyridine--borane (1/1)"), "pyridine compound with borane (1/1)");
+  EXPECT_EQ(addition_compound_rewrite("piperazine--acetic acid (1/2)"), "piperazine compound with acetic acid (1/2)");
+  for (const char* other : {"pyridine--borane", "benzene--ethanol--water (1/1/1)", "--borane (1/1)",
+                            "pyridine-borane (1/1)"})
+    EXPECT_EQ(addition_compound_rewrite(other), "") << other;
+}
+
 }  // namespace
 }  // namespace quorvane::naming

@@ -107,5 +107,20 @@ TEST(StereoGuards, EveryAminoAcidReadsAsItsNaturalFormUnlessItsLetterSaysOtherwi
   EXPECT_EQ(r.output, "");
 }
 
+// One bridgehead's configuration fixes the other's in a small bridged ring, but the
+// build sets only the stated one: such names are refused (they read half-specified),
+// and with both bridgeheads stated they read whole.
+TEST(StereoGuards, ABridgedRingNeedsBothBridgeheadsStated) {
+  QV_NEED_ORACLE(test::have_python_module("rdkit"), "RDKit (python3-rdkit)");
+  for (const char* name : {"(1R)-1,7,7-trimethylbicyclo[2.2.1]heptan-2-one", "(1S)-2,6,6-trimethylbicyclo[3.1.1]hept-2-ene",
+                           "(1R)-6,6-dimethylbicyclo[3.1.1]hept-2-ene-2-carbaldehyde"})
+    EXPECT_NE(refusal_of(name).find("bridgehead"), std::string::npos) << name;
+  fixture::expect_rdkit_equal({
+      {write_smiles(parse_name("(1R,4R)-1,7,7-trimethylbicyclo[2.2.1]heptan-2-one").graph),
+       "CC1(C)[C@@H]2CC[C@@]1(C)C(=O)C2"},
+      {write_smiles(parse_name("(1R,5S)-2,6,6-trimethylbicyclo[3.1.1]hept-2-ene").graph), "CC1=CC[C@H]2C[C@H]1C2(C)C"},
+  });
+}
+
 }  // namespace
 }  // namespace quorvane::naming
