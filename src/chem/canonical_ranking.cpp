@@ -3190,6 +3190,24 @@ std::vector<int> rank_graph(const MoleculeGraph& graph, const MoleculeGraph* ori
     return out;
   }
 
+  // Parts that share no refined class are told apart by their classes alone:
+  // the order of their forms then decides nothing, and no form is made.
+  bool forms_needed = false;
+  {
+    thread_local std::vector<int> part_of_class;
+    part_of_class.assign(size_t(n), -1);
+    for (int p = 0; p < n && !forms_needed; ++p) {
+      const int cls = classes[size_t(p)];
+      if (cls < 0 || cls >= n) {
+        forms_needed = true;
+      } else if (part_of_class[size_t(cls)] < 0) {
+        part_of_class[size_t(cls)] = comp_of[size_t(p)];
+      } else if (part_of_class[size_t(cls)] != comp_of[size_t(p)]) {
+        forms_needed = true;
+      }
+    }
+  }
+
   std::vector<int> local_rank(size_t(n), 0);
   // Each part keeps what its search hashed its path with, for the values that
   // comparing the forms needs. The parts are kept per thread, as the pool is:
@@ -3244,10 +3262,10 @@ std::vector<int> rank_graph(const MoleculeGraph& graph, const MoleculeGraph* ori
     sub_initial.clear();
     for (int p : members) sub_initial.push_back(initial[size_t(p)]);
     CanonicalSearch search(*part.context, sub_inv, original, &sub_initial, keep_current);
-    const std::vector<int> r = search.run(start);
+    const std::vector<int> r = search.run(start, forms_needed);
     if (exact && !search.exact()) *exact = false;
     for (size_t i = 0; i < members.size(); ++i) local_rank[size_t(members[i])] = r[i];
-    search.best_form(part.form, part.lazy, part.lazy_ranks);
+    if (forms_needed) search.best_form(part.form, part.lazy, part.lazy_ranks);
   }
   // Lazy path entries are hashed once, when a comparison reaches them: the
   // entries after that one too, since a comparison that gets so far mostly
@@ -3277,7 +3295,7 @@ std::vector<int> rank_graph(const MoleculeGraph& graph, const MoleculeGraph* ori
   };
   std::vector<int> comp_order(comps.size());
   std::iota(comp_order.begin(), comp_order.end(), 0);
-  std::stable_sort(comp_order.begin(), comp_order.end(), form_less);
+  if (forms_needed) std::stable_sort(comp_order.begin(), comp_order.end(), form_less);
   std::vector<int> place(comps.size());
   for (size_t i = 0; i < comp_order.size(); ++i) place[size_t(comp_order[i])] = int(i);
   std::vector<int> order(static_cast<size_t>(n));
