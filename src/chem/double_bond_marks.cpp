@@ -71,8 +71,11 @@ int mark_from_3d(const MoleculeGraph& g, int32_t a, int32_t b, int32_t ra, int32
 // The written-first atom of a bond, as the direction marks see it.
 int32_t written_first(const MoleculeGraph& g, int32_t bond) { return bond_reference_end(g, bond); }
 
+// The ring size of a bond on no ring.
+constexpr int kOnNoRing = 1073741824;
+
 std::vector<int> bond_ring_sizes(const MoleculeGraph& g, const AtomRings& rings) {
-  std::vector<int> size(size_t(g.bond_slot_count), 1073741824);
+  std::vector<int> size(size_t(g.bond_slot_count), kOnNoRing);
   for (const auto& ring : rings) {
     const int n = int(ring.size());
     for (int i = 0; i < n; ++i) {
@@ -527,6 +530,47 @@ void perceive_stereo(MoleculeGraph& graph) {
   perceive_stereo_keeping_rings(graph, sssr);
 }
 
+namespace {
+
+// Whether perceive_configurations can answer otherwise on the extended ring set
+// than on the SSSR (complete, or empty when perception failed). Its rings decide
+// three things: the ring of a centre whose parity it reads, whether a double
+// bond lies on a ring of fewer than eight atoms, and for the other double bonds
+// the even ring through an end and two like substituents. Every cycle of the
+// extended set runs over bonds and atoms the SSSR covers (hydrogen bonds aside,
+// which the SSSR leaves out), and both sets, being minimum cycle bases at heart,
+// hold a shortest cycle through every bond: without a stored parity, a double
+// bond on rings of eight or more only, or like substituents both on rings, the
+// two agree.
+bool extended_rings_matter(const MoleculeGraph& g, const AtomRings& sssr,
+                           const std::vector<uint64_t>& classes) {
+  if (sssr.size() <= 1) return false;  // the extended set is the SSSR itself
+  if (ez_debug()) return true;         // the trace prints the ring sizes
+  for (int32_t a : g.atom_slots())
+    if (g.atoms[size_t(a)].chirality != 0) return true;
+  for (int32_t b : g.bond_slots())
+    if (g.bonds[size_t(b)].bond_type == BT_HYDROGEN) return true;
+  thread_local std::vector<uint8_t> on_ring;
+  on_ring.assign(size_t(g.atom_slot_count), 0);
+  for (const auto& ring : sssr)
+    for (int32_t a : ring) on_ring[size_t(a)] = 1;
+  const std::vector<int> ring_size = bond_ring_sizes(g, sssr);
+  for (int32_t b : g.bond_slots()) {
+    const BondRecord& br = g.bonds[size_t(b)];
+    if (!plain_double(br) || ring_size[size_t(b)] < 8) continue;
+    if (ring_size[size_t(b)] != kOnNoRing) return true;
+    for (auto [t, o] : {std::pair{br.atom1, br.atom2}, std::pair{br.atom2, br.atom1}}) {
+      const std::vector<int32_t> s = smiles_neighbor_order(g, t, o);
+      if (s.size() == 2 && on_ring[size_t(s[0])] && on_ring[size_t(s[1])] &&
+          classes[size_t(s[0])] == classes[size_t(s[1])])
+        return true;
+    }
+  }
+  return false;
+}
+
+}  // namespace
+
 void perceive_stereo_keeping_rings(MoleculeGraph& g, AtomRings& sssr) {
   bool any_direction_mark = false;
   for (int32_t b : g.bond_slots()) {
@@ -553,8 +597,10 @@ void perceive_stereo_keeping_rings(MoleculeGraph& g, AtomRings& sssr) {
   if (marked) {
     const StereoHydrogenCounts h = stereo_hydrogen_counts(g);
     const std::vector<uint64_t> cls = atom_symmetry_classes(g);
-    const AtomRings rings = extended_rings(g, sssr);
-    const PerceivedConfigurations conf = perceive_configurations(g, h.total, h.implicit, cls, rings);
+    const bool wide = extended_rings_matter(g, sssr, cls);
+    const AtomRings extended = wide ? extended_rings(g, sssr) : AtomRings();
+    const PerceivedConfigurations conf =
+        perceive_configurations(g, h.total, h.implicit, cls, wide ? extended : sssr);
     for (int32_t b : g.bond_slots()) {
       if (conf.bonds[size_t(b)] == 1) g.bonds[size_t(b)].stereo = BS_DB_CONF1;
       if (conf.bonds[size_t(b)] == 2) g.bonds[size_t(b)].stereo = BS_DB_CONF2;

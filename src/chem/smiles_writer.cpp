@@ -731,7 +731,9 @@ std::string write_with_order(const MoleculeGraph& graph, bool keep_stereo_groups
   std::unordered_map<int32_t, int32_t> to_canonical;
   static const AtomRings no_rings;
   bool in_order = false;
-  MoleculeGraph c = canonical_renumber(q, &to_canonical, rings ? *rings : no_rings, &in_order);
+  // The id map is only wanted for the caller's output order.
+  MoleculeGraph c =
+      canonical_renumber(q, output_order ? &to_canonical : nullptr, rings ? *rings : no_rings, &in_order);
   assign_direction_marks(c);
   std::vector<int32_t> order;
   std::string text = write_in_given_order(c, keep_stereo_groups, output_order ? &order : nullptr, in_order);

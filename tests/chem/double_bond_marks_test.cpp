@@ -201,3 +201,28 @@ TEST(DoubleBondMarksTest, DrawnRingsUpToSevenAtomsGetNoMark) {
   EXPECT_EQ(perceive_double_bond_marks(styryl), 1);
   EXPECT_EQ(styryl.bonds[1].stereo, 7);
 }
+
+// Rings decide whether direction marks make a configuration: the smallest ring
+// of the double bond, and the even ring through an end and two like
+// substituents. Read with and without those rings in play.
+TEST(DoubleBondMarksTest, RingsDecideWhichMarksConfigure) {
+  const struct { const char* smiles; bool configured; } cases[] = {
+      {"C/C1=C(/C)CCCC1", false},           // on a six-ring
+      {"C/C1=C(/C)CCCCCC1", true},          // on an eight-ring only
+      {"CC1CC/C(=C/C(=O)O)CC1", true},      // like ring substituents, the far atom a centre
+      {"C1CC/C(=C/C(=O)O)CC1", false},      // ... and without the centre
+      {"C/C=C1/CC2CCC1CC2", true},          // unlike ring substituents on a bicycle
+      {"C[C@H](O)/C=C/C1CCCCC1", true},     // a stored parity beside the marks
+      {"C/C=C/C1=CC=CC=C1", true},          // Kekule ring bonds beside it
+  };
+  for (const auto& c : cases) {
+    MoleculeGraph g = fixture_graph(c.smiles);
+    perceive_stereo(g);
+    bool configured = false;
+    for (int32_t b : g.bond_slots()) {
+      const BondRecord& br = g.bonds[size_t(b)];
+      if (br.order == 2 && (br.stereo == BS_DB_CONF1 || br.stereo == BS_DB_CONF2)) configured = true;
+    }
+    EXPECT_EQ(configured, c.configured) << c.smiles;
+  }
+}
