@@ -462,10 +462,24 @@ class CanonicalSearch {
                 (!all_bonds_listed_ && has_original_differences()));
     best_first_ = memo_on_;
     search(start);
-    // Of the leaves equal to the best one the first one met is taken (or the
-    // current order, where it is one of them), in whatever order images were
-    // searched: they differ by a symmetry that keeps the structure, its stereo
-    // and the original's part, and so renumber the graph alike.
+    if (out_of_order_ && rival_ && exact() && best_) {
+      // Images were searched best leaf first, so the smallest leaf is known; the
+      // answer is the first leaf in the search's own order that equals it, which
+      // a second search in that order finds, passing over every subtree that
+      // cannot hold it. (Without a rival met below an image, the leaf found is
+      // the only one.)
+      target_ = best_;
+      std::vector<int> found_first = std::move(best_ranks_);
+      restart();
+      search(start);
+      // Beyond its own budget the second search may miss the target or meet a
+      // later copy of it.
+      if (!found_ || work_ > budget_) over_budget_ = true;
+      if (!found_) {
+        best_ = target_;
+        best_ranks_ = std::move(found_first);
+      }
+    }
     best_ranks_ = keep_current_order(std::move(best_ranks_), current);
     return best_ranks_;
   }
@@ -478,7 +492,7 @@ class CanonicalSearch {
     push_frame(start, -1, {}, -1);
     std::vector<int>& child = s_.child;
     std::vector<int>& child_seq = s_.child_seq;
-    while (!stack_.empty()) {
+    while (!stack_.empty() && !found_) {
       Frame& f = stack_.back();
       const bool greedy = work_ > budget_;
       const size_t count = f.visit.empty() ? f.candidates.size() : f.visit.size();
@@ -505,6 +519,7 @@ class CanonicalSearch {
       pending_fixed_ = f.fixed_counts.empty() ? -1 : f.fixed_counts[i];
       pending_bound_ = {};
       pending_stop_ = f.stops.empty() ? WalkPoint{-1, 0, 0} : f.stops[i];
+      if (target_ && !may_hold_target(child)) continue;
       if (f.discrete[i]) {
         const int32_t sl = f.sig_slice.empty() ? -1 : f.sig_slice[i];
         leaf(child, child_seq, transport, sl >= 0 ? f.sigs.data() + size_t(sl) * sig_len_ : nullptr);
@@ -512,7 +527,7 @@ class CanonicalSearch {
       }
       // Below an image of a searched subtree a node that cannot hold a leaf
       // before the best one is passed over.
-      if (transport >= 0 && image_node_cannot_win(child, child_seq, transport)) continue;
+      if (!target_ && transport >= 0 && image_node_cannot_win(child, child_seq, transport)) continue;
       if (i > 0 && f.first_leaf && transport < 0 && image_misses_ < kImageTries) {
         const int32_t map = f.map_at.empty() ? -1 : f.map_at[i];
         const Image image = find_image(child, *f.first_leaf,
@@ -531,8 +546,36 @@ class CanonicalSearch {
     while (!stack_.empty()) drop_frame(false);
   }
 
+  // The state of a search dropped for another one from the start (the scratch
+  // keeps its storage).
+  void restart() {
+    while (!stack_.empty()) drop_frame(false);
+    // The memo's frames stay for push_frame (the second search adds none); its
+    // leaves and maps go.
+    for (MemoNode& node : memo_nodes_) node.leaf = node.least = -1;
+    memo_leaves_.clear();
+    memo_least_.clear();
+    maps_.clear();
+    inverses_.clear();
+    best_.reset();
+    best_ranks_.clear();
+    // The second search takes no images: a subtree passed over may be the one an
+    // image would be taken from.
+    image_misses_ = kImageTries;
+    memo_on_ = false;
+    best_first_ = false;
+    work_ = 0;
+  }
+
+  // Whether a node with ranks `ranks` may have the target below it: its leaves'
+  // original parts may equal the target's.
+  bool may_hold_target(const std::vector<int>& ranks) {
+    const Bound d = child_part_bound(ranks, *target_);
+    return d == Bound::Undecided || d == Bound::Equal;
+  }
+
   // Whether the search stayed within its budget (beyond it, it went greedy).
-  bool exact() const { return work_ <= budget_; }
+  bool exact() const { return !over_budget_ && work_ <= budget_; }
 
   // The leaf that keeps the positions in their current order within the cells
   // of `start` (the cells keep their order in every leaf).
@@ -740,10 +783,12 @@ class CanonicalSearch {
     int position;
     int32_t first_child, next_sibling, frame, leaf, least;
   };
-  // Where a remembered frame's lists lie in the memo's flat arrays.
+  // Where a remembered frame's lists lie in the memo's flat arrays; `direct`
+  // when push_frame computed the frame itself (not mapped from another node).
   struct MemoRecord {
     uint64_t invariant;
     uint32_t count, cand_at, children_at, discrete_at;
+    bool direct;
   };
 
   // A tree whose leaves' certificates are alike wherever their signatures are: no
@@ -1114,6 +1159,9 @@ class CanonicalSearch {
     const int64_t* y = invariant_sigs_.data() + invariants_[size_t(b)].sig_at;
     return std::memcmp(x, y, sig_len_ * sizeof(int64_t)) == 0;
   }
+  bool same_invariant(uint64_t a, uint64_t b) {
+    return a == b || same_signature(a, b) || invariant_value(a) == invariant_value(b);
+  }
   // Paths compared by value, lexicographically.
   int path_compare(const std::vector<uint64_t>& a, const std::vector<uint64_t>& b) {
     const size_t n = std::min(a.size(), b.size());
@@ -1142,6 +1190,19 @@ class CanonicalSearch {
   void push_frame(const std::vector<int>& ranks, int abort_parent, const std::vector<int>& seq,
                   int transport) {
     const int n = c_.n;
+    if (target_ && transport < 0 && !seq.empty()) {
+      // The second search meets the nodes of the first one again: a frame the
+      // first one computed is taken as it was. One it mapped from another node
+      // is the same frame where no orbits were left out (without stored stereo
+      // push_frame keeps the first of each orbit in position order, and the
+      // image of the other node's may come later).
+      const int32_t node = memo_node(seq, false);
+      if (node >= 0 && memo_nodes_[size_t(node)].frame >= 0 &&
+          (memo_frames_[size_t(memo_nodes_[size_t(node)].frame)].direct || !no_stereo_)) {
+        push_known_frame(ranks, abort_parent, seq, memo_frames_[size_t(memo_nodes_[size_t(node)].frame)]);
+        return;
+      }
+    }
     if (transport >= 0) {
       unmap(seq, transport, unmapped_);
       const int32_t node = memo_node(unmapped_, false);
@@ -1358,8 +1419,52 @@ class CanonicalSearch {
       const int* from = all_children_.data() + size_t(s.slice) * size_t(n);
       f.children.insert(f.children.end(), from, from + n);
     }
+    if (target_ && (stack_.size() >= target_->path.size() ||
+                    !same_invariant(f.invariant, target_->path[stack_.size()]))) {
+      // Every leaf below has another path than the target.
+      s_.spare_frames.push_back(std::move(f));
+      return;
+    }
     order_by_bound(f, ranks);
-    remember(f);
+    remember(f, true);
+    take_bound(f);
+    stack_.push_back(std::move(f));
+  }
+
+  // The frame push_frame computed for the same node before, from the memo (its
+  // children's signatures are written again where leaves need them).
+  void push_known_frame(const std::vector<int>& ranks, int abort_parent, const std::vector<int>& seq,
+                        const MemoRecord& r) {
+    const int n = c_.n;
+    // The work push_frame counts: every position of the target cell.
+    cell_size_.assign(size_t(n), 0);
+    for (int v : ranks) ++cell_size_[size_t(v)];
+    for (int v = 0; v < n; ++v)
+      if (cell_size_[size_t(v)] >= 2) {
+        work_ += size_t(cell_size_[size_t(v)]) * size_t(n) * c_.width * 4;
+        break;
+      }
+    Frame f = fresh_frame();
+    f.abort_parent = abort_parent;
+    f.seq = seq;
+    f.transport = -1;
+    f.invariant = r.invariant;
+    const int* cand = memo_ints_.data() + r.cand_at;
+    f.candidates.assign(cand, cand + r.count);
+    f.child_at.assign(cand + r.count, cand + 2 * size_t(r.count));
+    f.discrete.assign(memo_bytes_.data() + r.discrete_at, memo_bytes_.data() + r.discrete_at + r.count);
+    f.sig_slice.assign(r.count, -1);
+    f.map_at.assign(r.count, -1);
+    size_t slices = 0;
+    for (int32_t at : f.child_at) slices = std::max(slices, size_t(at) + 1);
+    const int* children = memo_ints_.data() + r.children_at;
+    f.children.assign(children, children + slices * size_t(n));
+    if (stack_.size() >= target_->path.size() || !same_invariant(f.invariant, target_->path[stack_.size()])) {
+      s_.spare_frames.push_back(std::move(f));
+      return;
+    }
+    // The memo already holds this frame (and takes nothing in the second search).
+    order_by_bound(f, ranks);
     take_bound(f);
     stack_.push_back(std::move(f));
   }
@@ -1581,7 +1686,8 @@ class CanonicalSearch {
       }
     }
     const Bound d = child_part_bound(ranks, *best_);
-    // Leaves below whose original part equals the best one's can at most equal it.
+    // Leaves below whose original part equals the best one's may equal it.
+    if (d == Bound::Equal) rival_ = true;
     return d == Bound::Above || d == Bound::Equal;
   }
 
@@ -1589,7 +1695,7 @@ class CanonicalSearch {
   // The memo is a tree in the thread's scratch: frames and leaves by the
   // positions individualised on the way to them, their lists in flat arrays
   // (candidates and child slices side by side, then the children's ranks).
-  void remember(Frame& f) {
+  void remember(Frame& f, bool direct) {
     if (!memo_on_ || f.seq.empty() || memo_frames_.size() >= kMemoLimit) return;
     const int32_t node = memo_node(f.seq, true);
     if (node < 0) return;
@@ -1603,7 +1709,7 @@ class CanonicalSearch {
     const uint32_t discrete_at = uint32_t(memo_bytes_.size());
     memo_bytes_.insert(memo_bytes_.end(), f.discrete.begin(), f.discrete.end());
     memo_nodes_[size_t(node)].frame = int32_t(memo_frames_.size());
-    memo_frames_.push_back({f.invariant, count, cand_at, children_at, discrete_at});
+    memo_frames_.push_back({f.invariant, count, cand_at, children_at, discrete_at, direct});
   }
 
   // The memo's node of seq, -1 for none; with `make` a missing last step is
@@ -1678,7 +1784,7 @@ class CanonicalSearch {
       f.children.insert(f.children.end(), refined_.begin(), refined_.end());
     }
     order_by_bound(f, ranks);
-    remember(f);
+    remember(f, false);
     take_bound(f);
     stack_.push_back(std::move(f));
   }
@@ -1788,6 +1894,8 @@ class CanonicalSearch {
                                           part_values_.begin() + long(part_at_[b + 1]));
     };
     std::stable_sort(f.visit.begin(), f.visit.end(), part_less);
+    for (size_t k = 1; k < f.visit.size(); ++k)
+      if (f.visit[k] < f.visit[k - 1]) out_of_order_ = true;
   }
 
   // A candidate of a remembered frame that was a later twin there has no child.
@@ -1804,7 +1912,7 @@ class CanonicalSearch {
   // sig, when given, is the signature of ranks.
   void leaf(const std::vector<int>& ranks, const std::vector<int>& seq = {}, int transport = -1,
             const int64_t* sig = nullptr) {
-    if (transport >= 0 && best_) {
+    if (transport >= 0 && best_ && !target_) {
       // A leaf below an image has its path and structure part from the searched
       // subtree's leaf there, none smaller than the best one's. One that equals
       // the best leaf is noted as the best leaf itself; one that cannot come
@@ -1817,9 +1925,11 @@ class CanonicalSearch {
       const int same = known ? structure_compare(*known, *best_) : 1;
       const Bound part = same == 0 || !known ? child_part_bound(ranks, *best_) : Bound::Above;
       if (same == 0 && part == Bound::Equal) {
-        note_leaf(best_, ranks);
+        rival_ = true;
+        note_leaf(best_, ranks, true);
         return;
       }
+      if (!known && part == Bound::Equal) rival_ = true;
       if ((same > 0 || part == Bound::Above || part == Bound::Equal) &&
           (stack_.empty() || stack_.back().first_leaf))
         return;
@@ -1858,16 +1968,29 @@ class CanonicalSearch {
         memo_leaves_.push_back(shared);
       }
     }
-    note_leaf(shared, ranks);
+    if (target_) {
+      // The second search keeps only the target, the first time it is met.
+      if (!leaf_equal(*shared, *target_)) return;
+      best_ = shared;
+      best_ranks_ = ranks;
+      found_ = true;
+      return;
+    }
+    note_leaf(shared, ranks, transport >= 0);
   }
 
   // A leaf met by the search: the best one so far, the smallest of its frame's
   // subtree, the first of the frames above that have none.
-  void note_leaf(const std::shared_ptr<const Leaf>& shared, const std::vector<int>& ranks) {
+  // below_image: the leaf lies below an image (see rival_).
+  void note_leaf(const std::shared_ptr<const Leaf>& shared, const std::vector<int>& ranks,
+                 bool below_image) {
     if (best_ranks_.empty() || leaf_less(*shared, *best_)) {
       best_ = shared;
       best_ranks_ = ranks;
+      rival_ = false;
       rebase_bounds();
+    } else if (below_image && shared != best_ && leaf_equal(*shared, *best_)) {
+      rival_ = true;
     }
     if (!stack_.empty()) {
       Frame& top = stack_.back();
@@ -1882,6 +2005,9 @@ class CanonicalSearch {
       if (f.abort_parent >= 0) {
         const auto& other = stack_[size_t(f.abort_parent)].first_leaf;
         if (other && leaf_equal(*other, *shared)) {
+          // The subtree passed over holds images of leaves seen: the best one's
+          // among them, perhaps.
+          if (f.transport >= 0) rival_ = true;
           while (stack_.size() > size_t(k)) drop_frame(false);
           break;
         }
@@ -2691,8 +2817,18 @@ class CanonicalSearch {
   std::shared_ptr<const Leaf> best_;
   std::vector<int> best_ranks_;
   size_t work_ = 0;
-  // Images are searched in the order of order_by_bound.
+  // Images are searched in the order of order_by_bound (first search); that
+  // order differed from the search's own somewhere; the second search's target
+  // and whether it was met.
   bool best_first_ = false;
+  bool out_of_order_ = false;
+  bool over_budget_ = false;
+  // Whether, since the best leaf was last replaced, the first search met below
+  // an image a leaf equal to it, or passed over a subtree below an image that
+  // may hold one: there, its own order may put another such leaf first.
+  bool rival_ = false;
+  std::shared_ptr<const Leaf> target_;
+  bool found_ = false;
   std::vector<int64_t> part_values_;
   // Values of each candidate's original part that order_by_bound compares.
   static constexpr size_t kOrderValues = 96;
