@@ -105,9 +105,16 @@ bool run_modal(const std::function<bool()>& frame) {
   ImGui::GetIO().ClearInputKeys();
   if (outer) ImGui::GetStyle() = outer->Style;  // the editor's theme and scale
   bool closed = false;
+  // Once the box has settled (a few frames after the last input) it waits for the
+  // next event, as the editor does: drawn without a pause, a question left open
+  // kept every core of a software renderer busy for as long as it stood. The
+  // timeout keeps a text field's caret and a background save's progress moving.
+  int quiet_frames = 0;
   for (bool done = !started; !done;) {
+    if (quiet_frames >= 3) quorvane::wait_for_window_event(0.25);
     quorvane::WindowEvents events;
     quorvane::poll_window_events(events);
+    quiet_frames = events.count > 0 ? 0 : quiet_frames + 1;
     if (events.close_requested) {
       closed = true;
       break;

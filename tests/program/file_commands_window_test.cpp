@@ -246,6 +246,46 @@ TEST(FileCommandsWindowTest, NewAndOpenAskBeforeTheyReplaceUnsavedWork) {
   session.finish();
 }
 
+// A question left open waits for input once it has settled: it had drawn frame
+// after frame with nothing to change, keeping every core of a software renderer
+// busy (a SIGTERM's close prompt spun at five cores for half an hour). With no
+// input for a second it draws a few frames (its timeout), not hundreds.
+TEST(FileCommandsWindowTest, AnOpenQuestionWaitsForInput) {
+  QV_NEED_ORACLE(have_program("xdotool"), "xdotool");
+  ScratchFolder work;
+  qvtest::ScopedEnv state("LOCALAPPDATA", work.path());
+  qvtest::ScopedEnv runtime("XDG_RUNTIME_DIR", work.path());
+  qvtest::ScopedExeFolder exe(work.path());
+  ProgramSession session;
+  ASSERT_TRUE(session.start({}));
+  qvtest::TestApp app(*session.app());
+  for (int i = 0; i < 90; ++i) ASSERT_TRUE(session.run_frame());  // past the splash
+  ASSERT_TRUE(qvtest::move_pointer(session, int(app.view.canvas_origin.x + 0.6f * app.view.canvas_size.x),
+                                   int(app.view.canvas_origin.y + 0.6f * app.view.canvas_size.y)));
+  WhileFramesRun({"key --window \"$W\" --delay 0 j", "click 1"}, false).run(session);
+  ASSERT_NE(app.edit_count, app.saved_count);
+  std::atomic<bool> done{false};
+  std::atomic<long> idle_frames{-1};
+  std::thread input([&] {
+    const unsigned long before = dialog_frames_drawn();
+    run_command("W=$(xdotool search --name '^Quorvane' | head -1); xdotool key --window \"$W\" --delay 0 ctrl+n");
+    for (int wait = 0; wait < 200 && dialog_frames_drawn() < before + 3; ++wait)
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    const unsigned long from = dialog_frames_drawn();
+    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+    idle_frames = long(dialog_frames_drawn() - from);
+    run_command("xdotool key Escape >/dev/null 2>&1");
+    done = true;
+  });
+  while (!done) session.run_frame();
+  input.join();
+  for (int i = 0; i < 6; ++i) session.run_frame();
+  EXPECT_GE(idle_frames.load(), 1) << "no question was shown";
+  EXPECT_LE(idle_frames.load(), 12);
+  session.finish();
+}
+
 namespace {
 
 quorvane::PlacedFragment laid_out(int32_t id, const char* smiles, float x, float y) {
