@@ -55,7 +55,9 @@ void order_spiro_components(std::vector<SpiroComponent>& v) { std::stable_sort(v
 std::string render_suffix_pairs(const SuffixPairs& pairs) {
   // One locant list per suffix word, multiplied: "-3',6'-diol", never "-3'-ol-6'-ol".
   std::vector<std::pair<std::string, std::vector<std::string>>> words;
-  for (const auto& [locant, word] : pairs) {
+  for (const auto& pair : pairs) {
+    const std::string& locant = pair.first;
+    const std::string& word = pair.second;
     auto it = std::find_if(words.begin(), words.end(), [&](const auto& w) { return w.first == word; });
     if (it == words.end()) it = words.insert(words.end(), {word, {}});
     it->second.push_back(locant);
