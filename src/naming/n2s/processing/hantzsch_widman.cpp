@@ -182,8 +182,12 @@ void process_hantzsch_widman_rings(BuildState& state, PtNode* component) {
         if (!before && g->attribute_or("subsequentUnsemanticToken", "") != "o")
           throw_deferred_feature("Hantzsch-Widman ring " + name +
                                  " without the locants of its heteroatoms (they could stand at several places)");
-        else if (!benzo && g->attribute_or("subsequentUnsemanticToken", "") != "o")
-          state.warnings.push_back("Heteroatom positioning in the Hantzsch-Widman name " + name);
+        else if (g->attribute_or("subsequentUnsemanticToken", "") != "o") {
+          if (!benzo) state.warnings.push_back("Heteroatom positioning in the Hantzsch-Widman name " + name);
+          // A fusion without fusion locants then fuses a guessed isomer: refused there
+          // ("benzothiadiazole" is 2,1,3- in materials work, 1,2,3- in crop protection).
+          g->set_attribute("heteroatomsGuessed", "yes");
+        }
       }
       if (hetero.size() > carbons.size())
         throw std::runtime_error(std::to_string(hetero.size()) + " heteroatoms were specified for a Hantzsch-Widman ring with only " +

@@ -302,6 +302,12 @@ std::vector<int> path_elements(const Frag& frag, const std::vector<int32_t>& rin
 }  // namespace
 
 void refuse_ambiguous_unlocanted_fusion(const BuildState& state, const Frag& child, const Frag& parent) {
+  // A Hantzsch-Widman component whose heteroatoms took lowest locants as a guess
+  // ("imidazothiadiazole": the thiadiazole may be any of four isomers, fused at any
+  // bond) leaves the ring system open.
+  for (const Frag* f : {&child, &parent})
+    if (f->token && f->token->attribute_or("heteroatomsGuessed", "") == "yes")
+      throw_deferred_feature("fused ring: a fusion name without fusion locants names more than one ring system");
   const std::vector<int32_t> c = free_monocycle(state, child), p = free_monocycle(state, parent);
   if (c.empty() || p.empty()) return;
   const bool benzo = c.size() == 6 && std::all_of(c.begin(), c.end(), [&](int32_t a) { return child.element(a) == 6; });
