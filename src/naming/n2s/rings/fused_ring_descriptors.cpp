@@ -5,6 +5,7 @@
 #include <map>
 #include <regex>
 #include <set>
+#include <tuple>
 
 #include "chem/ring_sets.h"
 #include "chem/sssr.h"
@@ -314,31 +315,42 @@ void refuse_ambiguous_unlocanted_fusion(const BuildState& state, const Frag& chi
   if (benzo && p.size() == 5) return;
   // A shared bond (A, B): the bicycle is the child's path from A to B with the
   // parent's path from A to B, read from either end and with either ring first.
+  // The shared atoms are carbon or nitrogen alike in both rings: a ring nitrogen
+  // takes a third bond as a fusion atom ("imidazothiazole" may be the C-C fused
+  // imidazo[4,5-d]thiazole or imidazo[2,1-b]thiazole, fused at N).
   using Path = std::vector<int>;
-  std::set<std::pair<Path, Path>> bicycles;
-  auto fusible = [&](const Frag& f, const std::vector<int32_t>& ring, size_t i) {
-    const int32_t a = ring[i], b = ring[(i + 1) % ring.size()];
-    return f.element(a) == 6 && f.element(b) == 6;
+  using Bicycle = std::tuple<int, int, Path, Path>;
+  std::set<Bicycle> bicycles;
+  auto fusion_atom = [](int element) { return element == 6 || element == 7; };
+  struct Side {
+    int first, second;  // elements of the bond's atoms
+    Path path;          // from the second round to the first, both left out
   };
   // Each ring's path round from one atom of a fusible bond to the other.
-  const auto fusible_paths = [&](const Frag& f, const std::vector<int32_t>& ring) {
-    std::vector<Path> out;
+  const auto fusible_sides = [&](const Frag& f, const std::vector<int32_t>& ring) {
+    std::vector<Side> out;
     for (size_t i = 0; i < ring.size(); ++i) {
-      if (!fusible(f, ring, i)) continue;
-      out.push_back(path_elements(f, ring, i + 1, true));
-      out.back().pop_back();
+      const int ea = f.element(ring[i]), eb = f.element(ring[(i + 1) % ring.size()]);
+      if (!fusion_atom(ea) || !fusion_atom(eb)) continue;
+      Path path = path_elements(f, ring, i + 1, true);
+      path.pop_back();
+      out.push_back({ea, eb, std::move(path)});
     }
     return out;
   };
-  const std::vector<Path> parent_paths = fusible_paths(parent, p);
-  for (const Path& cf : fusible_paths(child, c)) {
-    for (const Path& pf : parent_paths) {
+  const std::vector<Side> parent_sides = fusible_sides(parent, p);
+  for (const Side& cs : fusible_sides(child, c)) {
+    for (const Side& ps : parent_sides) {
       for (const bool flip : {false, true}) {
-        Path x = cf, y = pf;
+        // Unflipped the bond's first atoms are one atom, flipped the first of one
+        // is the second of the other.
+        if (cs.first != (flip ? ps.second : ps.first) || cs.second != (flip ? ps.first : ps.second)) continue;
+        Path x = cs.path, y = ps.path;
         if (flip) std::reverse(y.begin(), y.end());
         Path rx(x.rbegin(), x.rend()), ry(y.rbegin(), y.rend());
-        bicycles.insert(std::min({std::make_pair(x, y), std::make_pair(rx, ry), std::make_pair(y, x),
-                                  std::make_pair(ry, rx)}));
+        const int a = cs.first, b = cs.second;
+        bicycles.insert(std::min({Bicycle{a, b, x, y}, Bicycle{b, a, rx, ry}, Bicycle{a, b, y, x},
+                                  Bicycle{b, a, ry, rx}}));
       }
     }
   }

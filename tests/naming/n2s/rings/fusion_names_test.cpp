@@ -174,13 +174,15 @@ TEST(FusionNames, AzafluorenesKeepTheHydrogenAtNine) {
 // A fusion name without fusion letters names one compound only when the components
 // can share one kind of bond; otherwise it is refused, not read as one isomer. Benzo
 // on a five-membered ring is the b-fused isomer, and locants before "benzo" (or on
-// its Hantzsch-Widman prefixes) fix the isomer of the larger rings.
+// its Hantzsch-Widman prefixes) fix the isomer of the larger rings. A ring nitrogen
+// shared by both components counts: imidazo[2,1-b]thiazole is an imidazothiazole too.
 TEST(FusionNames, UnlocantedFusionsReadOnlyWhenOneIsomerFits) {
   fixture::expect_names_refused({"pyrrolopyrrole", "thienopyridine", "pyrrolopyridine", "furopyridine",
                                  "pyridopyrimidine", "pyrazolopyrimidine", "triazolopyridine", "imidazopyridine",
                                  "thiazolopyrimidine", "benzodiazepine", "benzoxazine", "benzazepine",
                                  "dibenzazepine", "benzopyran", "benzopyridazine", "thienothiophene",
-                                 "diphenyldiketopyrrolopyrrole"});
+                                 "diphenyldiketopyrrolopyrrole", "imidazothiazole", "thiazoloimidazole",
+                                 "imidazoimidazole", "imidazopyrazine", "triazolopyrimidine"});
   fixture::expect_names_give({
       {"benzofuran", "o1ccc2ccccc12"},
       {"dibenzofuran", "c1ccc2c(c1)oc1ccccc12"},
@@ -197,6 +199,9 @@ TEST(FusionNames, UnlocantedFusionsReadOnlyWhenOneIsomerFits) {
       {"1,5-benzodiazepine", "N1C=CC=Nc2ccccc12"},
       {"2H-1,4-benzoxazine", "C1Oc2ccccc2N=C1"},
       {"furo[3,2-b]pyridine", "o1ccc2ncccc12"},
+      {"imidazo[2,1-b]thiazole", "c1cn2ccsc2n1"},
+      {"imidazo[4,5-d]thiazole", "c1nc2[nH]cnc2s1"},
+      {"[1,2,4]triazolo[1,5-a]pyrimidine", "c1cnc2ncnn2c1"},
       {"3,6-diphenylpyrrolo[3,4-c]pyrrole-1,4(2H,5H)-dione", "O=C1NC(c2ccccc2)=C2C(=O)NC(c3ccccc3)=C12"},
   });
 }
