@@ -88,9 +88,13 @@ TEST(FileCommandsWindowTest, CommandLineFilesOpenAndTheFileMenuSavesTheDocument)
   const std::string saved = work.file("saved");
   queue_dialog_answer(saved, 1);
   ASSERT_TRUE(qvtest::click_window(session, 100, 149));  // "Save / Export As..."
-  // The file is written off the frame; a frame after the write reports it.
-  for (int i = 0; i < 60 && app.status_text.rfind("saved document: ", 0) != 0; ++i)
+  // The file is written off the frame; a frame after the write reports it. On a
+  // loaded machine the write may outlast many frames: 20 s without it is a hang.
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (app.status_text.rfind("saved document: ", 0) != 0 && std::chrono::steady_clock::now() < until) {
     ASSERT_TRUE(session.run_frame());
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
   ASSERT_TRUE(std::filesystem::exists(saved + ".qvd")) << app.status_text;
   EXPECT_EQ(app.status_text, "saved document: " + saved + ".qvd");
   EXPECT_EQ(app.document_path, saved + ".qvd");
@@ -107,8 +111,11 @@ TEST(FileCommandsWindowTest, CommandLineFilesOpenAndTheFileMenuSavesTheDocument)
   ASSERT_TRUE(qvtest::click_window(session, 58, 11));
   for (int i = 0; i < 6; ++i) ASSERT_TRUE(session.run_frame());
   ASSERT_TRUE(qvtest::click_window(session, 100, 149));
-  for (int i = 0; i < 20 && !std::filesystem::exists(picture + ".png"); ++i)
+  const auto picture_until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (!std::filesystem::exists(picture + ".png") && std::chrono::steady_clock::now() < picture_until) {
     ASSERT_TRUE(session.run_frame());
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
   ASSERT_TRUE(std::filesystem::exists(picture + ".png")) << app.status_text;
   int w = 0, h = 0, n = 0;
   unsigned char* px = stbi_load((picture + ".png").c_str(), &w, &h, &n, 3);
