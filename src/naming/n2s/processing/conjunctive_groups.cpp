@@ -24,6 +24,14 @@ void prepare_conjunctive_group(BuildState& state, PtNode* c) {
   if (!ring) throw_deferred_feature("unable to find the ring associated with a conjunctive suffix group");
   if (candidates.size() > 1) throw_deferred_feature("more than one conjunctive suffix group");
   PtNode* d = candidates[0];
+  // A retained acid joins a ring at the far end of its chain ("benzeneacetic acid",
+  // "benzenebutyric acid"): one of an unbranched chain of two or more carbons. A
+  // name such as "benzeneformic acid" or "benzenelactic acid" names nothing.
+  if (d->attribute_or("type", "") == "acidStem") {
+    const std::string value = d->attribute_or("value", "");
+    if (value.size() < 2 || value.find_first_not_of('C') != std::string::npos)
+      throw_deferred_feature("conjunctive nomenclature with a retained acid that is not an unbranched chain");
+  }
   Frag* f = state.frag_of(d);
   if (!f) return;
   const std::vector<int32_t> atoms = f->live_atom_list();

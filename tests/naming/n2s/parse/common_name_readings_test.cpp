@@ -558,6 +558,25 @@ TEST(CommonNameReadings, ConjunctiveNamesWithTheRingsLocant) {
   });
 }
 
+// Conjunctive names as CAS indexes them, the ring's locant in front: a ring or a
+// cycloalkane with a chain alcohol, amine, acid or nitrile, or a retained acid of
+// an unbranched chain. A retained acid with no chain carbon past the acid carbon,
+// or a branched one, joins no ring.
+TEST(CommonNameReadings, ConjunctiveNamesWithTheRingFirst) {
+  fixture::expect_names_give({
+      {"benzeneacetic acid", "OC(=O)Cc1ccccc1"},
+      {"1-naphthaleneacetic acid", "OC(=O)Cc1cccc2ccccc12"},
+      {"benzeneacetonitrile", "N#CCc1ccccc1"},
+      {"methyl benzeneacetate", "COC(=O)Cc1ccccc1"},
+      {"alpha-methylbenzeneacetic acid", "CC(C(=O)O)c1ccccc1"},
+      {"benzenebutyric acid", "OC(=O)CCCc1ccccc1"},
+      {"cyclohexanemethanol", "OCC1CCCCC1"},
+      {"cyclohexaneacetic acid", "OC(=O)CC1CCCCC1"},
+      {"cyclopropanemethanamine", "NCC1CC1"},
+  });
+  fixture::expect_names_refused({"benzeneformic acid", "benzenelactic acid", "indoleacetic acid"});
+}
+
 // Trivial names of ring parents that had been refused: the peri locants of
 // naphthalic names restate what naphthalic means (2,3-naphthalimide is another
 // ring and stays refused), the 8-aza purine bases, the BODIPY core and silafluorene.
