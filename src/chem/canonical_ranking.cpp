@@ -462,13 +462,19 @@ class CanonicalSearch {
                 (!all_bonds_listed_ && has_original_differences()));
     best_first_ = memo_on_;
     search(start);
-    if (out_of_order_ && rival_ && exact() && best_) {
+    if (out_of_order_ && rival_ && exact() && best_ && best_in_image_) {
       // Images were searched best leaf first, so the smallest leaf is known; the
       // answer is the first leaf in the search's own order that equals it, which
       // a second search in that order finds, passing over every subtree that
       // cannot hold it. (Without a rival met below an image, the leaf found is
-      // the only one.)
+      // the only one.) It lies below the image the best leaf was found in: the
+      // frames above that image were searched in their own order, so every leaf
+      // before it there came before the best one, and none of them equals it
+      // (the first leaf of a value stays the best until a smaller one comes),
+      // while every leaf after it comes later in that order too. For the same
+      // reason a best leaf outside every image is the answer itself.
       target_ = best_;
+      target_root_ = best_image_root_;
       std::vector<int> found_first = std::move(best_ranks_);
       restart();
       search(start);
@@ -503,6 +509,8 @@ class CanonicalSearch {
       const size_t step = f.next++;
       const size_t i = f.visit.empty() ? step : size_t(f.visit[step]);
       const int m = f.candidates[i];
+      // The second search goes down to the image that holds the target.
+      if (f.seq.size() < target_root_.size() && m != target_root_[f.seq.size()]) continue;
       const int64_t tk = twin_key_[size_t(m)];
       if (tk >= 0) {
         if (std::find(f.explored_twins.begin(), f.explored_twins.end(), tk) !=
@@ -1926,7 +1934,7 @@ class CanonicalSearch {
       const Bound part = same == 0 || !known ? child_part_bound(ranks, *best_) : Bound::Above;
       if (same == 0 && part == Bound::Equal) {
         rival_ = true;
-        note_leaf(best_, ranks, true);
+        note_leaf(best_, ranks, seq, true);
         return;
       }
       if (!known && part == Bound::Equal) rival_ = true;
@@ -1976,17 +1984,59 @@ class CanonicalSearch {
       found_ = true;
       return;
     }
-    note_leaf(shared, ranks, transport >= 0);
+    note_leaf(shared, ranks, seq, transport >= 0);
+  }
+
+  // best_image_root_ for a new best leaf below an image (seq its positions): the
+  // way down to the outermost image, and on through each frame of the image
+  // that the second search meets as it is (its memo frame: with stored stereo
+  // it takes those as they are) where every candidate before the leaf's own
+  // branch in that frame's order was searched before it. The leaves there came
+  // before the best one, so none equals it, as above the image.
+  void target_way_down(const std::vector<int>& seq) {
+    size_t k = 0;
+    while (k < stack_.size() && stack_[k].transport < 0) ++k;
+    if (k == stack_.size() || stack_[k].seq.size() > seq.size()) return;
+    best_image_root_.assign(seq.begin(), seq.begin() + long(stack_[k].seq.size()));
+    if (no_stereo_) return;
+    for (; k < stack_.size(); ++k) {
+      const Frame& f = stack_[k];
+      if (f.memo < 0 || memo_nodes_[size_t(f.memo)].frame < 0 || f.next == 0 || f.seq.size() >= seq.size())
+        return;
+      const size_t step = f.next - 1;
+      const size_t branch = f.visit.empty() ? step : size_t(f.visit[step]);
+      if (branch >= f.candidates.size() || f.candidates[branch] != seq[f.seq.size()] || later_twin(f, branch))
+        return;
+      if (!f.visit.empty())
+        for (size_t j = 0; j < branch; ++j)
+          if (!later_twin(f, j) &&
+              std::find(f.visit.begin(), f.visit.begin() + long(step), int32_t(j)) == f.visit.begin() + long(step))
+            return;
+      best_image_root_.push_back(seq[f.seq.size()]);
+    }
+  }
+  // Whether candidate i of f has a twin before it there (the search passes it over).
+  bool later_twin(const Frame& f, size_t i) const {
+    const int64_t tk = twin_key_[size_t(f.candidates[i])];
+    if (tk < 0) return false;
+    for (size_t j = 0; j < i; ++j)
+      if (twin_key_[size_t(f.candidates[j])] == tk) return true;
+    return false;
   }
 
   // A leaf met by the search: the best one so far, the smallest of its frame's
   // subtree, the first of the frames above that have none.
   // below_image: the leaf lies below an image (see rival_).
   void note_leaf(const std::shared_ptr<const Leaf>& shared, const std::vector<int>& ranks,
-                 bool below_image) {
+                 const std::vector<int>& seq, bool below_image) {
     if (best_ranks_.empty() || leaf_less(*shared, *best_)) {
       best_ = shared;
       best_ranks_ = ranks;
+      // The positions down to the outermost image above the leaf (none known:
+      // the second search starts at the top).
+      best_in_image_ = below_image;
+      best_image_root_.clear();
+      if (below_image) target_way_down(seq);
       rival_ = false;
       rebase_bounds();
     } else if (below_image && shared != best_ && leaf_equal(*shared, *best_)) {
@@ -2827,6 +2877,11 @@ class CanonicalSearch {
   // an image a leaf equal to it, or passed over a subtree below an image that
   // may hold one: there, its own order may put another such leaf first.
   bool rival_ = false;
+  // Whether the best leaf lies below an image, and the positions individualised
+  // down to the outermost one (its root); the second search's copy of those.
+  bool best_in_image_ = false;
+  std::vector<int> best_image_root_;
+  std::vector<int> target_root_;
   std::shared_ptr<const Leaf> target_;
   bool found_ = false;
   std::vector<int64_t> part_values_;

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <random>
+#include <string>
 
 #include "chem/double_bond_marks.h"
 #include "chem/stereo_perception.h"
@@ -254,5 +256,49 @@ TEST(CanonicalRenumberTest, CanonicalOrderIsAFixedPoint) {
       canonical_renumber_components(parts, &maps);
       for (const auto& [from, to] : maps.atoms) EXPECT_EQ(from, to) << "order " << k;
     }
+  }
+}
+
+// Of numberings that differ by a symmetry of the structure the search takes the
+// first in its own order, also where the drawn Kekule forms made it search images
+// best leaf first and look for that one again: the number each symmetric atom
+// gets from the input order stays as it was, whatever shortcuts the search takes
+// (Kekule benzene and triphenylphosphine, a bis-hydrazone with configured C=N
+// bonds, a triaryl phosphine oxide with perfluoroether arms). A read without
+// stored stereo whose search stayed exact (it found what it looked for again) is
+// stamped.
+TEST(CanonicalRenumberTest, SymmetricAtomsKeepTheirNumbers) {
+  const struct {
+    const char* smiles;
+    const char* numbers;  // new ids of the atoms in input order
+  } cases[] = {
+      {"C1=CC=CC=C1", "5 4 2 0 1 3"},
+      {"C1(C=CC=CC=1)P(C1=CC=CC=C1)C1=CC=CC=C1", "17 13 7 2 8 14 18 16 12 6 1 5 11 15 10 4 0 3 9"},
+      {"CC(C1=CC(=CC(=C1O)C(C)(C)C)/C=N/N=C/2\\C3=CC=CC=C3C4=C2C=CC=C4C(=O)OCCOC5=CC=C(C=C5)C6(C7=CC=CC=C"
+       "7C8=CC=CC=C68)C9=CC=C(C=C9)OCCOC(=O)C1=CC=CC\\2=C1C1=CC=CC=C1/C2=N\\N=C\\C1=CC(=C(C(=C1)C(C)(C)C)O)"
+       "C(C)(C)C)(C)C",
+       "8 84 74 46 57 47 75 79 94 85 11 10 9 13 88 90 53 59 25 15 17 33 67 69 61 27 23 29 63 55 92 96 49"
+       " 51 98 81 42 38 71 39 43 86 77 35 21 19 31 65 64 30 18 20 34 76 70 36 40 80 41 37 97 50 48 95 54"
+       " 91 62 28 22 26 60 68 66 32 16 14 24 58 52 89 87 12 56 45 73 78 72 44 82 2 1 0 93 83 5 4 3 7 6"},
+      {"C1=CC(=CC=C1C(C(C(F)(F)F)(OC(C(C(F)(F)F)(OC(C(C(F)(F)F)(F)F)(F)F)F)(F)F)F)(F)F)P(=O)(C2=CC=C(C=C"
+       "2)C(C(C(F)(F)F)(OC(C(C(F)(F)F)(OC(C(C(F)(F)F)(F)F)(F)F)F)(F)F)F)(F)F)C3=CC=C(C=C3)C(C(C(F)(F)F)("
+       "OC(C(C(F)(F)F)(OC(C(C(F)(F)F)(F)F)(F)F)F)(F)F)F)(F)F",
+       "5 11 17 10 4 14 20 23 38 90 89 88 48 32 26 41 99 98 97 51 35 29 44 108 107 106 69 68 81 80 63 75"
+       " 74 60 57 56 109 45 16 8 2 13 3 9 19 22 37 87 86 85 47 31 25 40 96 95 94 50 34 28 43 105 104 103"
+       " 67 66 79 78 62 73 72 59 55 54 15 6 0 12 1 7 18 21 36 84 83 82 46 30 24 39 93 92 91 49 33 27 42 "
+       "102 101 100 65 64 77 76 61 71 70 58 53 52"},
+  };
+  for (const auto& c : cases) {
+    MoleculeGraph g;
+    {
+      const EnvGuard off("QUORVANE_NO_CANON_RENUMBER", "1");
+      g = parse_smiles(c.smiles);
+    }
+    std::unordered_map<int32_t, int32_t> map;
+    canonical_renumber(g, &map);
+    std::string numbers;
+    for (int32_t a : g.atom_slots()) numbers += (numbers.empty() ? "" : " ") + std::to_string(map.at(a));
+    EXPECT_EQ(numbers, c.numbers) << c.smiles;
+    if (!std::strpbrk(c.smiles, "/\\@")) EXPECT_TRUE(known_smiles_part_order(parse_smiles(c.smiles))) << c.smiles;
   }
 }
