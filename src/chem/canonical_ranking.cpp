@@ -417,6 +417,7 @@ class CanonicalSearch {
         given_classes_(inv_classes),
         keep_current_(keep_current) {
     budget_ = 20000000 + 2000 * size_t(c.n);
+    for (SpanCache& e : span_cache_) e.built = false;
     stack_.clear();
     invariants_.clear();
     invariant_ranks_.clear();
@@ -2537,17 +2538,35 @@ class CanonicalSearch {
     const int n = c_.n;
     size_t fed = from.before;
     if (stop) stop->part = -1;
-    // Cell spans: the cell of rank value v starts at span_at_[v]; members listed
-    // by cell in span_pos_. Counted two places up, so that placing the members
-    // moves each cell's start into the slot of the next cell.
-    span_at_.assign(size_t(n) + 2, 0);
-    for (int r : ranks) {
-      if (r < 0 || r >= n) return Bound::Undecided;
-      ++span_at_[size_t(r) + 2];
+    // Cell spans: the cell of rank value v starts at span_at[v]; members listed
+    // by cell in span_pos. Counted two places up, so that placing the members
+    // moves each cell's start into the slot of the next cell. A node is walked
+    // more than once (as a candidate, as the child met, as a frame): the spans
+    // of the last few ranks walked are kept.
+    SpanCache* cache = nullptr;
+    for (SpanCache& c : span_cache_)
+      if (c.built && c.ranks.size() == ranks.size() && std::equal(ranks.begin(), ranks.end(), c.ranks.begin())) {
+        cache = &c;
+        break;
+      }
+    if (!cache) {
+      cache = &span_cache_[span_next_];
+      span_next_ = (span_next_ + 1) % span_cache_.size();
+      cache->built = false;
+      std::vector<int>& at = cache->at;
+      at.assign(size_t(n) + 2, 0);
+      for (int r : ranks) {
+        if (r < 0 || r >= n) return Bound::Undecided;
+        ++at[size_t(r) + 2];
+      }
+      for (int v = 0; v < n; ++v) at[size_t(v) + 2] += at[size_t(v) + 1];
+      cache->pos.resize(size_t(n));
+      for (int p = 0; p < n; ++p) cache->pos[size_t(at[size_t(ranks[size_t(p)]) + 1]++)] = p;
+      cache->ranks.assign(ranks.begin(), ranks.end());
+      cache->built = true;
     }
-    for (int v = 0; v < n; ++v) span_at_[size_t(v) + 2] += span_at_[size_t(v) + 1];
-    span_pos_.resize(size_t(n));
-    for (int p = 0; p < n; ++p) span_pos_[size_t(span_at_[size_t(ranks[size_t(p)]) + 1]++)] = p;
+    const int* const span_at = cache->at.data();
+    const int* const span_pos = cache->pos.data();
 #define QV_BOUND_STEP(value)                                        \
   do {                                                              \
     ++fed;                                                          \
@@ -2561,9 +2580,9 @@ class CanonicalSearch {
     bool fixed[16];
     // The first cell to walk: the one starting at from.start (a cell starts there).
     const int first_bond_value =
-        from.part == 0 && from.start > 0 ? ranks[size_t(span_pos_[size_t(from.start)])] : 0;
+        from.part == 0 && from.start > 0 ? ranks[size_t(span_pos[size_t(from.start)])] : 0;
     for (int v = from.part == 0 ? first_bond_value : n; v < n; ++v) {
-      const int s = span_at_[size_t(v)], e = span_at_[size_t(v) + 1];
+      const int s = span_at[size_t(v)], e = span_at[size_t(v) + 1];
       if (s == e) continue;
       const size_t cell_before = fed;
       if (e - s > 1) {
@@ -2571,7 +2590,7 @@ class CanonicalSearch {
         // rank somewhere in the cell.
         bool any = false;
         for (int k = s; k < e && !any; ++k) {
-          const int p = span_pos_[size_t(k)];
+          const int p = span_pos[size_t(k)];
           for (int32_t i = drawn_at_[size_t(p)]; i < drawn_at_[size_t(p) + 1]; ++i)
             if (ranks[size_t(drawn_rows_[size_t(i)].far)] >= v) any = true;
         }
@@ -2580,7 +2599,7 @@ class CanonicalSearch {
         met_span(0, s, cell_before);
         return sink.within(s, e - 1);
       }
-      const int p = span_pos_[size_t(s)];
+      const int p = span_pos[size_t(s)];
       const int32_t rb = drawn_at_[size_t(p)], re = drawn_at_[size_t(p) + 1];
       if (re - rb > 16) return Bound::Undecided;
       // (far cell start, fields) of the bonds to this rank and above, sorted; a
@@ -2590,8 +2609,8 @@ class CanonicalSearch {
         const DrawnRow& d = drawn_rows_[size_t(i)];
         const int fv = ranks[size_t(d.far)];
         if (fv < v) continue;
-        const int fs = span_at_[size_t(fv)];
-        const bool alone = span_at_[size_t(fv) + 1] - fs == 1;
+        const int fs = span_at[size_t(fv)];
+        const bool alone = span_at[size_t(fv) + 1] - fs == 1;
         const uint64_t key = uint64_t(uint32_t(fs)) << 24 | d.fields;
         int j = k++;
         for (; j > 0 && key < keys[j - 1]; --j) {
@@ -2610,7 +2629,7 @@ class CanonicalSearch {
           const int64_t then[3] = {int64_t(keys[j] >> 16 & 0xff), int64_t(keys[j] >> 8 & 0xff),
                                    int64_t(keys[j] & 0xff)};
           met_span(0, s, cell_before);
-          return sink.within(fs, span_at_[size_t(ranks[size_t(span_pos_[size_t(fs)])]) + 1] - 1, then);
+          return sink.within(fs, span_at[size_t(ranks[size_t(span_pos[size_t(fs)])]) + 1] - 1, then);
         }
         QV_BOUND_STEP(fs);
         QV_BOUND_STEP(int64_t(keys[j] >> 16 & 0xff));
@@ -2619,20 +2638,20 @@ class CanonicalSearch {
       }
     }
     const int first_atom_value =
-        from.part == 1 && from.start > 0 ? ranks[size_t(span_pos_[size_t(from.start)])] : 0;
+        from.part == 1 && from.start > 0 ? ranks[size_t(span_pos[size_t(from.start)])] : 0;
     for (int v = first_atom_value; v < n; ++v) {
-      const int s = span_at_[size_t(v)], e = span_at_[size_t(v) + 1];
+      const int s = span_at[size_t(v)], e = span_at[size_t(v) + 1];
       if (s == e) continue;
       if (e - s > 1) {
         bool any = false;
-        for (int k = s; k < e && !any; ++k) any = atom_row_[size_t(span_pos_[size_t(k)])] >= 0;
+        for (int k = s; k < e && !any; ++k) any = atom_row_[size_t(span_pos[size_t(k)])] >= 0;
         if (!any) continue;
         const size_t cell_before = fed;
         QV_BOUND_STEP(-9);
         met_span(1, s, cell_before);
         return sink.within(s, e - 1);
       }
-      const int p = span_pos_[size_t(s)];
+      const int p = span_pos[size_t(s)];
       if (atom_row_[size_t(p)] < 0) continue;
       const AtomRecord& o = original_->atoms[size_t(c_.atoms[size_t(p)])];
       QV_BOUND_STEP(-9);
@@ -2695,8 +2714,15 @@ class CanonicalSearch {
   // where used. It is kept per thread from one search to the next (a ranking
   // runs one search per component, and every canonical write ranks); a search
   // started while another one runs on the thread gets arrays of its own.
+  // Cell spans of the ranks walk_original_part walked last, a few at a time,
+  // taken in turn (their arrays stay in the scratch; a new search trusts none).
+  struct SpanCache {
+    std::vector<int> ranks, at, pos;
+    bool built = false;
+  };
   struct Scratch {
     bool busy = false;
+    std::array<SpanCache, 4> span_cache;
     std::vector<int64_t> inv_flat;
     std::vector<int32_t> inv_at;
     std::vector<int> inv_class, order, start, fill, cell_size, refined, all_children, pos_of_rank;
@@ -2718,7 +2744,7 @@ class CanonicalSearch {
     std::vector<int64_t> all_sigs;
     std::vector<int32_t> twin_of, refined_here;
     std::vector<int> all_maps;
-    std::vector<int> sigma, sigma_inv, queue, span_at, span_pos, orbit_up;
+    std::vector<int> sigma, sigma_inv, queue, orbit_up;
     std::vector<uint8_t> orbit_kept;
     std::vector<std::shared_ptr<Leaf>> leaf_pool;
     std::vector<int> current, current_at, child, child_seq;
@@ -2828,10 +2854,12 @@ class CanonicalSearch {
   std::vector<int>& sigma_ = s_.sigma;
   std::vector<int>& sigma_inv_ = s_.sigma_inv;
   std::vector<int>& queue_ = s_.queue;
-  std::vector<int>& span_at_ = s_.span_at;
+
   std::vector<int>& orbit_up_ = s_.orbit_up;
   std::vector<uint8_t>& orbit_kept_ = s_.orbit_kept;
-  std::vector<int>& span_pos_ = s_.span_pos;
+  // walk_original_part's spans (see SpanCache), the next entry to take over.
+  std::array<SpanCache, 4>& span_cache_ = s_.span_cache;
+  size_t span_next_ = 0;
   // Most signature values push_frame writes out at once.
   static constexpr size_t kMaxBufferedValues = size_t(1) << 20;
   static constexpr int kImageTries = 2;
