@@ -1777,7 +1777,7 @@ class CanonicalSearch {
         continue;
       }
       f.child_at.push_back(int32_t(f.children.size() / size_t(n)));
-      const bool known = m.discrete[size_t(i)] || !twin_dummy(m, size_t(i));
+      const bool known = m.discrete[size_t(i)] || !twin_before(m.candidates, size_t(i));
       if (known) {
         map_ranks(m.children + size_t(m.child_at[size_t(i)]) * size_t(n), transport,
                   refined_);
@@ -1907,12 +1907,13 @@ class CanonicalSearch {
       if (f.visit[k] < f.visit[k - 1]) out_of_order_ = true;
   }
 
-  // A candidate of a remembered frame that was a later twin there has no child.
-  bool twin_dummy(const MemoFrame& m, size_t i) const {
-    const int64_t tk = twin_key_[size_t(m.candidates[i])];
+  // Whether candidate i of a frame's list has a twin before it there: the search
+  // passes it over (and a remembered frame holds no child for it).
+  bool twin_before(const int* candidates, size_t i) const {
+    const int64_t tk = twin_key_[size_t(candidates[i])];
     if (tk < 0) return false;
     for (size_t j = 0; j < i; ++j)
-      if (twin_key_[size_t(m.candidates[j])] == tk) return true;
+      if (twin_key_[size_t(candidates[j])] == tk) return true;
     return false;
   }
 
@@ -2006,23 +2007,16 @@ class CanonicalSearch {
         return;
       const size_t step = f.next - 1;
       const size_t branch = f.visit.empty() ? step : size_t(f.visit[step]);
-      if (branch >= f.candidates.size() || f.candidates[branch] != seq[f.seq.size()] || later_twin(f, branch))
+      if (branch >= f.candidates.size() || f.candidates[branch] != seq[f.seq.size()] ||
+          twin_before(f.candidates.data(), branch))
         return;
       if (!f.visit.empty())
         for (size_t j = 0; j < branch; ++j)
-          if (!later_twin(f, j) &&
+          if (!twin_before(f.candidates.data(), j) &&
               std::find(f.visit.begin(), f.visit.begin() + long(step), int32_t(j)) == f.visit.begin() + long(step))
             return;
       best_image_root_.push_back(seq[f.seq.size()]);
     }
-  }
-  // Whether candidate i of f has a twin before it there (the search passes it over).
-  bool later_twin(const Frame& f, size_t i) const {
-    const int64_t tk = twin_key_[size_t(f.candidates[i])];
-    if (tk < 0) return false;
-    for (size_t j = 0; j < i; ++j)
-      if (twin_key_[size_t(f.candidates[j])] == tk) return true;
-    return false;
   }
 
   // A leaf met by the search: the best one so far, the smallest of its frame's
