@@ -1,6 +1,7 @@
 #include "gui/canvas_window.h"
 
 #include <imgui.h>
+#include <imgui_stdlib.h>
 
 #include <cmath>
 #include <cstring>
@@ -17,7 +18,6 @@
 #include "gui/commands/command_windows.h"
 #include "workspace/structure_commands.h"
 #include "gui/glide_frame.h"
-#include "gui/canvas/growing_text_field.h"
 #include "depict/arrow_presets.h"
 #include "workspace/arrow_drop.h"
 #include "gui/tools/canvas_input.h"
@@ -48,7 +48,8 @@ void load_smiles_dialog(AppState& app) {
   if (!ImGui::BeginPopupModal("Load SMILES", nullptr, ImGuiWindowFlags_AlwaysAutoResize)) return;
   ImGui::TextUnformatted("Paste a SMILES string:");
   ImGui::SetNextItemWidth(380);
-  bool go = input_text_growing("##smiles_modal", nullptr, app.load_smiles_text, ImGuiInputTextFlags_EnterReturnsTrue);
+  // The string grows with what is pasted (a fixed buffer had cut long SMILES short).
+  bool go = ImGui::InputText("##smiles_modal", &app.load_smiles_text, ImGuiInputTextFlags_EnterReturnsTrue);
   go = ImGui::Button("Load", ImVec2(120, 0)) || go;
   if (go && load_smiles_from_dialog(app, app.load_smiles_text)) ImGui::CloseCurrentPopup();
   ImGui::SameLine();

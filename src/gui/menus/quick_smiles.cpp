@@ -1,11 +1,11 @@
 #include "gui/menus/quick_smiles.h"
 
 #include <imgui.h>
+#include <imgui_stdlib.h>
 
 #include <string>
 #include <string_view>
 
-#include "gui/canvas/growing_text_field.h"
 #include "workspace/app_records.h"
 #include "workspace/document_state.h"
 #include "workspace/file_command_states.h"
@@ -130,9 +130,11 @@ void draw_quick_smiles_entry(AppState& app) {
     if (awaiting_focus) keep_typed_for_field(q);
     ImGui::SetNextItemWidth(460);
     if (q.busy) ImGui::BeginDisabled();
-    const bool enter = input_text_growing("##quick_field", "SMILES \xE2\x80\x94 Enter places it", q.text,
-                                          ImGuiInputTextFlags_EnterReturnsTrue | ImGuiInputTextFlags_CallbackAlways,
-                                          caret_callback);
+    // The field's string grows with what is pasted: a SMILES of a large structure
+    // runs to thousands of characters.
+    const ImGuiInputTextFlags flags = ImGuiInputTextFlags_EnterReturnsTrue | ImGuiInputTextFlags_CallbackAlways;
+    const bool enter =
+        ImGui::InputTextWithHint("##quick_field", "SMILES \xE2\x80\x94 Enter places it", &q.text, flags, caret_callback);
     if (ImGui::IsItemActive()) awaiting_focus = false;
     if (q.busy) ImGui::EndDisabled();
     if (enter && !q.busy) {
