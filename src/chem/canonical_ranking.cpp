@@ -475,7 +475,6 @@ class CanonicalSearch {
       // while every leaf after it comes later in that order too. For the same
       // reason a best leaf outside every image is the answer itself.
       target_ = best_;
-      target_root_ = best_image_root_;
       std::vector<int> found_first = std::move(best_ranks_);
       restart();
       search(start);
@@ -510,8 +509,9 @@ class CanonicalSearch {
       const size_t step = f.next++;
       const size_t i = f.visit.empty() ? step : size_t(f.visit[step]);
       const int m = f.candidates[i];
-      // The second search goes down to the image that holds the target.
-      if (f.seq.size() < target_root_.size() && m != target_root_[f.seq.size()]) continue;
+      // The second search goes down to the image that holds the target (the second
+      // search notes no best leaf, so the way down stays the first search's).
+      if (target_ && f.seq.size() < best_image_root_.size() && m != best_image_root_[f.seq.size()]) continue;
       const int64_t tk = twin_key_[size_t(m)];
       if (tk >= 0) {
         if (std::find(f.explored_twins.begin(), f.explored_twins.end(), tk) !=
@@ -2900,10 +2900,9 @@ class CanonicalSearch {
   // may hold one: there, its own order may put another such leaf first.
   bool rival_ = false;
   // Whether the best leaf lies below an image, and the positions individualised
-  // down to the outermost one (its root); the second search's copy of those.
+  // down to the outermost one (its root) and on (see target_way_down).
   bool best_in_image_ = false;
   std::vector<int> best_image_root_;
-  std::vector<int> target_root_;
   std::shared_ptr<const Leaf> target_;
   bool found_ = false;
   std::vector<int64_t> part_values_;
