@@ -69,13 +69,11 @@ bool ring_record_matches(const MoleculeGraph& graph, const RingCache& cache) {
 }
 
 void fill_bond_rings(const MoleculeGraph& graph, RingCache& cache) {
-  cache.bond_ring.clear();
   cache.ring_bond_starts.clear();
-  // The ring each atom was last seen on, in place of a set of every ring's atoms,
-  // and the last ring holding both ends of each bond, by slot: the map is filled
-  // once from it, one entry per ring bond.
+  // The ring each atom was last seen on, in place of a set of every ring's atoms.
   std::vector<int32_t> on_ring(size_t(std::max(graph.atom_slot_count, 0)), -1);
-  std::vector<int32_t> ring_of(size_t(std::max(graph.bond_slot_count, 0)), -1);
+  std::vector<int32_t>& ring_of = cache.bond_ring;
+  ring_of.assign(size_t(std::max(graph.bond_slot_count, 0)), -1);
   auto member = [&on_ring](int32_t a, int32_t ring) {
     return a >= 0 && size_t(a) < on_ring.size() && on_ring[size_t(a)] == ring;
   };
@@ -98,13 +96,9 @@ void fill_bond_rings(const MoleculeGraph& graph, RingCache& cache) {
   // A bond joining two atoms of one ring lies on a cycle, and every bond on a
   // cycle lies in some ring of the SSSR: these are the bonds whose direction
   // the search reads.
-  cache.bond_ring.reserve(ring_bonds);
   cache.ring_bond_starts.reserve(ring_bonds);
-  for (size_t b = 0; b < ring_of.size(); ++b) {
-    if (ring_of[b] < 0) continue;
-    cache.bond_ring.emplace(int32_t(b), ring_of[b]);
-    cache.ring_bond_starts.emplace_back(int32_t(b), graph.bonds[b].atom1);
-  }
+  for (size_t b = 0; b < ring_of.size(); ++b)
+    if (ring_of[b] >= 0) cache.ring_bond_starts.emplace_back(int32_t(b), graph.bonds[b].atom1);
 }
 
 const RingSet& cached_sssr(const MoleculeGraph& graph, RingCache& cache) {

@@ -27,7 +27,9 @@ struct RingCache {
   bool kekule_valid = false;
   RingSet rings;                                 // find_sssr
   std::map<int32_t, int> kekule;                 // compute_kekule_orders over rings
-  std::unordered_map<int32_t, int32_t> bond_ring;  // ring bond -> index of the last ring holding both ends
+  // By bond slot: the index of the last ring holding both ends, -1 for a bond
+  // on no ring (and none past the end).
+  std::vector<int32_t> bond_ring;
   // ring_perception_key of a graph whose perception failed, and its error: the
   // same graph is not perceived again (every frame would otherwise retry).
   uint64_t failed_key = 0;
@@ -84,5 +86,10 @@ RingCache ring_cache_from_rings(const MoleculeGraph& graph, RingSet rings);
 
 // bond_ring for the record's rings.
 void fill_bond_rings(const MoleculeGraph& graph, RingCache& cache);
+
+// The ring a bond_ring list records for the bond; -1 for none.
+inline int32_t bond_ring_index(const std::vector<int32_t>& bond_ring, int32_t bond) {
+  return bond >= 0 && size_t(bond) < bond_ring.size() ? bond_ring[size_t(bond)] : -1;
+}
 
 }  // namespace quorvane

@@ -233,7 +233,7 @@ struct Context {
   const MoleculeGraph& graph;
   const AdjacencyTable& adj;
   Workspace& w;
-  std::vector<int64_t> cls;                  // per atom slot, -1 for dead atoms
+  const std::vector<int64_t>& cls;           // per atom slot, -1 for dead atoms
   std::vector<int32_t> bit_of;               // per bond slot, -1 for bonds on no cycle
   size_t words = 0;
   // Sorted bond sets of the candidates, one after the other (seen_at[i] is the
@@ -304,10 +304,8 @@ constexpr size_t kHortonBudget = 4000000;
 // about a second and a half.
 constexpr double kHortonSelectBudget = 2.5e9;
 
-// Adds the cycle as a candidate unless a ring with the same bond set was seen.
-void add_candidate(Context& ctx, const Ring& ring) {
-  std::vector<int32_t>& bonds = ctx.w.bonds;
-  ring_bonds_into(ctx, ring, bonds);
+// Whether no candidate had this bond set before; the set is remembered.
+bool first_with_bonds(Context& ctx, const std::vector<int32_t>& bonds) {
   std::vector<int32_t>& key = ctx.w.key;
   key = bonds;
   std::sort(key.begin(), key.end());
@@ -320,11 +318,21 @@ void add_candidate(Context& ctx, const Ring& ring) {
     const size_t from = ctx.seen_at[i];
     const size_t to = i + 1 < ctx.seen_at.size() ? ctx.seen_at[i + 1] : ctx.seen.size();
     if (to - from == key.size() && std::equal(key.begin(), key.end(), ctx.seen.begin() + long(from)))
-      return;
+      return false;
   }
   ctx.seen_by_hash.emplace(hash, uint32_t(ctx.seen_at.size()));
   ctx.seen_at.push_back(ctx.seen.size());
   ctx.seen.insert(ctx.seen.end(), key.begin(), key.end());
+  return true;
+}
+
+// Adds the cycle as a candidate unless a ring with the same bond set was seen.
+// A block's only cycle (`alone`) shares no bond with any other candidate and
+// is added without the check.
+void add_candidate(Context& ctx, const Ring& ring, bool alone = false) {
+  std::vector<int32_t>& bonds = ctx.w.bonds;
+  ring_bonds_into(ctx, ring, bonds);
+  if (!alone && !first_with_bonds(ctx, bonds)) return;
   RingCandidate c;
   c.bonds = bonds;
   c.size = int32_t(c.bonds.size());
@@ -709,15 +717,16 @@ RingSet sssr_after_blocks(const MoleculeGraph& graph, Workspace& w, int64_t rank
     }
   }
 
-  Context ctx{graph, adj, w, {}, {}, 0, {}, {}, {}, {}};
-  if (classes && classes->size() == size_t(graph.atom_slot_count)) {
-    ctx.cls = *classes;
-  } else {
+  // The caller's classes when they are for this graph; else they are made
+  // (into the caller's vector, which keeps them).
+  std::vector<int64_t> own;
+  std::vector<int64_t>& cls = classes ? *classes : own;
+  if (cls.size() != size_t(graph.atom_slot_count)) {
     ring_classes_dense(graph, adj, w.ids, w.dense, w.class_scratch);
-    ctx.cls.assign(size_t(graph.atom_slot_count), -1);
-    for (size_t i = 0; i < w.ids.size(); ++i) ctx.cls[size_t(w.ids[i])] = w.dense[i];
-    if (classes) *classes = ctx.cls;
+    cls.assign(size_t(graph.atom_slot_count), -1);
+    for (size_t i = 0; i < w.ids.size(); ++i) cls[size_t(w.ids[i])] = w.dense[i];
   }
+  Context ctx{graph, adj, w, cls, {}, 0, {}, {}, {}, {}};
 
   auto on_no_cycle = [&](int32_t b) { return w.block_size[size_t(w.block[size_t(b)])] == 1; };
   ctx.bit_of.assign(size_t(graph.bond_slot_count), -1);
@@ -726,20 +735,36 @@ RingSet sssr_after_blocks(const MoleculeGraph& graph, Workspace& w, int64_t rank
     if (!on_no_cycle(b)) ctx.bit_of[size_t(b)] = bits++;
   ctx.words = (size_t(bits) + 63) / 64;
 
-  prepare_neighbours(ctx);
-  w.parent.assign(size_t(graph.atom_slot_count), -1);
   // A block that is a plain cycle (as many atoms as bonds, three or more) gives
-  // the same ring for each of its bonds: only its first bond is searched.
+  // the same ring for each of its bonds: only its first bond is searched, and
+  // the path from its first end to its second is the way round the cycle.
   count_block_atoms(graph, w);
   const std::vector<int32_t>& block_atoms = w.block_atoms;
+  auto plain = [&](int32_t k) { return block_atoms[size_t(k)] == w.block_size[size_t(k)]; };
+  bool all_plain = true;
+  for (int32_t bond : connections) all_plain = all_plain && (on_no_cycle(bond) || plain(w.block[size_t(bond)]));
+  bool prepared = false;
+  auto prepare = [&] {
+    if (prepared) return;
+    prepare_neighbours(ctx);
+    w.parent.assign(size_t(graph.atom_slot_count), -1);
+    prepared = true;
+  };
+  if (!all_plain) prepare();
   std::vector<char>& block_done = w.block_done;
   block_done.assign(w.block_size.size(), 0);
   for (int32_t bond : connections) {
     if (on_no_cycle(bond)) continue;
     const int32_t k = w.block[size_t(bond)];
-    if (block_atoms[size_t(k)] == w.block_size[size_t(k)]) {
+    if (plain(k)) {
       if (block_done[size_t(k)]) continue;
       block_done[size_t(k)] = 1;
+      Ring ring = walk_around_cycle(graph, w, bond, k);
+      if (!ring.empty()) {
+        add_candidate(ctx, ring, true);
+        continue;
+      }
+      prepare();
     }
     const BondRecord& b = graph.bonds[size_t(bond)];
     // Shortest paths between two atoms of a block never leave it, and leaving
@@ -750,6 +775,12 @@ RingSet sssr_after_blocks(const MoleculeGraph& graph, Workspace& w, int64_t rank
   }
   sort_candidates(ctx.candidates);
   RingSet result;
+  if (all_plain && int64_t(ctx.candidates.size()) == rank) {
+    // One cycle per block: no candidate depends on the others.
+    result.reserve(ctx.candidates.size());
+    for (RingCandidate& c : ctx.candidates) result.push_back(std::move(c.atoms));
+    return result;
+  }
   select_independent(ctx.candidates, ctx.bit_of, ctx.words, int32_t(rank), result);
 
   if (int64_t(result.size()) < rank) {
@@ -762,6 +793,9 @@ RingSet sssr_after_blocks(const MoleculeGraph& graph, Workspace& w, int64_t rank
                                std::to_string(graph.live_atom_count) + " atoms and " +
                                std::to_string(connections.size()) +
                                " bonds in ring systems are beyond its budget");
+    prepare();
+    // The cycles added without the check above are seen too.
+    for (const RingCandidate& c : ctx.candidates) first_with_bonds(ctx, c.bonds);
     horton_candidates(ctx, connections);
     sort_candidates(ctx.candidates);
     result.clear();

@@ -6,6 +6,7 @@
 #include <climits>
 #include <memory>
 
+#include "chem/ring_cache.h"
 #include "core/adjacency_table.h"
 
 namespace quorvane {
@@ -226,7 +227,7 @@ thread_local size_t MiterStoreLease::in_use_ = 0;
 
 class MiterBuilder {
  public:
-  MiterBuilder(const MoleculeGraph& g, const std::map<int, int>& kekule, const std::unordered_map<int, int>& rings,
+  MiterBuilder(const MoleculeGraph& g, const std::map<int, int>& kekule, const std::vector<int32_t>& rings,
                const std::vector<Pt>& centres, const ScreenMap& map, const std::function<bool(int)>& has_label,
                const BondLabels& labels, float margin, const guirender::MiterStrokeParams& p,
                const BondSubset* subset)
@@ -435,9 +436,9 @@ class MiterBuilder {
     } else if (D == 2 && r.dblpos == 3 && !dec_multiple) {
       centred(bond, start, end, n, r.stereo);
     } else if (D == 2) {
-      if (auto it = rings_.find(bond); it != rings_.end() && it->second >= 0 && size_t(it->second) < centres_.size()) {
+      if (const int32_t ring = bond_ring_index(rings_, bond); ring >= 0 && size_t(ring) < centres_.size()) {
         const Pt m = (p1 + p2) * 0.5f;
-        const float side = dot(centres_[size_t(it->second)] - m, n) > 0 ? 1.0f : -1.0f;
+        const float side = dot(centres_[size_t(ring)] - m, n) > 0 ? 1.0f : -1.0f;
         if (!dec_multiple) axis(r.stereo == BS_MIXED2);
         inner_line(bond, p1, p2, start, end, u, n, length, side);
       } else if (dec_multiple) {
@@ -856,7 +857,7 @@ class MiterBuilder {
 
   const MoleculeGraph& g_;
   const std::map<int, int>& kekule_;
-  const std::unordered_map<int, int>& rings_;
+  const std::vector<int32_t>& rings_;
   const std::vector<Pt>& centres_;
   const std::function<bool(int)>& has_label_;
   const BondLabels& labels_;
@@ -883,7 +884,7 @@ class MiterBuilder {
 }  // namespace
 
 void compute_mitered_bond_geometry(const MoleculeGraph& graph, const std::map<int, int>& kekule_orders,
-                                   const std::unordered_map<int, int>& ring_of_bond,
+                                   const std::vector<int32_t>& ring_of_bond,
                                    const std::vector<bondgeom::Pt>& ring_centres, const ScreenMap& to_screen,
                                    const std::function<bool(int)>& atom_has_label, const BondLabels& labels,
                                    float label_margin, const guirender::MiterStrokeParams& params,

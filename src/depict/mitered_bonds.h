@@ -59,7 +59,7 @@ struct BondLabels {
 };
 
 void compute_mitered_bond_geometry(const MoleculeGraph& graph, const std::map<int, int>& kekule_orders,
-                                   const std::unordered_map<int, int>& ring_of_bond,
+                                   const std::vector<int32_t>& ring_of_bond,
                                    const std::vector<bondgeom::Pt>& ring_centres, const ScreenMap& to_screen,
                                    const std::function<bool(int)>& atom_has_label, const BondLabels& labels,
                                    float label_margin, const guirender::MiterStrokeParams& params,

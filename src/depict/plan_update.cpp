@@ -71,7 +71,7 @@ uint64_t atom_key(const MoleculeGraph& g, int32_t a, const PlanOptions& o) {
 // One bond's records with what the ring record says of it: its drawn order and
 // the centre of its ring.
 uint64_t bond_key(const MoleculeGraph& g, int32_t b, const std::map<int, int>& kekule,
-                  const std::unordered_map<int, int>& ring_of_bond, const std::vector<VecPt>& centres) {
+                  const std::vector<int32_t>& bond_ring, const std::vector<VecPt>& centres) {
   if (!g.is_bond_live(b)) return 0;
   KeyHash k;
   const BondRecord& r = g.bonds[size_t(b)];
@@ -79,11 +79,11 @@ uint64_t bond_key(const MoleculeGraph& g, int32_t b, const std::map<int, int>& k
   plan_detail::hash_bond_fields(k, r);
   k.i(r.serial);
   k.i(drawn_bond_order(g, kekule, b));
-  const auto ring = ring_of_bond.find(b);
-  k.i(ring != ring_of_bond.end());  // its centre, not its place in the record's list
-  if (ring != ring_of_bond.end() && ring->second >= 0 && size_t(ring->second) < centres.size()) {
-    k.f(centres[size_t(ring->second)].x);
-    k.f(centres[size_t(ring->second)].y);
+  const int32_t ring = bond_ring_index(bond_ring, b);
+  k.i(ring >= 0);  // its centre, not its place in the record's list
+  if (ring >= 0 && size_t(ring) < centres.size()) {
+    k.f(centres[size_t(ring)].x);
+    k.f(centres[size_t(ring)].y);
   }
   hash_entry(k, g.bond_queries, b, [&](const BondQuery& q) { plan_detail::hash_bond_query(k, q); });
   hash_entry(k, g.reaction_centers, b, [&](uint8_t m) { k.i(m); });

@@ -270,7 +270,7 @@ void draw_joint_discs(PlanContext& c, PlanSink& out) {
       } else {
         order = br.bond_type == BT_DOUBLE ? 2 : br.order;
       }
-      if (order == 2 && !c.ring_of_bond.count(b)) r = std::max(r, c.w / 2 + c.style.inner_bond_gap / 2);
+      if (order == 2 && bond_ring_index(c.ring_of_bond, b) < 0) r = std::max(r, c.w / 2 + c.style.inner_bond_gap / 2);
       if (order == 3) r = std::max(r, c.w / 2 + c.style.inner_bond_gap);
       if (br.stereo == BS_WEDGE || br.stereo == BS_HASH || br.stereo == BS_BOLD) r = std::max(r, c.W / 2);
     }

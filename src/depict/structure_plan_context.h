@@ -99,7 +99,7 @@ struct PlanContext {
   std::map<int, LabelRecord> labels;
   // The record's Kekulé orders when some ring is aromatic throughout, else none.
   const std::map<int, int>& kekule;
-  const std::unordered_map<int, int>& ring_of_bond;
+  const std::vector<int32_t>& ring_of_bond;  // RingCache::bond_ring
   std::vector<VecPt> ring_centres;
   // Set when only some owners are drawn (a rebuild for what changed): atoms and
   // bonds to draw, and the bonds whose lines the outlines of those read.

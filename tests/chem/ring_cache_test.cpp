@@ -31,8 +31,12 @@ TEST(RingCache, FilledAsFindSssrAndKekuleOrdersGiveIt) {
   EXPECT_EQ(cache.kekule, compute_kekule_orders(g, cache.rings));
   EXPECT_EQ(cache.hash, g.topology_hash());
   // The fused bond lies in both rings: the later one is recorded.
-  int shared = 0;
-  for (const auto& [bond, ring] : cache.bond_ring) {
+  int shared = 0, ring_bonds = 0;
+  ASSERT_EQ(cache.bond_ring.size(), size_t(g.bond_slot_count));
+  for (int32_t bond = 0; bond < g.bond_slot_count; ++bond) {
+    const int32_t ring = cache.bond_ring[size_t(bond)];
+    if (ring < 0) continue;
+    ++ring_bonds;
     const BondRecord& b = g.bonds[size_t(bond)];
     auto in = [&](size_t r, int32_t a) {
       return std::find(cache.rings[r].begin(), cache.rings[r].end(), a) != cache.rings[r].end();
@@ -43,7 +47,7 @@ TEST(RingCache, FilledAsFindSssrAndKekuleOrdersGiveIt) {
     }
   }
   EXPECT_EQ(shared, 1);
-  EXPECT_EQ(cache.bond_ring.size(), 11u);
+  EXPECT_EQ(ring_bonds, 11);
 }
 
 // Changes the ring search does not read keep the rings; others perceive again.

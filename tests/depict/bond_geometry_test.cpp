@@ -173,7 +173,7 @@ Geometry mitered(const MoleculeGraph& g, const std::function<bool(int)>& labelle
   p.wedge_width = 6;
   p.crossing_gap = crossing;
   const std::map<int, int> kek;
-  const std::unordered_map<int, int> rings;
+  const std::vector<int32_t> rings;
   // The label records by atom slot; atoms that have no slot are left out.
   BondLabels labels;
   labels.boxes = half != nullptr;

@@ -50,7 +50,7 @@ TEST(StructureUpkeep, RingAndStereoCachesFollowTheTopologyHash) {
   ASSERT_EQ(rings.rings.size(), 2u);
   const int shared = g.bond_between(0, 5);
   ASSERT_GE(shared, 0);
-  EXPECT_EQ(rings.bond_ring.at(shared), 1);
+  EXPECT_EQ(bond_ring_index(rings.bond_ring, shared), 1);
   EXPECT_EQ(rings.kekule.size(), 11u);
   rings.rings.clear();  // a current cache is returned as it is
   update_ring_cache(g, rings);
