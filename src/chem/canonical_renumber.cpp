@@ -425,12 +425,10 @@ MoleculeGraph canonical_renumber_components(const MoleculeGraph& graph, Molecule
                                             bool* settled) {
   MoleculeGraph::IdMaps local;
   MoleculeGraph::IdMaps& m = maps ? *maps : local;
-  m.atoms.clear();
-  m.bonds.clear();
+  m.atoms.assign(size_t(std::max(graph.atom_slot_count, 0)), -1);
+  m.bonds.assign(size_t(std::max(graph.bond_slot_count, 0)), -1);
   if (settled) *settled = true;
   if (graph.live_atom_count == 0) return graph;
-  m.atoms.reserve(size_t(graph.live_atom_count));
-  m.bonds.reserve(size_t(graph.live_bond_count));
 
   std::vector<std::vector<int32_t>> comps = molecule_components(graph);
   if (comps.size() == 1) {
@@ -555,9 +553,7 @@ MoleculeGraph canonical_renumber_components(const MoleculeGraph& graph, Molecule
     }
   }
 
-  // Old -> new atom ids by slot, for the bond maps below.
-  std::vector<int32_t> new_atom(size_t(graph.atom_slot_count), -1);
-  for (const auto& [old, n] : m.atoms) new_atom[size_t(old)] = n;
+  const std::vector<int32_t>& new_atom = m.atoms;
   // Bonds between components: the hydrogen bonds the walk does not follow.
   for (int32_t b : graph.bond_slots()) {
     const BondRecord& br = graph.bonds[size_t(b)];
@@ -583,48 +579,48 @@ MoleculeGraph canonical_renumber_components(const MoleculeGraph& graph, Molecule
 
   // Display records through the maps.
   for (const Contraction& c : graph.contractions) {
-    const int32_t head = map_atom_id(m.atoms, c.head);
+    const int32_t head = m.atom(c.head);
     if (head < 0) continue;
     Contraction n;
     n.head = head;
     n.label = c.label;
     n.relabel_only = c.relabel_only;
     for (int32_t h : c.hidden)
-      if (int32_t x = map_atom_id(m.atoms, h); x >= 0) n.hidden.push_back(x);
+      if (int32_t x = m.atom(h); x >= 0) n.hidden.push_back(x);
     if (!n.hidden.empty() || n.relabel_only) out.contractions.push_back(std::move(n));
   }
   remap_polymer_sgroups(graph.polymer_sgroups, out.polymer_sgroups,
-                        [&](int32_t id) { return map_atom_id(m.atoms, id); });
+                        [&](int32_t id) { return m.atom(id); });
   for (const RingFill& f : graph.ring_fills) {
     RingFill n;
     n.color_rgb = f.color_rgb;
     bool ok = f.atoms.size() >= 3;
     for (int32_t a : f.atoms) {
-      const int32_t x = map_atom_id(m.atoms, a);
+      const int32_t x = m.atom(a);
       if (x < 0) ok = false;
       n.atoms.push_back(x);
     }
     if (ok) out.ring_fills.push_back(std::move(n));
   }
   for (const auto& [a, t] : graph.atom_numbers)
-    if (int32_t x = map_atom_id(m.atoms, a); x >= 0) out.atom_numbers[x] = t;
+    if (int32_t x = m.atom(a); x >= 0) out.atom_numbers[x] = t;
   for (const auto& [a, t] : graph.label_family)
-    if (int32_t x = map_atom_id(m.atoms, a); x >= 0) out.label_family[x] = t;
+    if (int32_t x = m.atom(a); x >= 0) out.label_family[x] = t;
   for (const auto& [a, c] : graph.charge_marks)
-    if (int32_t x = map_atom_id(m.atoms, a); x >= 0) out.charge_marks[x] = c;
+    if (int32_t x = m.atom(a); x >= 0) out.charge_marks[x] = c;
   for (const Highlight& h : graph.highlights) {
     Highlight n = h;
     n.atoms.clear();
     n.bonds.clear();
     for (int32_t a : h.atoms)
-      if (int32_t x = map_atom_id(m.atoms, a); x >= 0) n.atoms.push_back(x);
+      if (int32_t x = m.atom(a); x >= 0) n.atoms.push_back(x);
     for (int32_t b : h.bonds)
-      if (int32_t x = map_atom_id(m.bonds, b); x >= 0) n.bonds.push_back(x);
+      if (int32_t x = m.bond(b); x >= 0) n.bonds.push_back(x);
     if (!n.atoms.empty() || !n.bonds.empty()) out.highlights.push_back(std::move(n));
   }
   for (const OrbitalRecord& o : graph.orbitals) {
-    const int32_t a = map_atom_id(m.atoms, o.atom);
-    const int32_t r = o.ref_atom < 0 ? -1 : map_atom_id(m.atoms, o.ref_atom);
+    const int32_t a = m.atom(o.atom);
+    const int32_t r = o.ref_atom < 0 ? -1 : m.atom(o.ref_atom);
     if (a < 0 || (o.ref_atom >= 0 && r < 0)) continue;
     OrbitalRecord n = o;
     n.atom = a;
@@ -632,18 +628,20 @@ MoleculeGraph canonical_renumber_components(const MoleculeGraph& graph, Molecule
     out.orbitals.push_back(n);
   }
   for (const auto& [b, bits] : graph.reaction_centers)
-    if (int32_t x = map_atom_id(m.bonds, b); x >= 0 && bits != 0) out.reaction_centers[x] = bits;
-  remap_queries(graph, out, m.atoms, m.bonds);
+    if (int32_t x = m.bond(b); x >= 0 && bits != 0) out.reaction_centers[x] = bits;
+  remap_queries(graph, out, m);
 
   // Serials come back; the counters stay ahead of every carried serial.
   int32_t max_atom_serial = 0, max_bond_serial = 0;
-  for (const auto& [old, n] : m.atoms) {
-    out.atoms[size_t(n)].serial = graph.atoms[size_t(old)].serial;
-    max_atom_serial = std::max(max_atom_serial, graph.atoms[size_t(old)].serial);
+  for (size_t old = 0; old < m.atoms.size(); ++old) {
+    if (m.atoms[old] < 0) continue;
+    out.atoms[size_t(m.atoms[old])].serial = graph.atoms[old].serial;
+    max_atom_serial = std::max(max_atom_serial, graph.atoms[old].serial);
   }
-  for (const auto& [old, n] : m.bonds) {
-    out.bonds[size_t(n)].serial = graph.bonds[size_t(old)].serial;
-    max_bond_serial = std::max(max_bond_serial, graph.bonds[size_t(old)].serial);
+  for (size_t old = 0; old < m.bonds.size(); ++old) {
+    if (m.bonds[old] < 0) continue;
+    out.bonds[size_t(m.bonds[old])].serial = graph.bonds[old].serial;
+    max_bond_serial = std::max(max_bond_serial, graph.bonds[old].serial);
   }
   out.next_atom_serial = std::max({out.next_atom_serial, max_atom_serial + 1, graph.next_atom_serial});
   out.next_bond_serial = std::max({out.next_bond_serial, max_bond_serial + 1, graph.next_bond_serial});

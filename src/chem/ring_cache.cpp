@@ -165,7 +165,7 @@ RingCache& update_ring_cache(const MoleculeGraph& graph, RingCache& cache) {
 }
 
 void carry_ring_classes(const MoleculeGraph& before, const MoleculeGraph& after,
-                        const std::unordered_map<int32_t, int32_t>& atoms, RingCache& cache) {
+                        const std::vector<int32_t>& atoms, RingCache& cache) {
   if (cache.class_key == 0 || cache.class_key != ring_perception_key(before) ||
       cache.atom_classes.size() != size_t(before.atom_slot_count)) {
     cache.class_key = 0;
@@ -175,9 +175,9 @@ void carry_ring_classes(const MoleculeGraph& before, const MoleculeGraph& after,
   std::vector<int64_t> carried(size_t(after.atom_slot_count), -1);
   size_t placed = 0;
   for (int32_t a : before.atom_slots()) {
-    const auto it = atoms.find(a);
-    if (it == atoms.end() || !after.is_atom_live(it->second) || carried[size_t(it->second)] >= 0) break;
-    carried[size_t(it->second)] = cache.atom_classes[size_t(a)];
+    const int32_t n = size_t(a) < atoms.size() ? atoms[size_t(a)] : -1;
+    if (n < 0 || !after.is_atom_live(n) || carried[size_t(n)] >= 0) break;
+    carried[size_t(n)] = cache.atom_classes[size_t(a)];
     ++placed;
   }
   if (placed != size_t(before.live_atom_count) || placed != size_t(after.live_atom_count)) {

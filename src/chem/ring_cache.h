@@ -74,11 +74,11 @@ const RingSet& cached_sssr_quietly(const MoleculeGraph& graph, RingCache& cache)
 RingCache& update_ring_cache(const MoleculeGraph& graph, RingCache& cache);
 
 // The record's atom classes, kept for `before`, carried over to `after`: the same
-// graph with its atoms relabelled old -> new by `atoms`. The next ring search on
+// graph with its atoms relabelled old -> new by `atoms` (by old slot, -1 for none). The next ring search on
 // `after` then finds the rings a fresh one would, without the refinement.
 // Anything else drops them.
 void carry_ring_classes(const MoleculeGraph& before, const MoleculeGraph& after,
-                        const std::unordered_map<int32_t, int32_t>& atoms, RingCache& cache);
+                        const std::vector<int32_t>& atoms, RingCache& cache);
 
 // A record for rings perceived by the caller: bond_ring filled, Kekulé orders
 // left empty and marked stale.

@@ -45,10 +45,16 @@ class MoleculeGraph {
     std::set<int32_t> ring_bonds;
   };
 
-  // Old-to-new ids reported by a renumbering.
+  // Old-to-new ids reported by a renumbering, by old slot: -1 for an id that
+  // has no new one (a dead slot, a dropped bond).
   struct IdMaps {
-    std::unordered_map<int32_t, int32_t> atoms;
-    std::unordered_map<int32_t, int32_t> bonds;
+    std::vector<int32_t> atoms;
+    std::vector<int32_t> bonds;
+    int32_t atom(int32_t id) const { return at(atoms, id); }
+    int32_t bond(int32_t id) const { return at(bonds, id); }
+    static int32_t at(const std::vector<int32_t>& map, int32_t id) {
+      return id >= 0 && size_t(id) < map.size() ? map[size_t(id)] : -1;
+    }
   };
 
   // ---- members, in declaration order --------------------------------------

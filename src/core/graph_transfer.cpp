@@ -244,15 +244,29 @@ void remap_display_records(const MoleculeGraph& from, MoleculeGraph& to, const I
                         [&](int32_t id) { return lookup(atom_map, id); });
 }
 
+namespace {
+
+template <typename AtomId, typename BondId>
+void remap_queries_by(const MoleculeGraph& from, MoleculeGraph& to, AtomId atom_id, BondId bond_id) {
+  for (const auto& [atom, q] : from.atom_queries)
+    if (int32_t m = atom_id(atom); m >= 0) to.atom_queries[m] = q;
+  for (const auto& [bond, q] : from.bond_queries)
+    if (int32_t m = bond_id(bond); m >= 0) to.bond_queries[m] = q;
+  for (const auto& [atom, bits] : from.attachment_points)
+    if (int32_t m = atom_id(atom); m >= 0) to.attachment_points[m] = bits;
+  if (to.member == 0) to.member = from.member;
+}
+
+}  // namespace
+
 void remap_queries(const MoleculeGraph& from, MoleculeGraph& to, const IdMap& atom_map,
                    const IdMap& bond_map) {
-  for (const auto& [atom, q] : from.atom_queries)
-    if (int32_t m = lookup(atom_map, atom); m >= 0) to.atom_queries[m] = q;
-  for (const auto& [bond, q] : from.bond_queries)
-    if (int32_t m = lookup(bond_map, bond); m >= 0) to.bond_queries[m] = q;
-  for (const auto& [atom, bits] : from.attachment_points)
-    if (int32_t m = lookup(atom_map, atom); m >= 0) to.attachment_points[m] = bits;
-  if (to.member == 0) to.member = from.member;
+  remap_queries_by(from, to, [&](int32_t id) { return lookup(atom_map, id); },
+                   [&](int32_t id) { return lookup(bond_map, id); });
+}
+
+void remap_queries(const MoleculeGraph& from, MoleculeGraph& to, const MoleculeGraph::IdMaps& maps) {
+  remap_queries_by(from, to, [&](int32_t id) { return maps.atom(id); }, [&](int32_t id) { return maps.bond(id); });
 }
 
 void remap_polymer_sgroups(const std::vector<PolymerSGroup>& groups,

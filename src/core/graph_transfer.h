@@ -32,6 +32,7 @@ void remap_polymer_sgroups(const std::vector<PolymerSGroup>& groups,
                            const std::function<int32_t(int32_t)>& map_id);
 void remap_queries(const MoleculeGraph& from, MoleculeGraph& to, const IdMap& atom_map,
                    const IdMap& bond_map);
+void remap_queries(const MoleculeGraph& from, MoleculeGraph& to, const MoleculeGraph::IdMaps& maps);
 
 void prune_polymer_sgroups(MoleculeGraph& graph);
 void prune_ring_fills(MoleculeGraph& graph);

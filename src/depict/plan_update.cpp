@@ -426,24 +426,15 @@ void remap_plan_trace(StructurePlan& plan, const std::shared_ptr<PlanTrace>& tra
                       const MoleculeGraph::IdMaps& maps) {
   if (!trace) return;
   PlanTrace& t = *trace;
-  // The maps by old id, looked up once per item below.
-  auto by_slot = [](const std::unordered_map<int32_t, int32_t>& map, size_t& targets) {
-    size_t sources = 0;
-    targets = 0;
-    for (const auto& [from, to] : map) {
-      if (from < 0) continue;
-      sources = std::max(sources, size_t(from) + 1);
-      targets = std::max(targets, size_t(to) + 1);
-    }
-    std::vector<int32_t> out(sources, -1);
-    for (const auto& [from, to] : map)
-      if (from >= 0) out[size_t(from)] = to;
-    return out;
+  // The slots the new ids need.
+  auto targets = [](const std::vector<int32_t>& map) {
+    size_t n = 0;
+    for (int32_t to : map) n = std::max(n, size_t(to + 1));
+    return n;
   };
-  size_t atoms = 0, bonds = 0;
-  const std::vector<int32_t> new_atom = by_slot(maps.atoms, atoms), new_bond = by_slot(maps.bonds, bonds);
-  auto atom = [&](int32_t id) { return id >= 0 && size_t(id) < new_atom.size() ? new_atom[size_t(id)] : -1; };
-  auto bond = [&](int32_t id) { return id >= 0 && size_t(id) < new_bond.size() ? new_bond[size_t(id)] : -1; };
+  const size_t atoms = targets(maps.atoms), bonds = targets(maps.bonds);
+  auto atom = [&](int32_t id) { return maps.atom(id); };
+  auto bond = [&](int32_t id) { return maps.bond(id); };
   std::vector<uint64_t> atom_keys(atoms, 0), bond_keys(bonds, 0);
   std::vector<VecPt> pos(atoms, VecPt{NAN, NAN});
   std::vector<std::pair<int32_t, int32_t>> ends(bonds, {-1, -1});

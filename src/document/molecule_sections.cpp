@@ -851,17 +851,17 @@ bool canonical_component_order(const MoleculeGraph& g, MoleculeGraph& out,
   MoleculeGraph renumbered = canonical_renumber_components(g, &maps, &settled);
   if (canonical) *canonical = settled;
   bool changed = false;
-  for (const auto& [from, to] : maps.atoms)
-    if (from != to) changed = true;
+  for (size_t from = 0; from < maps.atoms.size(); ++from)
+    if (maps.atoms[from] >= 0 && maps.atoms[from] != int32_t(from)) changed = true;
   if (!changed) return false;
   if (!g.conformers.empty()) {
     // Rows follow the atoms into their new order.
     std::vector<Conformer> moved = g.conformers;
     for (size_t k = 0; k < moved.size(); ++k)
-      for (const auto& [from, to] : maps.atoms)
-        if (from >= 0 && to >= 0 && size_t(from) < g.conformers[k].coords.size() &&
-            size_t(to) < moved[k].coords.size())
-          moved[k].coords[size_t(to)] = g.conformers[k].coords[size_t(from)];
+      for (size_t from = 0; from < maps.atoms.size(); ++from)
+        if (const int32_t to = maps.atoms[from];
+            to >= 0 && from < g.conformers[k].coords.size() && size_t(to) < moved[k].coords.size())
+          moved[k].coords[size_t(to)] = g.conformers[k].coords[from];
     renumbered.conformers = std::move(moved);
     renumbered.active = g.active;
     renumbered.fallback = g.fallback;

@@ -14,17 +14,9 @@
 
 namespace quorvane {
 
-int32_t map_atom_id(const MoleculeGraph::IdMaps& maps, int32_t id) {
-  if (id < 0) return id;
-  const auto it = maps.atoms.find(id);
-  return it == maps.atoms.end() ? -1 : it->second;
-}
+int32_t map_atom_id(const MoleculeGraph::IdMaps& maps, int32_t id) { return id < 0 ? id : maps.atom(id); }
 
-int32_t map_bond_id(const MoleculeGraph::IdMaps& maps, int32_t id) {
-  if (id < 0) return id;
-  const auto it = maps.bonds.find(id);
-  return it == maps.bonds.end() ? -1 : it->second;
-}
+int32_t map_bond_id(const MoleculeGraph::IdMaps& maps, int32_t id) { return id < 0 ? id : maps.bond(id); }
 
 }  // namespace quorvane
 
@@ -32,11 +24,12 @@ using quorvane::MoleculeGraph;
 
 namespace {
 
+// Every id keeps its number (dead slots map to none either way).
 bool identity(const MoleculeGraph::IdMaps& maps) {
-  for (const auto& [a, b] : maps.atoms)
-    if (a != b) return false;
-  for (const auto& [a, b] : maps.bonds)
-    if (a != b) return false;
+  for (size_t i = 0; i < maps.atoms.size(); ++i)
+    if (maps.atoms[i] >= 0 && maps.atoms[i] != int32_t(i)) return false;
+  for (size_t i = 0; i < maps.bonds.size(); ++i)
+    if (maps.bonds[i] >= 0 && maps.bonds[i] != int32_t(i)) return false;
   return true;
 }
 

@@ -100,8 +100,8 @@ size_t check_stamped_writes(const std::vector<std::string>& inputs) {
     EXPECT_FALSE(known_canonical(g)) << s;
     MoleculeGraph::IdMaps maps;
     canonical_renumber_components(g, &maps);
-    for (const auto& [from, to] : maps.atoms) EXPECT_EQ(from, to) << s;
-    for (const auto& [from, to] : maps.bonds) EXPECT_EQ(from, to) << s;
+    for (size_t from = 0; from < maps.atoms.size(); ++from) EXPECT_EQ(maps.atoms[from], int32_t(from)) << s;
+    for (size_t from = 0; from < maps.bonds.size(); ++from) EXPECT_EQ(maps.bonds[from], int32_t(from)) << s;
     MoleculeGraph unstamped = g;
     unstamped.canonical_stamp = 0;
     EXPECT_EQ(write_smiles(g), write_smiles(unstamped)) << s;
@@ -129,7 +129,7 @@ size_t check_part_stamped_writes(const std::vector<std::string>& inputs) {
       const MoleculeGraph alone = extract_subgraph(g, part);
       MoleculeGraph::IdMaps maps;
       canonical_renumber_components(alone, &maps);
-      for (const auto& [from, to] : maps.atoms) EXPECT_EQ(from, to) << s;
+      for (size_t from = 0; from < maps.atoms.size(); ++from) EXPECT_EQ(maps.atoms[from], int32_t(from)) << s;
     }
     MoleculeGraph unstamped = g;
     unstamped.canonical_stamp = 0;

@@ -150,7 +150,8 @@ TEST(CanonicalInvarianceTest, PerComponentRenumberingIsInvariant) {
       const MoleculeGraph out = canonical_renumber_components(shuffled_graph(g, rng), &maps);
       // Components come out in the order of their lowest old atom id, so only
       // their contents are compared.
-      EXPECT_EQ(maps.atoms.size(), size_t(g.live_atom_count));
+      EXPECT_EQ(std::count_if(maps.atoms.begin(), maps.atoms.end(), [](int32_t n) { return n >= 0; }),
+                g.live_atom_count);
       EXPECT_EQ(describe(canonical_renumber(out)), describe(canonical_renumber(g))) << s;
     }
     (void)base;

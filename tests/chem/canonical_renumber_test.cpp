@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <random>
@@ -208,8 +209,8 @@ TEST(CanonicalRenumberTest, ComponentsWithHydrogenBondsAndRecords) {
   g.conformer_stamp = g.topology_hash();
   MoleculeGraph::IdMaps maps;
   const MoleculeGraph r = canonical_renumber_components(g, &maps);
-  EXPECT_EQ(maps.atoms.size(), 5u);
-  EXPECT_EQ(maps.bonds.size(), 4u);
+  EXPECT_EQ(std::count_if(maps.atoms.begin(), maps.atoms.end(), [](int32_t n) { return n >= 0; }), 5);
+  EXPECT_EQ(std::count_if(maps.bonds.begin(), maps.bonds.end(), [](int32_t n) { return n >= 0; }), 4);
   // Components stay in the order of their lowest old id, each in canonical order.
   for (int32_t a : {0, 1, 2}) EXPECT_LT(maps.atoms[a], 3);
   const int32_t hb = maps.bonds[3];
@@ -254,7 +255,8 @@ TEST(CanonicalRenumberTest, CanonicalOrderIsAFixedPoint) {
       const MoleculeGraph parts = canonical_renumber_components(input);
       MoleculeGraph::IdMaps maps;
       canonical_renumber_components(parts, &maps);
-      for (const auto& [from, to] : maps.atoms) EXPECT_EQ(from, to) << "order " << k;
+      for (size_t from = 0; from < maps.atoms.size(); ++from)
+        EXPECT_EQ(maps.atoms[from], int32_t(from)) << "order " << k;
     }
   }
 }

@@ -166,7 +166,7 @@ TEST(PlanUpdate, ARenumberedStructureIsDrawnAgainOnlyWhereItChanged) {
     MoleculeGraph::IdMaps maps;
     g = canonical_renumber_components(g, &maps);
     int moved = 0;
-    for (const auto& [from, to] : maps.atoms) moved += from != to;
+    for (size_t from = 0; from < maps.atoms.size(); ++from) moved += maps.atoms[from] != int32_t(from);
     EXPECT_GT(moved, 7 * kUnits / 2);
     remap_plan_trace(plan, trace, maps);
     g = prepared(std::move(g), rings);

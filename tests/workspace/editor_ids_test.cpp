@@ -12,8 +12,8 @@ namespace {
 
 TEST(EditorIds, EveryFieldFollowsTheMapsAndDroppedIdsGo) {
   quorvane::MoleculeGraph::IdMaps maps;
-  maps.atoms = {{0, 2}, {1, 0}, {2, 1}};  // atom 3 is dropped
-  maps.bonds = {{0, 1}, {1, 0}};          // bond 2 is dropped
+  maps.atoms = {2, 0, 1, -1};  // atom 3 is dropped
+  maps.bonds = {1, 0};         // bond 2 is dropped (past the end)
   qvtest::TestApp app;
   app.selection.atoms.insert(3);
   app.selection.atoms.insert(0);
