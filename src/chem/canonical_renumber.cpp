@@ -100,8 +100,8 @@ struct PerceivedFields {
 
 // One pass of canonical_renumber, ranking the graph through `aromatic`
 // (aromatic_rank_copy of the graph, used up by the ranking). next_aromatic, when given, receives the same
-// copy for the result when the pass moved atoms, so that ranking the result
-// again perceives nothing.
+// copy for the result when the pass moved atoms and another pass may follow, so
+// that ranking the result again perceives nothing.
 // new_ids (when given) receives old -> new atom ids by slot, -1 for dead slots.
 // structure_alone (when given): see rank_slots_from_aromatic_copy.
 // refined_apart (when given): see rank_slots_from_aromatic_copy_in_place.
@@ -387,7 +387,9 @@ MoleculeGraph renumber_pass(const MoleculeGraph& graph, std::unordered_map<int32
   // A pass that keeps every atom where it was ends the passes: nothing to carry.
   bool moved = false;
   for (int32_t a : graph.atom_slots()) moved = moved || amap[size_t(a)] != a;
-  if (next_aromatic && moved) *next_aromatic = perceived.carried_onto(graph, amap, bmap, out);
+  // Ranks refined apart end the passes too (see canonical_renumber_components).
+  if (next_aromatic && moved && !(refined_apart && *refined_apart))
+    *next_aromatic = perceived.carried_onto(graph, amap, bmap, out);
   return out;
 }
 
@@ -515,8 +517,15 @@ MoleculeGraph canonical_renumber_components(const MoleculeGraph& graph, Molecule
     }
     all_settled = all_settled && settled;
 
-    // Append it.
+    // Append it. A graph of one part whose slots are all live is the result
+    // as it stands: the copy below would give it back unchanged (and finds
+    // nothing left in cur).
     to_out.assign(size_t(cur.atom_slot_count), -1);
+    if (comps.size() == 1 && cur.live_atom_count == cur.atom_slot_count &&
+        cur.live_bond_count == cur.bond_slot_count) {
+      for (int32_t a = 0; a < cur.atom_slot_count; ++a) to_out[size_t(a)] = a;
+      out = std::move(cur);
+    }
     for (int32_t a : cur.atom_slots()) {
       const AtomRecord& r = cur.atoms[size_t(a)];
       const int32_t n = out.add_atom(r.elem, r.iso, r.charge, r.radical, r.explicit_h, r.chirality,
