@@ -193,7 +193,7 @@ struct MiterStore {
   std::vector<int> incident_start, seg_start;
   std::vector<StrokeSegment> segs, segs_out;
   std::vector<int> box_atom, occluder_list;
-  std::vector<std::array<float, 4>> label_boxes, bond_boxes;
+  std::vector<std::array<float, 4>> label_boxes, bond_boxes, near_boxes;
   std::vector<float> lengths;
   std::vector<std::pair<int, int>> occluder_range;
   std::vector<Interval> iv, merged;
@@ -546,7 +546,30 @@ class MiterBuilder {
     // Every segment asks once of each: a few of them test every box, more file
     // the boxes first.
     const bool few = subset_ != nullptr && segs_.size() <= kFewSegments;
-    bond_grid.build(bond_boxes, cell, few);
+    // Offset lines lie up to a gap beside the axis.
+    const float pad = std::fabs(gap_) + hw_ + hw_in_;
+    if (subset_) {
+      // Only some bonds' lines are asked about: the boxes clear of all their
+      // queries are left out of the grid, which finds the same bonds.
+      float x0 = INFINITY, y0 = INFINITY, x1 = -INFINITY, y1 = -INFINITY;
+      for (const StrokeSegment& s : segs_) {
+        const auto& b = bond_boxes[size_t(s.bond)];
+        if (!(std::isfinite(b[0]) && std::isfinite(b[1]) && std::isfinite(b[2]) && std::isfinite(b[3]))) continue;
+        x0 = std::min(x0, b[0] - pad);
+        y0 = std::min(y0, b[1] - pad);
+        x1 = std::max(x1, b[2] + pad);
+        y1 = std::max(y1, b[3] + pad);
+      }
+      std::vector<std::array<float, 4>>& near = w_.near_boxes;
+      near.assign(bond_boxes.size(), {NAN, NAN, NAN, NAN});
+      for (size_t b = 0; b < bond_boxes.size(); ++b) {
+        const auto& x = bond_boxes[b];
+        if (x[0] <= x1 && x[2] >= x0 && x[1] <= y1 && x[3] >= y0) near[b] = x;
+      }
+      bond_grid.build(near, cell, few);
+    } else {
+      bond_grid.build(bond_boxes, cell, few);
+    }
     label_grid.build(label_boxes, cell, few);
 
     // bond -> bonds in front of it, found when first asked for: a range of one list.
@@ -560,8 +583,6 @@ class MiterBuilder {
       range.first = int(occluder_list.size());
       const BondRecord& r = g_.bonds[size_t(bond)];
       const auto& bb = bond_boxes[size_t(bond)];
-      // Offset lines lie up to a gap beside the axis.
-      const float pad = std::fabs(gap_) + hw_ + hw_in_;
       for (int o : bond_grid.query(bb[0] - pad, bb[1] - pad, bb[2] + pad, bb[3] + pad)) {
         if (o == bond) continue;
         const BondRecord& q = g_.bonds[size_t(o)];
