@@ -338,6 +338,21 @@ void paint_scene_items(ImDrawList* list, const std::vector<SceneItem>& items, fl
 void paint_plan(ImDrawList* list, const StructurePlan& plan, const PlanView& v, size_t begin, size_t end) {
   end = std::min(end, std::min(plan.shapes.size(), plan.tags.size()));
   const float k = v.k;
+  // Shapes wholly outside the clip rectangle would be cut away in the end: a
+  // large structure zoomed into paints what is in view.
+  const ImVec2 clip0 = list->GetClipRectMin(), clip1 = list->GetClipRectMax();
+  auto out_of_view = [&](const SceneItem& s) {
+    if (s.kind == kSceneText || s.points.empty()) return false;
+    float x0 = INFINITY, y0 = INFINITY, x1 = -INFINITY, y1 = -INFINITY;
+    for (VecPt p : s.points) {
+      const float x = v.offset.x + k * p.x, y = v.offset.y + k * p.y;
+      if (!std::isfinite(x) || !std::isfinite(y)) return false;
+      x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x), y1 = std::max(y1, y);
+    }
+    // Stroke, radius and the antialiased fringe reach past the points.
+    const float m = k * (std::fabs(s.stroke_width) + std::fabs(s.radius)) + 4;
+    return x1 + m < clip0.x || x0 - m > clip1.x || y1 + m < clip0.y || y0 - m > clip1.y;
+  };
   std::vector<ImVec2> pts;
   for (size_t i = begin; i < end; ++i) {
     const SceneItem& s = plan.shapes[i];
@@ -350,7 +365,7 @@ void paint_plan(ImDrawList* list, const StructurePlan& plan, const PlanView& v, 
         recoloured = true;
       }
     const ImU32 colour = argb_to_imgui(argb);
-    if ((colour & IM_COL32_A_MASK) == 0) continue;
+    if ((colour & IM_COL32_A_MASK) == 0 || out_of_view(s)) continue;
     pts.clear();
     for (VecPt p : s.points) pts.push_back(ImVec2(v.offset.x + k * p.x, v.offset.y + k * p.y));
     switch (s.kind) {
