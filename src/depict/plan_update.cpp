@@ -294,9 +294,15 @@ bool update_structure_plan(StructurePlan& plan, std::shared_ptr<PlanTrace>& trac
     near.push_back({p.x - hx, p.y - hy, p.x + hx, p.y + hy});
   }
   Flags redraw_bonds = lines_change;
+  // The box around all of them: a bond clear of it is near none.
+  Box around{INFINITY, INFINITY, -INFINITY, -INFINITY};
+  for (const Box& n : near)
+    around = {std::min(around[0], n[0]), std::min(around[1], n[1]), std::max(around[2], n[2]),
+              std::max(around[3], n[3])};
   for (int32_t b : g.bond_slots()) {
     if (redraw_bonds[size_t(b)]) continue;
     const Box box = segment_box(pos[size_t(ends[size_t(b)].first)], pos[size_t(ends[size_t(b)].second)], 0);
+    if (!overlaps(box, around)) continue;
     for (const Box& n : near)
       if (overlaps(box, n)) {
         redraw_bonds[size_t(b)] = 1;
