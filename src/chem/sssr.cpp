@@ -219,7 +219,7 @@ struct Workspace {
   std::vector<char> visited;
   std::vector<int32_t> block, block_size, block_atoms, connections;
   std::vector<char> block_done;
-  std::vector<int32_t> parent, queue, stack, key, bonds;
+  std::vector<int32_t> parent, queue, stack, key, bonds, root;
   std::vector<int64_t> ring_classes;
   Ring path;
   // Neighbours (other end, bond) of every atom through connection bonds, ordered
@@ -645,16 +645,34 @@ Workspace& sssr_workspace() {
 
 namespace {
 
-// The prepared start of both: the adjacency table, the connection bonds and
-// the cycle rank of the graph into w.
+// The prepared start of both: the connection bonds and the cycle rank of the
+// graph into w, and the adjacency table when the rank is above 0. The parts
+// are counted by joining the ends of every connection (the table's bonds): a
+// graph without a cycle, most chains and complexes, needs no table.
 int64_t prepare_rings(const MoleculeGraph& graph, Workspace& w) {
-  w.adj.build(graph);
   std::vector<int32_t>& connections = w.connections;
   connections.clear();
   for (int32_t b : graph.bond_slots())
     if (graph.bonds[size_t(b)].bond_type != BT_HYDROGEN) connections.push_back(b);
-  return int64_t(connections.size()) + count_components(graph, w.adj, w.visited, w.stack) -
-         int64_t(graph.live_atom_count);
+  std::vector<int32_t>& root = w.root;
+  root.resize(size_t(std::max(graph.atom_slot_count, 0)));
+  for (size_t a = 0; a < root.size(); ++a) root[a] = int32_t(a);
+  auto find = [&root](int32_t a) {
+    while (root[size_t(a)] != a) a = root[size_t(a)] = root[size_t(root[size_t(a)])];
+    return a;
+  };
+  int64_t parts = graph.live_atom_count;
+  for (int32_t b : connections) {
+    const BondRecord& r = graph.bonds[size_t(b)];
+    if (!graph.is_atom_live(r.atom1) || !graph.is_atom_live(r.atom2)) continue;
+    const int32_t x = find(r.atom1), y = find(r.atom2);
+    if (x == y) continue;
+    root[size_t(std::max(x, y))] = std::min(x, y);
+    --parts;
+  }
+  const int64_t rank = int64_t(connections.size()) + parts - int64_t(graph.live_atom_count);
+  if (rank > 0) w.adj.build(graph);
+  return rank;
 }
 
 // w.block_atoms: the atoms of each block of three or more bonds, each atom counted
