@@ -341,14 +341,19 @@ void paint_plan(ImDrawList* list, const StructurePlan& plan, const PlanView& v, 
   // Shapes wholly outside the clip rectangle would be cut away in the end: a
   // large structure zoomed into paints what is in view.
   const ImVec2 clip0 = list->GetClipRectMin(), clip1 = list->GetClipRectMax();
-  auto out_of_view = [&](const SceneItem& s) {
-    if (s.kind == kSceneText || s.points.empty()) return false;
+  // The points on the screen, and whether the shape lies wholly outside the clip.
+  auto place = [&](const SceneItem& s, std::vector<ImVec2>& pts) {
     float x0 = INFINITY, y0 = INFINITY, x1 = -INFINITY, y1 = -INFINITY;
+    bool finite = true;
     for (VecPt p : s.points) {
-      const float x = v.offset.x + k * p.x, y = v.offset.y + k * p.y;
-      if (!std::isfinite(x) || !std::isfinite(y)) return false;
-      x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x), y1 = std::max(y1, y);
+      const ImVec2 q(v.offset.x + k * p.x, v.offset.y + k * p.y);
+      pts.push_back(q);
+      finite = finite && std::isfinite(q.x) && std::isfinite(q.y);
+      x0 = std::min(x0, q.x), y0 = std::min(y0, q.y), x1 = std::max(x1, q.x), y1 = std::max(y1, q.y);
     }
+    // Text reaches past its anchor; a point that is not a number leaves the
+    // box unknown: these are painted as they come.
+    if (s.kind == kSceneText || pts.empty() || !finite) return false;
     // Stroke, radius and the antialiased fringe reach past the points.
     const float m = k * (std::fabs(s.stroke_width) + std::fabs(s.radius)) + 4;
     return x1 + m < clip0.x || x0 - m > clip1.x || y1 + m < clip0.y || y0 - m > clip1.y;
@@ -365,9 +370,9 @@ void paint_plan(ImDrawList* list, const StructurePlan& plan, const PlanView& v, 
         recoloured = true;
       }
     const ImU32 colour = argb_to_imgui(argb);
-    if ((colour & IM_COL32_A_MASK) == 0 || out_of_view(s)) continue;
+    if ((colour & IM_COL32_A_MASK) == 0) continue;
     pts.clear();
-    for (VecPt p : s.points) pts.push_back(ImVec2(v.offset.x + k * p.x, v.offset.y + k * p.y));
+    if (place(s, pts)) continue;
     switch (s.kind) {
       case kScenePolygon:
         if (!s.fill.empty())
