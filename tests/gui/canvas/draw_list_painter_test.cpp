@@ -114,3 +114,40 @@ TEST(ConcaveFill, AnLShapeIsCoveredByTrianglesInsideIt) {
     }
   });
 }
+
+// A shape wholly outside the clip rectangle adds nothing; one reaching into it,
+// or within a stroke's width of it, is painted whole.
+TEST(DrawListPainter, PlanShapesOutsideTheClipAreNotPainted) {
+  auto line = [](VecPt a, VecPt b, float width) {
+    SceneItem s;
+    s.kind = kSceneLine;
+    s.points = {a, b};
+    s.stroke_width = width;
+    return s;
+  };
+  struct Case {
+    const char* what;
+    SceneItem shape;
+    bool painted;
+  } cases[] = {
+      {"inside", line({20, 20}, {40, 40}, 1), true},
+      {"across the edge", line({90, 50}, {130, 50}, 1), true},
+      {"outside", line({150, 50}, {170, 50}, 1), false},
+      {"outside by less than its width", line({50, 104}, {80, 104}, 4), true},
+      {"not a number", line({NAN, 50}, {170, 50}, 1), true},
+  };
+  qvtest::ImGuiHarness ui;
+  ui.frame([&] {
+    ImDrawList* list = ImGui::GetForegroundDrawList();
+    list->PushClipRect(ImVec2(0, 0), ImVec2(100, 100));
+    for (const Case& c : cases) {
+      StructurePlan plan;
+      plan.shapes = {c.shape};
+      plan.tags = {PlanTag{}};
+      DrawProbe probe(list);
+      paint_plan(list, plan, PlanView{}, 0, 1);
+      EXPECT_EQ(probe.vertices() > 0, c.painted) << c.what;
+    }
+    list->PopClipRect();
+  });
+}
