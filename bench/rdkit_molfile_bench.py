@@ -78,8 +78,9 @@ SETS = {
 }
 
 
-def spread(values):
-    return min(values), statistics.median(values)
+def spread(rates):
+    """Best (the highest rate) and median of the rounds."""
+    return max(rates), statistics.median(rates)
 
 
 def main():
