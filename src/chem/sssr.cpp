@@ -10,6 +10,7 @@
 
 #include "chem/partition_refinement.h"
 #include "core/adjacency_table.h"
+#include "core/union_find.h"
 
 namespace quorvane {
 
@@ -656,16 +657,12 @@ int64_t prepare_rings(const MoleculeGraph& graph, Workspace& w) {
     if (graph.bonds[size_t(b)].bond_type != BT_HYDROGEN) connections.push_back(b);
   std::vector<int32_t>& root = w.root;
   root.resize(size_t(std::max(graph.atom_slot_count, 0)));
-  for (size_t a = 0; a < root.size(); ++a) root[a] = int32_t(a);
-  auto find = [&root](int32_t a) {
-    while (root[size_t(a)] != a) a = root[size_t(a)] = root[size_t(root[size_t(a)])];
-    return a;
-  };
+  std::iota(root.begin(), root.end(), 0);
   int64_t parts = graph.live_atom_count;
   for (int32_t b : connections) {
     const BondRecord& r = graph.bonds[size_t(b)];
     if (!graph.is_atom_live(r.atom1) || !graph.is_atom_live(r.atom2)) continue;
-    const int32_t x = find(r.atom1), y = find(r.atom2);
+    const int32_t x = union_find_root(root, r.atom1), y = union_find_root(root, r.atom2);
     if (x == y) continue;
     root[size_t(std::max(x, y))] = std::min(x, y);
     --parts;
