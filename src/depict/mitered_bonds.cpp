@@ -39,6 +39,19 @@ struct Interval {
   float a, b;
 };
 
+// Boxes are (x0, y0, x1, y1); one with a coordinate that is not a number holds nothing.
+bool finite_box(const std::array<float, 4>& b) {
+  return std::isfinite(b[0]) && std::isfinite(b[1]) && std::isfinite(b[2]) && std::isfinite(b[3]);
+}
+
+// A box around none (inverted), to grow.
+constexpr std::array<float, 4> kNoBox{INFINITY, INFINITY, -INFINITY, -INFINITY};
+
+// u grown to hold b when b is finite.
+void grow_around(std::array<float, 4>& u, const std::array<float, 4>& b) {
+  if (finite_box(b)) u = {std::min(u[0], b[0]), std::min(u[1], b[1]), std::max(u[2], b[2]), std::max(u[3], b[3])};
+}
+
 // A uniform grid over output space that files items by their boxes, so that
 // crossing and label tests only look at things near a segment. Results are
 // the same as testing every item: items whose box misses the segment's box
@@ -157,9 +170,7 @@ class BoxGrid {
   }
 
  private:
-  static bool valid(const std::array<float, 4>& b) {
-    return std::isfinite(b[0]) && std::isfinite(b[1]) && std::isfinite(b[2]) && std::isfinite(b[3]);
-  }
+  static bool valid(const std::array<float, 4>& b) { return finite_box(b); }
   long long coord(float v) const {
     const double c = std::floor(double(v) / double(cell_));
     return (long long)std::clamp(c, -1e15, 1e15);
@@ -533,14 +544,8 @@ class MiterBuilder {
       cell = lengths[lengths.size() / 2];
     }
     // The box around every valid label box: a segment clear of it meets none.
-    float lx0 = INFINITY, ly0 = INFINITY, lx1 = -INFINITY, ly1 = -INFINITY;
-    for (const auto& b : label_boxes)
-      if (std::isfinite(b[0]) && std::isfinite(b[1]) && std::isfinite(b[2]) && std::isfinite(b[3])) {
-        lx0 = std::min(lx0, b[0]);
-        ly0 = std::min(ly0, b[1]);
-        lx1 = std::max(lx1, b[2]);
-        ly1 = std::max(ly1, b[3]);
-      }
+    std::array<float, 4> labels_around = kNoBox;
+    for (const auto& b : label_boxes) grow_around(labels_around, b);
     BoxGrid& bond_grid = w_.bond_grid;
     BoxGrid& label_grid = w_.label_grid;
     // Every segment asks once of each: a few of them test every box, more file
@@ -550,16 +555,11 @@ class MiterBuilder {
     const float pad = std::fabs(gap_) + hw_ + hw_in_;
     if (subset_) {
       // Only some bonds' lines are asked about: the boxes clear of all their
-      // queries are left out of the grid, which finds the same bonds.
-      float x0 = INFINITY, y0 = INFINITY, x1 = -INFINITY, y1 = -INFINITY;
-      for (const StrokeSegment& s : segs_) {
-        const auto& b = bond_boxes[size_t(s.bond)];
-        if (!(std::isfinite(b[0]) && std::isfinite(b[1]) && std::isfinite(b[2]) && std::isfinite(b[3]))) continue;
-        x0 = std::min(x0, b[0] - pad);
-        y0 = std::min(y0, b[1] - pad);
-        x1 = std::max(x1, b[2] + pad);
-        y1 = std::max(y1, b[3] + pad);
-      }
+      // queries (each its bond's box, padded) are left out of the grid, which
+      // finds the same bonds.
+      std::array<float, 4> u = kNoBox;
+      for (const StrokeSegment& s : segs_) grow_around(u, bond_boxes[size_t(s.bond)]);
+      const float x0 = u[0] - pad, y0 = u[1] - pad, x1 = u[2] + pad, y1 = u[3] + pad;
       std::vector<std::array<float, 4>>& near = w_.near_boxes;
       near.assign(bond_boxes.size(), {NAN, NAN, NAN, NAN});
       for (size_t b = 0; b < bond_boxes.size(); ++b) {
@@ -633,7 +633,8 @@ class MiterBuilder {
       }
       const float sx0 = std::min(s.start.x, s.end.x), sy0 = std::min(s.start.y, s.end.y);
       const float sx1 = std::max(s.start.x, s.end.x), sy1 = std::max(s.start.y, s.end.y);
-      if (lx0 <= sx1 && lx1 >= sx0 && ly0 <= sy1 && ly1 >= sy0) {
+      if (labels_around[0] <= sx1 && labels_around[2] >= sx0 && labels_around[1] <= sy1 &&
+          labels_around[3] >= sy0) {
         for (int bi : label_grid.query(sx0, sy0, sx1, sy1)) {
           const int atom = box_atom[size_t(bi)];
           if (atom == s.atom1 || atom == s.atom2) continue;
