@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <numeric>
 #include <tuple>
 
 #include "chem/aromaticity.h"
@@ -423,6 +424,44 @@ std::vector<std::vector<int32_t>> molecule_components(const MoleculeGraph& graph
   return out;
 }
 
+namespace {
+
+// The part `cur` appended to `out`; to_out receives cur's ids in out, by slot.
+void append_part(const MoleculeGraph& cur, MoleculeGraph& out, std::vector<int32_t>& to_out) {
+  to_out.assign(size_t(cur.atom_slot_count), -1);
+  for (int32_t a : cur.atom_slots()) {
+    const AtomRecord& r = cur.atoms[size_t(a)];
+    const int32_t n = out.add_atom(r.elem, r.iso, r.charge, r.radical, r.explicit_h, r.chirality,
+                                   r.aromatic != 0, r.x, r.y, r.z, r.atom_map);
+    copy_atom_fields(r, out.atoms[size_t(n)]);
+    to_out[size_t(a)] = n;
+  }
+  for (int32_t b : cur.bond_slots()) {
+    const BondRecord& br = cur.bonds[size_t(b)];
+    const int32_t nb = out.add_bond(to_out[size_t(br.atom1)], to_out[size_t(br.atom2)], br.order,
+                                    br.bond_type, br.stereo, br.aromatic != 0);
+    out.bonds[size_t(nb)].color = br.color;
+    out.bonds[size_t(nb)].depth = br.depth;
+    out.bonds[size_t(nb)].dblpos = br.dblpos;
+  }
+  if (!cur.smiles_order.empty() || !cur.stereo_groups.empty())
+    for (int32_t a : cur.atom_slots()) {
+      std::vector<int32_t> mapped;
+      for (int32_t r : cur.reference_order(a))
+        mapped.push_back(r >= 0 && r < cur.atom_slot_count ? to_out[size_t(r)] : -1);
+      if (!mapped.empty()) out.set_reference_order(to_out[size_t(a)], mapped);
+      const uint32_t packed = cur.stereo_group(a);
+      if (stereo_group_type(packed) != 0) out.set_stereo_group(to_out[size_t(a)], packed);
+    }
+  if (!cur.stereo_elements.empty()) {
+    std::unordered_map<int32_t, int32_t> ids;
+    for (int32_t a : cur.atom_slots()) ids[a] = to_out[size_t(a)];
+    cur.copy_stereo_elements_to(out, ids);
+  }
+}
+
+}  // namespace
+
 MoleculeGraph canonical_renumber_components(const MoleculeGraph& graph, MoleculeGraph::IdMaps* maps,
                                             bool* settled) {
   MoleculeGraph::IdMaps local;
@@ -518,42 +557,14 @@ MoleculeGraph canonical_renumber_components(const MoleculeGraph& graph, Molecule
     all_settled = all_settled && settled;
 
     // Append it. A graph of one part whose slots are all live is the result
-    // as it stands: the copy below would give it back unchanged (and finds
-    // nothing left in cur).
-    to_out.assign(size_t(cur.atom_slot_count), -1);
+    // as it stands: appending it would give it back unchanged.
     if (comps.size() == 1 && cur.live_atom_count == cur.atom_slot_count &&
         cur.live_bond_count == cur.bond_slot_count) {
-      for (int32_t a = 0; a < cur.atom_slot_count; ++a) to_out[size_t(a)] = a;
+      to_out.resize(size_t(cur.atom_slot_count));
+      std::iota(to_out.begin(), to_out.end(), 0);
       out = std::move(cur);
-    }
-    for (int32_t a : cur.atom_slots()) {
-      const AtomRecord& r = cur.atoms[size_t(a)];
-      const int32_t n = out.add_atom(r.elem, r.iso, r.charge, r.radical, r.explicit_h, r.chirality,
-                                     r.aromatic != 0, r.x, r.y, r.z, r.atom_map);
-      copy_atom_fields(r, out.atoms[size_t(n)]);
-      to_out[size_t(a)] = n;
-    }
-    for (int32_t b : cur.bond_slots()) {
-      const BondRecord& br = cur.bonds[size_t(b)];
-      const int32_t nb = out.add_bond(to_out[size_t(br.atom1)], to_out[size_t(br.atom2)], br.order,
-                                      br.bond_type, br.stereo, br.aromatic != 0);
-      out.bonds[size_t(nb)].color = br.color;
-      out.bonds[size_t(nb)].depth = br.depth;
-      out.bonds[size_t(nb)].dblpos = br.dblpos;
-    }
-    if (!cur.smiles_order.empty() || !cur.stereo_groups.empty())
-      for (int32_t a : cur.atom_slots()) {
-        std::vector<int32_t> mapped;
-        for (int32_t r : cur.reference_order(a))
-          mapped.push_back(r >= 0 && r < cur.atom_slot_count ? to_out[size_t(r)] : -1);
-        if (!mapped.empty()) out.set_reference_order(to_out[size_t(a)], mapped);
-        const uint32_t packed = cur.stereo_group(a);
-        if (stereo_group_type(packed) != 0) out.set_stereo_group(to_out[size_t(a)], packed);
-      }
-    if (!cur.stereo_elements.empty()) {
-      std::unordered_map<int32_t, int32_t> ids;
-      for (int32_t a : cur.atom_slots()) ids[a] = to_out[size_t(a)];
-      cur.copy_stereo_elements_to(out, ids);
+    } else {
+      append_part(cur, out, to_out);
     }
     for (int32_t a : comp) {
       const int32_t p = to_part[size_t(a)];
