@@ -18,8 +18,8 @@
 #include "edit/atom_edits.h"
 #include "gui/canvas/canvas_painting.h"
 #include "gui/canvas_window.h"
-#include "workspace/number_fields.h"
-#include "workspace/structure_upkeep.h"
+#include "workspace/sheets/number_fields.h"
+#include "workspace/sheets/structure_upkeep.h"
 
 namespace {
 

@@ -15,11 +15,11 @@
 #include "document/qvd_writer.h"
 #include "platform/files.h"
 #include "support/test_app.h"
-#include "workspace/arrange_commands.h"
-#include "workspace/background_save.h"
-#include "workspace/editor_document.h"
-#include "workspace/file_types.h"
-#include "workspace/save_types.h"
+#include "workspace/commands/arrange_commands.h"
+#include "workspace/sheets/background_save.h"
+#include "workspace/sheets/editor_document.h"
+#include "workspace/files/file_types.h"
+#include "workspace/files/save_types.h"
 
 using namespace quorvane;
 

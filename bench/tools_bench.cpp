@@ -15,7 +15,7 @@
 #include "canvas_sheets.h"
 #include "gui/canvas_window.h"
 #include "gui/tools/lasso_tool.h"
-#include "workspace/undo_history.h"
+#include "workspace/state/undo_history.h"
 
 namespace {
 

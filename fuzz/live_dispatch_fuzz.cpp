@@ -15,8 +15,8 @@
 #include "bridge/live_json.h"
 #include "core/oc_json.h"
 #include "scratch_program_folder.h"
-#include "workspace/app_state.h"
-#include "workspace/undo_history.h"
+#include "workspace/state/app_state.h"
+#include "workspace/state/undo_history.h"
 
 namespace {
 

@@ -12,8 +12,8 @@
 #include "program/frame_loop.h"
 #include "scratch_program_folder.h"
 #include "support/imgui_harness.h"
-#include "workspace/app_state.h"
-#include "workspace/editor_document.h"
+#include "workspace/state/app_state.h"
+#include "workspace/sheets/editor_document.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   use_scratch_program_folder("qvd_frame");

@@ -13,7 +13,7 @@
 #include "core/style_preset.h"
 #include "platform/files.h"
 #include "scratch_program_folder.h"
-#include "workspace/app_state.h"
+#include "workspace/state/app_state.h"
 
 namespace {
 

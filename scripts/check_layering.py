@@ -12,9 +12,10 @@ program, on top. A file fails when it includes
   - Dear ImGui (or a header of platform's user-interface half that exposes it) from
     a library below gui, other than that half and the shell (app) under the windows,
   - an operating-system header outside src/platform/,
-  - within gui, a header of a subfolder above its own in GUI_FLOORS, or of the
-    windows directly in src/gui/ (which sit on top of every subfolder); a gui
-    subfolder missing from GUI_FLOORS fails too, so the order stays written down,
+  - within gui (workspace), a header of a subfolder above its own in GUI_FLOORS
+    (WORKSPACE_FLOORS), or of the files directly in src/gui/ (src/workspace/),
+    which sit on top of every subfolder; a subfolder missing from its list fails
+    too, so the order stays written down,
   - within a naming engine, a header of a stage after its own in NAMING_STAGES; a
     file directly in the engine's folder or in a stage folder not listed fails too,
   - <regex> outside src/naming/, or a header of src/naming/ that hands <regex> on
@@ -35,6 +36,14 @@ WINDOWS = "gui"  # from here up every library may use Dear ImGui
 # widgets it shares) knows no tool, command or sheet-object code; the files
 # directly in src/gui/ (the canvas window, the inspector) sit on top of them all.
 GUI_FLOORS = ["canvas", "objects", "clipboard", "menus", "commands", "tools"]
+# The subfolders of workspace, bottom to top: the editor's records (state), the
+# sheets and their lifecycle, the headless commands, the file types, the clipboard;
+# the files directly in src/workspace/ (the headless command table) sit on top.
+WORKSPACE = "workspace"
+WORKSPACE_FLOORS = ["state", "sheets", "commands", "files", "clipboard"]
+# Libraries whose subfolders keep an order of their own, and the name of that order.
+FLOORS = {WINDOWS: (GUI_FLOORS, "GUI_FLOORS", "the windows"),
+          WORKSPACE: (WORKSPACE_FLOORS, "WORKSPACE_FLOORS", "the command table")}
 # Libraries that run no window code: the assistant bridge runs the commands of
 # workspace/headless_commands.h, so it sits below gui and includes none of it.
 BELOW_WINDOWS = ["bridge"]
@@ -44,7 +53,7 @@ BELOW_WINDOWS = ["bridge"]
 # interface of base/build_stages.h; oc: the recursive entries of
 # base/recursive_naming.h), so there are no exceptions.
 NAMING_STAGES = {
-    "naming/n2s": ["base", "parse", "components", "processing", "build", "rings", "stereo"],
+    "naming/n2s": ["base", "parse", "components", "processing", "assembly", "rings", "stereo"],
     "naming/oc": ["base", "retained", "ring_systems", "numbering", "groups", "ions", "components",
                   "adapter"],
 }
@@ -113,15 +122,17 @@ def library_of(rel_path, order):
     return best
 
 
-def gui_floor(rel_path):
-    """(rank, name) of a src-relative path within gui: its subfolder's place in
-    GUI_FLOORS, len(GUI_FLOORS) for a file directly in src/gui/; None outside gui."""
+def floor_of(rel_path):
+    """(rank, name) of a src-relative path within a library of FLOORS: its subfolder's
+    place in that library's floors, the number of floors for a file directly in the
+    library's folder (it sits on top of every subfolder); None outside those libraries."""
     parts = rel_path.split("/")
-    if parts[0] != WINDOWS:
+    if parts[0] not in FLOORS:
         return None
+    floors, _, top_name = FLOORS[parts[0]]
     if len(parts) == 2:
-        return len(GUI_FLOORS), "the windows"
-    return (GUI_FLOORS.index(parts[1]) if parts[1] in GUI_FLOORS else -1), parts[1]
+        return len(floors), top_name
+    return (floors.index(parts[1]) if parts[1] in floors else -1), parts[1]
 
 
 def naming_stage(rel_path):
@@ -260,9 +271,11 @@ def main(argv):
                        f"{stage[0]} holds files only in its stage folders (NAMING_STAGES)")
             violations.append(("src/" + rel, 1, message))
     for rel in files:
-        floor = gui_floor(rel)
+        floor = floor_of(rel)
         if floor is not None and floor[0] < 0 and rel.endswith(SOURCE_SUFFIXES):
-            violations.append(("src/" + rel, 1, f"gui subfolder {floor[1]} is not in GUI_FLOORS"))
+            library = rel.split("/")[0]
+            violations.append(("src/" + rel, 1,
+                               f"{library} subfolder {floor[1]} is not in {FLOORS[library][1]}"))
     for rel in files:
         lib = library_of(rel, order)
         own_rank = top if lib is None else rank[lib]
@@ -308,12 +321,12 @@ def main(argv):
             if rank[target_lib] > own_rank:
                 violations.append((shown, number,
                                    f"{lib} includes {name} of {target_lib}, a library above it"))
-            elif lib == WINDOWS and target_lib == WINDOWS:
-                own_floor, target_floor = gui_floor(rel), gui_floor(target)
+            elif lib in FLOORS and target_lib == lib:
+                own_floor, target_floor = floor_of(rel), floor_of(target)
                 if own_floor[0] >= 0 and target_floor[0] > own_floor[0]:
                     violations.append((shown, number,
-                                       f"gui/{own_floor[1]} includes {name} of {target_floor[1]}, "
-                                       f"above it in GUI_FLOORS"))
+                                       f"{lib}/{own_floor[1]} includes {name} of {target_floor[1]}, "
+                                       f"above it in {FLOORS[lib][1]}"))
             elif lib in NAMING_STAGES and target_lib == lib:
                 own_stage, target_stage = naming_stage(rel), naming_stage(target)
                 if own_stage[1] >= 0 and target_stage[1] > own_stage[1]:

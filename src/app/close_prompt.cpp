@@ -4,11 +4,11 @@
 #include "app/embedded_drawing.h"
 #include "document/qvd_writer.h"
 #include "platform/files.h"
-#include "workspace/app_records.h"
-#include "workspace/background_save.h"
-#include "workspace/document_state.h"
-#include "workspace/editor_document.h"
-#include "workspace/status_line.h"
+#include "workspace/state/app_records.h"
+#include "workspace/sheets/background_save.h"
+#include "workspace/state/document_state.h"
+#include "workspace/sheets/editor_document.h"
+#include "workspace/state/status_line.h"
 
 namespace {
 

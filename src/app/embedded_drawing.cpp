@@ -6,8 +6,8 @@
 
 #include "document/qvd_reader.h"
 #include "platform/files.h"
-#include "workspace/app_records.h"
-#include "workspace/document_state.h"
+#include "workspace/state/app_records.h"
+#include "workspace/state/document_state.h"
 
 namespace quorvane {
 

@@ -5,8 +5,8 @@
 #include "app/settings.h"
 #include "platform/ui/imgui_compat.h"
 #include "platform/ui/key_table.h"
-#include "workspace/app_records.h"
-#include "workspace/editor_settings.h"
+#include "workspace/state/app_records.h"
+#include "workspace/state/editor_settings.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "workspace/key_binding.h"
+#include "workspace/state/key_binding.h"
 
 struct AppState;
 

@@ -13,7 +13,7 @@
 #include "depict/chem_label.h"
 #include "depict/vector_scene.h"
 #include "export/sheet_scene.h"
-#include "workspace/save_types.h"
+#include "workspace/files/save_types.h"
 
 struct AppState;
 

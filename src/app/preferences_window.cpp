@@ -9,9 +9,9 @@
 #include "app/settings.h"
 #include "app/ui_theme.h"
 #include "platform/ui/imgui_compat.h"
-#include "workspace/app_records.h"
-#include "workspace/canvas_caches.h"
-#include "workspace/editor_settings.h"
+#include "workspace/state/app_records.h"
+#include "workspace/state/canvas_caches.h"
+#include "workspace/state/editor_settings.h"
 
 using quorvane::imgui_compat::set_item_tooltip;
 

@@ -6,8 +6,8 @@
 #include <string>
 
 #include "document/recovery_store.h"
-#include "workspace/app_records.h"
-#include "workspace/recovery.h"
+#include "workspace/state/app_records.h"
+#include "workspace/sheets/recovery.h"
 
 namespace {
 

@@ -10,9 +10,9 @@
 #include "app/settings_table.h"
 #include "core/style_preset.h"
 #include "platform/files.h"
-#include "workspace/app_records.h"
-#include "workspace/document_state.h"
-#include "workspace/editor_settings.h"
+#include "workspace/state/app_records.h"
+#include "workspace/state/document_state.h"
+#include "workspace/state/editor_settings.h"
 
 namespace {
 

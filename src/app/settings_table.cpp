@@ -9,8 +9,8 @@
 #include <type_traits>
 #include <utility>
 
-#include "workspace/app_records.h"
-#include "workspace/editor_settings.h"
+#include "workspace/state/app_records.h"
+#include "workspace/state/editor_settings.h"
 
 namespace {
 

@@ -3,14 +3,14 @@
 #include <algorithm>
 
 #include "app/style_values.h"
-#include "workspace/app_records.h"
-#include "workspace/canvas_caches.h"
-#include "workspace/document_state.h"
-#include "workspace/editor_document.h"
-#include "workspace/editor_ids.h"
-#include "workspace/editor_settings.h"
-#include "workspace/style_targets.h"
-#include "workspace/undo_history.h"
+#include "workspace/state/app_records.h"
+#include "workspace/state/canvas_caches.h"
+#include "workspace/state/document_state.h"
+#include "workspace/sheets/editor_document.h"
+#include "workspace/state/editor_ids.h"
+#include "workspace/state/editor_settings.h"
+#include "workspace/sheets/style_targets.h"
+#include "workspace/state/undo_history.h"
 
 namespace {
 

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <functional>
 
-#include "workspace/app_records.h"
-#include "workspace/canvas_caches.h"
-#include "workspace/document_state.h"
-#include "workspace/style_targets.h"
+#include "workspace/state/app_records.h"
+#include "workspace/state/canvas_caches.h"
+#include "workspace/state/document_state.h"
+#include "workspace/sheets/style_targets.h"
 
 namespace {
 

@@ -8,11 +8,11 @@
 #include "bridge/live_handlers.h"
 #include "bridge/live_objects.h"
 #include "bridge/live_place.h"
-#include "workspace/app_records.h"
-#include "workspace/arrange_commands.h"
-#include "workspace/document_state.h"
-#include "workspace/editor_document.h"
-#include "workspace/sheet_objects.h"
+#include "workspace/state/app_records.h"
+#include "workspace/commands/arrange_commands.h"
+#include "workspace/state/document_state.h"
+#include "workspace/sheets/editor_document.h"
+#include "workspace/sheets/sheet_objects.h"
 
 namespace quorvane::live {
 

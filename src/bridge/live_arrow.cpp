@@ -8,9 +8,9 @@
 #include "bridge/live_handlers.h"
 #include "bridge/live_objects.h"
 #include "bridge/live_place.h"
-#include "workspace/app_records.h"
-#include "workspace/document_state.h"
-#include "workspace/placement.h"
+#include "workspace/state/app_records.h"
+#include "workspace/state/document_state.h"
+#include "workspace/sheets/placement.h"
 
 namespace quorvane::live {
 

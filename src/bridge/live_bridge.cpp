@@ -9,9 +9,9 @@
 #include "app/pipe_server.h"
 #include "bridge/live_dispatch.h"
 #include "platform/ui/event_wake.h"
-#include "workspace/app_records.h"
-#include "workspace/background_layout.h"
-#include "workspace/status_line.h"
+#include "workspace/state/app_records.h"
+#include "workspace/sheets/background_layout.h"
+#include "workspace/state/status_line.h"
 
 namespace {
 

@@ -10,12 +10,12 @@
 
 #include "bridge/live_handlers.h"
 #include "bridge/live_json.h"
-#include "workspace/app_records.h"
-#include "workspace/background_layout.h"
-#include "workspace/document_state.h"
-#include "workspace/editor_document.h"
-#include "workspace/editor_settings.h"
-#include "workspace/undo_history.h"
+#include "workspace/state/app_records.h"
+#include "workspace/sheets/background_layout.h"
+#include "workspace/state/document_state.h"
+#include "workspace/sheets/editor_document.h"
+#include "workspace/state/editor_settings.h"
+#include "workspace/state/undo_history.h"
 
 namespace quorvane::live {
 

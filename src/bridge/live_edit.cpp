@@ -12,14 +12,14 @@
 #include "edit/bond_edits.h"
 #include "edit/structure_cleanup.h"
 #include "edit/substituent_text.h"
-#include "workspace/active_sheet_merge.h"
-#include "workspace/app_records.h"
-#include "workspace/delete_commands.h"
-#include "workspace/document_state.h"
-#include "workspace/editor_document.h"
-#include "workspace/editor_ids.h"
-#include "workspace/placement.h"
-#include "workspace/smiles_to_sheet.h"
+#include "workspace/sheets/active_sheet_merge.h"
+#include "workspace/state/app_records.h"
+#include "workspace/commands/delete_commands.h"
+#include "workspace/state/document_state.h"
+#include "workspace/sheets/editor_document.h"
+#include "workspace/state/editor_ids.h"
+#include "workspace/sheets/placement.h"
+#include "workspace/sheets/smiles_to_sheet.h"
 
 namespace quorvane::live {
 

@@ -6,9 +6,9 @@
 #include "bridge/live_objects.h"
 #include "bridge/live_structures.h"
 #include "core/style_preset.h"
-#include "workspace/app_records.h"
-#include "workspace/document_state.h"
-#include "workspace/editor_settings.h"
+#include "workspace/state/app_records.h"
+#include "workspace/state/document_state.h"
+#include "workspace/state/editor_settings.h"
 
 namespace quorvane::live {
 

@@ -11,13 +11,13 @@
 #include "bridge/live_structures.h"
 #include "edit/display_records.h"
 #include "geom3d/depiction_names.h"
-#include "workspace/app_records.h"
-#include "workspace/arrange_commands.h"
-#include "workspace/document_state.h"
-#include "workspace/drawing_choices.h"
-#include "workspace/editor_document.h"
-#include "workspace/editor_stubs.h"
-#include "workspace/sheet_objects.h"
+#include "workspace/state/app_records.h"
+#include "workspace/commands/arrange_commands.h"
+#include "workspace/state/document_state.h"
+#include "workspace/state/drawing_choices.h"
+#include "workspace/sheets/editor_document.h"
+#include "workspace/commands/editor_stubs.h"
+#include "workspace/sheets/sheet_objects.h"
 
 namespace quorvane::live {
 

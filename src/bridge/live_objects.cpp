@@ -5,9 +5,9 @@
 #include <set>
 
 #include "bridge/live_structures.h"
-#include "workspace/app_records.h"
-#include "workspace/document_state.h"
-#include "workspace/editor_ids.h"
+#include "workspace/state/app_records.h"
+#include "workspace/state/document_state.h"
+#include "workspace/state/editor_ids.h"
 
 namespace quorvane::live {
 

@@ -9,7 +9,7 @@
 
 #include "bridge/live_args.h"
 #include "core/document_records.h"
-#include "workspace/selection.h"
+#include "workspace/state/selection.h"
 
 struct AppState;
 

@@ -9,8 +9,8 @@
 #include "bridge/live_handlers.h"
 #include "bridge/live_objects.h"
 #include "document/clipart.h"
-#include "workspace/app_records.h"
-#include "workspace/document_state.h"
+#include "workspace/state/app_records.h"
+#include "workspace/state/document_state.h"
 
 namespace quorvane::live {
 

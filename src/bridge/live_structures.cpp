@@ -11,9 +11,9 @@
 #include "core/graph_transfer.h"
 #include "geom3d/depiction_names.h"
 #include "naming/oc/adapter/number_atoms.h"
-#include "workspace/app_records.h"
-#include "workspace/document_state.h"
-#include "workspace/editor_ids.h"
+#include "workspace/state/app_records.h"
+#include "workspace/state/document_state.h"
+#include "workspace/state/editor_ids.h"
 
 namespace quorvane::live {
 

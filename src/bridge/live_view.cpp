@@ -11,10 +11,10 @@
 #include "bridge/live_structures.h"
 #include "core/base64.h"
 #include "export/scene_raster.h"
-#include "workspace/app_records.h"
-#include "workspace/document_state.h"
-#include "workspace/editor_document.h"
-#include "workspace/image_placement.h"
+#include "workspace/state/app_records.h"
+#include "workspace/state/document_state.h"
+#include "workspace/sheets/editor_document.h"
+#include "workspace/sheets/image_placement.h"
 
 namespace quorvane::live {
 

@@ -16,17 +16,17 @@
 #include "gui/commands/inplace_editor.h"
 #include "gui/canvas/sheet_geometry.h"
 #include "gui/commands/command_windows.h"
-#include "workspace/structure_commands.h"
+#include "workspace/commands/structure_commands.h"
 #include "gui/glide_frame.h"
 #include "depict/arrow_presets.h"
-#include "workspace/arrow_drop.h"
+#include "workspace/sheets/arrow_drop.h"
 #include "gui/tools/canvas_input.h"
 #include "gui/menus/sheet_scenes.h"
 #include "platform/ui/imgui_compat.h"
-#include "workspace/app_state.h"
-#include "workspace/editor_document.h"
-#include "workspace/smiles_to_sheet.h"
-#include "workspace/status_line.h"
+#include "workspace/state/app_state.h"
+#include "workspace/sheets/editor_document.h"
+#include "workspace/sheets/smiles_to_sheet.h"
+#include "workspace/state/status_line.h"
 
 using namespace quorvane;
 using quorvane::imgui_compat::Key;

@@ -5,7 +5,7 @@
 
 #include "depict/object_bounds.h"
 #include "gui/canvas/sheet_geometry.h"
-#include "workspace/app_state.h"
+#include "workspace/state/app_state.h"
 
 float quorvane::ease_out_cubic(float t) {
   if (t <= 0) return 0;

@@ -5,7 +5,7 @@
 
 #include "core/document_records.h"
 #include "core/vec_pt.h"
-#include "workspace/glide_plan.h"
+#include "workspace/state/glide_plan.h"
 
 struct AppState;
 

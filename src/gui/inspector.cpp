@@ -6,8 +6,8 @@
 
 #include "chem/sssr.h"
 #include "core/elements.h"
-#include "workspace/app_records.h"
-#include "workspace/document_state.h"
+#include "workspace/state/app_records.h"
+#include "workspace/state/document_state.h"
 
 namespace quorvane {
 

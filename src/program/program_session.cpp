@@ -21,9 +21,9 @@
 #include "platform/ui/gl_window.h"
 #include "program/frame_loop.h"
 #include "program/startup.h"
-#include "workspace/app_state.h"
-#include "workspace/open_by_type.h"
-#include "workspace/status_line.h"
+#include "workspace/state/app_state.h"
+#include "workspace/files/open_by_type.h"
+#include "workspace/state/status_line.h"
 
 AppState* current_app = nullptr;
 

@@ -16,14 +16,14 @@
 #include "gui/menus/style_presets.h"
 #include "platform/files.h"
 #include "platform/ui/gl_window.h"
-#include "workspace/app_state.h"
-#include "workspace/delete_commands.h"
-#include "workspace/editor_document.h"
-#include "workspace/open_by_type.h"
-#include "workspace/reaction_commands.h"
-#include "workspace/recovery.h"
-#include "workspace/status_line.h"
-#include "workspace/undo_history.h"
+#include "workspace/state/app_state.h"
+#include "workspace/commands/delete_commands.h"
+#include "workspace/sheets/editor_document.h"
+#include "workspace/files/open_by_type.h"
+#include "workspace/commands/reaction_commands.h"
+#include "workspace/sheets/recovery.h"
+#include "workspace/state/status_line.h"
+#include "workspace/state/undo_history.h"
 
 std::vector<std::string> read_command_line(AppState& app, const std::vector<std::string>& args) {
   std::vector<std::string> files;

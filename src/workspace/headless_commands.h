@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "workspace/command_guard.h"
+#include "workspace/state/command_guard.h"
 
 struct AppState;
 

@@ -12,11 +12,11 @@
 #include "document/recovery_store.h"
 #include "support/scratch_folder.h"
 #include "support/test_app.h"
-#include "workspace/document_open.h"
-#include "workspace/editor_document.h"
-#include "workspace/open_by_type.h"
-#include "workspace/background_save.h"
-#include "workspace/recovery.h"
+#include "workspace/sheets/document_open.h"
+#include "workspace/sheets/editor_document.h"
+#include "workspace/files/open_by_type.h"
+#include "workspace/sheets/background_save.h"
+#include "workspace/sheets/recovery.h"
 
 namespace fs = std::filesystem;
 

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "support/test_app.h"
-#include "workspace/style_targets.h"
+#include "workspace/sheets/style_targets.h"
 
 namespace {
 

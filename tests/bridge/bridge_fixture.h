@@ -12,7 +12,7 @@
 #include "core/oc_json.h"
 #include "gui/canvas/sheet_geometry.h"
 #include "support/test_app.h"
-#include "workspace/undo_history.h"
+#include "workspace/state/undo_history.h"
 
 namespace qvtest {
 

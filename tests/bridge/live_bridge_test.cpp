@@ -7,8 +7,8 @@
 
 #include "chem/smiles_reader.h"
 #include "support/test_app.h"
-#include "workspace/background_layout.h"
-#include "workspace/undo_history.h"
+#include "workspace/sheets/background_layout.h"
+#include "workspace/state/undo_history.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "document/qvd_writer.h"
 #include "platform/files.h"
 #include "support/scratch_folder.h"
-#include "workspace/view_zoom.h"
+#include "workspace/sheets/view_zoom.h"
 
 namespace {
 

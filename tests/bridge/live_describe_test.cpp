@@ -5,7 +5,7 @@
 #include "bridge/live_structures.h"
 #include "chem/smiles_reader.h"
 #include "naming/oc/adapter/number_atoms.h"
-#include "workspace/editor_document.h"
+#include "workspace/sheets/editor_document.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "bridge/bridge_fixture.h"
-#include "workspace/editor_document.h"
+#include "workspace/sheets/editor_document.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include "bridge/bridge_fixture.h"
 #include "bridge/live_structures.h"
-#include "workspace/editor_document.h"
+#include "workspace/sheets/editor_document.h"
 
 namespace {
 

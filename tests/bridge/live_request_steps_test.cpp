@@ -12,9 +12,9 @@
 #include "chem/smiles_writer.h"
 #include "document/qvd_writer.h"
 #include "gui/menus/quick_smiles.h"
-#include "workspace/background_layout.h"
-#include "workspace/editor_document.h"
-#include "workspace/smiles_to_sheet.h"
+#include "workspace/sheets/background_layout.h"
+#include "workspace/sheets/editor_document.h"
+#include "workspace/sheets/smiles_to_sheet.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 
 #include "support/imgui_harness.h"
 #include "support/test_app.h"
-#include "workspace/app_state.h"
+#include "workspace/state/app_state.h"
 
 TEST(CanvasWindowDialogs, LoadSmilesPlacesTheStructureOrSaysWhyNot) {
   qvtest::TestApp app;

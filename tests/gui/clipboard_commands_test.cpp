@@ -13,8 +13,8 @@
 #include "platform/ui/desktop_clipboard.h"
 #include "support/scratch_folder.h"
 #include "support/test_app.h"
-#include "workspace/editor_document.h"
-#include "workspace/undo_history.h"
+#include "workspace/sheets/editor_document.h"
+#include "workspace/state/undo_history.h"
 
 using quorvane::MoleculeGraph;
 using quorvane::PlacedFragment;

@@ -10,8 +10,8 @@
 #include "gui/commands/object_menus.h"
 #include "gui/menu_walk.h"
 #include "workspace/command_fixtures.h"
-#include "workspace/cycle_commands.h"
-#include "workspace/editor_document.h"
+#include "workspace/commands/cycle_commands.h"
+#include "workspace/sheets/editor_document.h"
 
 using qvtest::MenuWalk;
 using quorvane::imgui_compat::Key;

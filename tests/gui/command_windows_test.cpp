@@ -11,7 +11,7 @@
 #include "gui/objects/energy_diagram_editor.h"
 #include "support/imgui_harness.h"
 #include "workspace/command_fixtures.h"
-#include "workspace/editor_document.h"
+#include "workspace/sheets/editor_document.h"
 
 namespace {
 

@@ -6,11 +6,11 @@
 #include "gui/commands/atom_number_labels.h"
 #include "gui/menu_walk.h"
 #include "workspace/command_fixtures.h"
-#include "workspace/cycle_commands.h"
-#include "workspace/editor_document.h"
-#include "workspace/placement.h"
-#include "workspace/structure_helpers.h"
-#include "workspace/undo_history.h"
+#include "workspace/commands/cycle_commands.h"
+#include "workspace/sheets/editor_document.h"
+#include "workspace/sheets/placement.h"
+#include "workspace/commands/structure_helpers.h"
+#include "workspace/state/undo_history.h"
 
 using qvtest::MenuWalk;
 

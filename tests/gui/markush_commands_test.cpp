@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "workspace/command_fixtures.h"
-#include "workspace/undo_history.h"
+#include "workspace/state/undo_history.h"
 
 using quorvane::MoleculeGraph;
 using quorvane::PlacedFragment;

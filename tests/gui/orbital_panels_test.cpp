@@ -9,8 +9,8 @@
 #include "gui/commands/context_menu.h"
 #include "gui/menu_walk.h"
 #include "workspace/command_fixtures.h"
-#include "workspace/editor_document.h"
-#include "workspace/undo_history.h"
+#include "workspace/sheets/editor_document.h"
+#include "workspace/state/undo_history.h"
 
 using qvtest::MenuWalk;
 using quorvane::OrbitalRecord;

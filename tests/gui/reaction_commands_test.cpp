@@ -14,9 +14,9 @@
 #include "gui/objects/reaction_panel.h"
 #include "support/imgui_harness.h"
 #include "workspace/command_fixtures.h"
-#include "workspace/editor_document.h"
-#include "workspace/reaction_commands.h"
-#include "workspace/undo_history.h"
+#include "workspace/sheets/editor_document.h"
+#include "workspace/commands/reaction_commands.h"
+#include "workspace/state/undo_history.h"
 
 namespace {
 

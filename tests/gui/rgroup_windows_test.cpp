@@ -7,8 +7,8 @@
 #include "gui/commands/markush_commands.h"
 #include "gui/menu_walk.h"
 #include "workspace/command_fixtures.h"
-#include "workspace/editor_document.h"
-#include "workspace/selection_helpers.h"
+#include "workspace/sheets/editor_document.h"
+#include "workspace/commands/selection_helpers.h"
 
 using quorvane::MoleculeGraph;
 using quorvane::PlacedFragment;

@@ -1,9 +1,9 @@
-#include "workspace/structure_commands.h"
+#include "workspace/commands/structure_commands.h"
 
 #include <gtest/gtest.h>
 
 #include "workspace/command_fixtures.h"
-#include "workspace/editor_document.h"
+#include "workspace/sheets/editor_document.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 #include "gui/tools/eraser_tool.h"
-#include "workspace/structure_upkeep.h"
+#include "workspace/sheets/structure_upkeep.h"
 
 #include <gtest/gtest.h>
 

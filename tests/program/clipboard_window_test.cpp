@@ -27,7 +27,7 @@
 #include "support/oracle.h"
 #include "window_driver.h"
 #include "support/test_app.h"
-#include "workspace/editor_document.h"
+#include "workspace/sheets/editor_document.h"
 
 using qvtest::ScratchFolder;
 using quorvane::test::have_program;

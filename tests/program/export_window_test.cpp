@@ -17,8 +17,8 @@
 #include "program/program_session.h"
 #include "support/oracle.h"
 #include "support/test_app.h"
-#include "workspace/editor_document.h"
-#include "workspace/placement.h"
+#include "workspace/sheets/editor_document.h"
+#include "workspace/sheets/placement.h"
 
 using qvtest::ScratchFolder;
 using quorvane::test::have_program;

@@ -30,7 +30,7 @@
 #include "support/oracle.h"
 #include "window_driver.h"
 #include "support/test_app.h"
-#include "workspace/open_by_type.h"
+#include "workspace/files/open_by_type.h"
 
 using qvtest::ScratchFolder;
 using quorvane::test::have_program;

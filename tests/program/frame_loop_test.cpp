@@ -15,9 +15,9 @@
 #include "gui/objects/template_loader.h"
 #include "support/imgui_harness.h"
 #include "support/test_app.h"
-#include "workspace/document_open.h"
-#include "workspace/editor_document.h"
-#include "workspace/open_by_type.h"
+#include "workspace/sheets/document_open.h"
+#include "workspace/sheets/editor_document.h"
+#include "workspace/files/open_by_type.h"
 
 using qvtest::ScratchFolder;
 

@@ -22,7 +22,7 @@
 #include "support/oracle.h"
 #include "window_driver.h"
 #include "support/test_app.h"
-#include "workspace/reaction_commands.h"
+#include "workspace/commands/reaction_commands.h"
 
 using qvtest::ScratchFolder;
 using quorvane::test::have_program;

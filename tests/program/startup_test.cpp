@@ -18,7 +18,7 @@
 #include "program/frame_loop.h"
 #include "support/imgui_harness.h"
 #include "support/test_app.h"
-#include "workspace/editor_document.h"
+#include "workspace/sheets/editor_document.h"
 
 using qvtest::ScratchFolder;
 

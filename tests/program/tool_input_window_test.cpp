@@ -21,7 +21,7 @@
 #include "support/oracle.h"
 #include "window_driver.h"
 #include "support/test_app.h"
-#include "workspace/undo_history.h"
+#include "workspace/state/undo_history.h"
 
 using qvtest::ScratchFolder;
 using quorvane::test::have_program;

@@ -53,7 +53,7 @@ def main():
             f.write(order.replace("add_subdirectory(bridge)\n", "").replace(
                 "add_subdirectory(gui)\n", "add_subdirectory(gui)\nadd_subdirectory(bridge)\n"))
         result = run(tree)
-        if result.returncode != 1 or "src/CMakeLists.txt:9: bridge is listed above gui" not in result.stdout:
+        if result.returncode != 1 or "src/CMakeLists.txt:10: bridge is listed above gui" not in result.stdout:
             failures.append(f"bridge above gui: exit code {result.returncode}, output:\n{result.stdout}")
         with open(lists, "w") as f:
             f.write(order)

@@ -1,6 +1,6 @@
 #include "support/test_app.h"
 
-#include "workspace/app_state.h"
+#include "workspace/state/app_state.h"
 
 namespace qvtest {
 

@@ -7,7 +7,7 @@
 
 #include "core/graph.h"
 #include "support/test_app.h"
-#include "workspace/editor_document.h"
+#include "workspace/sheets/editor_document.h"
 
 namespace qvtest {
 

@@ -5,8 +5,8 @@
 
 #include "depict/arrows.h"
 #include "gui/canvas/sheet_geometry.h"
-#include "workspace/app_state.h"
-#include "workspace/placement.h"
+#include "workspace/state/app_state.h"
+#include "workspace/sheets/placement.h"
 
 using namespace quorvane;
 

@@ -8,7 +8,7 @@
 #include "edit/structure_check.h"
 #include "gui/canvas/canvas_frame.h"
 #include "gui/canvas/query_annotations.h"
-#include "workspace/app_state.h"
+#include "workspace/state/app_state.h"
 
 using namespace quorvane;
 

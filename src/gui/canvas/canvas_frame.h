@@ -18,7 +18,7 @@
 #include "depict/structure_plan.h"
 #include "edit/structure_check.h"
 #include "gui/canvas/draw_list_painter.h"
-#include "workspace/editor_states.h"
+#include "workspace/state/editor_states.h"
 
 struct AppState;
 

@@ -8,7 +8,7 @@
 #include "gui/canvas/selection_box.h"
 #include "gui/canvas/sheet_geometry.h"
 #include "platform/ui/imgui_compat.h"
-#include "workspace/app_state.h"
+#include "workspace/state/app_state.h"
 
 using namespace quorvane;
 

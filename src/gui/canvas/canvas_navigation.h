@@ -9,7 +9,7 @@
 #include <string>
 
 #include "depict/object_bounds.h"
-#include "workspace/view_zoom.h"  // the zoom limits
+#include "workspace/sheets/view_zoom.h"  // the zoom limits
 
 struct AppState;
 

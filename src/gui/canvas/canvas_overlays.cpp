@@ -15,12 +15,12 @@
 #include "gui/canvas/selection_screen.h"
 #include "gui/canvas/sheet_geometry.h"
 #include "gui/canvas/tool_previews.h"
-#include "workspace/app_state.h"
-#include "workspace/command_targets.h"
-#include "workspace/placement.h"
-#include "workspace/selection_helpers.h"
-#include "workspace/selection_queries.h"
-#include "workspace/status_line.h"
+#include "workspace/state/app_state.h"
+#include "workspace/commands/command_targets.h"
+#include "workspace/sheets/placement.h"
+#include "workspace/commands/selection_helpers.h"
+#include "workspace/commands/selection_queries.h"
+#include "workspace/state/status_line.h"
 
 using namespace quorvane;
 

@@ -14,9 +14,9 @@
 #include "gui/canvas/readonly_structure.h"
 #include "gui/canvas/sheet_geometry.h"
 #include "gui/canvas/sheet_painter.h"
-#include "workspace/structure_upkeep.h"
-#include "workspace/app_state.h"
-#include "workspace/editor_document.h"
+#include "workspace/sheets/structure_upkeep.h"
+#include "workspace/state/app_state.h"
+#include "workspace/sheets/editor_document.h"
 
 using namespace quorvane;
 

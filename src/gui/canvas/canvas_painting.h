@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "core/vec_pt.h"
-#include "workspace/editor_states.h"
-#include "workspace/tool_records.h"
+#include "workspace/state/editor_states.h"
+#include "workspace/state/tool_records.h"
 
 struct AppState;
 

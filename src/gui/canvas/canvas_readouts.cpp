@@ -13,8 +13,8 @@
 #include "gui/canvas/canvas_frame.h"
 #include "gui/canvas/readonly_structure.h"
 #include "gui/canvas/rich_label.h"
-#include "workspace/structure_upkeep.h"
-#include "workspace/app_state.h"
+#include "workspace/sheets/structure_upkeep.h"
+#include "workspace/state/app_state.h"
 
 using namespace quorvane;
 

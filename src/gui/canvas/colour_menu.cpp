@@ -4,7 +4,7 @@
 
 #include "gui/canvas/menu_trace.h"
 #include "platform/ui/imgui_compat.h"
-#include "workspace/editor_settings.h"
+#include "workspace/state/editor_settings.h"
 
 namespace {
 

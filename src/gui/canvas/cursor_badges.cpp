@@ -5,8 +5,8 @@
 #include "core/elements.h"
 #include "gui/canvas/canvas_frame.h"
 #include "gui/canvas/element_colours.h"
-#include "workspace/app_records.h"
-#include "workspace/drawing_choices.h"
+#include "workspace/state/app_records.h"
+#include "workspace/state/drawing_choices.h"
 
 void paint_element_badge(CanvasFrame& f) {
   const AppState& app = f.app;

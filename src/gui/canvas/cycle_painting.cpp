@@ -6,8 +6,8 @@
 #include "gui/canvas/canvas_frame.h"
 #include "gui/canvas/draw_list_painter.h"
 #include "gui/canvas/sheet_geometry.h"
-#include "workspace/app_state.h"
-#include "workspace/cycle_commands.h"
+#include "workspace/state/app_state.h"
+#include "workspace/commands/cycle_commands.h"
 
 using namespace quorvane;
 

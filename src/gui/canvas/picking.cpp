@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "gui/canvas/sheet_geometry.h"
-#include "workspace/app_state.h"
+#include "workspace/state/app_state.h"
 
 using namespace quorvane;
 

@@ -10,9 +10,9 @@
 #include "export/model3d_scene.h"
 #include "app/label_glyph_ink.h"
 #include "gui/canvas/rich_label.h"
-#include "workspace/structure_upkeep.h"
+#include "workspace/sheets/structure_upkeep.h"
 #include "layout2d/coordination.h"
-#include "workspace/app_state.h"
+#include "workspace/state/app_state.h"
 
 using namespace quorvane;
 

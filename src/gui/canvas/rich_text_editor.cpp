@@ -11,8 +11,8 @@
 #include "depict/html_format.h"
 #include "gui/canvas/colour_menu.h"
 #include "platform/ui/imgui_compat.h"
-#include "workspace/app_records.h"
-#include "workspace/editor_settings.h"
+#include "workspace/state/app_records.h"
+#include "workspace/state/editor_settings.h"
 
 using quorvane::RichCell;
 using quorvane::RichLayout;

@@ -7,8 +7,8 @@
 #include "core/graphic_shapes.h"
 #include "gui/canvas/sheet_geometry.h"
 #include "gui/canvas/text_display.h"
-#include "workspace/app_state.h"
-#include "workspace/placement.h"
+#include "workspace/state/app_state.h"
+#include "workspace/sheets/placement.h"
 
 using namespace quorvane;
 

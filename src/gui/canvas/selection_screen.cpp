@@ -6,10 +6,10 @@
 
 #include "gui/canvas/arrow_handles.h"
 #include "gui/canvas/sheet_geometry.h"
-#include "workspace/app_state.h"
-#include "workspace/command_targets.h"
-#include "workspace/placement.h"
-#include "workspace/selection_queries.h"
+#include "workspace/state/app_state.h"
+#include "workspace/commands/command_targets.h"
+#include "workspace/sheets/placement.h"
+#include "workspace/commands/selection_queries.h"
 
 using namespace quorvane;
 

@@ -2,7 +2,7 @@
 // the screen rectangles of objects, the upkeep of the sheet-object index that
 // narrows hit tests to nearby objects, the hit test of every object kind, moving an
 // object by pixels (the queries on the sheet's arrows and paired graphics are
-// workspace/sheet_objects.h). Canvas-local points are screen points minus the canvas origin.
+// workspace/sheets/sheet_objects.h). Canvas-local points are screen points minus the canvas origin.
 #pragma once
 
 #include <imgui.h>
@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "core/document_records.h"
-#include "workspace/sheet_objects.h"
+#include "workspace/sheets/sheet_objects.h"
 
 struct AppState;
 

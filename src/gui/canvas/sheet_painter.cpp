@@ -15,7 +15,7 @@
 #include "gui/canvas/stoich_canvas.h"
 #include "gui/canvas/text_display.h"
 #include "platform/ui/imgui_compat.h"
-#include "workspace/app_state.h"
+#include "workspace/state/app_state.h"
 
 using namespace quorvane;
 

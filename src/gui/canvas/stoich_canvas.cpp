@@ -9,9 +9,9 @@
 #include "gui/canvas/sheet_geometry.h"
 #include "platform/ui/imgui_compat.h"
 #include "reaction/stoich_painter.h"
-#include "workspace/app_state.h"
-#include "workspace/status_line.h"
-#include "workspace/undo_history.h"
+#include "workspace/state/app_state.h"
+#include "workspace/state/status_line.h"
+#include "workspace/state/undo_history.h"
 
 using namespace quorvane;
 namespace ik = quorvane::imgui_compat;

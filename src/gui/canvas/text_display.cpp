@@ -14,9 +14,9 @@
 #include "gui/canvas/readonly_structure.h"
 #include "gui/canvas/rich_label.h"
 #include "gui/canvas/sheet_geometry.h"
-#include "workspace/app_state.h"
-#include "workspace/number_fields.h"
-#include "workspace/placement.h"
+#include "workspace/state/app_state.h"
+#include "workspace/sheets/number_fields.h"
+#include "workspace/sheets/placement.h"
 
 namespace quorvane {
 

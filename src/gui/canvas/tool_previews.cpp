@@ -9,8 +9,8 @@
 #include "gui/canvas/sheet_geometry.h"
 #include "gui/canvas/arrow_handles.h"
 #include "depict/arrow_presets.h"
-#include "workspace/arrow_drop.h"
-#include "workspace/app_state.h"
+#include "workspace/sheets/arrow_drop.h"
+#include "workspace/state/app_state.h"
 
 using namespace quorvane;
 

@@ -5,9 +5,9 @@
 #include "gui/canvas/picking.h"
 #include "gui/canvas/rich_text_editor.h"
 #include "platform/ui/desktop_clipboard.h"
-#include "workspace/app_records.h"
-#include "workspace/document_state.h"
-#include "workspace/status_line.h"
+#include "workspace/state/app_records.h"
+#include "workspace/state/document_state.h"
+#include "workspace/state/status_line.h"
 
 using quorvane::VecPt;
 

@@ -1,5 +1,5 @@
 // The clipboard commands as the keys, menus and tests of the window call them:
-// the workspace's copy and paste (workspace/clipboard_copy.h, clipboard_paste.h)
+// the workspace's copy and paste (workspace/clipboard/clipboard_copy.h, clipboard_paste.h)
 // on the desktop clipboard, with the label font of the editor's family, and the
 // pointer turned into a sheet point. The target point of the plain forms is a
 // screen point; it counts only where the canvas takes it (the key and the Edit
@@ -10,8 +10,8 @@
 #include <optional>
 
 #include "core/vec_pt.h"
-#include "workspace/clipboard_copy.h"
-#include "workspace/clipboard_paste.h"
+#include "workspace/clipboard/clipboard_copy.h"
+#include "workspace/clipboard/clipboard_paste.h"
 
 // The desktop clipboard and the regular and bold label faces of the editor's font family.
 ClipboardContext clipboard_context(const AppState& app);

@@ -14,11 +14,11 @@
 #include "edit/structure_transforms.h"
 #include "gui/canvas/menu_trace.h"
 #include "platform/ui/imgui_compat.h"
-#include "workspace/app_records.h"
-#include "workspace/document_state.h"
-#include "workspace/editor_states.h"
-#include "workspace/status_line.h"
-#include "workspace/structure_commands.h"
+#include "workspace/state/app_records.h"
+#include "workspace/state/document_state.h"
+#include "workspace/state/editor_states.h"
+#include "workspace/state/status_line.h"
+#include "workspace/commands/structure_commands.h"
 
 using quorvane::GraphWithStyle;
 using quorvane::StereoGroupType;

@@ -9,9 +9,9 @@
 #include "edit/edit_frame.h"
 #include "naming/oc/adapter/number_atoms.h"
 #include "platform/ui/imgui_compat.h"
-#include "workspace/app_state.h"
-#include "workspace/status_line.h"
-#include "workspace/undo_history.h"
+#include "workspace/state/app_state.h"
+#include "workspace/state/status_line.h"
+#include "workspace/state/undo_history.h"
 
 namespace ik = quorvane::imgui_compat;
 

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "edit/edit_frame.h"
-#include "workspace/app_state.h"
+#include "workspace/state/app_state.h"
 
 namespace {
 

@@ -4,9 +4,9 @@
 
 #include "app/key_bindings.h"
 #include "gui/canvas/menu_trace.h"
-#include "workspace/app_records.h"
-#include "workspace/command_guard.h"
-#include "workspace/editor_settings.h"
+#include "workspace/state/app_records.h"
+#include "workspace/state/command_guard.h"
+#include "workspace/state/editor_settings.h"
 #include "workspace/headless_commands.h"
 
 namespace {

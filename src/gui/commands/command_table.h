@@ -18,8 +18,8 @@
 #include <string>
 #include <string_view>
 
-#include "workspace/command_guard.h"
-#include "workspace/key_binding.h"
+#include "workspace/state/command_guard.h"
+#include "workspace/state/key_binding.h"
 
 struct AppState;
 

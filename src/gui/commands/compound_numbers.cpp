@@ -5,11 +5,11 @@
 
 #include "gui/commands/label_editing.h"
 #include "reaction/compound_fields.h"
-#include "workspace/app_state.h"
-#include "workspace/editor_document.h"
-#include "workspace/selection_helpers.h"
-#include "workspace/status_line.h"
-#include "workspace/undo_history.h"
+#include "workspace/state/app_state.h"
+#include "workspace/sheets/editor_document.h"
+#include "workspace/commands/selection_helpers.h"
+#include "workspace/state/status_line.h"
+#include "workspace/state/undo_history.h"
 
 using namespace quorvane;
 

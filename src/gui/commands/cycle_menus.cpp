@@ -6,10 +6,10 @@
 
 #include "gui/canvas/menu_trace.h"
 #include "platform/ui/imgui_compat.h"
-#include "workspace/app_records.h"
-#include "workspace/cycle_commands.h"
-#include "workspace/document_state.h"
-#include "workspace/undo_history.h"
+#include "workspace/state/app_records.h"
+#include "workspace/commands/cycle_commands.h"
+#include "workspace/state/document_state.h"
+#include "workspace/state/undo_history.h"
 
 namespace ik = quorvane::imgui_compat;
 

@@ -11,12 +11,12 @@
 #include "gui/canvas/rich_text_editor.h"
 #include "gui/canvas/sheet_geometry.h"
 #include "platform/ui/imgui_compat.h"
-#include "workspace/app_records.h"
-#include "workspace/document_state.h"
-#include "workspace/editor_ids.h"
-#include "workspace/inplace_editor_state.h"
-#include "workspace/undo_history.h"
-#include "workspace/view_state.h"
+#include "workspace/state/app_records.h"
+#include "workspace/state/document_state.h"
+#include "workspace/state/editor_ids.h"
+#include "workspace/state/inplace_editor_state.h"
+#include "workspace/state/undo_history.h"
+#include "workspace/state/view_state.h"
 
 using namespace quorvane;
 

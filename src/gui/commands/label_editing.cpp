@@ -15,9 +15,9 @@
 #include "edit/substituent_text.h"
 #include "gui/canvas/rich_text_editor.h"
 #include "gui/commands/rgroup_windows.h"
-#include "workspace/app_state.h"
-#include "workspace/status_line.h"
-#include "workspace/undo_history.h"
+#include "workspace/state/app_state.h"
+#include "workspace/state/status_line.h"
+#include "workspace/state/undo_history.h"
 
 using namespace quorvane;
 

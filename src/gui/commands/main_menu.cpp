@@ -15,13 +15,13 @@
 #include "gui/menus/quick_smiles.h"
 #include "gui/menus/sheet_export.h"
 #include "platform/ui/imgui_compat.h"
-#include "workspace/app_records.h"
-#include "workspace/command_guard.h"
-#include "workspace/crystal_commands.h"
-#include "workspace/document_open.h"
-#include "workspace/editor_settings.h"
-#include "workspace/file_command_states.h"
-#include "workspace/view_state.h"
+#include "workspace/state/app_records.h"
+#include "workspace/state/command_guard.h"
+#include "workspace/files/crystal_commands.h"
+#include "workspace/sheets/document_open.h"
+#include "workspace/state/editor_settings.h"
+#include "workspace/state/file_command_states.h"
+#include "workspace/state/view_state.h"
 
 namespace {
 

@@ -4,11 +4,11 @@
 
 #include "edit/rgroup_rows.h"
 #include "layout2d/coordgen_layout.h"
-#include "workspace/app_state.h"
-#include "workspace/editor_document.h"
-#include "workspace/placement.h"
-#include "workspace/status_line.h"
-#include "workspace/undo_history.h"
+#include "workspace/state/app_state.h"
+#include "workspace/sheets/editor_document.h"
+#include "workspace/sheets/placement.h"
+#include "workspace/state/status_line.h"
+#include "workspace/state/undo_history.h"
 
 using quorvane::MoleculeGraph;
 using quorvane::PlacedFragment;

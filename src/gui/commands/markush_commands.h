@@ -4,7 +4,7 @@
 #pragma once
 
 #include "chem/rgroup_enumeration.h"
-#include "workspace/structure_helpers.h"  // has_rgroup_atoms
+#include "workspace/commands/structure_helpers.h"  // has_rgroup_atoms
 
 struct AppState;
 

@@ -7,7 +7,7 @@
 #include "gui/commands/command_table.h"
 #include "gui/commands/main_menu.h"
 #include "platform/ui/imgui_compat.h"
-#include "workspace/command_guard.h"
+#include "workspace/state/command_guard.h"
 
 namespace menu_entries {
 

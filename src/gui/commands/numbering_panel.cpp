@@ -7,8 +7,8 @@
 #include "gui/commands/atom_number_labels.h"
 #include "gui/commands/compound_numbers.h"
 #include "platform/ui/imgui_compat.h"
-#include "workspace/app_state.h"
-#include "workspace/reaction_commands.h"
+#include "workspace/state/app_state.h"
+#include "workspace/commands/reaction_commands.h"
 
 namespace ik = quorvane::imgui_compat;
 

@@ -14,12 +14,12 @@
 #include "gui/commands/cycle_menus.h"
 #include "gui/menus/condition_icon_menu.h"
 #include "platform/ui/imgui_compat.h"
-#include "workspace/app_state.h"
-#include "workspace/arrange_commands.h"
-#include "workspace/cycle_commands.h"
-#include "workspace/editor_document.h"
-#include "workspace/placement.h"
-#include "workspace/undo_history.h"
+#include "workspace/state/app_state.h"
+#include "workspace/commands/arrange_commands.h"
+#include "workspace/commands/cycle_commands.h"
+#include "workspace/sheets/editor_document.h"
+#include "workspace/sheets/placement.h"
+#include "workspace/state/undo_history.h"
 
 using quorvane::PlacedArrow;
 using quorvane::Sheet;

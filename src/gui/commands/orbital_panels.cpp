@@ -10,11 +10,11 @@
 #include "edit/orbital_records.h"
 #include "gui/canvas/colour_menu.h"
 #include "gui/canvas/menu_trace.h"
-#include "workspace/app_records.h"
-#include "workspace/document_state.h"
-#include "workspace/editor_settings.h"
-#include "workspace/status_line.h"
-#include "workspace/tool_records.h"
+#include "workspace/state/app_records.h"
+#include "workspace/state/document_state.h"
+#include "workspace/state/editor_settings.h"
+#include "workspace/state/status_line.h"
+#include "workspace/state/tool_records.h"
 
 using quorvane::OrbitalChoice;
 using quorvane::OrbitalRecord;

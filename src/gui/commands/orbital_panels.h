@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "depict/orbital_model.h"
-#include "workspace/tool_records.h"
+#include "workspace/state/tool_records.h"
 
 struct AppState;
 

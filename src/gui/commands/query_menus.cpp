@@ -10,10 +10,10 @@
 #include "edit/atom_edits.h"
 #include "edit/display_records.h"
 #include "gui/canvas/menu_trace.h"
-#include "workspace/app_records.h"
-#include "workspace/document_state.h"
-#include "workspace/editor_states.h"
-#include "workspace/status_line.h"
+#include "workspace/state/app_records.h"
+#include "workspace/state/document_state.h"
+#include "workspace/state/editor_states.h"
+#include "workspace/state/status_line.h"
 
 using quorvane::AtomQuery;
 using quorvane::BondQuery;

@@ -6,13 +6,13 @@
 #include "core/graph_components.h"
 #include "depict/arrow_presets.h"
 #include "depict/object_bounds.h"
-#include "workspace/app_state.h"
-#include "workspace/editor_document.h"
-#include "workspace/placement.h"
-#include "workspace/reaction_commands.h"
-#include "workspace/status_line.h"
-#include "workspace/structure_helpers.h"
-#include "workspace/undo_history.h"
+#include "workspace/state/app_state.h"
+#include "workspace/sheets/editor_document.h"
+#include "workspace/sheets/placement.h"
+#include "workspace/commands/reaction_commands.h"
+#include "workspace/state/status_line.h"
+#include "workspace/commands/structure_helpers.h"
+#include "workspace/state/undo_history.h"
 
 using namespace quorvane;
 

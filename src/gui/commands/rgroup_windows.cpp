@@ -15,12 +15,12 @@
 #include "gui/canvas/menu_trace.h"
 #include "gui/commands/markush_commands.h"
 #include "platform/ui/imgui_compat.h"
-#include "workspace/app_state.h"
-#include "workspace/command_targets.h"
-#include "workspace/editor_document.h"
-#include "workspace/selection_helpers.h"
-#include "workspace/status_line.h"
-#include "workspace/undo_history.h"
+#include "workspace/state/app_state.h"
+#include "workspace/commands/command_targets.h"
+#include "workspace/sheets/editor_document.h"
+#include "workspace/commands/selection_helpers.h"
+#include "workspace/state/status_line.h"
+#include "workspace/state/undo_history.h"
 
 using quorvane::GraphWithStyle;
 using quorvane::MoleculeGraph;

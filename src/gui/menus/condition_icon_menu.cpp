@@ -7,9 +7,9 @@
 #include "app/font_registry.h"
 #include "app/textures.h"
 #include "gui/objects/condition_clipart.h"
-#include "workspace/app_records.h"
-#include "workspace/document_state.h"
-#include "workspace/undo_history.h"
+#include "workspace/state/app_records.h"
+#include "workspace/state/document_state.h"
+#include "workspace/state/undo_history.h"
 
 namespace {
 

@@ -6,10 +6,10 @@
 #include "export/emf_picture.h"
 #include "gui/menus/sheet_scenes.h"
 #include "platform/files.h"
-#include "workspace/app_state.h"
-#include "workspace/background_save.h"
-#include "workspace/editor_document.h"
-#include "workspace/status_line.h"
+#include "workspace/state/app_state.h"
+#include "workspace/sheets/background_save.h"
+#include "workspace/sheets/editor_document.h"
+#include "workspace/state/status_line.h"
 
 bool save_embedded_drawing(AppState& app, bool quiet) {
   if (app.embedding_path.empty()) return false;

@@ -1,5 +1,5 @@
 // Drawings that live inside other files: a .docx package (opened by
-// cmd_open_docx_drawing, workspace/document_open.h) written back with fresh previews, and the embedded drawing of an office program
+// cmd_open_docx_drawing, workspace/sheets/document_open.h) written back with fresh previews, and the embedded drawing of an office program
 // (-embedding-edit) written back to its file.
 #pragma once
 

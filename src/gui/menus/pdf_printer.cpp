@@ -12,7 +12,7 @@
 #include "gui/menus/file_dialogs.h"
 #include "platform/files.h"
 #include "platform/system.h"
-#include "workspace/file_types.h"
+#include "workspace/files/file_types.h"
 
 namespace {
 

@@ -6,11 +6,11 @@
 #include "export/sheet_scene.h"
 #include "gui/menus/pdf_printer.h"
 #include "gui/menus/sheet_scenes.h"
-#include "workspace/app_records.h"
-#include "workspace/document_state.h"
-#include "workspace/editor_document.h"
-#include "workspace/file_types.h"
-#include "workspace/status_line.h"
+#include "workspace/state/app_records.h"
+#include "workspace/state/document_state.h"
+#include "workspace/sheets/editor_document.h"
+#include "workspace/files/file_types.h"
+#include "workspace/state/status_line.h"
 
 namespace {
 

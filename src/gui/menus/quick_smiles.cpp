@@ -6,11 +6,11 @@
 #include <string>
 #include <string_view>
 
-#include "workspace/app_records.h"
-#include "workspace/document_state.h"
-#include "workspace/file_command_states.h"
-#include "workspace/smiles_to_sheet.h"
-#include "workspace/status_line.h"
+#include "workspace/state/app_records.h"
+#include "workspace/state/document_state.h"
+#include "workspace/state/file_command_states.h"
+#include "workspace/sheets/smiles_to_sheet.h"
+#include "workspace/state/status_line.h"
 
 namespace {
 

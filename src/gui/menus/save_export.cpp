@@ -4,9 +4,9 @@
 #include "gui/menus/sheet_export.h"
 #include "gui/menus/sheet_scenes.h"
 #include "platform/files.h"
-#include "workspace/app_records.h"
-#include "workspace/file_types.h"
-#include "workspace/status_line.h"
+#include "workspace/state/app_records.h"
+#include "workspace/files/file_types.h"
+#include "workspace/state/status_line.h"
 
 void cmd_save_export_as(AppState& app) {
   const std::string filter = quorvane::save_type_filter();

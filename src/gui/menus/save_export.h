@@ -1,13 +1,13 @@
 // Save / Export As: the one saving command, with a type list that holds every
 // output the editor writes for a single action (the types and their writers are
-// workspace/file_types.h and workspace/save_types.h).
+// workspace/files/file_types.h and workspace/files/save_types.h).
 #pragma once
 
 #include <string>
 #include <vector>
 
 #include "app/page_scenes.h"  // save_context
-#include "workspace/save_types.h"
+#include "workspace/files/save_types.h"
 
 struct AppState;
 

@@ -13,10 +13,10 @@
 #include "export/raster_files.h"
 #include "gui/menus/file_dialogs.h"
 #include "gui/menus/sheet_scenes.h"
-#include "workspace/app_state.h"
-#include "workspace/command_guard.h"
-#include "workspace/file_types.h"
-#include "workspace/status_line.h"
+#include "workspace/state/app_state.h"
+#include "workspace/state/command_guard.h"
+#include "workspace/files/file_types.h"
+#include "workspace/state/status_line.h"
 
 namespace {
 

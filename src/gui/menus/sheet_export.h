@@ -7,7 +7,7 @@
 #include "app/page_scenes.h"  // export_sheet_file, display_size
 #include "core/raster_image.h"
 #include "export/sheet_scene.h"
-#include "workspace/sheet_image_export.h"
+#include "workspace/files/sheet_image_export.h"
 
 struct AppState;
 
@@ -17,7 +17,7 @@ void cmd_export_sheet(AppState& app);
 // (start_sheet_image_export for the current window).
 void begin_sheet_image_export(AppState& app, const std::string& path);
 
-// sheet_export_scale_for (workspace/sheet_image_export.h) for the current window and canvas.
+// sheet_export_scale_for (workspace/files/sheet_image_export.h) for the current window and canvas.
 void sheet_export_scale(AppState& app, float page_w, float page_h, float dpi, float& render_scale,
                         float& px_per_mm);
 

@@ -1,10 +1,10 @@
 #include "gui/menus/sheet_scenes.h"
 
 #include "gui/menus/file_dialogs.h"
-#include "workspace/app_records.h"
-#include "workspace/document_state.h"
-#include "workspace/file_types.h"
-#include "workspace/status_line.h"
+#include "workspace/state/app_records.h"
+#include "workspace/state/document_state.h"
+#include "workspace/files/file_types.h"
+#include "workspace/state/status_line.h"
 
 void cmd_quick_png(AppState& app) {
   if (editor_of(app).graph.live_atom_count <= 0) {

@@ -14,12 +14,12 @@
 #include "gui/menus/style_sheet.h"
 #include "gui/objects/element_picker.h"
 #include "platform/ui/imgui_compat.h"
-#include "workspace/app_state.h"
-#include "workspace/command_guard.h"
-#include "workspace/editor_stubs.h"
-#include "workspace/status_line.h"
-#include "workspace/style_targets.h"
-#include "workspace/undo_history.h"
+#include "workspace/state/app_state.h"
+#include "workspace/state/command_guard.h"
+#include "workspace/commands/editor_stubs.h"
+#include "workspace/state/status_line.h"
+#include "workspace/sheets/style_targets.h"
+#include "workspace/state/undo_history.h"
 
 namespace {
 

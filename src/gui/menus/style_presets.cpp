@@ -7,8 +7,8 @@
 #include "app/settings.h"
 #include "app/style_values.h"
 #include "platform/files.h"
-#include "workspace/app_state.h"
-#include "workspace/status_line.h"
+#include "workspace/state/app_state.h"
+#include "workspace/state/status_line.h"
 
 namespace {
 

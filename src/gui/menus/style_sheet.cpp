@@ -7,10 +7,10 @@
 #include "core/style_preset.h"
 #include "gui/menus/style_presets.h"
 #include "platform/files.h"
-#include "workspace/app_records.h"
-#include "workspace/document_state.h"
-#include "workspace/file_types.h"
-#include "workspace/status_line.h"
+#include "workspace/state/app_records.h"
+#include "workspace/state/document_state.h"
+#include "workspace/files/file_types.h"
+#include "workspace/state/status_line.h"
 
 namespace {
 

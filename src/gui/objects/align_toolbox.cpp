@@ -3,10 +3,10 @@
 #include <imgui.h>
 
 #include "gui/objects/tool_icons.h"
-#include "workspace/app_records.h"
-#include "workspace/arrange_commands.h"
-#include "workspace/editor_settings.h"
-#include "workspace/placement.h"
+#include "workspace/state/app_records.h"
+#include "workspace/commands/arrange_commands.h"
+#include "workspace/state/editor_settings.h"
+#include "workspace/sheets/placement.h"
 
 namespace {
 

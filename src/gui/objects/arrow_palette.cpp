@@ -9,9 +9,9 @@
 #include "gui/objects/palette_tables.h"
 #include "gui/objects/strip_popups.h"
 #include "platform/ui/imgui_compat.h"
-#include "workspace/app_records.h"
-#include "workspace/editor_settings.h"
-#include "workspace/editor_states.h"
+#include "workspace/state/app_records.h"
+#include "workspace/state/editor_settings.h"
+#include "workspace/state/editor_states.h"
 
 using quorvane::PlacedArrow;
 using quorvane::VecPt;

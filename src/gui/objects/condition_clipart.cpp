@@ -7,9 +7,9 @@
 #include "app/ui_theme.h"
 #include "depict/object_bounds.h"
 #include "document/clipart.h"
-#include "workspace/app_state.h"
-#include "workspace/status_line.h"
-#include "workspace/undo_history.h"
+#include "workspace/state/app_state.h"
+#include "workspace/state/status_line.h"
+#include "workspace/state/undo_history.h"
 
 using quorvane::PlacedGraphic;
 using quorvane::PlacedText;

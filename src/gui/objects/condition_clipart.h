@@ -6,7 +6,7 @@
 #include <array>
 #include <cstdint>
 
-#include "workspace/tool_records.h"
+#include "workspace/state/tool_records.h"
 
 struct AppState;
 

@@ -5,7 +5,7 @@
 
 #include "core/elements.h"
 #include "platform/ui/imgui_compat.h"
-#include "workspace/drawing_choices.h"
+#include "workspace/state/drawing_choices.h"
 
 namespace quorvane {
 

@@ -7,11 +7,11 @@
 #include <cstring>
 
 #include "document/energy_diagrams.h"
-#include "workspace/app_records.h"
-#include "workspace/document_state.h"
-#include "workspace/editor_ids.h"
-#include "workspace/undo_history.h"
-#include "workspace/view_state.h"
+#include "workspace/state/app_records.h"
+#include "workspace/state/document_state.h"
+#include "workspace/state/editor_ids.h"
+#include "workspace/state/undo_history.h"
+#include "workspace/state/view_state.h"
 
 using quorvane::EnergyDiagram;
 using quorvane::EnergyLevel;

@@ -9,9 +9,9 @@
 #include "gui/canvas/selection_box.h"
 #include "gui/canvas/sheet_geometry.h"
 #include "gui/canvas/text_display.h"
-#include "workspace/app_state.h"
-#include "workspace/placement.h"
-#include "workspace/undo_history.h"
+#include "workspace/state/app_state.h"
+#include "workspace/sheets/placement.h"
+#include "workspace/state/undo_history.h"
 
 using namespace quorvane;
 

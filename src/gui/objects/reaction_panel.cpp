@@ -12,12 +12,12 @@
 #include "reaction/reaction_export.h"
 #include "reaction/stoich_analysis.h"
 #include "reaction/stoich_painter.h"
-#include "workspace/app_records.h"
-#include "workspace/canvas_caches.h"
-#include "workspace/document_state.h"
-#include "workspace/editor_settings.h"
-#include "workspace/reaction_commands.h"
-#include "workspace/undo_history.h"
+#include "workspace/state/app_records.h"
+#include "workspace/state/canvas_caches.h"
+#include "workspace/state/document_state.h"
+#include "workspace/state/editor_settings.h"
+#include "workspace/commands/reaction_commands.h"
+#include "workspace/state/undo_history.h"
 
 using namespace quorvane;
 using namespace quorvane::stoichtab;

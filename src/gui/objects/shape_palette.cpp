@@ -14,12 +14,12 @@
 #include "gui/objects/strip_popups.h"
 #include "gui/objects/tool_icons.h"
 #include "platform/ui/imgui_compat.h"
-#include "workspace/app_records.h"
-#include "workspace/document_state.h"
-#include "workspace/drawing_choices.h"
-#include "workspace/editor_settings.h"
-#include "workspace/selection_queries.h"
-#include "workspace/undo_history.h"
+#include "workspace/state/app_records.h"
+#include "workspace/state/document_state.h"
+#include "workspace/state/drawing_choices.h"
+#include "workspace/state/editor_settings.h"
+#include "workspace/commands/selection_queries.h"
+#include "workspace/state/undo_history.h"
 
 using quorvane::PlacedGraphic;
 using quorvane::ShapeCell;

@@ -11,8 +11,8 @@
 #include "gui/objects/template_loader.h"
 #include "platform/files.h"
 #include "platform/ui/imgui_compat.h"
-#include "workspace/app_state.h"
-#include "workspace/status_line.h"
+#include "workspace/state/app_state.h"
+#include "workspace/state/status_line.h"
 
 using quorvane::MoleculeGraph;
 using quorvane::TemplateEntry;

@@ -6,7 +6,7 @@
 #include <imgui.h>
 
 #include "core/graph.h"
-#include "workspace/template_palette.h"
+#include "workspace/state/template_palette.h"
 
 struct AppState;
 

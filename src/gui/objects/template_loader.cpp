@@ -4,10 +4,10 @@
 #include <system_error>
 
 #include "platform/files.h"
-#include "workspace/app_records.h"
-#include "workspace/editor_states.h"
-#include "workspace/status_line.h"
-#include "workspace/template_palette.h"
+#include "workspace/state/app_records.h"
+#include "workspace/state/editor_states.h"
+#include "workspace/state/status_line.h"
+#include "workspace/state/template_palette.h"
 
 using quorvane::TemplateSet;
 

@@ -10,7 +10,7 @@
 #include <thread>
 #include <vector>
 
-#include "workspace/template_palette.h"
+#include "workspace/state/template_palette.h"
 
 struct AppState;
 

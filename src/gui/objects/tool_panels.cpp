@@ -16,8 +16,8 @@
 #include "gui/objects/strip_popups.h"
 #include "gui/objects/tool_icons.h"
 #include "platform/ui/imgui_compat.h"
-#include "workspace/app_state.h"
-#include "workspace/undo_history.h"
+#include "workspace/state/app_state.h"
+#include "workspace/state/undo_history.h"
 
 using quorvane::PlacedText;
 

@@ -11,12 +11,12 @@
 
 #include "edit/group_contraction.h"
 #include "gui/tools/tool_frames.h"
-#include "workspace/app_records.h"
-#include "workspace/document_state.h"
-#include "workspace/status_line.h"
-#include "workspace/tool_records.h"
-#include "workspace/undo_history.h"
-#include "workspace/view_state.h"
+#include "workspace/state/app_records.h"
+#include "workspace/state/document_state.h"
+#include "workspace/state/status_line.h"
+#include "workspace/state/tool_records.h"
+#include "workspace/state/undo_history.h"
+#include "workspace/state/view_state.h"
 
 using namespace quorvane;
 

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "workspace/tool_records.h"
+#include "workspace/state/tool_records.h"
 
 struct AppState;
 

@@ -6,13 +6,13 @@
 #include "gui/canvas/picking.h"
 #include "gui/tools/pointer_gestures.h"
 #include "gui/tools/tool_frames.h"
-#include "workspace/app_records.h"
-#include "workspace/document_state.h"
-#include "workspace/editor_states.h"
-#include "workspace/reaction_commands.h"
-#include "workspace/selection_helpers.h"
-#include "workspace/status_line.h"
-#include "workspace/view_state.h"
+#include "workspace/state/app_records.h"
+#include "workspace/state/document_state.h"
+#include "workspace/state/editor_states.h"
+#include "workspace/commands/reaction_commands.h"
+#include "workspace/commands/selection_helpers.h"
+#include "workspace/state/status_line.h"
+#include "workspace/state/view_state.h"
 
 using namespace quorvane;
 

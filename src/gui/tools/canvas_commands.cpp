@@ -7,12 +7,12 @@
 #include "edit/rgroup_rows.h"
 #include "edit/ring_builder.h"
 #include "gui/tools/tool_frames.h"
-#include "workspace/app_records.h"
-#include "workspace/document_state.h"
-#include "workspace/drawing_choices.h"
-#include "workspace/selection_helpers.h"
-#include "workspace/status_line.h"
-#include "workspace/structure_helpers.h"
+#include "workspace/state/app_records.h"
+#include "workspace/state/document_state.h"
+#include "workspace/state/drawing_choices.h"
+#include "workspace/commands/selection_helpers.h"
+#include "workspace/state/status_line.h"
+#include "workspace/commands/structure_helpers.h"
 
 using namespace quorvane;
 

@@ -5,8 +5,8 @@
 #include "gui/commands/label_editing.h"
 #include "gui/tools/editor_tools.h"
 #include "gui/tools/tool_table.h"
-#include "workspace/app_records.h"
-#include "workspace/inplace_editor_state.h"
+#include "workspace/state/app_records.h"
+#include "workspace/state/inplace_editor_state.h"
 
 void dispatch_canvas_input(AppState& app, ImVec2 origin, ImVec2 size) {
   const ImGuiIO& io = ImGui::GetIO();

@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "core/vec_pt.h"
-#include "workspace/tool_records.h"
+#include "workspace/state/tool_records.h"
 
 struct AppState;
 

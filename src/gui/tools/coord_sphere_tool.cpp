@@ -8,8 +8,8 @@
 #include "edit/coordination_sphere.h"
 #include "gui/tools/coord_sphere_tool.h"
 #include "gui/tools/tool_frames.h"
-#include "workspace/app_state.h"
-#include "workspace/status_line.h"
+#include "workspace/state/app_state.h"
+#include "workspace/state/status_line.h"
 
 using namespace quorvane;
 

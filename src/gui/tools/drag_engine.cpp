@@ -1,6 +1,6 @@
 #include "gui/tools/drag_engine.h"
 #include "gui/canvas/canvas_painting.h"
-#include "workspace/command_targets.h"
+#include "workspace/commands/command_targets.h"
 
 #include <algorithm>
 #include <cmath>
@@ -9,11 +9,11 @@
 #include "gui/canvas/arrow_handles.h"
 #include "gui/canvas/sheet_geometry.h"
 #include "gui/tools/snap_guides.h"
-#include "workspace/app_state.h"
-#include "workspace/placement.h"
-#include "workspace/selection_helpers.h"
-#include "workspace/selection_queries.h"
-#include "workspace/undo_history.h"
+#include "workspace/state/app_state.h"
+#include "workspace/sheets/placement.h"
+#include "workspace/commands/selection_helpers.h"
+#include "workspace/commands/selection_queries.h"
+#include "workspace/state/undo_history.h"
 
 using namespace quorvane;
 

@@ -4,7 +4,7 @@
 
 #include "gui/tools/pointer_gestures.h"
 #include "gui/tools/tool_table.h"
-#include "workspace/app_state.h"
+#include "workspace/state/app_state.h"
 
 using quorvane::EditorTool;
 using quorvane::PointerTool;

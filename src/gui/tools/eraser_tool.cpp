@@ -7,9 +7,9 @@
 #include "gui/tools/eraser_tool.h"
 #include "gui/tools/pointer_gestures.h"
 #include "gui/tools/tool_frames.h"
-#include "workspace/app_state.h"
-#include "workspace/delete_commands.h"
-#include "workspace/undo_history.h"
+#include "workspace/state/app_state.h"
+#include "workspace/commands/delete_commands.h"
+#include "workspace/state/undo_history.h"
 
 using namespace quorvane;
 

@@ -1,7 +1,7 @@
 // The eraser's own record: its stroke and brush.
 #pragma once
 
-#include "workspace/tool_records.h"
+#include "workspace/state/tool_records.h"
 
 struct AppState;
 

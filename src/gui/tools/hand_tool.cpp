@@ -2,10 +2,10 @@
 // the mouse leaves the canvas.
 #include "gui/tools/hand_tool.h"
 #include "gui/tools/tool_frames.h"
-#include "workspace/app_records.h"
-#include "workspace/editor_states.h"
-#include "workspace/tool_records.h"
-#include "workspace/view_state.h"
+#include "workspace/state/app_records.h"
+#include "workspace/state/editor_states.h"
+#include "workspace/state/tool_records.h"
+#include "workspace/state/view_state.h"
 
 
 HandToolState& hand_tool(const AppState& app) { return tools_of(app).get<HandToolState>(); }

@@ -9,12 +9,12 @@
 
 #include "edit/display_records.h"
 #include "gui/tools/tool_frames.h"
-#include "workspace/app_records.h"
-#include "workspace/document_state.h"
-#include "workspace/drawing_choices.h"
-#include "workspace/tool_records.h"
-#include "workspace/undo_history.h"
-#include "workspace/view_state.h"
+#include "workspace/state/app_records.h"
+#include "workspace/state/document_state.h"
+#include "workspace/state/drawing_choices.h"
+#include "workspace/state/tool_records.h"
+#include "workspace/state/undo_history.h"
+#include "workspace/state/view_state.h"
 
 using namespace quorvane;
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "workspace/tool_records.h"
+#include "workspace/state/tool_records.h"
 
 struct AppState;
 

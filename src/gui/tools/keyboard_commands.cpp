@@ -26,14 +26,14 @@
 #include "gui/tools/ring_tool.h"
 #include "gui/tools/tool_table.h"
 #include "platform/ui/imgui_compat.h"
-#include "workspace/app_state.h"
-#include "workspace/arrange_commands.h"
-#include "workspace/bond_styles.h"
-#include "workspace/command_targets.h"
-#include "workspace/delete_commands.h"
-#include "workspace/placement.h"
-#include "workspace/selection_queries.h"
-#include "workspace/status_line.h"
+#include "workspace/state/app_state.h"
+#include "workspace/commands/arrange_commands.h"
+#include "workspace/commands/bond_styles.h"
+#include "workspace/commands/command_targets.h"
+#include "workspace/commands/delete_commands.h"
+#include "workspace/sheets/placement.h"
+#include "workspace/commands/selection_queries.h"
+#include "workspace/state/status_line.h"
 
 using namespace quorvane;
 

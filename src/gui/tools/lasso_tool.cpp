@@ -9,12 +9,12 @@
 #include "gui/tools/pointer_gestures.h"
 #include "gui/tools/tool_frames.h"
 #include "platform/ui/imgui_compat.h"
-#include "workspace/app_records.h"
-#include "workspace/editor_ids.h"
-#include "workspace/editor_states.h"
-#include "workspace/placement.h"
-#include "workspace/selection_queries.h"
-#include "workspace/tool_records.h"
+#include "workspace/state/app_records.h"
+#include "workspace/state/editor_ids.h"
+#include "workspace/state/editor_states.h"
+#include "workspace/sheets/placement.h"
+#include "workspace/commands/selection_queries.h"
+#include "workspace/state/tool_records.h"
 
 using namespace quorvane;
 

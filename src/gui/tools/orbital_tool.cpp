@@ -5,10 +5,10 @@
 #include "gui/canvas/picking.h"
 #include "gui/commands/orbital_panels.h"
 #include "gui/tools/tool_frames.h"
-#include "workspace/app_records.h"
-#include "workspace/editor_ids.h"
-#include "workspace/selection_queries.h"
-#include "workspace/status_line.h"
+#include "workspace/state/app_records.h"
+#include "workspace/state/editor_ids.h"
+#include "workspace/commands/selection_queries.h"
+#include "workspace/state/status_line.h"
 
 bool orbital_tool_frame(quorvane::ToolContext& ctx) {
   AppState& app = *ctx.app;

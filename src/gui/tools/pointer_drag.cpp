@@ -16,12 +16,12 @@
 #include "gui/objects/handle_drag.h"
 #include "gui/tools/drag_engine.h"
 #include "gui/tools/pointer_gestures.h"
-#include "workspace/app_state.h"
-#include "workspace/command_targets.h"
-#include "workspace/cycle_commands.h"
-#include "workspace/placement.h"
-#include "workspace/selection_queries.h"
-#include "workspace/undo_history.h"
+#include "workspace/state/app_state.h"
+#include "workspace/commands/command_targets.h"
+#include "workspace/commands/cycle_commands.h"
+#include "workspace/sheets/placement.h"
+#include "workspace/commands/selection_queries.h"
+#include "workspace/state/undo_history.h"
 
 using namespace quorvane;
 

@@ -7,11 +7,11 @@
 #include "gui/canvas/picking.h"
 #include "gui/canvas/tool_previews.h"
 #include "gui/tools/tool_frames.h"
-#include "workspace/app_records.h"
-#include "workspace/document_state.h"
-#include "workspace/editor_states.h"
-#include "workspace/status_line.h"
-#include "workspace/tool_records.h"
+#include "workspace/state/app_records.h"
+#include "workspace/state/document_state.h"
+#include "workspace/state/editor_states.h"
+#include "workspace/state/status_line.h"
+#include "workspace/state/tool_records.h"
 
 using namespace quorvane;
 

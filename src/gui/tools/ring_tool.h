@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "edit/ring_builder.h"
-#include "workspace/tool_records.h"
+#include "workspace/state/tool_records.h"
 
 struct AppState;
 

@@ -12,8 +12,8 @@
 #include "gui/tools/pointer_gestures.h"
 #include "gui/tools/shape_tool.h"
 #include "gui/tools/tool_frames.h"
-#include "workspace/app_state.h"
-#include "workspace/undo_history.h"
+#include "workspace/state/app_state.h"
+#include "workspace/state/undo_history.h"
 
 using namespace quorvane;
 

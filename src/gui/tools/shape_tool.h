@@ -3,7 +3,7 @@
 #pragma once
 
 #include "core/vec_pt.h"
-#include "workspace/tool_records.h"
+#include "workspace/state/tool_records.h"
 
 struct AppState;
 

@@ -12,8 +12,8 @@
 #include "gui/tools/template_tool.h"
 #include "gui/tools/tool_frames.h"
 #include "platform/ui/imgui_compat.h"
-#include "workspace/app_state.h"
-#include "workspace/status_line.h"
+#include "workspace/state/app_state.h"
+#include "workspace/state/status_line.h"
 
 using namespace quorvane;
 

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "edit/template_attachment.h"
-#include "workspace/tool_records.h"
+#include "workspace/state/tool_records.h"
 
 struct AppState;
 

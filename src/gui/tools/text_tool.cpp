@@ -3,8 +3,8 @@
 #include "gui/canvas/picking.h"
 #include "gui/commands/label_editing.h"
 #include "gui/tools/tool_frames.h"
-#include "workspace/app_records.h"
-#include "workspace/editor_states.h"
+#include "workspace/state/app_records.h"
+#include "workspace/state/editor_states.h"
 
 bool text_tool_frame(quorvane::ToolContext& ctx) {
   AppState& app = *ctx.app;

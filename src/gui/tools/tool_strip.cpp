@@ -15,12 +15,12 @@
 #include "gui/tools/ring_tool.h"
 #include "gui/tools/tool_table.h"
 #include "platform/ui/imgui_compat.h"
-#include "workspace/app_state.h"
-#include "workspace/editor_document.h"
-#include "workspace/placement.h"
-#include "workspace/selection_helpers.h"
-#include "workspace/selection_queries.h"
-#include "workspace/status_line.h"
+#include "workspace/state/app_state.h"
+#include "workspace/sheets/editor_document.h"
+#include "workspace/sheets/placement.h"
+#include "workspace/commands/selection_helpers.h"
+#include "workspace/commands/selection_queries.h"
+#include "workspace/state/status_line.h"
 
 using quorvane::IconGlyph;
 using quorvane::StripFlow;

@@ -1,7 +1,7 @@
 #include "gui/tools/tool_strip.h"
 
 #include "core/graph_records.h"
-#include "workspace/editor_states.h"
+#include "workspace/state/editor_states.h"
 
 namespace quorvane {
 

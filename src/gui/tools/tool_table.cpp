@@ -10,9 +10,9 @@
 #include "gui/tools/ring_tool.h"
 #include "gui/tools/shape_tool.h"
 #include "gui/tools/tool_frames.h"
-#include "workspace/app_records.h"
-#include "workspace/drawing_choices.h"
-#include "workspace/editor_states.h"
+#include "workspace/state/app_records.h"
+#include "workspace/state/drawing_choices.h"
+#include "workspace/state/editor_states.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "gui/canvas/canvas_fixture.h"
 #include "gui/canvas/picking.h"
 #include "gui/canvas/sheet_geometry.h"
-#include "workspace/editor_document.h"
+#include "workspace/sheets/editor_document.h"
 
 using namespace quorvane;
 

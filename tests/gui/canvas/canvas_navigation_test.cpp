@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "gui/canvas/canvas_fixture.h"
-#include "workspace/editor_document.h"
+#include "workspace/sheets/editor_document.h"
 
 using namespace quorvane;
 

@@ -1,4 +1,4 @@
-#include "workspace/number_fields.h"
+#include "workspace/sheets/number_fields.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
-#include "workspace/structure_helpers.h"
+#include "workspace/commands/structure_helpers.h"
 
 #include <gtest/gtest.h>
 
 #include "support/graph_builder.h"
 #include "support/test_app.h"
-#include "workspace/selection_helpers.h"
+#include "workspace/commands/selection_helpers.h"
 
 using namespace quorvane;
 

@@ -12,7 +12,7 @@
 #include "../tools/tool_rig.h"
 #include "document/sheet_arrangement.h"
 #include "support/test_app.h"
-#include "workspace/editor_document.h"
+#include "workspace/sheets/editor_document.h"
 
 using quorvane::imgui_compat::Key;
 

@@ -7,7 +7,7 @@
 
 #include "gui/commands/label_editing.h"
 #include "support/test_app.h"
-#include "workspace/undo_history.h"
+#include "workspace/state/undo_history.h"
 
 namespace {
 

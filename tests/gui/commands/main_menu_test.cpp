@@ -13,13 +13,13 @@
 #include "platform/ui/desktop_clipboard.h"
 #include "support/imgui_harness.h"
 #include "support/oracle.h"
-#include "workspace/arrange_commands.h"
-#include "workspace/crystal_commands.h"
-#include "workspace/editor_document.h"
-#include "workspace/file_types.h"
+#include "workspace/commands/arrange_commands.h"
+#include "workspace/files/crystal_commands.h"
+#include "workspace/sheets/editor_document.h"
+#include "workspace/files/file_types.h"
 #include "workspace/headless_commands.h"
-#include "workspace/open_by_type.h"
-#include "workspace/undo_history.h"
+#include "workspace/files/open_by_type.h"
+#include "workspace/state/undo_history.h"
 
 namespace {
 

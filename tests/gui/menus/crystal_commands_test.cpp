@@ -1,13 +1,13 @@
 // CIF imports in the editor: the block list, the cell repeat, the 3D view flag
 // and the molecules drawn on the sheet.
-#include "workspace/crystal_commands.h"
+#include "workspace/files/crystal_commands.h"
 
 #include <gtest/gtest.h>
 
 #include "menu_fixtures.h"
-#include "workspace/editor_document.h"
-#include "workspace/open_by_type.h"
-#include "workspace/undo_history.h"
+#include "workspace/sheets/editor_document.h"
+#include "workspace/files/open_by_type.h"
+#include "workspace/state/undo_history.h"
 
 namespace {
 

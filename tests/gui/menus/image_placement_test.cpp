@@ -1,4 +1,4 @@
-#include "workspace/image_placement.h"
+#include "workspace/sheets/image_placement.h"
 
 #include <gtest/gtest.h>
 

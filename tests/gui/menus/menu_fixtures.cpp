@@ -2,9 +2,9 @@
 
 #include "gui/menus/save_export.h"
 #include "support/oracle.h"
-#include "workspace/background_save.h"
-#include "workspace/editor_document.h"
-#include "workspace/undo_history.h"
+#include "workspace/sheets/background_save.h"
+#include "workspace/sheets/editor_document.h"
+#include "workspace/state/undo_history.h"
 
 namespace qvtest {
 

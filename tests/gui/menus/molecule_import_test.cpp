@@ -1,6 +1,6 @@
 // Molfile, SD and XYZ imports into the editor: 2D replaces, 3D overlays a
 // matching drawing or replaces it, frames become conformers.
-#include "workspace/molecule_import.h"
+#include "workspace/files/molecule_import.h"
 
 #include <gtest/gtest.h>
 
@@ -16,10 +16,10 @@
 #include "formats/molfile/molfile_writer.h"
 #include "layout2d/coordgen_layout.h"
 #include "menu_fixtures.h"
-#include "workspace/background_layout.h"
-#include "workspace/editor_document.h"
-#include "workspace/placement.h"
-#include "workspace/undo_history.h"
+#include "workspace/sheets/background_layout.h"
+#include "workspace/sheets/editor_document.h"
+#include "workspace/sheets/placement.h"
+#include "workspace/state/undo_history.h"
 
 namespace {
 

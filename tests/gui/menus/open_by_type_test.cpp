@@ -1,6 +1,6 @@
 // Opening by extension: every readable type opens or imports, in order, and an
 // unreadable or unsupported file leaves the open document as it was.
-#include "workspace/open_by_type.h"
+#include "workspace/files/open_by_type.h"
 
 #include <gtest/gtest.h>
 
@@ -15,7 +15,7 @@
 #include "gui/menus/quick_smiles.h"
 #include "menu_fixtures.h"
 #include "platform/ui/desktop_clipboard.h"
-#include "workspace/editor_document.h"
+#include "workspace/sheets/editor_document.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // A .docx package opened as the document and written back with fresh previews.
 #include "gui/menus/package_commands.h"
-#include "workspace/document_open.h"
+#include "workspace/sheets/document_open.h"
 
 #include <gtest/gtest.h>
 

@@ -15,9 +15,9 @@
 #include "layout2d/coordgen_layout.h"
 #include "menu_fixtures.h"
 #include "support/oracle.h"
-#include "workspace/editor_document.h"
-#include "workspace/file_types.h"
-#include "workspace/placement.h"
+#include "workspace/sheets/editor_document.h"
+#include "workspace/files/file_types.h"
+#include "workspace/sheets/placement.h"
 
 using quorvane::test::have_program;
 using quorvane::test::have_python_module;

@@ -13,8 +13,8 @@
 #include "gui/menus/sheet_scenes.h"
 #include "menu_fixtures.h"
 #include "support/oracle.h"
-#include "workspace/editor_document.h"
-#include "workspace/number_fields.h"
+#include "workspace/sheets/editor_document.h"
+#include "workspace/sheets/number_fields.h"
 
 using quorvane::test::have_program;
 using quorvane::test::run_command;

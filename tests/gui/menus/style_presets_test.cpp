@@ -8,7 +8,7 @@
 #include "gui/menus/style_sheet.h"
 #include "platform/files.h"
 #include "menu_fixtures.h"
-#include "workspace/editor_document.h"
+#include "workspace/sheets/editor_document.h"
 
 namespace {
 

@@ -6,9 +6,9 @@
 #include "document/document_fixtures.h"
 #include "support/imgui_harness.h"
 #include "support/test_app.h"
-#include "workspace/arrange_commands.h"
+#include "workspace/commands/arrange_commands.h"
 #include "workspace/command_fixtures.h"
-#include "workspace/placement.h"
+#include "workspace/sheets/placement.h"
 
 using namespace quorvane;
 

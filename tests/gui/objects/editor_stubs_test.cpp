@@ -1,4 +1,4 @@
-#include "workspace/editor_stubs.h"
+#include "workspace/commands/editor_stubs.h"
 
 #include <gtest/gtest.h>
 

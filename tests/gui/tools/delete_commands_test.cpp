@@ -1,17 +1,17 @@
 // Deleting the selection, cut, joining atoms and the object flip on a small
 // structure and sheet, with the editor's change callback recording undo steps as
 // the program does.
-#include "workspace/delete_commands.h"
+#include "workspace/commands/delete_commands.h"
 
 #include <gtest/gtest.h>
 
 #include "edit/edit_helpers.h"
 #include "gui/clipboard/clipboard_commands.h"
 #include "support/test_app.h"
-#include "workspace/arrange_commands.h"
-#include "workspace/placement.h"
-#include "workspace/selection_queries.h"
-#include "workspace/undo_history.h"
+#include "workspace/commands/arrange_commands.h"
+#include "workspace/sheets/placement.h"
+#include "workspace/commands/selection_queries.h"
+#include "workspace/state/undo_history.h"
 
 using namespace quorvane;
 

@@ -9,7 +9,7 @@
 #include "gui/tools/lasso_tool.h"
 #include "tool_rig.h"
 #include "workspace/command_fixtures.h"
-#include "workspace/cycle_commands.h"
+#include "workspace/commands/cycle_commands.h"
 
 using quorvane::imgui_compat::Key;
 using qvtest::ToolRig;

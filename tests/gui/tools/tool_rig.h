@@ -11,7 +11,7 @@
 #include "gui/tools/keyboard_commands.h"
 #include "support/imgui_harness.h"
 #include "support/test_app.h"
-#include "workspace/undo_history.h"
+#include "workspace/state/undo_history.h"
 
 namespace qvtest {
 

@@ -12,7 +12,7 @@
 #include "gui/tools/tool_table.h"
 #include "support/imgui_harness.h"
 #include "support/test_app.h"
-#include "workspace/selection_queries.h"
+#include "workspace/commands/selection_queries.h"
 
 using namespace quorvane;
 

@@ -13,7 +13,7 @@
 #include "naming/n2s/base/build_state.h"
 #include "naming/n2s/base/parse_tree_xml.h"
 #include "naming/n2s/base/tree_edits.h"
-#include "naming/n2s/build/structure_building.h"
+#include "naming/n2s/assembly/structure_building.h"
 #include "rdkit_compare.h"
 #include "support/oracle.h"
 

@@ -7,7 +7,7 @@
 #include "chem/aromaticity.h"
 #include "chem/stereo_descriptors.h"
 #include "chem/stereo_perception.h"
-#include "naming/n2s/build/structure_building.h"
+#include "naming/n2s/assembly/structure_building.h"
 #include "naming/n2s/stereo/name_stereo.h"
 
 namespace quorvane::naming {

@@ -7,7 +7,7 @@
 #include "chem/cip_labels.h"
 #include "chem/smiles_reader.h"
 #include "naming/n2s/base/tree_edits.h"
-#include "naming/n2s/build/structure_building.h"
+#include "naming/n2s/assembly/structure_building.h"
 #include "naming/n2s/processing/carbohydrates.h"
 #include "naming/n2s/processing/component_processing.h"
 #include "naming/n2s/stereo/name_stereo.h"

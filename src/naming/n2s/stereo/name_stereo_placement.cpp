@@ -4,7 +4,7 @@
 #include <algorithm>
 
 #include "naming/n2s/base/tree_edits.h"
-#include "naming/n2s/build/structure_building.h"
+#include "naming/n2s/assembly/structure_building.h"
 #include "naming/n2s/stereo/name_stereo.h"
 
 namespace quorvane::naming {

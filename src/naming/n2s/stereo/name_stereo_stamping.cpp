@@ -15,7 +15,7 @@
 #include "chem/stereo_perception.h"
 #include "core/env_switch.h"
 #include "naming/n2s/base/tree_edits.h"
-#include "naming/n2s/build/structure_building.h"
+#include "naming/n2s/assembly/structure_building.h"
 #include "naming/n2s/stereo/name_stereo.h"
 
 namespace quorvane::naming {

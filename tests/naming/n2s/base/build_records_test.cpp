@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "naming/n2s/build/structure_building.h"
+#include "naming/n2s/assembly/structure_building.h"
 #include "support/error_text.h"
 
 namespace quorvane::naming {

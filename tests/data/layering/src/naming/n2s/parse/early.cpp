@@ -1,2 +1,2 @@
 #include "naming/n2s/base/name.h"
-#include "naming/n2s/build/late.h"
+#include "naming/n2s/assembly/late.h"

@@ -1,0 +1,439 @@
+// The structure-building stage: word rules, oxido groups and oxidation numbers,
+// double bonds from spare valencies, stoichiometry and charge balance, unification
+// of all fragments, pending parities, stereochemistry and the valence checks, each
+// phase timed under QV_N2S_TIMING.
+#include <algorithm>
+#include <chrono>
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <map>
+#include <stdexcept>
+
+#include "chem/stereo_descriptors.h"
+#include "core/elements.h"
+#include "core/valence_limits.h"
+#include "naming/n2s/base/build_stages.h"
+#include "naming/n2s/base/build_state.h"
+#include "naming/n2s/base/tree_edits.h"
+#include "naming/n2s/assembly/structure_building.h"
+
+namespace quorvane::naming {
+namespace {
+
+bool timing_switch() {
+  static const bool on = std::getenv("QV_N2S_TIMING") != nullptr;
+  return on;
+}
+
+using Clock = std::chrono::steady_clock;
+
+struct PhaseClock {
+  bool on = timing_switch();
+  Clock::time_point mark = Clock::now();
+  void line(const char* phase) {
+    if (!on) return;
+    const Clock::time_point now = Clock::now();
+    const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(now - mark).count();
+    std::fprintf(stderr, "[n2s timing]   build: %-28s %8.3fs\n", phase, double(ns) / 1000000000.0);
+    mark = now;
+  }
+};
+
+// The first descendant reached through first children.
+PtNode* first_leaf(PtNode* n) {
+  while (!n->children.empty()) n = n->children.front().get();
+  return n;
+}
+
+bool is_aromatic_bond_of(const MoleculeGraph& g, int32_t bond) { return is_aromatic_bond(g.bonds[size_t(bond)]); }
+
+// A ring halogen of a Hantzsch-Widman or replacement name (iodoxirane, iodinane,
+// 1-chloracyclopentane) has two ring bonds, beyond its bonding number 1: the name
+// must state the lambda bonding number or a charge. A neutral one left with an even
+// bonding number (2, 4, 6) would be a radical no name asked for; an odd one (the
+// iodine(III) of 1-hydroxy-1,2-benziodoxol-3(1H)-one) is the hypervalent atom its
+// substituents state. A chain halogen between carbons ("2-iodapropane") is read the
+// same way.
+void refuse_unstated_ring_halogen_valence(const MoleculeGraph& g, int32_t i) {
+  const AtomRecord& rec = g.atoms[size_t(i)];
+  if (!is_halogen_element(rec.elem) || rec.charge != 0 ||
+      rec.radical != 0)
+    return;
+  const std::vector<int32_t> bonds = g.incident_bonds(i);
+  const bool in_ring =
+      std::any_of(bonds.begin(), bonds.end(), [&](int32_t b) { return g.bond_in_ring(i, g.other_atom(b, i)); });
+  const bool between_carbons = std::all_of(bonds.begin(), bonds.end(), [&](int32_t b) {
+    return g.bonds[size_t(b)].order == 1 && g.atoms[size_t(g.other_atom(b, i))].elem == 6;
+  });
+  if (bonds.size() < 2 || (!in_ring && !between_carbons)) return;
+  int total = g.implicit_hydrogens(i);
+  for (int32_t b : bonds) total += g.bonds[size_t(b)].order;
+  if (total % 2 == 0)
+    throw_deferred_feature(format_text("%shalogen atom %d (Z=%d) bonded %d times with no lambda or charge stated",
+                                       in_ring ? "ring " : "", i, int(rec.elem), total));
+}
+
+bool is_metal_for_sandwich(int z) {
+  return z == 3 || z == 11 || z == 19 || z == 37 || z == 55 || z == 12 || z == 20 || z == 38 || z == 56 ||
+         (z >= 21 && z <= 30) || (z >= 39 && z <= 48) || (z >= 57 && z <= 80) || (z >= 89 && z <= 103);
+}
+
+// A metal bonded to a carbon of a cyclopentadiene ring: read by its words
+// "dicyclopentadienylnickel" or "cyclopentadienylsodium" would be the
+// sigma-bonded dienes, which no one means (nickelocene, NaCp); refused.
+void refuse_sigma_cyclopentadienyl_metal(const MoleculeGraph& g) {
+  const auto order = [&](int32_t x, int32_t y) {
+    const int32_t b = g.bond_between(x, y);
+    return b < 0 ? 0 : int(g.bonds[size_t(b)].order);
+  };
+  // Whether a five-membered carbon ring with two double bonds runs through c.
+  const auto in_cyclopentadiene = [&](int32_t c) {
+    std::vector<int32_t> path{c};
+    std::function<bool(int)> walk = [&](int doubles) -> bool {
+      const int32_t last = path.back();
+      if (path.size() == 5) return order(last, c) > 0 && doubles + (order(last, c) == 2) == 2;
+      for (int32_t x : g.neighbors(last)) {
+        if (g.atoms[size_t(x)].elem != 6 || std::find(path.begin(), path.end(), x) != path.end()) continue;
+        path.push_back(x);
+        const bool found = walk(doubles + (order(last, x) == 2));
+        path.pop_back();
+        if (found) return true;
+      }
+      return false;
+    };
+    return walk(0);
+  };
+  for (int32_t m = 0; m < int32_t(g.atoms.size()); ++m) {
+    if (!g.is_atom_live(m) || !is_metal_for_sandwich(g.atoms[size_t(m)].elem)) continue;
+    for (int32_t c : g.neighbors(m))
+      if (g.atoms[size_t(c)].elem == 6 && !g.atoms[size_t(c)].aromatic && in_cyclopentadiene(c))
+        throw_deferred_feature("a cyclopentadienyl bonded to a metal through one carbon");
+  }
+}
+
+void check_valences(BuildState& state, Frag& result,
+                    const std::unordered_map<const Frag*, std::vector<int32_t>>& positions) {
+  MoleculeGraph& g = result.graph;
+  std::map<int32_t, int> declared;
+  std::vector<std::pair<const Frag*, const std::vector<int32_t>*>> entries;
+  for (Frag* f : state.fragments) {
+    auto it = positions.find(f);
+    if (it != positions.end()) entries.emplace_back(f, &it->second);
+  }
+  for (const auto& [f, list] : entries)
+    for (const auto& [a, v] : f->explicit_valencies) {
+      (void)v;
+      if (a >= 0 && size_t(a) < list->size() && (*list)[size_t(a)] >= 0) declared[(*list)[size_t(a)]] = f->explicit_valency(a);
+    }
+  for (const auto& [f, list] : entries) {
+    for (size_t i = 0; i < f->proton_adjustment.size(); ++i) {
+      if (f->proton_adjustment[i] == 0 || i >= list->size()) continue;
+      const int32_t n = (*list)[i];
+      if (n < 0 || declared.count(n) || g.atoms[size_t(n)].explicit_h != -1 || g.atoms[size_t(n)].aromatic) continue;
+      int s = 0;
+      bool aromatic = false;
+      for (int32_t b : g.incident_bonds(n)) {
+        s += g.bonds[size_t(b)].order;
+        aromatic = aromatic || is_aromatic_bond_of(g, b);
+      }
+      if (aromatic) continue;
+      // A charged atom whose element has no other bonding number in that charge state
+      // (a silanida or alumanuida atom at a spiro centre) would be a radical.
+      const AtomRecord& ion = g.atoms[size_t(n)];
+      const int d = default_valency(ion.elem);
+      if (ion.charge != 0 && d >= 0 && s > d + f->proton_adjustment[i] && has_no_allowed_valencies(ion.elem, ion.charge))
+        throw_deferred_feature(format_text("charged atom %d (Z=%d) bonded %d times, beyond its bonding number %d", n,
+                                           int(ion.elem), s, d + f->proton_adjustment[i]));
+      const int v = f->atom_valency(int32_t(i), s);
+      if (v >= s && v - s != g.implicit_hydrogens(n)) g.atoms[size_t(n)].explicit_h = int8_t(v - s);
+    }
+  }
+  for (int32_t i : g.atom_slots()) {
+    AtomRecord& rec = g.atoms[size_t(i)];
+    const std::vector<int32_t> bonds = g.incident_bonds(i);
+    auto d = declared.find(i);
+    if (d != declared.end()) {
+      double s = 0;
+      bool aromatic = false;
+      for (int32_t b : bonds) {
+        const BondRecord& br = g.bonds[size_t(b)];
+        if (br.bond_type == BT_AROMATIC || br.aromatic) {
+          s += 1.5;
+          aromatic = true;
+        } else if (br.bond_type != BT_DATIVE && br.bond_type != BT_HYDROGEN) {
+          s += br.order;
+        }
+      }
+      if (s > d->second + 0.0001)
+        throw_deferred_feature(format_text("bond sum %.1f exceeds the lambda%d valency declared for atom %d (Z=%d)",
+                                           g.bond_order_sum(i), d->second, i, int(rec.elem)));
+      if (!aromatic && rec.explicit_h == -1) {
+        int t = 0;
+        for (int32_t b : bonds) t += g.bonds[size_t(b)].order;
+        if (d->second >= t) rec.explicit_h = int8_t(d->second - t);
+      }
+      continue;
+    }
+    const int z = rec.elem;
+    if (z == 0) continue;
+    refuse_unstated_ring_halogen_valence(g, i);
+    // Tin and lead take their standard bonding number 4 (stannane SnH4, plumbinane),
+    // thallium its 3 (thallolane), where the drawing's valence model would fill a
+    // bare atom to 2 (thallium: to 1).
+    if ((z == 50 || z == 82 || z == 81) && rec.charge == 0 && rec.radical == 0 && !rec.aromatic && rec.explicit_h == -1) {
+      const int standard = z == 81 ? 3 : 4;
+      int t = 0;
+      for (int32_t b : bonds) t += g.bonds[size_t(b)].order;
+      if (t < standard) rec.explicit_h = int8_t(standard - t);
+    }
+    bool bad = false;
+    if (rec.aromatic) {
+      const int limit = z == 8 || z == 16 ? 2 : 3;
+      bad = g.covalent_degree(i) > limit;
+    } else {
+      // A halonium atom (diaryliodonium, a ring "iodonia") has two bonds.
+      const bool halonium = is_halogen_element(z) && rec.charge == 1;
+      // Neutral mercury of a ring or chain name (mercurolane) keeps its two bonds.
+      const bool mercury = z == 80 && rec.charge == 0;
+      bad = g.bond_order_sum(i) > (halonium || mercury ? 2 : valence_for_charge(z, rec.charge)) + 0.0001;
+    }
+    if (bad)
+      throw_deferred_feature(format_text("invalid valence on atom %d (Z=%d, bondSum=%.1f, charge=%d, pinnedH=%d)", i, z,
+                                         g.bond_order_sum(i), int(rec.charge), int(rec.explicit_h)));
+    if ((z == 16 || z == 34 || z == 52) && rec.charge == 0 && !rec.aromatic && rec.radical == 0) {
+      bool all_single = true;
+      for (int32_t b : bonds) all_single = all_single && g.bonds[size_t(b)].order == 1;
+      const int count = int(bonds.size());
+      const std::vector<int> ok = neutral_valencies(z);
+      if (all_single && count >= 3 && std::find(ok.begin(), ok.end(), count) == ok.end())
+        throw_deferred_feature(
+            format_text("neutral atom %d (Z=%d) has %d single bonds; it is a chalcogenium missing its charge", i, z, count));
+    }
+  }
+}
+
+}  // namespace
+
+std::string format_text(const char* format, ...) {
+  va_list args;
+  va_start(args, format);
+  va_list again;
+  va_copy(again, args);
+  const int n = std::vsnprintf(nullptr, 0, format, args);
+  va_end(args);
+  std::string out(size_t(n > 0 ? n : 0), '\0');
+  if (n > 0) std::vsnprintf(out.data(), size_t(n) + 1, format, again);
+  va_end(again);
+  return out;
+}
+
+void BuildState::unify(Frag& result, std::unordered_map<const Frag*, std::vector<int32_t>>& positions) {
+  result = Frag();
+  for (Frag* f : fragments) {
+    if (is_absorbed(f)) continue;
+    std::vector<int32_t> map;
+    append_fragment_contents(*f, result, map, true);
+    positions[f] = std::move(map);
+  }
+  auto image = [&](const Frag* f, int32_t a) -> int32_t {
+    auto it = positions.find(f);
+    if (it == positions.end() || a < 0 || size_t(a) >= it->second.size()) return -1;
+    return it->second[size_t(a)];
+  };
+  for (const InterFragmentBond& b : pending_bonds) {
+    if (is_absorbed(b.frag_a) || is_absorbed(b.frag_b)) continue;
+    const int32_t x = image(b.frag_a, b.atom_a), y = image(b.frag_b, b.atom_b);
+    if (x < 0 || y < 0)
+      throw std::runtime_error(
+          "ZODEV: inter-fragment bond references a removed atom; refusing to build a corrupt unified molecule");
+    result.graph.add_bond(x, y, uint8_t(b.order), BT_SINGLE, BS_NONE, false);
+    result.adjust_reference_order_for_new_bond(x, y);
+    result.adjust_reference_order_for_new_bond(y, x);
+  }
+  std::vector<int> debt(size_t(result.graph.atom_slot_count), 0);
+  std::map<std::pair<const Frag*, int32_t>, int> allowance;
+  for (const InterFragmentBond& b : pending_bonds)
+    for (const auto& [f, a] : {std::pair<const Frag*, int32_t>{b.frag_a, b.atom_a}, {b.frag_b, b.atom_b}}) {
+      auto it = f->prepaid_bond_orders.find(a);
+      if (it != f->prepaid_bond_orders.end()) allowance[{f, a}] = it->second;
+    }
+  for (const InterFragmentBond& b : pending_bonds) {
+    if (is_absorbed(b.frag_a) || is_absorbed(b.frag_b)) continue;
+    for (const auto& [f, a] : {std::pair<const Frag*, int32_t>{b.frag_a, b.atom_a}, {b.frag_b, b.atom_b}}) {
+      if (f->has_out_atom_at(a)) continue;
+      auto it = allowance.find({f, a});
+      if (it == allowance.end() || it->second < 1)
+        debt[size_t(image(f, a))] += b.order;
+      else
+        it->second -= b.order;
+    }
+  }
+  for (int32_t a : result.graph.atom_slots()) {
+    AtomRecord& r = result.graph.atoms[size_t(a)];
+    if (debt[size_t(a)] > 0 && r.explicit_h >= 0) r.explicit_h = int8_t(std::max(0, r.explicit_h - debt[size_t(a)]));
+  }
+}
+
+void Frag::resolve_pending_parities() {
+  for (const PendingParity& p : pending_parities) {
+    if (!graph.is_atom_live(p.centre)) continue;
+    std::array<int32_t, 4> r = p.refs;
+    std::vector<int32_t> nb;
+    for (int32_t n : graph.neighbors(p.centre))
+      if (graph.is_atom_live(n)) nb.push_back(n);
+    bool stray = false;
+    for (int32_t x : r)
+      if (x >= 0 && std::find(nb.begin(), nb.end(), x) == nb.end()) stray = true;
+    if (stray) continue;
+    const int h = graph.implicit_hydrogens(p.centre);
+    if (h > 1) continue;
+    std::vector<int32_t> m;
+    for (int32_t n : nb)
+      if (std::find(r.begin(), r.end(), n) == r.end()) m.push_back(n);
+    int o = -1, x = -1;
+    for (int k = 0; k < 4; ++k) {
+      if (r[size_t(k)] == -1) o = k;
+      if (r[size_t(k)] == -2) x = k;
+    }
+    if (x < 0) continue;
+    if (m.size() == 2) {
+      if (o < 0) continue;
+      if (cip_compare_ligands(graph, p.centre, m[0], m[1]) > 0) {
+        r[size_t(x)] = m[1];
+        r[size_t(o)] = m[0];
+      } else {
+        r[size_t(x)] = m[0];
+        r[size_t(o)] = m[1];
+      }
+    } else if (m.size() == 1 && h == 1) {
+      r[size_t(x)] = m[0];
+    } else {
+      continue;
+    }
+    int negatives = 0, d = -1;
+    for (int k = 0; k < 4; ++k)
+      if (r[size_t(k)] < 0) {
+        ++negatives;
+        d = k;
+      }
+    if (negatives >= 2) continue;
+    std::vector<int32_t> order;
+    for (int k = 0; k < 4; ++k)
+      if (k != d) order.push_back(r[size_t(k)]);
+    uint8_t q = p.parity;
+    if (d == 0 || d == 2) q = q == 1 ? 2 : 1;
+    atom_rec(p.centre).chirality = q;
+    graph.set_reference_order(p.centre, order);
+  }
+  pending_parities.clear();
+  std::vector<int> screen;
+  for (int32_t a : graph.atom_slots()) {
+    if (atom_rec(a).chirality == 0) continue;
+    if (screen.empty()) screen = stereocentre_class_screen(graph);
+    if (graph.implicit_hydrogens(a) > 1 || !is_stereocentre_candidate(graph, a, &screen)) {
+      atom_rec(a).chirality = 0;
+      graph.set_reference_order(a, {});
+    }
+  }
+}
+
+PtNode* BuildState::duplicate_word_rule(PtNode* w) {
+  std::unique_ptr<PtNode> copy = clone_with_fragments(w, 0);
+  PtNode* parent = w->parent;
+  return parent->insert_child(size_t(parent->index_of_child(w)) + 1, std::move(copy));
+}
+
+void BuildState::duplicate_other_word_rules(PtNode* root, const std::vector<PtNode*>& list) {
+  for (PtNode* w : root->children_named("wordRule"))
+    if (std::find(list.begin(), list.end(), w) == list.end()) duplicate_word_rule(w);
+}
+
+void BuildState::apply_component_ratios(PtNode* root) {
+  // Ions are counted by the charge balance that follows; only neutral components
+  // take their copies from the ratio.
+  const std::vector<PtNode*> rules = root->children_named("wordRule");
+  for (PtNode* w : rules)
+    if (fragments_total_charge(fragments_of_element(w)) != 0) return;
+  for (PtNode* w : rules) {
+    const int copies = text_to_int(w->attribute_or("stoichiometry", "1"));
+    if (copies < 1 || copies > 16) throw std::runtime_error("Unusable component ratio");
+    for (int k = 1; k < copies; ++k) duplicate_word_rule(w);
+  }
+}
+
+std::pair<std::vector<PtNode*>, bool> BuildState::apply_fractional_multipliers(PtNode* root) {
+  std::vector<PtNode*> out;
+  bool charged = false;
+  for (PtNode* w : root->children_named("wordRule")) {
+    PtNode* leaf = first_leaf(w);
+    const std::string value = leaf->attribute_or("value", "");
+    if (leaf->name != "fractionalMultiplier" || value.find('/') == std::string::npos) continue;
+    const size_t slash = value.find('/');
+    const int numerator = text_to_int(value.substr(0, slash));
+    const int denominator = text_to_int(value.substr(slash + 1));
+    if (denominator != 2) throw std::runtime_error("Only fractions of a 1/2 currently supported");
+    for (int k = 1; k < numerator; ++k) out.push_back(duplicate_word_rule(w));
+    out.push_back(w);
+    if (fragments_total_charge(fragments_of_element(w)) != 0) charged = true;
+  }
+  return {out, charged};
+}
+
+Frag build_molecule(BuildState& state, PtNode* root) {
+  PhaseClock clock;
+  const std::vector<PtNode*> rules = root->children_named("wordRule");
+  if (rules.empty()) throw std::runtime_error("Molecule contains no word rules!?");
+  refuse_multiplied_condensing_oxoanion(root);
+  refuse_uncounted_salt_of_a_family_anion(root);
+  for (PtNode* w : rules) state.resolve_word_rule(w);
+  clock.line("word rules");
+  state.resolve_oxido_groups(root);
+  state.apply_oxidation_numbers(root);
+  clock.line("special cases + oxidation");
+  const std::vector<Frag*> snapshot = state.fragments;
+  for (Frag* f : snapshot)
+    if (!state.is_absorbed(f)) state.convert_spare_valencies(f);
+  clock.line("convert spare valencies");
+  state.apply_component_ratios(root);
+  const auto [fractional, charged] = state.apply_fractional_multipliers(root);
+  if (!fractional.empty() && charged) state.duplicate_other_word_rules(root, fractional);
+  apply_charge_special_cases(state, root);
+  if (!fractional.empty() && !charged) state.duplicate_other_word_rules(root, fractional);
+  clock.line("stoichiometry + charge balance");
+  Frag result;
+  std::unordered_map<const Frag*, std::vector<int32_t>> positions;
+  state.unify(result, positions);
+  clock.line("unify");
+  result.resolve_pending_parities();
+  clock.line("pending parities");
+  if (!constitution_only_reading()) {
+    apply_stereochemistry(state, root, result, positions);
+    refuse_half_stated_bridgeheads(result.graph);
+  }
+  clock.line("apply stereochemistry");
+  check_valences(state, result, positions);
+  refuse_sigma_cyclopentadienyl_metal(result.graph);
+  clock.line("valence checks");
+  return result;
+}
+
+// ---- the stage as the per-name pipeline calls it ------------------------------
+
+BuiltMolecule build_molecule(BuildState& state, PtNode& tree) {
+  Frag result = build_molecule(state, &tree);
+  // Bond types follow the orders the builders set, as the graph keeps them elsewhere.
+  for (int32_t b : result.graph.bond_slots()) {
+    BondRecord& br = result.graph.bonds[size_t(b)];
+    if (br.bond_type <= BT_TRIPLE && br.order >= 1 && br.order <= 3 && !br.aromatic) br.bond_type = uint8_t(br.order - 1);
+  }
+  BuiltMolecule out;
+  for (int32_t a : result.graph.atom_slots())
+    if (size_t(a) < result.locants.size() && !result.locants[size_t(a)].empty())
+      out.atom_locants[a] = result.locants[size_t(a)];
+  out.graph = std::move(result.graph);
+  return out;
+}
+
+}  // namespace quorvane::naming

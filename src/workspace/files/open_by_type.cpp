@@ -1,0 +1,124 @@
+#include "workspace/files/open_by_type.h"
+
+#include <fstream>
+
+#include "chem/smiles_reader.h"
+#include "formats/cdxml/cdx_transcode.h"
+#include "formats/cdxml/cdxml_reader.h"
+#include "formats/molfile/reaction_import.h"
+#include "formats/molfile/rxn_reader.h"
+#include "workspace/state/app_records.h"
+#include "workspace/state/command_guard.h"
+#include "workspace/files/crystal_commands.h"
+#include "workspace/sheets/document_open.h"
+#include "workspace/sheets/editor_document.h"
+#include "workspace/state/file_command_states.h"
+#include "workspace/files/file_types.h"
+#include "workspace/sheets/image_placement.h"
+#include "workspace/files/molecule_import.h"
+#include "workspace/sheets/placement.h"
+#include "workspace/sheets/smiles_to_sheet.h"
+#include "workspace/state/status_line.h"
+#include "workspace/state/view_state.h"
+
+bool import_cdx_or_cdxml(AppState& app, const std::string& path) {
+  quorvane::Document doc;
+  quorvane::CdxmlImportReport report;
+  const bool cdx = quorvane::file_extension_lower(path) == "cdx";
+  const bool ok = cdx ? quorvane::import_cdx_file(path, doc, &report)
+                      : quorvane::read_cdxml_file(path, doc, &report);
+  if (!ok) {
+    set_status(app, "ERROR: no readable " + std::string(cdx ? "CDX" : "CDXML") + " page in " + path,
+               4);
+    return false;
+  }
+  if (!may_replace_document(app)) return false;
+  load_document(app, std::move(doc));
+  view_of(app).view_zoom = 0;
+  set_status(app, "imported " + path + ": " + report.summary(), 5);
+  return true;
+}
+
+void import_reactions_file(AppState& app, const std::string& path) {
+  quorvane::Document doc;
+  quorvane::RxnImportReport report;
+  std::string error;
+  if (!quorvane::import_rxn_file(path, doc, &report, &error)) {
+    set_status(app, "ERROR: " + error + " (" + path + ")", 5);
+    return;
+  }
+  if (!may_replace_document(app)) return;
+  load_document(app, std::move(doc));
+  view_of(app).view_zoom = 0;
+  set_status(app, "imported " + path + ": " + quorvane::import_reactions_report(report), 5);
+}
+
+void import_smiles_text_file(AppState& app, const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::string line;
+  if (!in || !std::getline(in, line) || line.empty()) {
+    set_status(app, "ERROR: no SMILES in " + path, 4);
+    return;
+  }
+  while (!line.empty() && (line.back() == '\r' || line.back() == ' ')) line.pop_back();
+  SmilesPlacing how;
+  how.what = "the SMILES of " + path;
+  how.done = "loaded SMILES from " + path;
+  how.error_prefix = "SMILES error: ";
+  place_smiles_on_sheet(app, quorvane::extract_smiles_token(line), how);
+}
+
+void report_import(AppState& app, bool ok, const std::string& report) {
+  view3d_of(app).message = report;
+  // An error already on the status line (an earlier file of the same open) stays.
+  const bool error_shown = status_text_of(app).rfind("ERROR", 0) == 0 && status_until_of(app) > frame_time_of(app);
+  if (!ok && !error_shown) {
+    set_status(app, report, 6);
+    status_error_of(app) = 1;
+  }
+}
+
+void open_molfile(AppState& app, const std::string& path) {
+  std::string report;
+  report_import(app, import_molfile_sdf(app, path, report), report);
+}
+
+void open_xyz(AppState& app, const std::string& path) {
+  std::string report;
+  const bool ok = import_xyz_into_editor(app, path, report);
+  report_import(app, ok, report);
+  if (ok) view_of(app).fit_drawing_request = true;
+}
+
+void open_cdx_drawing(AppState& app, const std::string& path) {
+  if (import_cdx_or_cdxml(app, path)) view_of(app).fit_drawing_request = true;
+}
+
+void open_reactions_file(AppState& app, const std::string& path) {
+  import_reactions_file(app, path);
+  view_of(app).fit_drawing_request = true;
+}
+
+void open_docx_drawing(AppState& app, const std::string& path) { cmd_open_docx_drawing(app, path); }
+
+void open_image(AppState& app, const std::string& path) {
+  if (insert_image_file(app, path))
+    set_status(app, "placed image: " + path, 3);
+  else
+    set_status(app, "ERROR: could not decode image " + path, 4);
+}
+
+void open_files_by_type(AppState& app, const std::vector<std::string>& paths) {
+  for (const std::string& path : paths) {
+    const std::string e = quorvane::file_extension_lower(path);
+    run_guarded(app, [&] {
+      // A native document keeps the view it was saved with while that shows all of
+      // it; an imported drawing is fitted into the view.
+      view_of(app).fit_drawing_request = e != "qvd" && e != "docx";
+      if (const quorvane::FileFormat* f = quorvane::format_opening(e))
+        f->open(app, path);
+      else
+        set_status(app, "unsupported drop type: " + e + " (" + path + ")", 4);
+    });
+  }
+}

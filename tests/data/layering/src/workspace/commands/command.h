@@ -1,0 +1,3 @@
+#pragma once
+#include "workspace/state/records.h"
+void run_command(Records&);

@@ -1,0 +1,2 @@
+#include "workspace/state/records.h"
+#include "workspace/commands/command.h"

@@ -1,0 +1,2 @@
+#pragma once
+#include "workspace/commands/command.h"
