@@ -390,14 +390,16 @@ int ask_yes_no_cancel(void*, const std::string& caption, const std::string& text
   return answer;
 }
 
-std::string choose_open_file(const char* filter, const char* default_extension) {
+std::string choose_open_file(const char* filter, const char* default_extension, const char* title) {
   if (!scripted().paths.empty()) {
     std::string path = scripted().paths.front().first;
     scripted().paths.pop_front();
+    const std::vector<FileFilter> filters = parse_file_filter(filter);
+    scripted().asked.push_back(std::string(title ? title : "Open") + ": [" + filters[0].name + "]");
     return path;
   }
   FileDialogState state;
-  state.start(false, filter, "", "Open");
+  state.start(false, filter, "", title ? title : "Open");
   state.default_extension = default_extension ? default_extension : "";
   if (!state.default_extension.empty() && state.default_extension[0] == '.')
     state.default_extension.erase(0, 1);

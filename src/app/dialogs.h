@@ -62,8 +62,9 @@ bool confirm_box(void* owner, const std::string& caption, const std::string& tex
 // Yes, No and Cancel with the warning sign: 0 Yes, 1 No, 2 Cancel (also when
 // nothing can be shown).
 int ask_yes_no_cancel(void* owner, const std::string& caption, const std::string& text);
-// The open dialog: the chosen existing file, "" when cancelled.
-std::string choose_open_file(const char* filter, const char* default_extension);
+// The open dialog, titled "Open" unless a title is given: the chosen existing
+// file, "" when cancelled.
+std::string choose_open_file(const char* filter, const char* default_extension, const char* title = nullptr);
 // The save dialog, asking before an existing file is replaced; the initial name
 // is cut to 259 bytes.
 SaveDialogResult choose_save_file(void* owner, const char* filter, const std::string& initial_name,
@@ -88,5 +89,6 @@ void queue_dialog_answer(const std::string& path, int filter_index = 1);
 void queue_confirm_answer(bool answer);
 void queue_choice_answer(int answer);
 // What the queued answers answered, oldest first, and forgets it: "caption: text"
-// of a question box, "title: initial name [first filter]" of a save dialog.
+// of a question box, "title: initial name [first filter]" of a save dialog,
+// "title: [first filter]" of an open dialog.
 std::vector<std::string> take_answered_questions();

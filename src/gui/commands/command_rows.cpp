@@ -97,7 +97,7 @@ void import_menu(AppState& app) {
     if (!(f.roles & quorvane::kImportEntry)) continue;
     if (f.roles & quorvane::kStartsGroup) ImGui::Separator();
     if (item(f.label)) {
-      const std::string path = choose_xyz_file(app.window, false, "", f.dialog_filter, f.extension, nullptr);
+      const std::string path = choose_xyz_file(app.window, false, "", f.dialog_filter, f.extension, f.dialog_title);
       if (!path.empty()) f.open(app, path);
     }
     if (!(f.roles & quorvane::kStepsRecords)) continue;

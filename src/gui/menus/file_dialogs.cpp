@@ -29,5 +29,5 @@ std::string choose_xyz_file(void* owner, bool save, const std::string& initial_n
     const char* t = title ? title : "Save 3D as .xyz";
     return choose_save_file(owner, list.c_str(), initial_name, t).path;
   }
-  return choose_open_file(list.c_str(), ext);
+  return choose_open_file(list.c_str(), ext, title ? title : "Load .xyz into 3D view");
 }

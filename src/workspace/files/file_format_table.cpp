@@ -49,15 +49,15 @@ constexpr FileFormat kFormats[] = {
 
     // --- the Import menu, in menu order, and what else opens
     {"MOL / SDF structure...", "*.mol;*.sdf", "mol", kImport | kStepsRecords, "", 0, nullptr, open_molfile,
-     "MOL and SDF files (*.mol;*.sdf)"},
+     "MOL and SDF files (*.mol;*.sdf)", "Load .mol/.sdf"},
     {"CDX / CDXML drawing...", "*.cdx;*.cdxml", "cdxml", kImport, "", 0, nullptr, open_cdx_drawing,
-     "CDX and CDXML files (*.cdx;*.cdxml)"},
+     "CDX and CDXML files (*.cdx;*.cdxml)", "Import CDX / CDXML sheet"},
     {"Reaction (RXN / RDF)...", "*.rxn;*.rdf", "rxn", kImport, "", 0, nullptr, open_reactions_file,
-     "Reaction files (*.rxn;*.rdf)"},
+     "Reaction files (*.rxn;*.rdf)", "Import reaction file"},
     {"Drawing inside a .docx document...", "*.docx", "docx", kImport, "", 0, nullptr, open_docx_drawing,
-     "Documents (*.docx)"},
+     "Documents (*.docx)", "Open the drawing embedded in a document"},
     {"XYZ...", "*.xyz", "xyz", kImport | kStartsGroup, "", 0, nullptr, open_xyz, "XYZ coordinates (*.xyz)"},
-    {"CIF crystal structure...", "*.cif", "cif", kImport, "", 0, nullptr, open_cif_crystal, "CIF files (*.cif)"},
+    {"CIF crystal structure...", "*.cif", "cif", kImport, "", 0, nullptr, open_cif_crystal, "CIF files (*.cif)", "Load .cif crystal structure"},
     {"SMILES text", "*.smi;*.smiles;*.txt", "smi", kOpensFiles, "", 0, nullptr, import_smiles_text_file},
     {"Images", "*.png;*.jpg;*.jpeg;*.bmp;*.gif", "png", kOpensFiles, "", 0, nullptr, open_image},
 };

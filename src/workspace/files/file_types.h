@@ -83,6 +83,7 @@ struct FileFormat {
   SaveWriter save = nullptr;      // null: the type writes nothing ("All files")
   OpenReader open = nullptr;
   const char* dialog_filter = nullptr;  // an Import entry's open-dialog filter
+  const char* dialog_title = nullptr;   // and its title (null: the XYZ dialog's own)
 };
 
 // Every type, in table order.

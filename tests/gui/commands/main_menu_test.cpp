@@ -182,6 +182,27 @@ TEST_F(MainMenuTest, CancelledDialogsAndFailedOpensChangeNothing) {
   EXPECT_FALSE(app->view.view_3d);
 }
 
+// Each file dialog carries the title of the entry that opened it.
+TEST_F(MainMenuTest, EachOpenDialogIsTitledAfterItsEntry) {
+  draw("CCN");
+  const std::pair<const char*, const char*> cases[] = {
+      {"Open .qvd...", "Open: [Quorvane Document (*.qvd)]"},
+      {"MOL / SDF structure...", "Load .mol/.sdf: [MOL and SDF files (*.mol;*.sdf)]"},
+      {"CDX / CDXML drawing...", "Import CDX / CDXML sheet: [CDX and CDXML files (*.cdx;*.cdxml)]"},
+      {"Reaction (RXN / RDF)...", "Import reaction file: [Reaction files (*.rxn;*.rdf)]"},
+      {"Drawing inside a .docx document...", "Open the drawing embedded in a document: [Documents (*.docx)]"},
+      {"XYZ...", "Load .xyz into 3D view: [XYZ coordinates (*.xyz)]"},
+      {"CIF crystal structure...", "Load .cif crystal structure: [CIF files (*.cif)]"},
+  };
+  for (const auto& [label, asked] : cases) {
+    queue_dialog_answer("", 0);
+    show(draw_file_menu, label);
+    const std::vector<std::string> answered = take_answered_questions();
+    ASSERT_FALSE(answered.empty()) << label;
+    EXPECT_EQ(answered.back(), asked) << label;
+  }
+}
+
 TEST_F(MainMenuTest, QuickPngAndTheScreenshotRequest) {
   QV_NEED_ORACLE(quorvane::test::have_python_module("PIL"), "PIL");
   draw("c1ccccc1O");
