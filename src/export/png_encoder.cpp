@@ -87,7 +87,8 @@ int filter_png_row(const uint8_t* row, const uint8_t* above, int bytes, uint8_t*
   return best;
 }
 
-std::vector<uint8_t> encode_png_rgb(const uint8_t* pixels, int width, int height, int stride) {
+std::vector<uint8_t> encode_png_rgb(const uint8_t* pixels, int width, int height, int stride,
+                                    int32_t pixels_per_metre) {
   if (!pixels || width < 1 || height < 1 || int64_t(stride) < int64_t(width) * kBpp) return {};
   const int bytes = width * kBpp;
   z_stream z{};
@@ -117,6 +118,13 @@ std::vector<uint8_t> encode_png_rgb(const uint8_t* pixels, int width, int height
   put_be32(ihdr, uint32_t(height));
   ihdr.insert(ihdr.end(), {8, 2, 0, 0, 0});
   put_chunk(out, "IHDR", ihdr.data(), ihdr.size());
+  if (pixels_per_metre > 0) {
+    std::vector<uint8_t> phys;
+    put_be32(phys, uint32_t(pixels_per_metre));
+    put_be32(phys, uint32_t(pixels_per_metre));
+    phys.push_back(1);  // the unit is the metre
+    put_chunk(out, "pHYs", phys.data(), phys.size());
+  }
   put_chunk(out, "IDAT", idat.data(), compressed);
   put_chunk(out, "IEND", nullptr, 0);
   return out;

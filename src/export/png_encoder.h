@@ -10,8 +10,10 @@
 
 namespace quorvane {
 
-// Empty when the image is empty, the stride short or the deflate fails.
-std::vector<uint8_t> encode_png_rgb(const uint8_t* pixels, int width, int height, int stride);
+// Empty when the image is empty, the stride short or the deflate fails. A
+// positive pixels_per_metre is written as the file's physical pixel size (pHYs).
+std::vector<uint8_t> encode_png_rgb(const uint8_t* pixels, int width, int height, int stride,
+                                    int32_t pixels_per_metre = 0);
 
 // The filter type (0 none, 1 sub, 2 up, 3 average, 4 Paeth) chosen for a row,
 // and the filtered bytes written to `out` (row bytes long). `above` is null

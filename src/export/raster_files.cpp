@@ -54,7 +54,7 @@ bool RgbImage::encode_png(std::vector<uint8_t>& out) const {
 
 std::vector<uint8_t> encode_png_bytes(const RasterImage& image) {
   if (!usable(image.width, image.height, image.pixels)) return {};
-  return png_of(image.pixels.data(), image.width, image.height);
+  return encode_png_rgb(image.pixels.data(), image.width, image.height, image.width * 3, image.pixels_per_metre);
 }
 
 std::vector<uint8_t> encode_jpeg_bytes(const RasterImage& image, int32_t quality) {

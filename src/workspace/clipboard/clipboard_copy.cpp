@@ -71,6 +71,13 @@ std::string cut_for_status(const std::string& text, size_t chars) {
   return std::string(quorvane::utf8_prefix_chars(text, chars)) + "...";
 }
 
+// The bitmap is drawn `image.width / scene_width` times finer than the scene's
+// 96-per-inch units: that is the size other programs should show it at.
+void set_resolution(RasterImage& image, float scene_width) {
+  if (image.width > 0 && scene_width > 0)
+    image.pixels_per_metre = int32_t(std::lround(96.0 / 0.0254 * double(image.width) / double(scene_width)));
+}
+
 bool publish(AppState& app, quorvane::Clipboard& clipboard, const std::string& text, const RasterImage& image,
              std::optional<quorvane::EmfPicture> emf, const std::string& cdxml, const quorvane::EmbedPayload& embed,
              std::vector<quorvane::ClipboardEntry> desktop_forms) {
@@ -114,6 +121,7 @@ bool copy_embedded_object(AppState& app, const ClipboardContext& context, const 
       if (quorvane::scene_clipboard_bitmap(&*emf, w, h, image.pixels, context.label_font_file, bold)) {
         image.width = w;
         image.height = h;
+        set_resolution(image, scene.width);
       } else {
         image = {};
       }
@@ -153,6 +161,7 @@ bool copy_embedded_molecule(AppState& app, const ClipboardContext& context, cons
     MoleculeGraph drawn = graph->copy_structure();
     scene =
         quorvane::build_vector_scene(drawn, editor_of(app).style, 0, 0, metrics.measure, nullptr, metrics.glyph_ink);
+    set_resolution(image, scene.width);
     if (settings_of(app).copy_vector) emf = quorvane::scene_to_emf(scene, clipboard_emf_options(app));
     Document doc;
     doc.sheets = {one};

@@ -94,6 +94,36 @@ TEST_F(HeadlessClipboard, CopyPublishesOnTheGivenClipboardAndPastesBack) {
   EXPECT_EQ(quorvane::write_cxsmiles(other.editor.graph), smiles);
 }
 
+// Other programs show the PNG at the size the picture is meant to have, the
+// metafile's frame, not at one pixel per screen pixel of a finer bitmap.
+TEST_F(HeadlessClipboard, ThePngCarriesTheSizeOfTheMetafile) {
+  load(app, "Oc1ccccc1C(=O)O");
+  ASSERT_TRUE(copy_selection(app, context()).ok);
+  std::string png, emf;
+  for (const ClipboardEntry& e : clipboard.held) {
+    if (e.format == "PNG") png = e.bytes;
+    if (e.format == "CF_ENHMETAFILE") emf = e.bytes;
+  }
+  ASSERT_GT(png.size(), 33u);
+  ASSERT_GT(emf.size(), 40u);
+  auto be32 = [&](size_t at) {
+    return uint32_t(uint8_t(png[at])) << 24 | uint32_t(uint8_t(png[at + 1])) << 16 |
+           uint32_t(uint8_t(png[at + 2])) << 8 | uint32_t(uint8_t(png[at + 3]));
+  };
+  auto le32 = [&](size_t at) {
+    return int32_t(uint32_t(uint8_t(emf[at])) | uint32_t(uint8_t(emf[at + 1])) << 8 |
+                   uint32_t(uint8_t(emf[at + 2])) << 16 | uint32_t(uint8_t(emf[at + 3])) << 24);
+  };
+  // The chunk after IHDR (8 + 25 bytes in) is pHYs: x and y pixels per metre, unit 1.
+  ASSERT_EQ(png.substr(37, 4), "pHYs");
+  const uint32_t per_metre = be32(41);
+  EXPECT_EQ(be32(45), per_metre);
+  EXPECT_EQ(png[49], 1);
+  const double png_mm = double(be32(16)) / per_metre * 1000.0;
+  const double frame_mm = (le32(32) - le32(24)) / 100.0;  // rclFrame, hundredths of a millimetre
+  EXPECT_NEAR(png_mm, frame_mm, 0.03 * frame_mm);
+}
+
 TEST_F(HeadlessClipboard, CutTakesTheSelectionAwayAndPasteBringsItBack) {
   load(app, "CCO");
   for (int32_t a : app.editor.graph.atom_slots()) app.selection.atoms.insert(a);
