@@ -74,6 +74,7 @@ Scripted& scripted() {
 struct DialogContext {
   ImGuiContext* ctx = nullptr;
   bool started = false;
+  std::string last_folder;  // where the last chosen or opened file was; empty before any
 };
 DialogContext& dialog_context() {
   static DialogContext d;
@@ -189,7 +190,12 @@ void FileDialogState::start(bool save_dialog, const char* filter_list, const std
   title = dialog_title.empty() ? (save ? "Save As" : "Open") : dialog_title;
   filters = parse_file_filter(filter_list);
   const fs::path p(initial);
-  folder = absolute_folder(p.has_parent_path() ? p.parent_path().string() : std::string("."));
+  // An initial name without a folder starts where the last file was chosen or
+  // opened, as the desktop's own dialogs do, else in the working folder.
+  const std::string& last = dialog_context().last_folder;
+  folder = absolute_folder(p.has_parent_path() ? p.parent_path().string()
+                           : !last.empty() && is_folder(last) ? last
+                                                              : std::string("."));
   copy_name(name, 260, p.filename().string());
 }
 
@@ -404,6 +410,7 @@ std::string choose_open_file(const char* filter, const char* default_extension, 
   if (!state.default_extension.empty() && state.default_extension[0] == '.')
     state.default_extension.erase(0, 1);
   if (!run_modal([&] { return draw_file_dialog(state); })) return {};
+  remember_file_dialog_folder(state.result);
   return state.result;
 }
 
@@ -422,7 +429,14 @@ SaveDialogResult choose_save_file(void*, const char* filter, const std::string& 
   FileDialogState state;
   state.start(true, filter, initial, title ? title : "");
   if (!run_modal([&] { return draw_file_dialog(state); }) || state.result.empty()) return {};
+  remember_file_dialog_folder(state.result);
   return SaveDialogResult{state.result, state.filter + 1};
+}
+
+void remember_file_dialog_folder(const std::string& file_path) {
+  if (file_path.empty()) return;
+  const fs::path parent = fs::path(file_path).parent_path();
+  dialog_context().last_folder = absolute_folder(parent.empty() ? std::string(".") : parent.string());
 }
 
 bool run_modal_dialog(const std::function<bool()>& frame) { return run_modal(frame); }

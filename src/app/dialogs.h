@@ -70,6 +70,10 @@ std::string choose_open_file(const char* filter, const char* default_extension, 
 SaveDialogResult choose_save_file(void* owner, const char* filter, const std::string& initial_name,
                                   const char* title);
 
+// The file dialogs start in the folder of the last file chosen in one, or of a
+// file opened otherwise (the command line, a drop) that the caller names here.
+void remember_file_dialog_folder(const std::string& file_path);
+
 // Runs a dialog of a caller's own in the dialogs' context: `frame` draws one frame
 // of it and answers true once it is done. False when there is no window or the
 // window was closed meanwhile (the close request is handed back to the editor).

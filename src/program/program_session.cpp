@@ -147,6 +147,7 @@ bool ProgramSession::run_frame() {
     if (!dropped_files_.empty()) {
       std::vector<std::string> files;
       files.swap(dropped_files_);
+      remember_file_dialog_folder(files.back());
       open_files_by_type(app, files);
     }
     draw_frame(app);

@@ -1,6 +1,7 @@
 #include "program/startup.h"
 
 #include "app/close_prompt.h"
+#include "app/dialogs.h"
 #include "app/embedded_drawing.h"
 #include "app/key_bindings.h"
 #include "app/ole_registration.h"
@@ -97,6 +98,7 @@ void app_start(AppState& app) {
     // The start-up document holds nothing of the user's: the files take its place
     // without a question.
     app.saved_count = app.edit_count;
+    remember_file_dialog_folder(files.back());
     open_files_by_type(app, files);
   }
 }

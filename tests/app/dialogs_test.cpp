@@ -3,11 +3,18 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 
 #include "app_test_support.h"
 #include "support/imgui_harness.h"
 
 using qvtest::ScratchFolder;
+
+namespace {
+std::string absolute_working_folder() {
+  return std::filesystem::weakly_canonical(std::filesystem::current_path()).string();
+}
+}  // namespace
 
 TEST(Dialogs, FilterListsAndPatterns) {
   const char filter[] =
@@ -68,6 +75,27 @@ TEST(Dialogs, SaveDialogAsksBeforeReplacing) {
   std::strcat(s.name, "/fresh.svg");  // an absolute typed path
   ASSERT_TRUE(s.accept());
   EXPECT_EQ(s.result, dir.path() + "/fresh.svg");
+}
+
+// A dialog whose initial name has no folder starts where the last file was
+// chosen or opened; a folder in the initial name still wins.
+TEST(Dialogs, ADialogStartsInTheFolderOfTheLastFile) {
+  ScratchFolder dir;
+  dir.write("sub/b.qvd", "x");
+  FileDialogState s;
+  s.start(true, nullptr, "molecule", "");
+  EXPECT_EQ(s.folder, absolute_working_folder());
+  remember_file_dialog_folder(dir.path() + "/sub/b.qvd");
+  s.start(true, nullptr, "molecule", "");
+  EXPECT_EQ(s.folder, dir.path() + "/sub");
+  EXPECT_STREQ(s.name, "molecule");
+  s.start(false, nullptr, "", "Open");
+  EXPECT_EQ(s.folder, dir.path() + "/sub");
+  s.start(false, nullptr, dir.path() + "/", "Open");
+  EXPECT_EQ(s.folder, dir.path());
+  remember_file_dialog_folder(dir.path() + "/gone/c.qvd");  // a folder since removed is not entered
+  s.start(false, nullptr, "", "Open");
+  EXPECT_EQ(s.folder, absolute_working_folder());
 }
 
 TEST(Dialogs, TheDialogDrawsAndAnswersCanBeScripted) {
