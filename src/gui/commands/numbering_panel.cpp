@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "gui/canvas/panel_placement.h"
 #include "gui/commands/atom_number_labels.h"
 #include "gui/commands/compound_numbers.h"
 #include "platform/ui/imgui_compat.h"
@@ -177,7 +178,9 @@ void draw_numbering_panel(AppState& app) {
   ImGui::SetNextWindowSize(ImVec2(360, 0), ImGuiCond_FirstUseEver);
   ImGui::PushStyleVar(ImGuiStyleVar_WindowRounding, 8);
   bool open = true;
+  limit_next_panel_to_display();
   if (ImGui::Begin("Numbering", &open, ImGuiWindowFlags_AlwaysAutoResize | ImGuiWindowFlags_NoFocusOnAppearing)) {
+    keep_panel_on_display();
     compound_section(app);
     atom_section(app);
     mapping_section(app);

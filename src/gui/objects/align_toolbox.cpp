@@ -2,6 +2,7 @@
 
 #include <imgui.h>
 
+#include "gui/canvas/panel_placement.h"
 #include "gui/objects/tool_icons.h"
 #include "workspace/state/app_records.h"
 #include "workspace/commands/arrange_commands.h"
@@ -45,7 +46,9 @@ void draw_align_toolbox(AppState& app) {
   ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, ImVec2(4 * s, 4 * s));
   ImGui::PushStyleVar(ImGuiStyleVar_WindowRounding, 8);
   bool open = true;
+  limit_next_panel_to_display();
   if (ImGui::Begin("Align", &open, ImGuiWindowFlags_AlwaysAutoResize | ImGuiWindowFlags_NoFocusOnAppearing)) {
+    keep_panel_on_display();
     ImGui::SetWindowFontScale(s);
     for (int r = 0; r < 2; ++r)
       for (int i = 0; i < 3; ++i) {

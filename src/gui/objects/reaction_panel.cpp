@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "core/utf8_cut.h"
+#include "gui/canvas/panel_placement.h"
 #include "platform/ui/imgui_compat.h"
 #include "reaction/reaction_balance.h"
 #include "reaction/reaction_export.h"
@@ -391,8 +392,10 @@ void draw_reaction_panel(AppState& app) {
   ImGui::SetNextWindowSize(ImVec2(560, 0), ImGuiCond_FirstUseEver);
   ImGui::PushStyleVar(ImGuiStyleVar_WindowRounding, 8);
   bool open = true;
+  limit_next_panel_to_display();
   if (ImGui::Begin("Reaction", &open, ImGuiWindowFlags_NoFocusOnAppearing | ImGuiWindowFlags_AlwaysAutoResize) &&
       document_of(app).current_sheet()) {
+    keep_panel_on_display();
     std::vector<PlacedArrow> arrows;
     std::vector<PerceivedReaction> reactions;
     if (perceive_active_sheet(app, arrows, reactions) && reactions.empty())
