@@ -17,6 +17,11 @@ void cmd_save_export_as(AppState& app) {
   const int number = chosen.filter_index;
   const quorvane::FileFormat* t =
       number >= 1 && size_t(number) <= types.size() ? &types[size_t(number - 1)] : nullptr;
+  // With the dialog's first type, a name typed with another type's extension
+  // saves that type: "butanol.mol" is a molfile, not butanol.qvd. A type picked
+  // from the list gives the name its own extension.
+  if (number == 1)
+    if (const quorvane::FileFormat* typed = quorvane::save_type_named_by(chosen.path)) t = typed;
   if (!t || !t->save) {
     set_status(app, "pick a format from the 'Save as type' dropdown", 4);
     return;

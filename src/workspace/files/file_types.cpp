@@ -75,4 +75,14 @@ const FileFormat* format_opening(const std::string& extension) {
   return nullptr;
 }
 
+const FileFormat* save_type_named_by(const std::string& path) {
+  const std::string name = file_name_of(path);
+  const size_t dot = name.rfind('.');
+  if (dot == std::string::npos || dot == 0 || dot + 1 == name.size()) return nullptr;
+  const std::string extension = file_extension_lower(name);
+  for (const FileFormat& f : save_types())
+    if (f.save && pattern_has_extension(f.pattern, extension)) return &f;
+  return nullptr;
+}
+
 }  // namespace quorvane

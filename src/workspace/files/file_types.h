@@ -95,6 +95,9 @@ std::span<const FileFormat> save_types();
 std::string save_type_filter();
 // The type that opens a path with that extension (lower case, no dot), or null.
 const FileFormat* format_opening(const std::string& extension);
+// The first Save / Export As type that writes files with the path's extension
+// (one with a character on each side of its dot), or null.
+const FileFormat* save_type_named_by(const std::string& path);
 // True when the pattern ("*.a;*.b") names the extension.
 bool pattern_has_extension(const char* pattern, const std::string& extension);
 

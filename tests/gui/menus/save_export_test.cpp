@@ -182,6 +182,23 @@ TEST_F(SaveExportTest, ThreeDTypesFindNoGeometryInThisBuild) {
     EXPECT_NE(entry.path().filename().string().rfind("conformer", 0), 0u) << entry.path();
 }
 
+// The dialog opens on the native type; a name typed with another type's
+// extension saves that type, a name with an unknown one the native document.
+TEST_F(SaveExportTest, WithTheFirstTypeATypedExtensionPicksItsType) {
+  QV_NEED_ORACLE(have_python_module("rdkit"), "RDKit");
+  const std::string mol = save_as(1, "butanol.MOL");
+  EXPECT_EQ(status(), "saved MOL V2000: " + mol);
+  EXPECT_EQ(qvtest::rdkit_smiles_of(mol, "mol"), drawn_smiles());
+  EXPECT_FALSE(std::filesystem::exists(dir.file("butanol.qvd")));
+  const std::string sdf = save_as(1, "record.sdf");
+  EXPECT_EQ(status(), "saved SDF (2D): " + sdf);
+  save_as(1, "notes.txt");
+  EXPECT_EQ(status(), "saved document: " + dir.file("notes.qvd"));
+  EXPECT_TRUE(std::filesystem::exists(dir.file("notes.qvd")));
+  EXPECT_EQ(quorvane::save_type_named_by("/a.mol/plain"), nullptr);  // a dot in a folder name is no extension
+  EXPECT_EQ(quorvane::save_type_named_by("picture.jpeg")->extension, std::string("jpg"));
+}
+
 TEST_F(SaveExportTest, AllFilesCancelAndTheSecondOverwriteQuestion) {
   save_as(26, "anything");
   EXPECT_EQ(status(), "pick a format from the 'Save as type' dropdown");
