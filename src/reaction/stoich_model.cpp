@@ -92,6 +92,7 @@ void collect_label_species(const Sheet& sheet, const std::vector<int32_t>& text_
         e.average_mass = counts.average_mass();
         e.exact_mass = counts.monoisotopic_mass();
         e.equiv = piece.amount > 0 ? piece.amount : 1;
+        if (piece.is_solvent) e.limiting = LimitingMode::Solvent, e.equiv = 0;
         e.species_key = label_species_key(piece.text);
         rows.push_back(std::move(e));
       } catch (const std::exception&) {

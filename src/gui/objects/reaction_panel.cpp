@@ -340,10 +340,11 @@ void draw_reagent_readout(AppState& app, const std::string& label) {
       ImGui::SameLine();
       draw_formula_text(item.formula);
       ImGui::SameLine();
+      const char* solvent = item.is_solvent ? " (solvent)" : "";
       if (!item.name.empty())
-        ImGui::TextDisabled("MW %.2f - %s", item.mw, item.name.c_str());
+        ImGui::TextDisabled("MW %.2f - %s%s", item.mw, item.name.c_str(), solvent);
       else
-        ImGui::TextDisabled("MW %.2f", item.mw);
+        ImGui::TextDisabled("MW %.2f%s", item.mw, solvent);
     } else {
       ImGui::TextDisabled("%s (not recognized)", item.text.c_str());
     }
