@@ -178,9 +178,10 @@ TEST(ReactionCleanUp, ALabelAcrossTheShaftIsReadAndMovedClear) {
   b.molecule("CC=O", 55, 50, 6);
   const int32_t over = b.text("MnO2", 32, 49.6f, 10);  // its middle 0.4 mm above the line
   const int32_t under = b.text("DCM", 32, 50.8f, 10);
+  const int32_t close = b.text("rt", 42, 47.5f, 6);  // all of it just above the line, too close for a side
   const auto r = perceive_reactions(b.sheet, sheet_arrows(b.sheet));
   ASSERT_EQ(r.size(), 1u);
-  EXPECT_EQ(r[0].texts_above, std::vector<int32_t>{over});
+  EXPECT_EQ(r[0].texts_above, (std::vector<int32_t>{over, close}));
   EXPECT_EQ(r[0].texts_below, std::vector<int32_t>{under});
   const CleanUpReport c = clean(b.sheet);
   EXPECT_NEAR(object_box(b.sheet, c, over)[3], 50 - 3, 1e-3);
