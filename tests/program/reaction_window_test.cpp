@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <memory>
 #include <string>
 #include <vector>
 #include <thread>
@@ -64,21 +65,35 @@ int count_kind(const qvtest::TestApp& app, uint8_t kind) {
   return n;
 }
 
+
+// The real program in a window, its settings and socket in a scratch folder.
+class ReactionWindowTest : public ::testing::Test {
+ protected:
+  // Starts the program on the document and runs it past the splash; null when it did not start.
+  qvtest::TestApp* open(const quorvane::Document& doc, const char* name) {
+    const std::string qvd = work.file(name);
+    if (!quorvane::save_document(doc, qvd) || !session.start({qvd})) return nullptr;
+    held = std::make_unique<qvtest::TestApp>(*session.app());
+    for (int i = 0; i < 90; ++i)
+      if (!session.run_frame()) return nullptr;
+    return held.get();
+  }
+
+  ScratchFolder work;
+  qvtest::ScopedEnv state{"LOCALAPPDATA", work.path()};
+  qvtest::ScopedEnv runtime{"XDG_RUNTIME_DIR", work.path()};
+  qvtest::ScopedExeFolder exe{work.path()};
+  ProgramSession session;
+  std::unique_ptr<qvtest::TestApp> held;
+};
+
 }  // namespace
 
-TEST(ReactionWindowTest, AnalyzeStoichiometryFromTheMenuAndCtrlRight) {
+TEST_F(ReactionWindowTest, AnalyzeStoichiometryFromTheMenuAndCtrlRight) {
   QV_NEED_ORACLE(have_program("xdotool"), "xdotool");
-  ScratchFolder work;
-  qvtest::ScopedEnv state("LOCALAPPDATA", work.path());
-  qvtest::ScopedEnv runtime("XDG_RUNTIME_DIR", work.path());
-  qvtest::ScopedExeFolder exe(work.path());
-  const std::string qvd = work.file("ester.qvd");
-  ASSERT_TRUE(quorvane::save_document(esterification(), qvd));
-
-  ProgramSession session;
-  ASSERT_TRUE(session.start({qvd}));
-  qvtest::TestApp app(*session.app());
-  for (int i = 0; i < 90; ++i) ASSERT_TRUE(session.run_frame());  // past the splash
+  qvtest::TestApp* opened = open(esterification(), "ester.qvd");
+  ASSERT_NE(opened, nullptr);
+  qvtest::TestApp& app = *opened;
   const qvtest::RgbPicture before = qvtest::capture_window(session, work.file("before.png"));
   ASSERT_EQ(before.w, 1280);
 
@@ -166,18 +181,11 @@ TEST(ReactionWindowTest, AnalyzeStoichiometryFromTheMenuAndCtrlRight) {
 // editor, however the two clicks fall across frames: both within one frame's
 // events, and 120 ms apart while each frame takes 250 ms. The Backspace that
 // follows edits the cell; it never deletes the table the first click selected.
-TEST(ReactionWindowTest, ADoubleClickOnACellOpensItsEditorWhateverTheFrameTime) {
+TEST_F(ReactionWindowTest, ADoubleClickOnACellOpensItsEditorWhateverTheFrameTime) {
   QV_NEED_ORACLE(have_program("xdotool"), "xdotool");
-  ScratchFolder work;
-  qvtest::ScopedEnv state("LOCALAPPDATA", work.path());
-  qvtest::ScopedEnv runtime("XDG_RUNTIME_DIR", work.path());
-  qvtest::ScopedExeFolder exe(work.path());
-  const std::string qvd = work.file("ester.qvd");
-  ASSERT_TRUE(quorvane::save_document(esterification(), qvd));
-  ProgramSession session;
-  ASSERT_TRUE(session.start({qvd}));
-  qvtest::TestApp app(*session.app());
-  for (int i = 0; i < 90; ++i) ASSERT_TRUE(session.run_frame());
+  qvtest::TestApp* opened = open(esterification(), "ester.qvd");
+  ASSERT_NE(opened, nullptr);
+  qvtest::TestApp& app = *opened;
   app.current_tool = TOOL_SELECT;
   cmd_analyze_stoichiometry(app);
   for (int i = 0; i < 4; ++i) ASSERT_TRUE(session.run_frame());
@@ -311,18 +319,11 @@ std::pair<int, int> amount_cell(const qvtest::TestApp& app, const quorvane::Plac
 // tool edits the cell and draws nothing under the table. After the unrelated
 // hexane is deleted (which renumbers the working structure), analysing again
 // refreshes the three tables in place, the typed amount kept.
-TEST(ReactionWindowTest, TablesLieClearAndStayTheirSchemesWhenAMoleculeIsDeleted) {
+TEST_F(ReactionWindowTest, TablesLieClearAndStayTheirSchemesWhenAMoleculeIsDeleted) {
   QV_NEED_ORACLE(have_program("xdotool"), "xdotool");
-  ScratchFolder work;
-  qvtest::ScopedEnv state("LOCALAPPDATA", work.path());
-  qvtest::ScopedEnv runtime("XDG_RUNTIME_DIR", work.path());
-  qvtest::ScopedExeFolder exe(work.path());
-  const std::string qvd = work.file("three.qvd");
-  ASSERT_TRUE(quorvane::save_document(three_schemes(), qvd));
-  ProgramSession session;
-  ASSERT_TRUE(session.start({qvd}));
-  qvtest::TestApp app(*session.app());
-  for (int i = 0; i < 90; ++i) ASSERT_TRUE(session.run_frame());
+  qvtest::TestApp* opened = open(three_schemes(), "three.qvd");
+  ASSERT_NE(opened, nullptr);
+  qvtest::TestApp& app = *opened;
 
   choose_from_structure_menu(session, "Analyze Stoichiometry");
   EXPECT_EQ(app.status_text, "stoichiometry: 3 placed, 0 refreshed - double-click a cell to enter amounts");
@@ -391,19 +392,11 @@ TEST(ReactionWindowTest, TablesLieClearAndStayTheirSchemesWhenAMoleculeIsDeleted
 // the text is kept, and read as the arrow's reagent. Then the arrow and the text
 // grouped, everything selected, copied and pasted: one more arrow (not two),
 // and one more table with the entered amount.
-TEST(ReactionWindowTest, ATypedReagentIsKeptAndACopyPastesWhatWasCopied) {
+TEST_F(ReactionWindowTest, ATypedReagentIsKeptAndACopyPastesWhatWasCopied) {
   QV_NEED_ORACLE(have_program("xdotool"), "xdotool");
-  ScratchFolder work;
-  qvtest::ScopedEnv state("LOCALAPPDATA", work.path());
-  qvtest::ScopedEnv runtime("XDG_RUNTIME_DIR", work.path());
-  qvtest::ScopedExeFolder exe(work.path());
-  const std::string qvd = work.file("ester.qvd");
-  quorvane::Document doc = esterification();
-  ASSERT_TRUE(quorvane::save_document(doc, qvd));
-  ProgramSession session;
-  ASSERT_TRUE(session.start({qvd}));
-  qvtest::TestApp app(*session.app());
-  for (int i = 0; i < 90; ++i) ASSERT_TRUE(session.run_frame());
+  qvtest::TestApp* opened = open(esterification(), "ester.qvd");
+  ASSERT_NE(opened, nullptr);
+  qvtest::TestApp& app = *opened;
 
   // The Text tool, a click 2 mm above the shaft's middle, "H2SO4", Escape.
   press(session, "t");
