@@ -31,8 +31,13 @@ int64_t grid_cell(float v, float origin, float size) {
 
 int32_t clamp_cell(int64_t c, int32_t dim) { return int32_t(std::clamp<int64_t>(c, 0, dim - 1)); }
 
+// Painting order: by z, objects of one z in sheet order (a query visits them
+// cell by cell), as every export paints them.
 void stable_sort_by_z(std::vector<int32_t>& positions, const std::vector<SheetObjectGrid::Entry>& entries) {
-  auto less = [&](int32_t a, int32_t b) { return entries[size_t(a)].z < entries[size_t(b)].z; };
+  auto less = [&](int32_t a, int32_t b) {
+    const int32_t za = entries[size_t(a)].z, zb = entries[size_t(b)].z;
+    return za != zb ? za < zb : a < b;
+  };
   if (positions.size() <= 32) {
     for (size_t i = 1; i < positions.size(); ++i) {
       const int32_t v = positions[i];

@@ -95,6 +95,7 @@ std::vector<ReagentReadoutItem> reagent_readout(const std::string& label) {
     item.text = piece.text;
     item.name = piece.name;
     item.is_condition = piece.is_condition;
+    item.is_solvent = piece.is_solvent;
     if (!piece.smiles.empty()) {
       try {
         const ElementCounts counts = ElementCounts::from_graph(parse_smiles(piece.smiles));

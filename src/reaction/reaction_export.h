@@ -56,6 +56,7 @@ struct ReagentReadoutItem {
   double mw = 0;
   bool recognised = false;
   bool is_condition = false;
+  bool is_solvent = false;
 };
 // The pieces of a reagent label with the formula and mass of each recognised one.
 std::vector<ReagentReadoutItem> reagent_readout(const std::string& label);

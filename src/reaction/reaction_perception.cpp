@@ -268,7 +268,13 @@ std::vector<PerceivedReaction> perceive_reactions(const Sheet& sheet, const std:
         }
         case ArrowSide::above: r.texts_above.push_back(t.id); break;
         case ArrowSide::below: r.texts_below.push_back(t.id); break;
-        case ArrowSide::none: break;
+        case ArrowSide::none:
+          // A label written across the shaft, or too close to it for a side,
+          // is the arrow's all the same, on the side that holds its middle
+          // (Clean Up then moves it clear).
+          if (box.t_max > 0 && box.t_min < f.length && box.s_min <= 6 && box.s_max >= -6)
+            (box.s_mid <= 0 ? r.texts_above : r.texts_below).push_back(t.id);
+          break;
       }
     }
     for (const Boxed& g : pluses) {

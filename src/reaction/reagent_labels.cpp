@@ -184,6 +184,16 @@ bool parse_salt_formula(const std::string& text, std::string& smiles) {
 
 bool parse_organometallic(const std::string& text, MoleculeGraph& out) {
   int32_t attach = -1;
+  // A boronic acid, "PhB(OH)2": the group on a B(OH)2.
+  static const std::string boronic = "B(OH)2";
+  if (text.size() > boronic.size() && ends_with(text, boronic)) {
+    if (!parse_single_group(text.substr(0, text.size() - boronic.size()), out, attach)) return false;
+    const int32_t b = out.add_atom(5);
+    out.add_bond(attach, b);
+    out.add_bond(b, out.add_atom(8));
+    out.add_bond(b, out.add_atom(8));
+    return true;
+  }
   if (text.size() > 2 && ends_with(text, "Li")) {
     if (!parse_single_group(text.substr(0, text.size() - 2), out, attach)) return false;
     const int32_t li = out.add_atom(3);
@@ -222,6 +232,7 @@ ReagentItem parse_reagent_item(const std::string& piece) {
     if (key == row.key || rest == row.key) {
       item.smiles = row.smiles;
       item.name = row.name;
+      item.is_solvent = row.solvent;
       return item;
     }
   try {
@@ -244,16 +255,61 @@ ReagentItem parse_reagent_item(const std::string& piece) {
   return item;
 }
 
+namespace {
+
+bool is_digit(char c) { return c >= '0' && c <= '9'; }
+
+// The piece without a trailing mixing ratio: "(4:1)", "4:1" or "(1:1 v/v)".
+std::string without_ratio(const std::string& piece) {
+  std::string s = trim(piece);
+  const size_t open = s.rfind('(');
+  if (!s.empty() && s.back() == ')' && open != std::string::npos && s.find(':', open) != std::string::npos)
+    return trim(s.substr(0, open));
+  const size_t space = s.rfind(' ');
+  if (space == std::string::npos) return s;
+  const std::string tail = s.substr(space + 1);
+  bool ratio = tail.find(':') != std::string::npos;
+  for (char c : tail) ratio = ratio && (is_digit(c) || c == ':' || c == '.');
+  return ratio ? trim(s.substr(0, space)) : s;
+}
+
+// "dioxane/H2O (4:1)": one solvent item per part when every part, read alone,
+// is a table solvent; otherwise nothing ("Pd/C" is a reagent of its own).
+std::vector<ReagentItem> solvent_mixture(const std::string& piece) {
+  if (piece.find('/') == std::string::npos) return {};
+  const std::string mix = without_ratio(piece);
+  std::vector<ReagentItem> parts;
+  size_t start = 0;
+  for (;;) {
+    const size_t slash = mix.find('/', start);
+    ReagentItem part = parse_reagent_item(mix.substr(start, slash == std::string::npos ? slash : slash - start));
+    if (!part.is_solvent || part.amount > 0) return {};
+    parts.push_back(std::move(part));
+    if (slash == std::string::npos) return parts;
+    start = slash + 1;
+  }
+}
+
+}  // namespace
+
 std::vector<ReagentItem> parse_reagent_list(const std::string& label) {
   std::vector<ReagentItem> out;
   std::string piece;
   auto flush = [&] {
     const std::string t = trim(piece);
-    if (!t.empty()) out.push_back(parse_reagent_item(t));
     piece.clear();
+    if (t.empty()) return;
+    if (std::vector<ReagentItem> mix = solvent_mixture(t); !mix.empty()) {
+      for (ReagentItem& part : mix) out.push_back(std::move(part));
+      return;
+    }
+    out.push_back(parse_reagent_item(t));
   };
-  for (char c : label) {
-    if (c == '\n' || c == ',' || c == ';')
+  for (size_t i = 0; i < label.size(); ++i) {
+    const char c = label[i];
+    // Locants keep their comma: "1,4-dioxane", "2,6-lutidine".
+    const bool locant = c == ',' && i > 0 && i + 1 < label.size() && is_digit(label[i - 1]) && is_digit(label[i + 1]);
+    if (c == '\n' || c == ';' || (c == ',' && !locant))
       flush();
     else
       piece += c;

@@ -19,9 +19,13 @@ struct ReagentItem {
   std::string smiles;  // empty when not recognised (or a condition)
   std::string name;    // display name from the reagent table
   bool is_condition = false;
+  bool is_solvent = false;  // a table row marked as a solvent: no equivalents
   double amount = 0;   // equivalents; 0 when none
 };
 
+// Pieces end at new lines, semicolons and commas (not a comma between digits, as
+// in "1,4-dioxane"); a mixture of table solvents ("dioxane/H2O (4:1)") gives
+// one solvent piece per part.
 std::vector<ReagentItem> parse_reagent_list(const std::string& label);
 // Never throws.
 ReagentItem parse_reagent_item(const std::string& piece);
@@ -38,6 +42,7 @@ struct ReagentRow {
   const char* key;
   const char* smiles;
   const char* name;
+  bool solvent = false;
 };
 struct SaltCation {
   const char* symbol;
@@ -48,7 +53,8 @@ struct SaltAnion {
   const char* smiles;
   int charge;
 };
-extern const std::array<ReagentRow, 136> reagent_table;
+inline constexpr size_t kReagentRows = 182;
+extern const std::array<ReagentRow, kReagentRows> reagent_table;
 extern const std::array<const char*, 25> condition_words;
 extern const std::array<const char*, 18> condition_units;
 extern const std::array<SaltCation, 24> salt_cations;

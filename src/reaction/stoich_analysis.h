@@ -7,7 +7,6 @@
 
 #include <cstdint>
 #include <map>
-#include <set>
 #include <vector>
 
 #include "reaction/reaction_perception.h"
@@ -24,18 +23,27 @@ using PanelAmounts = std::map<uint64_t, PanelAmount>;
 
 // The keys of the reaction's drawn molecules: reactants, above, below, products.
 std::vector<uint64_t> reaction_species_keys(const PerceivedReaction& reaction);
-// The index in the sheet's objects of the table that belongs to the reaction, -1
-// for none: of the tables not claimed yet, the one holding most rows with one of
-// the keys (the first on a tie); else the sheet's only table when its rows carry
-// no keys and it is not claimed.
-int find_table_for_reaction(const Sheet& sheet, const std::vector<uint64_t>& keys,
-                            const std::set<int32_t>* claimed = nullptr);
+
+// For each reaction (with its rows as collect_species makes them), the index in
+// the sheet's objects of the table that belongs to it, -1 for none; no table
+// belongs to two reactions. A table belongs to the reaction whose rows continue
+// its own: one of its rows carries a species key of the reaction, or at least
+// half of its rows have a row of the same role and formula (keys do not outlive
+// a renumbering of the structure, nor a save); the pairs with key matches go
+// first, then those with more rows matched, then the nearer table. Without such
+// a match the sheet's only table, when its rows carry no keys, belongs to the
+// first reaction left.
+std::vector<int> find_tables_for_reactions(const Sheet& sheet, const std::vector<PlacedArrow>& arrows,
+                                           const std::vector<PerceivedReaction>& reactions,
+                                           const std::vector<std::vector<StoichEntry>>& rows);
 
 struct AnalyzeCounts {
   int placed = 0;
   int refreshed = 0;
 };
-// Places or refreshes the tables of the reactions; new tables take ids from next_object_id.
+// Refreshes the table of each reaction in place, keeping what was entered, or
+// places a new one under the reaction, clear of everything on the sheet and on
+// the page; new tables take ids from next_object_id.
 AnalyzeCounts analyze_stoichiometry(Sheet& sheet, const std::vector<PlacedArrow>& arrows,
                                     const std::vector<PerceivedReaction>& reactions, const EditedStructure& edited,
                                     const PanelAmounts& panel, const TableStyle& style, int32_t& next_object_id);

@@ -92,6 +92,7 @@ void collect_label_species(const Sheet& sheet, const std::vector<int32_t>& text_
         e.average_mass = counts.average_mass();
         e.exact_mass = counts.monoisotopic_mass();
         e.equiv = piece.amount > 0 ? piece.amount : 1;
+        if (piece.is_solvent) e.limiting = LimitingMode::Solvent, e.equiv = 0;
         e.species_key = label_species_key(piece.text);
         rows.push_back(std::move(e));
       } catch (const std::exception&) {
@@ -112,25 +113,40 @@ std::vector<StoichEntry> collect_species(const Sheet& sheet, const PerceivedReac
   return rows;
 }
 
-void carry_over_amounts(std::vector<StoichEntry>& rows, const std::vector<StoichEntry>& previous) {
+std::vector<int> match_rows(const std::vector<StoichEntry>& rows, const std::vector<StoichEntry>& previous,
+                            bool by_place) {
   std::vector<char> used(previous.size(), 0);
   std::vector<int> match(rows.size(), -1);
-  for (size_t i = 0; i < rows.size(); ++i) {
-    if (rows[i].species_key == 0) continue;
+  auto pass = [&](auto same) {
+    for (size_t i = 0; i < rows.size(); ++i) {
+      if (match[i] >= 0) continue;
+      for (size_t j = 0; j < previous.size(); ++j)
+        if (!used[j] && same(rows[i], previous[j])) {
+          used[j] = 1, match[i] = int(j);
+          break;
+        }
+    }
+  };
+  pass([](const StoichEntry& a, const StoichEntry& b) { return a.species_key != 0 && a.species_key == b.species_key; });
+  pass([](const StoichEntry& a, const StoichEntry& b) { return a.role == b.role && a.formula == b.formula; });
+  if (!by_place) return match;
+  // A species whose structure was edited (its formula and its key changed)
+  // keeps its place in its section: when a section has as many rows left over on
+  // both sides, they pair in order.
+  for (uint8_t role = 0; role <= 2; ++role) {
+    std::vector<size_t> open_rows, open_previous;
+    for (size_t i = 0; i < rows.size(); ++i)
+      if (match[i] < 0 && rows[i].role == role) open_rows.push_back(i);
     for (size_t j = 0; j < previous.size(); ++j)
-      if (!used[j] && previous[j].species_key == rows[i].species_key) {
-        used[j] = 1, match[i] = int(j);
-        break;
-      }
+      if (!used[j] && previous[j].role == role) open_previous.push_back(j);
+    if (open_rows.size() != open_previous.size()) continue;
+    for (size_t k = 0; k < open_rows.size(); ++k) match[open_rows[k]] = int(open_previous[k]);
   }
-  for (size_t i = 0; i < rows.size(); ++i) {
-    if (match[i] >= 0) continue;
-    for (size_t j = 0; j < previous.size(); ++j)
-      if (!used[j] && previous[j].role == rows[i].role && previous[j].formula == rows[i].formula) {
-        used[j] = 1, match[i] = int(j);
-        break;
-      }
-  }
+  return match;
+}
+
+void carry_over_amounts(std::vector<StoichEntry>& rows, const std::vector<StoichEntry>& previous) {
+  const std::vector<int> match = match_rows(rows, previous, true);
   for (size_t i = 0; i < rows.size(); ++i) {
     if (match[i] < 0) continue;
     const StoichEntry& p = previous[size_t(match[i])];

@@ -52,6 +52,14 @@ void add_species_entry(const Sheet& sheet, const ReactionSpecies& species, uint8
 void collect_label_species(const Sheet& sheet, const std::vector<int32_t>& text_ids, std::vector<StoichEntry>& rows);
 // The row key of a piece recognised in a reagent text: FNV-1a of its text, top bit set.
 uint64_t label_species_key(const std::string& text);
+// For each row the index of the previous row it continues, -1 for none; each
+// previous row is taken once: the same species key, else the same role and
+// formula, and with by_place the rows a section has left over on both sides,
+// in order, when there are as many.
+std::vector<int> match_rows(const std::vector<StoichEntry>& rows, const std::vector<StoichEntry>& previous,
+                            bool by_place);
+// The entered values (equivalents, limiting mode and amounts) of each matched
+// previous row move to its new row.
 void carry_over_amounts(std::vector<StoichEntry>& rows, const std::vector<StoichEntry>& previous);
 std::vector<StoichEntryResult> compute_amounts(const std::vector<StoichEntry>& rows, double solvent_ml);
 double reaction_volume(const std::vector<StoichEntry>& rows, double solvent_ml);

@@ -61,7 +61,10 @@ CellText reactant_cell_text(const StoichEntry& e, const StoichEntryResult& r, in
       if (e.limiting == LimitingMode::Forced) return cell("Yes", kDerived, false);
       if (e.limiting == LimitingMode::Excluded) return cell("no", kDerived, false);
       return cell("", kDerived, false);
-    case 4: return cell(format_number(r.has_actual_equiv ? r.actual_equiv : e.equiv, "%.2f"), kNormal);
+    case 4:
+      // A solvent is counted by its volume, not in equivalents.
+      if (e.limiting == LimitingMode::Solvent && !(e.equiv > 0)) return dash();
+      return cell(format_number(r.has_actual_equiv ? r.actual_equiv : e.equiv, "%.2f"), kNormal);
     case 5:
       if (e.sample_mg > 0) return cell(format_number(e.sample_mg, "%.1f"), kNormal);
       if (r.has_amount || !r.has_weigh) return dash();

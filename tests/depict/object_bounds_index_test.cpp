@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "chem/smiles_reader.h"
 #include "depict/drawn_bounds.h"
 #include "depict/object_bounds.h"
@@ -172,6 +174,17 @@ TEST(SheetObjectIndex, GridSizesAndQueries) {
   grid.query_rect({-1e38f, -1e38f, 1e38f, 1e38f, true}, ids);
   EXPECT_EQ(ids.size(), 2u);
   EXPECT_FALSE(grid.extent.x0 < 0);
+
+  // Objects of one z come in sheet order, whichever cell the query meets them in
+  // first: a wide box listed last over small ones spread across the cells.
+  Sheet spread;
+  for (int i = 0; i < 40; ++i) spread.objects.push_back(box_graphic(i + 1, float(i % 8) * 30, float(i / 8) * 30, 4, 4));
+  spread.objects.push_back(box_graphic(99, 0, 0, 240, 150));
+  grid.rebuild(spread, nullptr, -1, 1);
+  ASSERT_GT(grid.cols, 1);
+  grid.query_rect({-1, -1, 300, 200, true}, ids);
+  ASSERT_EQ(ids.size(), 41u);
+  EXPECT_TRUE(std::is_sorted(ids.begin(), ids.end())) << "not in sheet order";
 }
 
 TEST(SheetObjectIndex, StalenessByHash) {

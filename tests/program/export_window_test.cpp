@@ -13,7 +13,9 @@
 #include <vector>
 
 #include "app_test_support.h"
+#include "gui/canvas/stoich_canvas.h"
 #include "gui/menus/sheet_export.h"
+#include "reaction/stoich_model.h"
 #include "program/program_session.h"
 #include "support/oracle.h"
 #include "support/test_app.h"
@@ -206,4 +208,65 @@ TEST_F(SheetExportWindow, EveryObjectOfTheSheetHasInkInTheVectorAndPictureExport
   begin_sheet_image_export(*app, work.file("sheet.png"));
   run_image_export();
   expect_ink_in_every_part(work.file("sheet.png"), "PNG");
+}
+
+// A stoichiometry table exports as printed: the frames the canvas draws round
+// the cells a click edits are not in the picture, though the canvas showed them
+// in the same frame's cells; and a text listed before the table lies under it in
+// the picture as in the SVG.
+TEST_F(SheetExportWindow, ATableExportsWithoutTheEditorsCellFramesAndOverTheTextBeforeIt) {
+  QV_NEED_ORACLE(have_program("rsvg-convert"), "librsvg2-bin");
+  quorvane::Sheet& sheet = *app->document.current_sheet();
+  quorvane::PlacedText under;
+  under.id = app->document.next_object_id++;
+  under.x = 70, under.y = 108, under.text = "HIDDEN", under.font_size = 28;
+  sheet.objects.emplace_back(under);
+  quorvane::PlacedStoichTable table;
+  table.id = app->document.next_object_id++;
+  table.x = 60, table.y = 100;
+  quorvane::stoichtab::StoichEntry row;
+  row.formula = "C6H6", row.average_mass = 78.11, row.exact_mass = 78.047;
+  table.rows = {row};
+  sheet.objects.emplace_back(table);
+  ++app->sheet_change_counter;
+  frames(5);
+  const std::vector<CellHitBox> cells = app->stoich_hit_boxes[table.id];
+  ASSERT_FALSE(cells.empty());
+
+  const std::string out = work.file("table.png");
+  app->settings.sheet_export_dpi = 300;
+  begin_sheet_image_export(*app, out);
+  run_image_export();
+  const Picture pic = read_png(out);
+  ASSERT_GT(pic.w, 0);
+  const float p = float(pic.w) / sheet.page_width;
+  // The left edge of each editable cell's frame: the row's own colour, no frame's blue.
+  int framed = 0, looked = 0;
+  for (const CellHitBox& c : cells) {
+    quorvane::stoichtab::StoichEntry e = row;
+    double fallback = 0;
+    if (!quorvane::stoichtab::cell_value(e, c.column, c.product, fallback)) continue;
+    ++looked;
+    const int x = int((c.x0 - 0.5f) * p);
+    for (int y = int((c.y0 + 1.5f) * p); y < int((c.y0 + 3.5f) * p); ++y)
+      for (int dx = -2; dx <= 2; ++dx) {
+        const unsigned char* px = pic.at(x + dx, y);
+        framed += px[2] - px[0] >= 25 && px[0] < 225;
+      }
+  }
+  ASSERT_GT(looked, 2);
+  EXPECT_EQ(framed, 0) << "the picture shows the editor's cell frames";
+
+  // The hidden text: as little ink in the picture as in the SVG.
+  std::string message;
+  app->export_frame.sheet_export_path = work.file("table.svg");
+  ASSERT_TRUE(export_sheet_file(*app, 4, message)) << message;
+  ASSERT_EQ(run_command("rsvg-convert -w " + std::to_string(pic.w) + " -o '" + work.file("table_svg.png") + "' '" +
+                        work.file("table.svg") + "'").status, 0);
+  const Picture svg = read_png(work.file("table_svg.png"));
+  ASSERT_EQ(svg.w, pic.w);
+  const float x0 = 70 / sheet.page_width, x1 = 100 / sheet.page_width;
+  const float y0 = 108 / sheet.page_height, y1 = 118 / sheet.page_height;
+  EXPECT_NEAR(pic.ink(x0, y0, x1, y1), svg.ink(x0, y0, x1, y1), 0.25 * double(svg.ink(x0, y0, x1, y1)) + 200)
+      << "the picture and the SVG stack the text and the table differently";
 }

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <memory>
 #include <string>
 #include <vector>
 #include <thread>
@@ -15,6 +16,8 @@
 #include "app_test_support.h"
 #include "chem/smiles_reader.h"
 #include "core/graph_components.h"
+#include "depict/object_bounds.h"
+#include "document/free_placement.h"
 #include "document/qvd_writer.h"
 #include "layout2d/coordgen_layout.h"
 #include "reaction/stoich_model.h"
@@ -62,21 +65,35 @@ int count_kind(const qvtest::TestApp& app, uint8_t kind) {
   return n;
 }
 
+
+// The real program in a window, its settings and socket in a scratch folder.
+class ReactionWindowTest : public ::testing::Test {
+ protected:
+  // Starts the program on the document and runs it past the splash; null when it did not start.
+  qvtest::TestApp* open(const quorvane::Document& doc, const char* name) {
+    const std::string qvd = work.file(name);
+    if (!quorvane::save_document(doc, qvd) || !session.start({qvd})) return nullptr;
+    held = std::make_unique<qvtest::TestApp>(*session.app());
+    for (int i = 0; i < 90; ++i)
+      if (!session.run_frame()) return nullptr;
+    return held.get();
+  }
+
+  ScratchFolder work;
+  qvtest::ScopedEnv state{"LOCALAPPDATA", work.path()};
+  qvtest::ScopedEnv runtime{"XDG_RUNTIME_DIR", work.path()};
+  qvtest::ScopedExeFolder exe{work.path()};
+  ProgramSession session;
+  std::unique_ptr<qvtest::TestApp> held;
+};
+
 }  // namespace
 
-TEST(ReactionWindowTest, AnalyzeStoichiometryFromTheMenuAndCtrlRight) {
+TEST_F(ReactionWindowTest, AnalyzeStoichiometryFromTheMenuAndCtrlRight) {
   QV_NEED_ORACLE(have_program("xdotool"), "xdotool");
-  ScratchFolder work;
-  qvtest::ScopedEnv state("LOCALAPPDATA", work.path());
-  qvtest::ScopedEnv runtime("XDG_RUNTIME_DIR", work.path());
-  qvtest::ScopedExeFolder exe(work.path());
-  const std::string qvd = work.file("ester.qvd");
-  ASSERT_TRUE(quorvane::save_document(esterification(), qvd));
-
-  ProgramSession session;
-  ASSERT_TRUE(session.start({qvd}));
-  qvtest::TestApp app(*session.app());
-  for (int i = 0; i < 90; ++i) ASSERT_TRUE(session.run_frame());  // past the splash
+  qvtest::TestApp* opened = open(esterification(), "ester.qvd");
+  ASSERT_NE(opened, nullptr);
+  qvtest::TestApp& app = *opened;
   const qvtest::RgbPicture before = qvtest::capture_window(session, work.file("before.png"));
   ASSERT_EQ(before.w, 1280);
 
@@ -164,18 +181,11 @@ TEST(ReactionWindowTest, AnalyzeStoichiometryFromTheMenuAndCtrlRight) {
 // editor, however the two clicks fall across frames: both within one frame's
 // events, and 120 ms apart while each frame takes 250 ms. The Backspace that
 // follows edits the cell; it never deletes the table the first click selected.
-TEST(ReactionWindowTest, ADoubleClickOnACellOpensItsEditorWhateverTheFrameTime) {
+TEST_F(ReactionWindowTest, ADoubleClickOnACellOpensItsEditorWhateverTheFrameTime) {
   QV_NEED_ORACLE(have_program("xdotool"), "xdotool");
-  ScratchFolder work;
-  qvtest::ScopedEnv state("LOCALAPPDATA", work.path());
-  qvtest::ScopedEnv runtime("XDG_RUNTIME_DIR", work.path());
-  qvtest::ScopedExeFolder exe(work.path());
-  const std::string qvd = work.file("ester.qvd");
-  ASSERT_TRUE(quorvane::save_document(esterification(), qvd));
-  ProgramSession session;
-  ASSERT_TRUE(session.start({qvd}));
-  qvtest::TestApp app(*session.app());
-  for (int i = 0; i < 90; ++i) ASSERT_TRUE(session.run_frame());
+  qvtest::TestApp* opened = open(esterification(), "ester.qvd");
+  ASSERT_NE(opened, nullptr);
+  qvtest::TestApp& app = *opened;
   app.current_tool = TOOL_SELECT;
   cmd_analyze_stoichiometry(app);
   for (int i = 0; i < 4; ++i) ASSERT_TRUE(session.run_frame());
@@ -230,4 +240,220 @@ TEST(ReactionWindowTest, ADoubleClickOnACellOpensItsEditorWhateverTheFrameTime) 
     for (int i = 0; i < 4; ++i) ASSERT_TRUE(session.run_frame());
     EXPECT_EQ(app.stoich_cell_editor.table, -1);
   }
+}
+
+namespace {
+
+// Three oxidations one under another, as close as a chemist draws them, and an
+// unrelated hexane in the corner.
+quorvane::Document three_schemes() {
+  quorvane::Document doc;
+  quorvane::Sheet& s = doc.sheets[0];
+  int32_t id = 1;
+  for (int k = 0; k < 3; ++k) {
+    const float y = 40 + 45.0f * float(k);
+    s.objects.emplace_back(molecule(id++, "OCc1ccccc1", 25, y));
+    quorvane::PlacedArrow a;
+    a.id = id++, a.x1 = 65, a.x2 = 100, a.y1 = a.y2 = y, a.cx = 82.5f, a.cy = y;
+    s.objects.emplace_back(a);
+    quorvane::PlacedText t;
+    t.id = id++, t.x = 82.5f, t.y = y - 9, t.text = "MnO2, DCM", t.talign = 1;
+    s.objects.emplace_back(t);
+    s.objects.emplace_back(molecule(id++, "O=Cc1ccccc1", 110, y));
+  }
+  s.objects.emplace_back(molecule(id++, "CCCCCC", 230, 190));
+  doc.next_object_id = id;
+  return doc;
+}
+
+std::vector<const quorvane::PlacedStoichTable*> tables_of(const qvtest::TestApp& app) {
+  std::vector<const quorvane::PlacedStoichTable*> out;
+  for (const quorvane::SheetObject& o : app.document.current_sheet()->objects)
+    if (const auto* t = o.get_if<quorvane::PlacedStoichTable>()) out.push_back(t);
+  return out;
+}
+
+// Down and up in frames of their own, so that the program sees the key pressed.
+void press(ProgramSession& session, const std::string& keys) {
+  run_command("xdotool search --sync --name '^Quorvane' keydown --window %1 " + keys + " >/dev/null 2>&1");
+  for (int i = 0; i < 3; ++i) session.run_frame();
+  run_command("xdotool search --sync --name '^Quorvane' keyup --window %1 " + keys + " >/dev/null 2>&1");
+  for (int i = 0; i < 3; ++i) session.run_frame();
+}
+
+void choose_from_structure_menu(ProgramSession& session, const char* item) {
+  ASSERT_TRUE(qvtest::hover_item(session, "##MainMenuBar", "Structure", true, 60, 11, 6, 0, 60));
+  ASSERT_EQ(run_command("xdotool click 1 >/dev/null 2>&1").status, 0);
+  for (int i = 0; i < 4; ++i) ASSERT_TRUE(session.run_frame());
+  const ImGuiWindow* popup = ImGui::FindWindowByName("##Menu_00");
+  ASSERT_NE(popup, nullptr);
+  ASSERT_TRUE(qvtest::hover_item(session, "##Menu_00", item, false, int(popup->Pos.x + 30), int(popup->Pos.y + 6), 0, 4,
+                                 160));
+  ASSERT_EQ(run_command("xdotool click 1 >/dev/null 2>&1").status, 0);
+  for (int i = 0; i < 4; ++i) ASSERT_TRUE(session.run_frame());
+}
+
+struct Screen {
+  const qvtest::TestApp& app;
+  std::pair<int, int> operator()(float x, float y) const {
+    return {int(app.view.canvas_origin.x + app.view.view_pan.x + app.view.view_zoom * x),
+            int(app.view.canvas_origin.y + app.view.view_pan.y + app.view.view_zoom * y)};
+  }
+};
+
+// The middle of a table's cell that takes a typed number, in window pixels.
+std::pair<int, int> amount_cell(const qvtest::TestApp& app, const quorvane::PlacedStoichTable& t, int entry) {
+  for (const CellHitBox& b : app.stoich_hit_boxes.at(t.id)) {
+    quorvane::stoichtab::StoichEntry row = t.rows[size_t(entry)];
+    double fallback = 0;
+    if (b.entry == entry && !b.product && b.column == 5 && quorvane::stoichtab::cell_value(row, 5, false, fallback))
+      return Screen{app}(0.5f * (b.x0 + b.x1), 0.5f * (b.y0 + b.y1));
+  }
+  return {-1, -1};
+}
+
+}  // namespace
+
+// Analyze Stoichiometry on three schemes drawn close together: each table lies
+// on the page over nothing else. A double-click on a table's cell with the bond
+// tool edits the cell and draws nothing under the table. After the unrelated
+// hexane is deleted (which renumbers the working structure), analysing again
+// refreshes the three tables in place, the typed amount kept.
+TEST_F(ReactionWindowTest, TablesLieClearAndStayTheirSchemesWhenAMoleculeIsDeleted) {
+  QV_NEED_ORACLE(have_program("xdotool"), "xdotool");
+  qvtest::TestApp* opened = open(three_schemes(), "three.qvd");
+  ASSERT_NE(opened, nullptr);
+  qvtest::TestApp& app = *opened;
+
+  choose_from_structure_menu(session, "Analyze Stoichiometry");
+  EXPECT_EQ(app.status_text, "stoichiometry: 3 placed, 0 refreshed - double-click a cell to enter amounts");
+  const quorvane::Sheet& sheet = *app.document.current_sheet();
+  ASSERT_EQ(tables_of(app).size(), 3u);
+  for (const quorvane::PlacedStoichTable* t : tables_of(app)) {
+    EXPECT_GE(t->x, 0);
+    EXPECT_GE(t->y, 0);
+    EXPECT_LE(t->x + t->w, sheet.page_width) << "a table runs off the page";
+    EXPECT_LE(t->y + t->h, sheet.page_height) << "a table runs off the page";
+    for (const quorvane::ObjectBounds& b :
+         quorvane::occupied_boxes(sheet, app.edited_fragment_id, &app.editor.graph, {t->id})) {
+      const bool apart = t->x + t->w <= b.x0 || b.x1 <= t->x || t->y + t->h <= b.y0 || b.y1 <= t->y;
+      EXPECT_TRUE(apart) << "table " << t->id << " covers " << b.x0 << "," << b.y0 << " - " << b.x1 << "," << b.y1;
+    }
+  }
+
+  // The bond tool, then a double-click on the first table's sample mass.
+  const int atoms = app.editor.graph.live_atom_count;
+  press(session, "x");
+  ASSERT_EQ(app.current_tool, TOOL_DRAW_ATOM);
+  const quorvane::PlacedStoichTable* first = tables_of(app)[0];
+  const int32_t first_id = first->id;
+  const auto [cx, cy] = amount_cell(app, *first, 0);
+  ASSERT_GE(cx, 0);
+  ASSERT_TRUE(qvtest::move_pointer(session, cx, cy));
+  ASSERT_EQ(run_command("xdotool click --repeat 2 --delay 40 1 >/dev/null 2>&1").status, 0);
+  for (int i = 0; i < 6; ++i) ASSERT_TRUE(session.run_frame());
+  EXPECT_EQ(app.stoich_cell_editor.table, first_id) << "the double-click opened no cell editor";
+  EXPECT_EQ(app.editor.graph.live_atom_count, atoms) << "the click drew atoms under the table";
+  ASSERT_EQ(run_command("xdotool type --delay 30 250 >/dev/null 2>&1").status, 0);
+  for (int i = 0; i < 4; ++i) ASSERT_TRUE(session.run_frame());
+  press(session, "Return");
+  ASSERT_DOUBLE_EQ(tables_of(app)[0]->rows[0].sample_mg, 250);
+
+  // The hexane, the rightmost molecule: selected with a double-click of the
+  // Select tool, then deleted.
+  press(session, "space");
+  ASSERT_EQ(app.current_tool, TOOL_SELECT);
+  const quorvane::MoleculeGraph& g = app.editor.graph;
+  int32_t right = -1;
+  for (int32_t a : g.atom_slots())
+    if (right < 0 || g.atoms[size_t(right)].x < g.atoms[size_t(a)].x) right = a;
+  ASSERT_EQ(quorvane::component_atoms(g, right).size(), 6u);
+  const quorvane::PlacedFragment& f = sheet.object_by_id(app.edited_fragment_id)->get<quorvane::PlacedFragment>();
+  const auto [hx, hy] = Screen{app}(f.x + f.scale * g.atoms[size_t(right)].x, f.y + f.scale * g.atoms[size_t(right)].y);
+  ASSERT_TRUE(qvtest::move_pointer(session, hx, hy));
+  ASSERT_EQ(run_command("xdotool click --repeat 2 --delay 40 1 >/dev/null 2>&1").status, 0);
+  for (int i = 0; i < 4; ++i) ASSERT_TRUE(session.run_frame());
+  ASSERT_EQ(app.selection.atoms.size(), 6u);
+  ASSERT_TRUE(qvtest::move_pointer(session, hx, hy - 120));  // off the atom: Delete takes the selection
+  press(session, "Delete");
+  for (int i = 0; i < 4; ++i) ASSERT_TRUE(session.run_frame());
+  ASSERT_EQ(app.editor.graph.live_atom_count, atoms - 6);
+
+  choose_from_structure_menu(session, "Analyze Stoichiometry");
+  EXPECT_EQ(app.status_text, "stoichiometry: 0 placed, 3 refreshed - double-click a cell to enter amounts");
+  ASSERT_EQ(tables_of(app).size(), 3u);
+  EXPECT_EQ(tables_of(app)[0]->id, first_id);
+  EXPECT_DOUBLE_EQ(tables_of(app)[0]->rows[0].sample_mg, 250);
+  const qvtest::RgbPicture shot = qvtest::capture_window(session, work.file("three.png"));
+  EXPECT_EQ(shot.w, 1280);
+}
+
+// A reagent written with the Text tool just above an arrow, left with Escape:
+// the text is kept, and read as the arrow's reagent. Then the arrow and the text
+// grouped, everything selected, copied and pasted: one more arrow (not two),
+// and one more table with the entered amount.
+TEST_F(ReactionWindowTest, ATypedReagentIsKeptAndACopyPastesWhatWasCopied) {
+  QV_NEED_ORACLE(have_program("xdotool"), "xdotool");
+  qvtest::TestApp* opened = open(esterification(), "ester.qvd");
+  ASSERT_NE(opened, nullptr);
+  qvtest::TestApp& app = *opened;
+
+  // The Text tool, a click 2 mm above the shaft's middle, "H2SO4", Escape.
+  press(session, "t");
+  ASSERT_EQ(app.current_tool, TOOL_TEXT);
+  const auto [tx, ty] = Screen{app}(115, 60);
+  ASSERT_TRUE(qvtest::click_window(session, tx, ty));
+  for (int i = 0; i < 4; ++i) ASSERT_TRUE(session.run_frame());
+  ASSERT_EQ(run_command("xdotool type --delay 30 H2SO4 >/dev/null 2>&1").status, 0);
+  for (int i = 0; i < 4; ++i) ASSERT_TRUE(session.run_frame());
+  press(session, "Escape");
+  int32_t reagent = -1;
+  for (const quorvane::SheetObject& o : app.document.current_sheet()->objects)
+    if (const auto* t = o.get_if<quorvane::PlacedText>(); t && t->text == "H2SO4") reagent = t->id;
+  ASSERT_GT(reagent, 0) << "Escape threw the typed text away";
+  {
+    const quorvane::Sheet& s = *app.document.current_sheet();
+    const auto r = quorvane::perceive_reactions(s, quorvane::sheet_arrows(s), edited_structure(app));
+    ASSERT_EQ(r.size(), 1u);
+    EXPECT_EQ(r[0].texts_above, std::vector<int32_t>{reagent}) << "the typed reagent is not read as one";
+  }
+  cmd_analyze_stoichiometry(app);
+  for (quorvane::SheetObject& o : app.document.current_sheet()->objects)
+    if (auto* t = o.get_if<quorvane::PlacedStoichTable>()) t->rows[0].sample_mg = 60;
+  for (int i = 0; i < 4; ++i) ASSERT_TRUE(session.run_frame());
+
+  // The arrow, then the text with Shift, grouped.
+  press(session, "space");
+  const auto [ax, ay] = Screen{app}(104, 62);
+  ASSERT_TRUE(qvtest::click_window(session, ax, ay));
+  for (int i = 0; i < 4; ++i) ASSERT_TRUE(session.run_frame());
+  int32_t arrow = -1;
+  for (const quorvane::SheetObject& o : app.document.current_sheet()->objects)
+    if (o.kind() == quorvane::SheetObject::ARROW) arrow = o.id();
+  ASSERT_EQ(app.selection.current_arrow, arrow);
+  const quorvane::ObjectBounds tb =
+      quorvane::sheet_object_bounds(app.document.current_sheet()->object_by_id(reagent), nullptr);
+  const auto [rx, ry] = Screen{app}(0.5f * (tb.x0 + tb.x1), tb.y0 + 0.25f * (tb.y1 - tb.y0));  // clear of the shaft
+  ASSERT_EQ(run_command("xdotool search --sync --name '^Quorvane' keydown --window %1 shift >/dev/null 2>&1").status, 0);
+  ASSERT_TRUE(qvtest::click_window(session, rx, ry));
+  for (int i = 0; i < 4; ++i) ASSERT_TRUE(session.run_frame());
+  ASSERT_EQ(run_command("xdotool search --sync --name '^Quorvane' keyup --window %1 shift >/dev/null 2>&1").status, 0);
+  for (int i = 0; i < 2; ++i) ASSERT_TRUE(session.run_frame());
+  press(session, "ctrl+g");
+  EXPECT_NE(app.document.current_sheet()->object_by_id(reagent)->group_number(), 0) << app.status_text;
+
+  auto count = [&](uint8_t kind) {
+    int n = 0;
+    for (const quorvane::SheetObject& o : app.document.current_sheet()->objects) n += o.kind() == kind;
+    return n;
+  };
+  ASSERT_TRUE(qvtest::move_pointer(session, tx, ty + 200));
+  press(session, "ctrl+a");
+  press(session, "ctrl+c");
+  press(session, "ctrl+v");
+  for (int i = 0; i < 4; ++i) ASSERT_TRUE(session.run_frame());
+  EXPECT_EQ(count(quorvane::SheetObject::ARROW), 2) << "the grouped arrow was pasted twice";
+  EXPECT_EQ(count(quorvane::SheetObject::TEXT), 4);
+  ASSERT_EQ(count(quorvane::SheetObject::STOICH_TABLE), 2) << "the table was not pasted";
+  for (const quorvane::PlacedStoichTable* t : tables_of(app)) EXPECT_DOUBLE_EQ(t->rows[0].sample_mg, 60);
 }

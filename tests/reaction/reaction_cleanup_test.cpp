@@ -168,6 +168,26 @@ TEST(ReactionCleanUp, ReagentsStackAndLengthenTheArrow) {
   EXPECT_FLOAT_EQ(s.arrow_updates[0].arrow.x2 - s.arrow_updates[0].arrow.x1, 40);
 }
 
+// A label whose top edge a click put just above the arrow lies across the shaft:
+// it is still the arrow's, on the side of its middle, and Clean Up stacks it clear
+// of the line; one just under the line goes below.
+TEST(ReactionCleanUp, ALabelAcrossTheShaftIsReadAndMovedClear) {
+  SheetBuilder b;
+  b.molecule("CCO", 0, 50, 8);
+  b.arrow(20, 50, 45, 50);
+  b.molecule("CC=O", 55, 50, 6);
+  const int32_t over = b.text("MnO2", 32, 49.6f, 10);  // its middle 0.4 mm above the line
+  const int32_t under = b.text("DCM", 32, 50.8f, 10);
+  const int32_t close = b.text("rt", 42, 47.5f, 6);  // all of it just above the line, too close for a side
+  const auto r = perceive_reactions(b.sheet, sheet_arrows(b.sheet));
+  ASSERT_EQ(r.size(), 1u);
+  EXPECT_EQ(r[0].texts_above, (std::vector<int32_t>{over, close}));
+  EXPECT_EQ(r[0].texts_below, std::vector<int32_t>{under});
+  const CleanUpReport c = clean(b.sheet);
+  EXPECT_NEAR(object_box(b.sheet, c, over)[3], 50 - 3, 1e-3);
+  EXPECT_NEAR(object_box(b.sheet, c, under)[1], 50 + 3, 1e-3);
+}
+
 TEST(ReactionCleanUp, SurplusPlusSignsAndMultiTailedArrowsStay) {
   SheetBuilder b;
   b.molecule("CCO", 0, 50, 8);

@@ -10,6 +10,7 @@
 #include "reaction/compound_numbering.h"
 #include "reaction/reaction_balance.h"
 #include "reaction/stoich_model.h"
+#include "reaction/stoich_painter.h"
 #include "reaction_sheet.h"
 
 namespace quorvane {
@@ -124,7 +125,23 @@ TEST(DrawnReactions, ReagentTextsBecomeTableRows) {
   const auto rows = stoichtab::collect_species(b.sheet, r[0]);
   std::vector<std::string> labels;
   for (const auto& e : rows) labels.push_back(std::to_string(e.role) + ":" + (e.label.empty() ? e.formula : e.label));
-  EXPECT_EQ(labels, (std::vector<std::string>{"0:C9H10O3", "0:C7H9N", "1:DIPEA", "1:DMF", "2:C16H17NO2", "2:H2O"}));
+  EXPECT_EQ(labels,
+            (std::vector<std::string>{"0:C9H10O3", "0:C7H9N", "1:HATU", "1:DIPEA", "1:DMF", "2:C16H17NO2", "2:H2O"}));
+  // The coupling agent and the base count in equivalents; the solvent does not,
+  // and is never the limiting component.
+  ASSERT_EQ(rows.size(), 7u);
+  EXPECT_EQ(rows[2].limiting, stoichtab::LimitingMode::Auto);
+  EXPECT_DOUBLE_EQ(rows[2].equiv, 1);
+  EXPECT_EQ(rows[4].limiting, stoichtab::LimitingMode::Solvent);
+  EXPECT_EQ(rows[4].equiv, 0);
+  auto entered = rows;
+  for (auto& e : entered) e.sample_mg = e.role == 1 ? 1 : 500;  // a little of each reagent, much of the rest
+  const auto amounts = stoichtab::compute_amounts(entered, 0);
+  EXPECT_FALSE(amounts[4].is_limiting);
+  EXPECT_FALSE(amounts[4].has_plan);
+  EXPECT_FALSE(amounts[4].has_actual_equiv);
+  EXPECT_TRUE(amounts[2].is_limiting || amounts[3].is_limiting);
+  EXPECT_EQ(stoichtab::reactant_cell_text(entered[4], amounts[4], 4).text, "-");
 }
 
 // A two-step scheme over two rows, the second arrow running down to the left: both

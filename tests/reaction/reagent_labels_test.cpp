@@ -64,11 +64,56 @@ TEST(ReagentLabels, TheLabelExamplesGiveTheirPieces) {
   // A name that only starts with the letters stays whole.
   EXPECT_EQ(parse_reagent_item("thenyl chloride").text, "thenyl chloride");
 
-  const auto cut = parse_reagent_list("1,4-dioxane");
-  ASSERT_EQ(cut.size(), 2u);
-  EXPECT_EQ(cut[0].text, "1");
-  EXPECT_EQ(cut[1].text, "4-dioxane");
-  EXPECT_EQ(parse_reagent_item("1,4-dioxane").name, "1,4-dioxane");
+  // A comma between digits is a locant's, not the end of a piece.
+  const auto locants = parse_reagent_list("1,4-dioxane,2,6-lutidine, 0 \xC2\xB0" "C");
+  ASSERT_EQ(locants.size(), 3u);
+  EXPECT_EQ(locants[0].name, "1,4-dioxane");
+  EXPECT_EQ(locants[1].name, "2,6-lutidine");
+  EXPECT_TRUE(locants[2].is_condition);
+}
+
+// What chemists write above arrows, read as the stoichiometry table needs it:
+// solvents (alone or mixed) with no equivalents, everything else a substance
+// with a formula.
+TEST(ReagentLabels, SolventsAndTheReagentsWrittenAboveArrows) {
+  struct Case {
+    const char* label;
+    const char* formulas;  // of the substance pieces, in order, "|" between
+    const char* solvents;  // "s" or "-" per substance piece
+  };
+  const Case cases[] = {
+      {"THF", "C4H8O", "s"},
+      {"DMF", "C3H7NO", "s"},
+      {"dioxane/H2O", "C4H8O2|H2O", "ss"},
+      {"1,4-dioxane/H2O (4:1)", "C4H8O2|H2O", "ss"},
+      {"THF/MeOH/H2O 3:1:1", "C4H8O|CH4O|H2O", "sss"},
+      {"Pd/C, H2, EtOH", "Pd|H2|C2H6O", "--s"},
+      {"HATU, DIPEA, DMF", "C10H15F6N6OP|C8H19N|C3H7NO", "--s"},
+      {"EDC.HCl, HOBt, Et3N, DCM", "C8H18ClN3|C6H5N3O|C6H15N|CH2Cl2", "---s"},
+      {"PhB(OH)2, Pd(PPh3)4, K2CO3", "C6H7BO2|C72H60P4Pd|CK2O3", "---"},
+      {"MeB(OH)2, BnB(OH)2", "CH5BO2|C7H9BO2", "--"},
+      {"Cs2CO3, K3PO4, NaHCO3, KOtBu", "CCs2O3|K3O4P|CHNaO3|C4H9KO", "----"},
+      {"DMP, NaHCO3", "C13H13IO8|CHNaO3", "--"},
+      {"PCC, Et2O", "C5H6ClCrNO3|C4H10O", "-s"},
+      {"(COCl)2, DMSO; then Et3N", "C2Cl2O2|C2H6OS|C6H15N", "-s-"},
+      {"Pd2(dba)3, XPhos, toluene", "C51H42O3Pd2|C33H49P|C7H8", "--s"},
+      {"B2pin2, KOAc, Pd(dppf)Cl2", "C12H24B2O4|C2H3KO2|C34H28Cl2FeP2Pd", "---"},
+      {"TPAP, NMO", "C12H28NO4Ru|C5H11NO2", "--"},
+  };
+  for (const Case& c : cases) {
+    std::string formulas, solvents;
+    for (const ReagentItem& item : parse_reagent_list(c.label)) {
+      if (item.is_condition) continue;
+      if (!formulas.empty()) formulas += '|';
+      formulas += item.smiles.empty() ? "(not recognised: " + item.text + ")" : formula_of(item.smiles);
+      solvents += item.is_solvent ? 's' : '-';
+    }
+    EXPECT_EQ(formulas, c.formulas) << c.label;
+    EXPECT_EQ(solvents, c.solvents) << c.label;
+  }
+  // A slash between a solvent and anything else is no mixture.
+  EXPECT_EQ(parse_reagent_list("THF/Pd").size(), 1u);
+  EXPECT_FALSE(parse_reagent_list("THF/Pd")[0].is_solvent);
 }
 
 TEST(ReagentLabels, ConditionsAndAmounts) {
@@ -155,7 +200,7 @@ TEST(ReagentLabels, TableRowsAreComplete) {
   }
   EXPECT_EQ(keys.size(), reagent_table.size());
   EXPECT_EQ(std::string(reagent_table.front().key), "DMF");
-  EXPECT_EQ(std::string(reagent_table.back().key), "brine");
+  EXPECT_EQ(std::string(reagent_table[135].key), "brine");
   // Every key, as a piece of its own and after "then", reaches its row (none is
   // taken for a condition, an amount or a salt first).
   for (const ReagentRow& row : reagent_table)
@@ -165,9 +210,9 @@ TEST(ReagentLabels, TableRowsAreComplete) {
       EXPECT_EQ(item.name, row.name) << piece;
     }
   const auto coupling = parse_reagent_list("Pd(PPh3)4 (5 mol%), K2CO3, dioxane/H2O; then HCl");
-  ASSERT_EQ(coupling.size(), 4u);
+  ASSERT_EQ(coupling.size(), 5u);
   EXPECT_EQ(coupling[1].smiles, "[K+].[K+].[O-]C([O-])=O");
-  EXPECT_EQ(coupling[3].name, "hydrochloric acid");
+  EXPECT_EQ(coupling[4].name, "hydrochloric acid");
   EXPECT_EQ(parse_reagent_list("Pd(PPh3)4, K2CO3")[0].name, "tetrakis(triphenylphosphine)palladium");
 }
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "chem/smiles_reader.h"
+#include "document/free_placement.h"
 #include "reaction_sheet.h"
 
 namespace quorvane::stoichtab {
@@ -41,7 +43,28 @@ TEST(AnalyzeStoichiometry, PlacesThenRefreshesKeepingEnteredAmounts) {
   EXPECT_DOUBLE_EQ(t[0]->rows[0].sample_mg, 46);
 }
 
-TEST(AnalyzeStoichiometry, TablesStayOnThePage) {
+bool overlaps(const ObjectBounds& a, const ObjectBounds& b) {
+  return a.x0 < b.x1 && b.x0 < a.x1 && a.y0 < b.y1 && b.y0 < a.y1;
+}
+
+ObjectBounds box_of(const PlacedStoichTable& t) { return {t.x, t.y, t.x + t.w, t.y + t.h, true}; }
+
+// Every table lies on the page and over nothing else the sheet shows.
+void expect_clear_and_on_the_page(const Sheet& s) {
+  for (const PlacedStoichTable* t : tables(s)) {
+    EXPECT_GE(t->x, 2);
+    EXPECT_GE(t->y, 2);
+    EXPECT_LE(t->x + t->w, s.page_width - 2 + 1e-3f);
+    EXPECT_LE(t->y + t->h, s.page_height - 2 + 1e-3f);
+    for (const ObjectBounds& b : occupied_boxes(s, -1, nullptr, {t->id}))
+      EXPECT_FALSE(overlaps(box_of(*t), b)) << "table " << t->id << " at " << t->x << "," << t->y << " covers "
+                                            << b.x0 << "," << b.y0 << " - " << b.x1 << "," << b.y1;
+  }
+}
+
+TEST(AnalyzeStoichiometry, TablesStayOnThePageAndClearOfEverything) {
+  // Near the bottom: the table cannot go under the reaction, so it goes the
+  // nearest place that is clear, above it.
   auto low = testing::one_step({{"CCO"}}, {{"CC=O"}});
   for (SheetObject& o : low.sheet.objects)
     if (PlacedArrow* a = o.get_if<PlacedArrow>())
@@ -50,16 +73,17 @@ TEST(AnalyzeStoichiometry, TablesStayOnThePage) {
       o.as_fragment()->y = 200;
   analyze(low.sheet, low.next_id);
   ASSERT_EQ(tables(low.sheet).size(), 1u);
-  const PlacedStoichTable* t = tables(low.sheet)[0];
-  EXPECT_FLOAT_EQ(t->y + t->h, 210 - 2);
+  EXPECT_LT(tables(low.sheet)[0]->y + tables(low.sheet)[0]->h, 200);
+  expect_clear_and_on_the_page(low.sheet);
   SheetBuilder right;
   right.molecule("CCO", 270, 50);
   right.arrow(281, 50, 295, 50);
   right.molecule("CC=O", 296, 50, 1);
   analyze(right.sheet, right.next_id);
   ASSERT_EQ(tables(right.sheet).size(), 1u);
-  t = tables(right.sheet)[0];
+  const PlacedStoichTable* t = tables(right.sheet)[0];
   EXPECT_FLOAT_EQ(t->x, 297 - t->w - 2);
+  expect_clear_and_on_the_page(right.sheet);
   SheetBuilder wide;
   wide.sheet.page_width = 100;
   wide.molecule("CCO", 50, 50);
@@ -68,6 +92,20 @@ TEST(AnalyzeStoichiometry, TablesStayOnThePage) {
   analyze(wide.sheet, wide.next_id);
   ASSERT_EQ(tables(wide.sheet).size(), 1u);
   EXPECT_FLOAT_EQ(tables(wide.sheet)[0]->x, 2);  // never past x = 2
+
+  // Three reactions one under another, as close as a chemist draws them: no
+  // table covers the next scheme, another table or the page's edge.
+  SheetBuilder three;
+  for (int k = 0; k < 3; ++k) {
+    const float y = 40 + 45.0f * float(k);
+    three.molecule("OCc1ccccc1", 30, y, 20);
+    three.arrow(65, y, 100, y);
+    three.text("MnO2, DCM", 82, y - 5);
+    three.molecule("O=Cc1ccccc1", 115, y, 20);
+  }
+  EXPECT_EQ(analyze(three.sheet, three.next_id).placed, 3);
+  EXPECT_EQ(tables(three.sheet).size(), 3u);
+  expect_clear_and_on_the_page(three.sheet);
 }
 
 TEST(AnalyzeStoichiometry, WhichTableBelongsToWhichReaction) {
@@ -97,14 +135,60 @@ TEST(AnalyzeStoichiometry, WhichTableBelongsToWhichReaction) {
   c = analyze(reopened.sheet, reopened.next_id);
   EXPECT_EQ(c.refreshed, 1);
   EXPECT_DOUBLE_EQ(tables(reopened.sheet)[0]->rows[0].sample_mg, 10);
-  // Two such tables: neither is taken, a new one is placed.
+  // Two such tables, the second far away: the reaction's rows continue both, and
+  // the nearer one is refreshed; no third table is placed.
   reopened.sheet.objects.push_back(reopened.sheet.objects.back());
-  for (SheetObject& o : reopened.sheet.objects)
-    if (auto* x = o.get_if<PlacedStoichTable>()) {
-      for (StoichEntry& e : x->rows) e.species_key = 0;
-    }
+  auto& far = reopened.sheet.objects.back().get<PlacedStoichTable>();
+  far.id = reopened.next_id++;
+  far.y += 100;
+  far.rows[0].sample_mg = 99;
   c = analyze(reopened.sheet, reopened.next_id);
-  EXPECT_EQ(c.placed, 1);
+  EXPECT_EQ(c.placed, 0);
+  EXPECT_EQ(c.refreshed, 1);
+  EXPECT_DOUBLE_EQ(tables(reopened.sheet)[0]->rows[0].sample_mg, 10);
+  EXPECT_DOUBLE_EQ(tables(reopened.sheet)[1]->rows[0].sample_mg, 99);
+}
+
+// The keys tie rows to atom ids, which a renumbering of the structure (after
+// deleting an unrelated molecule) or a save changes: a scheme's table is still
+// refreshed in place, its amounts kept, each of several like schemes its own
+// (the nearest), and an edited product keeps its row's entries.
+TEST(AnalyzeStoichiometry, TablesOutliveTheirKeys) {
+  SheetBuilder b;
+  for (int k = 0; k < 3; ++k) {
+    const float y = 40 + 60.0f * float(k);
+    b.molecule("OCc1ccccc1", 0, y, 20);
+    b.arrow(25, y, 50, y);
+    b.text("MnO2", 37, y - 5, 8);
+    b.molecule("O=Cc1ccccc1", 55, y, 20);
+  }
+  ASSERT_EQ(analyze(b.sheet, b.next_id).placed, 3);
+  std::vector<int32_t> ids;
+  int k = 0;
+  for (SheetObject& o : b.sheet.objects)
+    if (auto* t = o.get_if<PlacedStoichTable>()) {
+      ids.push_back(t->id);
+      t->rows[0].sample_mg = 10 + k;      // the alcohol
+      t->rows.back().received_mg = 5 + k;  // the aldehyde
+      ++k;
+      for (StoichEntry& e : t->rows)
+        if (e.species_key != 0 && !(e.species_key >> 63)) e.species_key += 1000;  // atoms renumbered
+    }
+  // The second scheme's product becomes benzoic acid.
+  for (SheetObject& o : b.sheet.objects)
+    if (PlacedFragment* f = o.as_fragment(); f && f->y == 100 && f->x == 55) f->graph = parse_smiles("OC(=O)c1ccccc1");
+  const AnalyzeCounts c = analyze(b.sheet, b.next_id);
+  EXPECT_EQ(c.placed, 0);
+  EXPECT_EQ(c.refreshed, 3);
+  const auto t = tables(b.sheet);
+  ASSERT_EQ(t.size(), 3u);
+  for (size_t i = 0; i < 3; ++i) {
+    EXPECT_EQ(t[i]->id, ids[i]);
+    EXPECT_DOUBLE_EQ(t[i]->rows[0].sample_mg, 10.0 + double(i)) << i;
+    EXPECT_DOUBLE_EQ(t[i]->rows.back().received_mg, 5.0 + double(i)) << i;
+  }
+  EXPECT_EQ(t[1]->rows.back().formula, "C7H6O2");
+  EXPECT_EQ(t[0]->rows.back().formula, "C7H6O");
 }
 
 // A new reaction drawn on a sheet that holds one reaction's table gets a table of

@@ -9,6 +9,7 @@
 #include "gui/canvas/sheet_geometry.h"
 #include "platform/ui/imgui_compat.h"
 #include "reaction/stoich_painter.h"
+#include "workspace/commands/reaction_commands.h"
 #include "workspace/state/app_state.h"
 #include "workspace/state/status_line.h"
 #include "workspace/state/undo_history.h"
@@ -64,7 +65,10 @@ void commit_editor(AppState& app) {
 }  // namespace
 
 void draw_stoich_table_on_canvas(AppState& app, ImVec2 origin, PlacedStoichTable& table) {
-  const stoichtab::TableStyle style = settings_style(app);
+  // An export draws the table as printed: no cell frames, no marks of the editor.
+  const bool exporting = app.export_frame.sheet_export_state != 0;
+  stoichtab::TableStyle style = settings_style(app);
+  style.cell_frames = !exporting;
   const stoichtab::TableLayout layout = stoichtab::layout_table(style, table);
   if (std::fabs(table.w - layout.width) > 0.01f || std::fabs(table.h - layout.height) > 0.01f) {
     table.w = layout.width;
@@ -78,14 +82,36 @@ void draw_stoich_table_on_canvas(AppState& app, ImVec2 origin, PlacedStoichTable
   boxes.clear();
   const float z = app.view.view_zoom > 0 ? app.view.view_zoom : 1.0f;
   const stoichtab::TableView view{{z, origin.x + app.view.view_pan.x, origin.y + app.view.view_pan.y}, 1.0f};
-  DrawListPainter painter(ImGui::GetWindowDrawList());
+  ImDrawList* list = ImGui::GetWindowDrawList();
+  DrawListPainter painter(list);
   stoichtab::paint_table(table, style, painter, view, &boxes);
+  if (exporting) return;
+  const std::vector<int32_t>& stale = stale_stoich_tables(app);
+  if (std::find(stale.begin(), stale.end(), table.id) == stale.end()) return;
+  // The table no longer says what its scheme shows: a note on its top edge.
+  const char* note = "out of date - Structure > Analyze Stoichiometry refreshes it";
+  const ImVec2 at = sheet_to_screen(app, origin, table.x, table.y);
+  const float size = std::clamp(2.6f * z, 9.0f, 16.0f);
+  const ImVec2 extent = ImGui::GetFont()->CalcTextSizeA(size, 1e9f, 0, note);
+  const ImVec2 lo(at.x + 6, at.y - extent.y - 4), hi(lo.x + extent.x + 10, lo.y + extent.y + 6);
+  list->AddRectFilled(lo, hi, IM_COL32(0xFF, 0xF1, 0xD6, 0xFF), 3);
+  list->AddRect(lo, hi, IM_COL32(0xD9, 0x8A, 0x1C, 0xFF), 3);
+  list->AddText(ImGui::GetFont(), size, ImVec2(lo.x + 5, lo.y + 3), IM_COL32(0x8A, 0x4B, 0x00, 0xFF), note);
 }
 
 PlacedStoichTable* stoich_table_by_id(AppState& app, int32_t id) {
   Sheet* sheet = app.document.current_sheet();
   const int at = sheet ? sheet->object_index(id) : -1;
   return at < 0 ? nullptr : sheet->objects[size_t(at)].get_if<PlacedStoichTable>();
+}
+
+int32_t stoich_table_at(AppState& app, float x, float y) {
+  const Sheet* sheet = app.document.current_sheet();
+  if (!sheet) return -1;
+  for (auto it = sheet->objects.rbegin(); it != sheet->objects.rend(); ++it)
+    if (const PlacedStoichTable* t = it->get_if<PlacedStoichTable>())
+      if (!t->rows.empty() && x >= t->x && x <= t->x + t->w && y >= t->y && y <= t->y + t->h) return t->id;
+  return -1;
 }
 
 bool edit_stoich_cell_at(AppState& app, int32_t table_id, float x, float y) {

@@ -14,6 +14,8 @@ struct AppState;
 void draw_stoich_table_on_canvas(AppState& app, ImVec2 origin, quorvane::PlacedStoichTable& table);
 // The active sheet's table with that id, or null.
 quorvane::PlacedStoichTable* stoich_table_by_id(AppState& app, int32_t id);
+// The id of the topmost table of the active sheet whose box holds the sheet point, -1 for none.
+int32_t stoich_table_at(AppState& app, float x, float y);
 // A double-click at the sheet point: true when it hit an editable cell.
 bool edit_stoich_cell_at(AppState& app, int32_t table_id, float x, float y);
 // The open cell editor, every frame.

@@ -75,7 +75,12 @@ void draw_inplace_editor(AppState& app) {
                            ImGui::GetColorU32(ImGuiCol_Text), 420, !atom)) {
       commit_atom_label_edit(app);
     } else if (imgui_compat::is_key_pressed(imgui_compat::Key::Escape)) {
-      close_inplace_editor(app);
+      // Escape leaves a sheet text keeping what was typed (a lost paragraph
+      // costs more than a second Ctrl+Z); an atom label goes back as it was.
+      if (atom)
+        close_inplace_editor(app);
+      else
+        commit_atom_label_edit(app);
     }
     const ImVec2 p = ImGui::GetWindowPos(), s = ImGui::GetWindowSize();
     inplace_of(app).inline_edit_rect[0] = p.x;

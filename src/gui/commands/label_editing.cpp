@@ -263,7 +263,12 @@ void begin_text_edit(AppState& app, int text_id, float x, float y, const char* m
   copy_text(st.text(), app.inplace.text_edit_buffer, int(sizeof app.inplace.text_edit_buffer));
 }
 
-void begin_new_text_edit(AppState& app, float x, float y) { begin_text_edit(app, -1, x, y, ""); }
+void begin_new_text_edit(AppState& app, float x, float y) {
+  // The point is the middle of the first line, not its top: a reagent clicked
+  // just above an arrow stays above it.
+  const float line_mm = app.inplace.text_edit_size * 0.35277778f * 1.3f;
+  begin_text_edit(app, -1, x, y - line_mm / 2, "");
+}
 
 void close_inplace_editor(AppState& app) {
   app.label_edit_atom = -1;

@@ -6,7 +6,10 @@
 #include <cstdio>
 #include <cstring>
 
+#include "depict/drawn_bounds.h"
 #include "document/energy_diagrams.h"
+#include "document/free_placement.h"
+#include "document/sheet_arrangement.h"
 #include "workspace/state/app_records.h"
 #include "workspace/state/document_state.h"
 #include "workspace/state/editor_ids.h"
@@ -16,6 +19,7 @@
 using quorvane::EnergyDiagram;
 using quorvane::EnergyLevel;
 using quorvane::Sheet;
+using quorvane::SheetObject;
 
 namespace quorvane {
 
@@ -37,6 +41,32 @@ void set_energy_level_text(EnergyLevel& level, const std::string& text) {
 
 }  // namespace quorvane
 
+namespace {
+
+// The diagram's objects moved together to the nearest place where they cover
+// nothing else on the page.
+void move_diagram_clear(AppState& app, Sheet& sheet, uint8_t tag) {
+  std::vector<int32_t> members;
+  quorvane::ObjectBounds box;
+  for (const SheetObject& o : sheet.objects)
+    if (quorvane::diagram_tag_of(&o) == tag) {
+      members.push_back(o.id());
+      quorvane::merge_box(box, quorvane::drawn_object_bounds(&o));
+    }
+  if (!box.valid) return;
+  const std::vector<quorvane::ObjectBounds> occupied =
+      quorvane::occupied_boxes(sheet, edited_fragment_id_of(app), &editor_of(app).graph, members);
+  float x = box.x0, y = box.y0;
+  if (!quorvane::free_spot(occupied, box.x1 - box.x0, box.y1 - box.y0, sheet.page_width, sheet.page_height, 4, 5, x, y))
+    return;
+  const float dx = x - box.x0, dy = y - box.y0;
+  for (SheetObject& o : sheet.objects)
+    if (std::find(members.begin(), members.end(), o.id()) != members.end()) quorvane::translate_sheet_object(o, dx, dy);
+  if (quorvane::EnergyDiagram* d = quorvane::find_energy_diagram(sheet, tag)) d->x += dx, d->y += dy;
+}
+
+}  // namespace
+
 void insert_energy_diagram(AppState& app) {
   Sheet* sheet = document_of(app).current_sheet();
   if (!sheet) return;
@@ -49,6 +79,7 @@ void insert_energy_diagram(AppState& app) {
   levels[1].name = "TS", levels[1].value = 12;
   levels[2].name = "B", levels[2].value = -8;
   const uint8_t tag = quorvane::add_energy_diagram(document_of(app), *sheet, x, y, std::move(levels));
+  if (tag != 0) move_diagram_clear(app, *sheet, tag);
   ++sheet_change_counter_of(app);
   energy_diagram_editor_tag_of(app) = tag;
 }

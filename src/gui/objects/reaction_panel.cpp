@@ -341,10 +341,11 @@ void draw_reagent_readout(AppState& app, const std::string& label) {
       ImGui::SameLine();
       draw_formula_text(item.formula);
       ImGui::SameLine();
+      const char* solvent = item.is_solvent ? " (solvent)" : "";
       if (!item.name.empty())
-        ImGui::TextDisabled("MW %.2f - %s", item.mw, item.name.c_str());
+        ImGui::TextDisabled("MW %.2f - %s%s", item.mw, item.name.c_str(), solvent);
       else
-        ImGui::TextDisabled("MW %.2f", item.mw);
+        ImGui::TextDisabled("MW %.2f%s", item.mw, solvent);
     } else {
       ImGui::TextDisabled("%s (not recognized)", item.text.c_str());
     }
@@ -403,6 +404,11 @@ void draw_reaction_panel(AppState& app) {
           "No reaction found. Draw molecules around a straight reaction arrow: starting materials at the arrow's "
           "tail, products past its head, reagents above the shaft, and the solvent / time / temperature line below "
           "it. Separate co-reactants with the standard \"+\" (Shapes > + , or a text \"+\").");
+    std::vector<std::vector<StoichEntry>> rows;
+    for (const PerceivedReaction& r : reactions)
+      rows.push_back(collect_species(*document_of(app).current_sheet(), r, edited_structure(app)));
+    const std::vector<int> tables =
+        find_tables_for_reactions(*document_of(app).current_sheet(), arrows, reactions, rows);
     for (size_t k = 0; k < reactions.size(); ++k) {
       const PerceivedReaction& r = reactions[k];
       const int i = int(k) + 1;
@@ -427,7 +433,7 @@ void draw_reaction_panel(AppState& app) {
       }
       const int wanted = (np >= 2 ? np - 1 : 0) + (nr >= 2 ? nr - 1 : 0);
       if (int(r.plus_ids.size()) < wanted) ImGui::TextDisabled("tip: separate co-reactants/products with a \"+\" (Shapes > +)");
-      const int at = find_table_for_reaction(sheet, reaction_species_keys(r));
+      const int at = tables[k];
       if (at >= 0) {
         draw_stoich_table_editor(app, sheet.objects[size_t(at)].get<PlacedStoichTable>());
         if (ImGui::SmallButton("Refresh from drawing")) cmd_analyze_stoichiometry(app);

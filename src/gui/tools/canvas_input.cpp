@@ -1,12 +1,44 @@
 #include "gui/tools/canvas_input.h"
 
 #include "gui/canvas/canvas_navigation.h"
+#include "gui/canvas/stoich_canvas.h"
 #include "gui/commands/charge_mark_handles.h"
 #include "gui/commands/label_editing.h"
 #include "gui/tools/editor_tools.h"
 #include "gui/tools/tool_table.h"
 #include "workspace/state/app_records.h"
 #include "workspace/state/inplace_editor_state.h"
+#include "workspace/state/editor_states.h"
+#include "workspace/state/view_state.h"
+
+namespace {
+
+// The tools whose click or drag makes something where it starts.
+bool tool_makes_objects(int32_t tool) {
+  for (int32_t id : std::initializer_list<int32_t>{TOOL_DRAW_ATOM, TOOL_CHAIN, TOOL_RING, TOOL_SHAPE, TOOL_TEXT, TOOL_ARROW, TOOL_ORBITAL,
+                     TOOL_COORD_SPHERE, TOOL_TEMPLATE})
+    if (tool == id) return true;
+  return false;
+}
+
+// A press on a stoichiometry table with a tool that makes objects: the table
+// takes it (a double-click on a cell opens the cell's editor) and nothing is
+// drawn under it.
+bool table_takes_press(AppState& app, ImVec2 origin, ImVec2 mouse, bool over) {
+  if (!over || !tool_makes_objects(current_tool_of(app))) return false;
+  const bool pressed = ImGui::IsMouseClicked(ImGuiMouseButton_Left, false) ||
+                       ImGui::IsMouseDoubleClicked(ImGuiMouseButton_Left);
+  if (!pressed) return false;
+  const ViewState& view = view_of(app);
+  const float zoom = view.view_zoom > 0 ? view.view_zoom : 1.0f;
+  const float x = (mouse.x - origin.x - view.view_pan.x) / zoom, y = (mouse.y - origin.y - view.view_pan.y) / zoom;
+  const int32_t table = stoich_table_at(app, x, y);
+  if (table < 0) return false;
+  if (ImGui::IsMouseDoubleClicked(ImGuiMouseButton_Left)) edit_stoich_cell_at(app, table, x, y);
+  return true;
+}
+
+}  // namespace
 
 void dispatch_canvas_input(AppState& app, ImVec2 origin, ImVec2 size) {
   const ImGuiIO& io = ImGui::GetIO();
@@ -30,6 +62,7 @@ void dispatch_canvas_input(AppState& app, ImVec2 origin, ImVec2 size) {
                        ImGui::IsMouseDown(ImGuiMouseButton_Left), ImGui::IsMouseDoubleClicked(ImGuiMouseButton_Left),
                        io.KeyShift))
     return;
+  if (table_takes_press(app, origin, mouse, over)) return;
   end_strokes_of_other_tools(app);
   quorvane::ToolContext ctx;
   build_tool_context(ctx, app, origin, size);

@@ -196,8 +196,16 @@ void copy_now(AppState& app, const ClipboardContext& context) {
     for (int32_t end : {editor.bonds[size_t(b)].atom1, editor.bonds[size_t(b)].atom2})
       if (std::find(atoms.begin(), atoms.end(), end) == atoms.end()) atoms.push_back(end);
   }
-  const std::vector<int32_t> arrow_ids = selected_arrow_ids(app);
-  const std::vector<int32_t> object_ids = selected_object_ids(app);
+  // A group brings its arrows among the objects: each arrow is copied once, as an arrow.
+  std::vector<int32_t> arrow_ids = selected_arrow_ids(app), object_ids;
+  const Sheet* active = document_of(app).current_sheet();
+  for (int32_t id : selected_object_ids(app)) {
+    const SheetObject* o = active ? active->object_by_id(id) : nullptr;
+    if (!o || o->kind() != SheetObject::ARROW)
+      object_ids.push_back(id);
+    else if (std::find(arrow_ids.begin(), arrow_ids.end(), id) == arrow_ids.end())
+      arrow_ids.push_back(id);
+  }
   if (atoms.empty() && arrow_ids.empty() && object_ids.empty()) {
     for (int32_t a : editor.atom_slots()) atoms.push_back(a);
     if (atoms.empty()) {

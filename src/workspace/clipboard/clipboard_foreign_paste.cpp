@@ -27,10 +27,10 @@ namespace {
 // The longer side of a pasted SVG picture in pixels.
 constexpr int kMaxSvgSide = 4096;
 
-// What paste places: structures with atoms, arrows, texts and graphics.
+// What paste places: structures with atoms, arrows, texts, graphics and tables.
 bool pasted_kind(const SheetObject& o) {
   if (const quorvane::PlacedFragment* f = o.as_fragment()) return f->graph.live_atom_count > 0;
-  return o.kind() < 4;
+  return o.kind() < 4 || o.kind() == SheetObject::STOICH_TABLE;
 }
 
 std::vector<SheetObject> first_sheet_objects(quorvane::Document& doc) {

@@ -88,8 +88,13 @@ void paste_internal(AppState& app, const std::optional<VecPt>& target) {
   int pasted = 0;
   for (const SheetObject& stored : clip.objects) {
     const uint8_t kind = stored.kind();
-    if (kind >= 4) continue;  // images, tables and figures stay behind
+    // Images and figures stay behind; a table comes with its entered amounts.
+    if (kind >= 4 && kind != SheetObject::STOICH_TABLE) continue;
     SheetObject o = stored;
+    // Its rows' keys name the copied structures' atoms, not the pasted ones:
+    // the pasted table finds its reaction by its rows, as one read from a file.
+    if (auto* t = o.get_if<quorvane::PlacedStoichTable>())
+      for (quorvane::stoichtab::StoichEntry& e : t->rows) e.species_key = 0;
     if (auto* g = o.as_graphic(); g && g->pair != 0) {
       auto [it, fresh] = new_pairs.try_emplace(g->pair, 0);
       if (fresh) it->second = next_graphic_pair(sheet);

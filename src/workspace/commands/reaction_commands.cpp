@@ -8,7 +8,9 @@
 #include "document/sheet_arrangement.h"
 #include "reaction/reaction_cleanup.h"
 #include "reaction/stoich_analysis.h"
+#include "reaction/stoich_model.h"
 #include "workspace/state/app_records.h"
+#include "workspace/state/canvas_caches.h"
 #include "workspace/state/document_state.h"
 #include "workspace/state/editor_settings.h"
 #include "workspace/state/editor_states.h"
@@ -62,6 +64,57 @@ void cmd_analyze_stoichiometry(AppState& app) {
              "stoichiometry: " + std::to_string(n.placed) + " placed, " + std::to_string(n.refreshed) +
                  " refreshed - double-click a cell to enter amounts",
              2.5);
+}
+
+namespace {
+
+bool same_species(const std::vector<stoichtab::StoichEntry>& a, const std::vector<stoichtab::StoichEntry>& b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i)
+    if (a[i].role != b[i].role || a[i].formula != b[i].formula || a[i].label != b[i].label) return false;
+  return true;
+}
+
+}  // namespace
+
+const std::vector<int32_t>& stale_stoich_tables(AppState& app) {
+  auto& cache = caches_of(app).stale_tables;
+  const Sheet* sheet = document_of(app).current_sheet();
+  bool any = false;
+  if (sheet)
+    for (const SheetObject& o : sheet->objects) any = any || o.kind() == SheetObject::STOICH_TABLE;
+  if (!any) {
+    cache.ids.clear();
+    cache.valid = false;
+    return cache.ids;
+  }
+  const uint64_t key = (sheet_change_counter_of(app) * 1000003ull) ^ (uint64_t(uint32_t(document_state_of(app).edit_count)) << 20) ^
+                       editor_of(app).graph.topology_hash() ^ uint64_t(document_of(app).active_sheet);
+  if (cache.valid && cache.key == key) return cache.ids;
+  cache.key = key;
+  cache.valid = true;
+  cache.ids.clear();
+  std::vector<PlacedArrow> arrows;
+  std::vector<PerceivedReaction> reactions;
+  try {
+    arrows = sheet_arrows(*sheet);
+    reactions = perceive_reactions(*sheet, arrows, edited_structure(app));
+  } catch (const std::exception&) {
+    return cache.ids;
+  }
+  std::vector<std::vector<stoichtab::StoichEntry>> rows;
+  for (const PerceivedReaction& r : reactions) rows.push_back(stoichtab::collect_species(*sheet, r, edited_structure(app)));
+  const std::vector<int> found = stoichtab::find_tables_for_reactions(*sheet, arrows, reactions, rows);
+  std::vector<char> current(sheet->objects.size(), 0);
+  for (size_t k = 0; k < found.size(); ++k) {
+    if (found[k] < 0) continue;
+    const PlacedStoichTable& t = sheet->objects[size_t(found[k])].get<PlacedStoichTable>();
+    current[size_t(found[k])] = same_species(t.rows, rows[k]);
+  }
+  for (size_t i = 0; i < sheet->objects.size(); ++i)
+    if (const auto* t = sheet->objects[i].get_if<PlacedStoichTable>(); t && !t->rows.empty() && !current[i])
+      cache.ids.push_back(t->id);
+  return cache.ids;
 }
 
 int cmd_clean_up_reactions(AppState& app) {

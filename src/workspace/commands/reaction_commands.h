@@ -22,6 +22,11 @@ bool perceive_active_sheet(AppState& app, std::vector<quorvane::PlacedArrow>& ar
                            std::vector<quorvane::PerceivedReaction>& reactions);
 
 void cmd_analyze_stoichiometry(AppState& app);
+// The ids of the active sheet's stoichiometry tables that Analyze Stoichiometry
+// would change: a table whose scheme now has other species (another formula, a
+// row more or less) or no longer exists. Found again only when the document or
+// the working structure changed.
+const std::vector<int32_t>& stale_stoich_tables(AppState& app);
 int cmd_clean_up_reactions(AppState& app);
 int cmd_map_reaction(AppState& app);
 int cmd_mark_reaction_centres(AppState& app);

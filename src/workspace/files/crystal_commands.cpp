@@ -4,6 +4,8 @@
 
 #include "chem/aromaticity.h"
 #include "chem/ring_cache.h"
+#include "core/formula.h"
+#include "core/graph_components.h"
 #include "formats/crystal/crystal_import.h"
 #include "formats/crystal/crystal_molecules.h"
 #include "layout2d/drawn_coordinates.h"
@@ -90,11 +92,46 @@ bool crystal_block_report(AppState& app, int block, std::string& report) {
   return show_block(app, block, report, false);
 }
 
+namespace {
+
+// Every formula (as often as listed) is that of a molecule of the active sheet.
+bool sheet_holds_formulas(AppState& app, std::vector<std::string> formulas) {
+  const quorvane::Sheet* sheet = document_of(app).current_sheet();
+  if (!sheet || formulas.empty()) return false;
+  for (const quorvane::SheetObject& o : sheet->objects) {
+    const quorvane::PlacedFragment* f = o.as_fragment();
+    if (!f) continue;
+    const quorvane::MoleculeGraph& g = f->id == edited_fragment_id_of(app) ? editor_of(app).graph : f->graph;
+    std::vector<uint8_t> seen;
+    for (int32_t a : g.atom_slots()) {
+      const std::vector<int32_t> atoms = quorvane::component_atoms(g, a, seen);
+      if (atoms.empty()) continue;
+      const auto it = std::find(formulas.begin(), formulas.end(), quorvane::ElementCounts::from_atoms(g, atoms).hill_formula());
+      if (it != formulas.end()) formulas.erase(it);
+    }
+  }
+  return formulas.empty();
+}
+
+}  // namespace
+
 bool cmd_draw_crystal_molecules(AppState& app, std::string& report) {
   quorvane::CrystalDrawing drawing =
       quorvane::crystal_molecules_for_drawing(crystal_of(app).blocks, crystal_of(app).selected);
   report = drawing.report;
   if (!drawing.ok) return false;
+  // A second click draws nothing while the molecules drawn the first time are still there.
+  CrystalView& crystal = crystal_of(app);
+  const std::string key = crystal.source_path + "\n" + std::to_string(crystal.selected) + "\n" +
+                          std::to_string(document_of(app).active_sheet);
+  if (key == crystal.drawn_key && sheet_holds_formulas(app, crystal.drawn_formulas)) {
+    report = "these molecules are on the sheet already (Draw 2D draws them once)";
+    return false;
+  }
+  crystal.drawn_key = key;
+  crystal.drawn_formulas.clear();
+  for (const quorvane::CrystalMolecule& m : drawing.molecules)
+    crystal.drawn_formulas.push_back(quorvane::ElementCounts::from_graph(m.graph).hill_formula());
   push_undo(app);
   const quorvane::Style kept = editor_of(app).style;
   for (quorvane::CrystalMolecule& m : drawing.molecules) {

@@ -8,6 +8,7 @@
 #include "chem/sssr.h"
 #include "core/graph_components.h"
 #include "depict/arrows.h"
+#include "document/free_placement.h"
 #include "edit/edit_frame.h"
 #include "edit/structure_cleanup.h"
 #include "edit/structure_transforms.h"
@@ -26,6 +27,7 @@ namespace {
 
 constexpr float kMargin = 15;  // mm inside the page
 constexpr float kGap = 12;     // mm between content and a new structure
+constexpr float kClearance = 4;  // mm kept from anything else a new structure would cover
 
 void stereo_hydrogens_and_layout(MoleculeGraph& m) {
   relayout_if_coordinates_invalid(m);
@@ -220,6 +222,10 @@ void add_fragment_beside_content(AppState& app, MoleculeGraph& m,
   }
   x = std::min(std::max(x, kMargin), std::max(W - kMargin - w, kMargin));
   y = std::min(std::max(y, kMargin), std::max(H - kMargin - h, kMargin));
+  // Nothing already there is covered: a table, a text or a picture counts as
+  // much as a structure (the place stays when the page has none clear).
+  const std::vector<quorvane::ObjectBounds> occupied = quorvane::occupied_boxes(*s, app.edited_fragment_id, &app.editor.graph);
+  quorvane::free_spot(occupied, w, h, W, H, kClearance, kMargin, x, y);
   place_structure_on_sheet(app, *s, m, x, y, gx0, gy0, ids);
 }
 

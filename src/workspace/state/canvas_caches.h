@@ -61,4 +61,11 @@ struct CanvasCaches {
   // record for the editor's life, so that a measurer may keep a weak link to it.
   std::shared_ptr<quorvane::CompoundNumbering> number_fields = std::make_shared<quorvane::CompoundNumbering>();
   quorvane::ReagentReadoutCache reagent_readouts;  // the Reaction panel's read-outs by label
+  // The stoichiometry tables of the active sheet whose rows no longer say what
+  // their scheme shows, and what they were found for.
+  struct StaleTables {
+    uint64_t key = 0;
+    bool valid = false;
+    std::vector<int32_t> ids;
+  } stale_tables;
 };

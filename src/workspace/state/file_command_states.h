@@ -18,6 +18,10 @@ struct CrystalView {
   int32_t selected = -1;  // -1 none
   int32_t cells = 1;      // 1, 2 or 3 unit cells along each axis
   uint64_t stamp = 0;     // topology hash of the editor structure when a block was loaded
+  // What Draw 2D last put on a sheet: the file, block and sheet it was drawn
+  // from and onto, and the formulas of the molecules it drew.
+  std::string drawn_key;
+  std::vector<std::string> drawn_formulas;
 };
 
 // The records of the last SD file imported with more than one record: one of

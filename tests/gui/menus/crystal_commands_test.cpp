@@ -83,6 +83,52 @@ TEST_F(CrystalCommandsTest, DrawTwoDPlacesTheMoleculesOfOneCellAndLeavesTheThree
   EXPECT_EQ(oxygens, 1);
   EXPECT_GT(app->edited_fragment_id, 0);
   EXPECT_TRUE(app->editor.style.charge_circled);
+
+  // A second click adds no second copy while the first is on the sheet; once it
+  // is gone the click draws it again.
+  auto waters = [&] {
+    int n = 0;
+    for (const quorvane::SheetObject& o : flushed_document(*app).current_sheet()->objects)
+      if (const quorvane::PlacedFragment* f = o.as_fragment())
+        for (int32_t a : f->graph.atom_slots()) n += f->graph.atoms[size_t(a)].elem == 8;
+    return n;
+  };
+  const int drawn = waters();  // the crystal itself is on the sheet too
+  ++app->frame_count;
+  EXPECT_FALSE(cmd_draw_crystal_molecules(*app, report));
+  EXPECT_EQ(report, "these molecules are on the sheet already (Draw 2D draws them once)");
+  EXPECT_EQ(waters(), drawn);
+  undo(*app);
+  const int gone = waters();
+  ASSERT_LT(gone, drawn);
+  ++app->frame_count;
+  EXPECT_TRUE(cmd_draw_crystal_molecules(*app, report)) << report;
+  EXPECT_EQ(waters(), gone + 1);
+}
+
+// Molecules drawn from a crystal go beside what the sheet shows, never under a
+// table lying where they would otherwise land.
+TEST_F(CrystalCommandsTest, DrawTwoDPutsTheMoleculesClearOfATable) {
+  draw("CCO");
+  quorvane::PlacedStoichTable table;
+  table.id = app->document.take_next_object_id();
+  table.x = 2, table.y = 2, table.w = 290, table.h = 120;
+  table.rows.resize(1);
+  app->document.current_sheet()->objects.emplace_back(table);
+  ++app->frame_count;
+  open_files_by_type(*app, {dir.write("ice.cif", kWater)});
+  std::string report;
+  ASSERT_TRUE(cmd_draw_crystal_molecules(*app, report)) << report;
+  // The drawn water is the structure being edited.
+  const quorvane::PlacedFragment& f = app->document.current_sheet()->object_by_id(app->edited_fragment_id)->get<quorvane::PlacedFragment>();
+  const quorvane::MoleculeGraph& g = app->editor.graph;
+  int checked = 0;
+  for (int32_t a : g.atom_slots()) {
+    const float y = f.y + f.scale * g.atoms[size_t(a)].y;
+    EXPECT_GT(y, table.y + table.h) << "the water lies under the table";
+    ++checked;
+  }
+  EXPECT_GT(checked, 0);
 }
 
 // An import adds the crystal to the sheet: the structures drawn before stay, and

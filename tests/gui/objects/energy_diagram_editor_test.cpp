@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "depict/object_bounds.h"
 #include "document/energy_diagrams.h"
 #include "support/imgui_harness.h"
 #include "support/test_app.h"
@@ -75,4 +76,31 @@ TEST(EnergyDiagramEditor, TheEditorClosesWhenItsDiagramIsGone) {
   app.document.active_sheet = 4;
   h.frame([&] { draw_energy_diagram_editor(app); });
   EXPECT_EQ(app.energy_diagram_editor_tag, 0);
+}
+
+// A new diagram covers nothing already drawn: where a molecule lies it moves to
+// the nearest clear place, on the page.
+TEST(EnergyDiagramEditor, InsertingLandsClearOfWhatIsDrawn) {
+  qvtest::TestApp app;
+  app.view.view_zoom = 1;
+  app.view.view_pan = {2000, 2000};  // the diagram's point: 10 mm in, 90 mm down
+  PlacedFragment f;
+  f.id = app.document.take_next_object_id();
+  f.scale = 1;
+  for (int i = 0; i < 9; ++i) f.graph.add_atom(6, 0, 0, 0, -1, 0, false, 10.0f + 10 * float(i), 20.0f + 10 * float(i));
+  for (int i = 0; i + 1 < 9; ++i) f.graph.add_bond(i, i + 1);
+  app.document.sheets[0].objects.emplace_back(f);
+  insert_energy_diagram(app);
+  const Sheet& sheet = app.document.sheets[0];
+  ObjectBounds molecule = sheet_object_bounds(&sheet.objects[0], nullptr), diagram;
+  for (const SheetObject& o : sheet.objects)
+    if (diagram_tag_of(&o) != 0) merge_box(diagram, sheet_object_bounds(&o, nullptr));
+  ASSERT_TRUE(diagram.valid);
+  const bool apart = diagram.x1 <= molecule.x0 || molecule.x1 <= diagram.x0 || diagram.y1 <= molecule.y0 ||
+                     molecule.y1 <= diagram.y0;
+  EXPECT_TRUE(apart) << "the diagram covers the molecule";
+  EXPECT_GE(diagram.x0, 0);
+  EXPECT_GE(diagram.y0, 0);
+  EXPECT_LE(diagram.x1, sheet.page_width);
+  EXPECT_LE(diagram.y1, sheet.page_height);
 }

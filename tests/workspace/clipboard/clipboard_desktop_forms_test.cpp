@@ -25,7 +25,9 @@
 #include "support/test_app.h"
 #include "workspace/clipboard/clipboard_copy.h"
 #include "workspace/clipboard/clipboard_paste.h"
+#include "workspace/headless_commands.h"
 #include "workspace/sheets/editor_document.h"
+#include "workspace/commands/reaction_commands.h"
 
 using quorvane::ClipboardEntry;
 using quorvane::MoleculeGraph;
@@ -370,6 +372,61 @@ TEST_F(DesktopForms, AnotherWindowsDrawingBecomesTheOwnCopyAndStepsOn) {
   for (const SheetObject* o : objects(app))
     if (const auto* a = o->get_if<quorvane::PlacedArrow>()) arrow_x.push_back(a->x1);
   EXPECT_EQ(arrow_x, (std::vector<float>{48, 56}));
+}
+
+// A grouped arrow and text with the reaction's table, all selected: the copy holds
+// the arrow once and the table with its entered amounts, and a paste here or in
+// another window brings exactly that.
+TEST_F(DesktopForms, ACopyOfAGroupedArrowAndATablePastesWhatWasCopied) {
+  quorvane::testing::SheetBuilder b = quorvane::testing::one_step({{"CCO"}}, {{"CC=O"}}, {}, {"MnO2"});
+  app.document.sheets[0] = b.sheet;
+  app.document.next_object_id = b.next_id;
+  set_edited_fragment(app, 1);  // the starting material in the editor, the product on the sheet
+  ASSERT_EQ(app.editor.graph.live_atom_count, 3);
+  cmd_analyze_stoichiometry(app);
+  auto count = [](qvtest::TestApp& a, uint8_t kind) {
+    int n = 0;
+    for (const SheetObject& o : a.document.current_sheet()->objects) n += o.kind() == kind;
+    return n;
+  };
+  ASSERT_EQ(count(app, SheetObject::STOICH_TABLE), 1);
+  for (SheetObject& o : app.document.current_sheet()->objects)
+    if (auto* t = o.get_if<quorvane::PlacedStoichTable>()) t->rows[0].sample_mg = 46;
+  // The arrow and its reagent text as one group.
+  for (SheetObject& o : app.document.current_sheet()->objects)
+    if (o.kind() == SheetObject::ARROW || o.kind() == SheetObject::TEXT) std::visit([](auto& x) { x.group = 9; }, o.value);
+  ++app.frame_count;
+  const CommandResult all = run_headless_command(app, "edit.select_all");
+  ASSERT_TRUE(all.ok) << all.message;
+  const CommandResult copied = copy_selection(app, {&clipboard, "", ""});
+  ASSERT_TRUE(copied.ok);
+  EXPECT_EQ(copied.message.substr(0, copied.message.find(" - ")), "copied 3 atoms + 1 arrows + 3 objects");
+  int arrows = 0, tables = 0;
+  for (const SheetObject& o : app.internal_clipboard.objects)
+    arrows += o.kind() == SheetObject::ARROW, tables += o.kind() == SheetObject::STOICH_TABLE;
+  EXPECT_EQ(arrows, 1);
+  EXPECT_EQ(tables, 1);
+
+  auto pasted_amounts = [](qvtest::TestApp& a) {
+    std::vector<double> out;
+    for (const SheetObject& o : a.document.current_sheet()->objects)
+      if (const auto* t = o.get_if<quorvane::PlacedStoichTable>()) out.push_back(t->rows[0].sample_mg);
+    return out;
+  };
+  ++app.frame_count;
+  EXPECT_EQ(paste_from_clipboard(app, clipboard, std::nullopt).message, "pasted 5 objects");
+  EXPECT_EQ(count(app, SheetObject::ARROW), 2);
+  EXPECT_EQ(pasted_amounts(app), (std::vector<double>{46, 46}));
+
+  qvtest::TestApp other;
+  ASSERT_FALSE(clipboard.form("application/x-quorvane").empty());
+  EXPECT_EQ(paste_from_clipboard(other, clipboard, std::nullopt).message, "pasted 5 objects");
+  EXPECT_EQ(count(other, SheetObject::ARROW), 1);
+  EXPECT_EQ(pasted_amounts(other), (std::vector<double>{46}));
+  // The pasted table is its reaction's: analysing again refreshes it.
+  cmd_analyze_stoichiometry(other);
+  EXPECT_EQ(other.status_text, "stoichiometry: 0 placed, 1 refreshed - double-click a cell to enter amounts");
+  EXPECT_EQ(pasted_amounts(other), (std::vector<double>{46}));
 }
 
 }  // namespace
