@@ -48,12 +48,12 @@ FLOORS = {WINDOWS: (GUI_FLOORS, "GUI_FLOORS", "the windows"),
 # workspace/headless_commands.h, so it sits below gui and includes none of it.
 BELOW_WINDOWS = ["bridge"]
 # The stage folders of each naming engine, first to last: a stage may include its
-# own headers, those of earlier stages and base, never a later stage's. A later
-# stage's service that an earlier one needs is declared in base (n2s: the stage
-# interface of base/build_stages.h; oc: the recursive entries of
-# base/recursive_naming.h), so there are no exceptions.
+# own headers, those of earlier stages and base, never a later stage's. The
+# per-name pipeline of n2s runs every stage, so it is the last; oc's namers below
+# the component namer name side components through base/recursive_naming.h, so
+# there are no exceptions.
 NAMING_STAGES = {
-    "naming/n2s": ["base", "parse", "components", "processing", "assembly", "rings", "stereo"],
+    "naming/n2s": ["base", "parse", "components", "rings", "processing", "assembly", "stereo", "pipeline"],
     "naming/oc": ["base", "retained", "ring_systems", "numbering", "groups", "ions", "components",
                   "adapter"],
 }

@@ -9,7 +9,7 @@
 
 #include "chem/cip_labels.h"
 #include "core/elements.h"
-#include "naming/n2s/parse/structure_comparison.h"
+#include "naming/n2s/pipeline/structure_comparison.h"
 #include "naming/oc/base/name_parser.h"
 #include "naming/oc/base/namer_rules.h"
 #include "naming/oc/base/oc_unported.h"

@@ -1,4 +1,4 @@
-#include "naming/n2s/parse/name_pipeline.h"
+#include "naming/n2s/pipeline/name_pipeline.h"
 
 #include <algorithm>
 #include <cctype>
@@ -18,10 +18,14 @@
 #include "chem/stereo_perception.h"
 #include "core/env_switch.h"
 #include "naming/n2s/base/build_budget.h"
-#include "naming/n2s/base/build_stages.h"
+#include "naming/n2s/base/build_state.h"
+#include "naming/n2s/components/component_generation.h"
 #include "naming/n2s/parse/fixed_name_tables.h"
 #include "naming/n2s/parse/name_normalisation.h"
 #include "naming/n2s/parse/word_trees.h"
+#include "naming/n2s/pipeline/molecule_build.h"
+#include "naming/n2s/processing/component_processing.h"
+#include "naming/n2s/stereo/name_stereo.h"
 
 namespace quorvane::naming {
 namespace {
@@ -85,13 +89,14 @@ void refuse_parities_off_stereocentres(const MoleculeGraph& g) {
 
 // Builds one tree into a result; throws to drop it.
 NameParseResult build_tree(PtNode& tree, int index, PhaseTimer& timer) {
-  BuildStatePtr state = make_build_state();
+  begin_structure_budget();
+  BuildState state;
   const bool labelled = !tree.descendants_named("isotopeSpecification").empty();
-  generate_components(tree);
+  component_generate(tree);
   timer.line("component_generate");
-  process_components(*state, tree);
+  component_process(state, &tree);
   timer.line("component_process");
-  BuiltMolecule built = build_molecule(*state, tree);
+  BuiltMolecule built = build_molecule(state, tree);
   timer.line("build_molecule");
   MoleculeGraph& g = built.graph;
   // A label the builder found no place for must not vanish from the structure.
@@ -128,8 +133,8 @@ NameParseResult build_tree(PtNode& tree, int index, PhaseTimer& timer) {
   refuse_parities_off_stereocentres(g);
   fill_neighbor_orders(g);
   timer.line("neighbor_orders");
-  apply_axial_descriptors(g, pending_axial_descriptors(*state));
-  if (unlocanted_rs_as_axial(*state)) {
+  apply_unlocanted_element_descriptors(g, state.deferred_axial_descriptors);
+  if (state.has_deferred_axial_descriptors) {
     MoleculeGraph copy = g.copy_structure();
     perceive_aromaticity(copy, RingSet{});
     mark_stereocentres(copy);
@@ -144,7 +149,7 @@ NameParseResult build_tree(PtNode& tree, int index, PhaseTimer& timer) {
             "ZODEV port: deferred feature: unlocanted R/S as axial stereo is only read on an aryl-aryl bond");
   }
   NameParseResult result;
-  result.warnings = take_build_warnings(*state);
+  result.warnings = std::move(state.warnings);
   if (env_value_now("QV_PARSE_TRACE"))
     std::fprintf(stderr, "[parse %d] built, %d warning(s)%s%s\n", index, int(result.warnings.size()),
                  result.warnings.empty() ? "" : ": ", result.warnings.empty() ? "" : result.warnings[0].c_str());

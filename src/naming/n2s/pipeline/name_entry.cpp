@@ -1,4 +1,4 @@
-#include "naming/n2s/parse/name_entry.h"
+#include "naming/n2s/pipeline/name_entry.h"
 
 #include <algorithm>
 #include <cstdio>
