@@ -19,16 +19,6 @@
 
 namespace quorvane::naming::oc {
 
-std::string name_component_with_locants(const Molecule& molecule, const std::set<int>& atoms,
-                                        std::map<int, std::string>& atom_locants) {
-  atom_locants.clear();
-  NamedComponent record;
-  const std::string name = name_component(molecule, atoms, &record, false);
-  if (record.has_parts)
-    for (const auto& [locant, atom] : record.parts.locant_atoms) atom_locants[atom] = locant;
-  return name;
-}
-
 namespace {
 
 // The component's constitution as a graph: elements, charges, hydrogen counts and
