@@ -125,7 +125,10 @@ TEST(CommonNameReadings, RingAnionsTakeTheHydrogenTheParentHas) {
 
 // The pyrimidine bases: the unlocanted halouracils are the 5-halo compounds; any
 // other unlocanted prefix (methyluracil: 5 is thymine, 6 the common one) is
-// refused rather than put on N1. Fluoran is the dye parent, fluorane HF.
+// refused rather than put on N1. An acyl prefix fits only an N-H, so without the
+// nucleobase's own refusal it would land on N1, where formylcytosine and
+// carboxycytosine (the 5-compounds) and acetylcytosine (N4) never are. Fluoran is
+// the dye parent, fluorane HF.
 TEST(CommonNameReadings, HalouracilsAndFluoran) {
   fixture::expect_names_give({
       {"fluorouracil", "O=C1NC=C(F)C(=O)N1"},
@@ -137,7 +140,8 @@ TEST(CommonNameReadings, HalouracilsAndFluoran) {
       {"fluoran", "O=C1OC2(c3ccccc13)c1ccccc1Oc1ccccc12"},
       {"fluorane", "F"},
   });
-  for (const char* name : {"methyluracil", "chlorouracil", "dimethyluracil", "methylcytosine", "methylthymine"})
+  for (const char* name : {"methyluracil", "chlorouracil", "dimethyluracil", "methylcytosine", "methylthymine",
+                           "formylcytosine", "carboxycytosine", "acetylcytosine", "formyluracil", "acetylthymine"})
     EXPECT_EQ(fixture::smiles_of_name(name).substr(0, 1), "!") << name << " " << fixture::smiles_of_name(name);
 }
 
