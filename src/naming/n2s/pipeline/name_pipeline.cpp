@@ -334,6 +334,7 @@ void fill_neighbor_orders(MoleculeGraph& g) {
 }
 
 std::vector<NameParseResult> parse_name_candidates(std::string_view name) {
+  check_name_length(name);  // before the spelling rewrites' patterns
   const NameBuildBudgetScope budget;
   PhaseTimer timer;
   timer.on = env_value_now("QV_N2S_TIMING") != nullptr;
