@@ -370,6 +370,27 @@ TEST(CommonNameReadings, HydratesReadAsTheirCompoundBesideWater) {
   for (size_t i = 0; i < pairs.size(); ++i) EXPECT_EQ(lines[i], "same") << cases[i].hydrate;
 }
 
+// A count in figures before an added molecule ("5-hydrate") is read as its word is
+// ("pentahydrate"), up to the 99 the words spell; none, or more, is refused rather
+// than read as one molecule.
+TEST(CommonNameReadings, HydrateCountsInFiguresReadAsTheirWords) {
+  const auto waters = [](int n) {
+    std::string out;
+    for (int i = 0; i < n; ++i) out += ".O";
+    return out;
+  };
+  fixture::expect_names_give({
+      {"copper(II) sulfate 5-hydrate", "[Cu+2].[O-]S(=O)(=O)[O-]" + waters(5)},
+      {"sodium carbonate 10-hydrate", "[Na+].[Na+].[O-]C([O-])=O" + waters(10)},
+      {"cobalt(II) chloride 6-hydrate", "[Co+2].[Cl-].[Cl-]" + waters(6)},
+      {"sodium carbonate 1-hydrate", "[Na+].[Na+].[O-]C([O-])=O" + waters(1)},
+      {"sodium carbonate 99-hydrate", "[Na+].[Na+].[O-]C([O-])=O" + waters(99)},
+      {"ethane-1,2-diamine 2-hydrochloride", "NCCN.Cl.Cl"},
+  });
+  fixture::expect_names_refused({"sodium carbonate 0-hydrate", "sodium carbonate 100-hydrate",
+                                 "sodium carbonate 999999-hydrate", "copper(II) sulfate 00-hydrate"});
+}
+
 // "bis" before an unbracketed substituent of a hydrazone multiplies the term
 // (two phenylhydrazones), which the reader does not build: refused, never read as
 // one diphenylhydrazone. The plain and multiplied terms still read.
