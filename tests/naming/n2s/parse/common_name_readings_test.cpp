@@ -510,24 +510,33 @@ TEST(CommonNameReadings, TransitionMetalHalidesAreSalts) {
   });
 }
 
-// A ketone of a mancude ring named without its hydrogen keeps the ring's own
-// indicated hydrogen and gets the added hydrogen as pyridin-2-one does (on a ring
-// nitrogen where the rest still pairs); a name that places the hydrogen is read as
-// written.
-TEST(CommonNameReadings, RingKetonesWithoutTheirHydrogenKeepTheRingsOwn) {
+// A ketone of a mancude ring named without its hydrogen takes the reading that adds
+// the least: where the ring's own hydrogen atom then pairs off, the carbonyl stands
+// where the indicated hydrogen would (2H-pyrrol-2-one, as pyrrol-3-one and
+// pyran-2-one are read), never the lactam with two hydrogens more that the name does
+// not give (oxindole is 1,3-dihydro-2H-indol-2-one). Where the ring is left one atom
+// over, the added hydrogen goes where pyridin-2-one takes it; a name that places the
+// hydrogen is read as written.
+TEST(CommonNameReadings, RingKetonesWithoutTheirHydrogenAddTheLeast) {
   fixture::expect_names_give({
-      {"purin-6-one", "O=c1[nH]cnc2[nH]cnc12"},
+      {"pyrrol-2-one", "O=C1C=CC=N1"},
+      {"pyrrol-3-one", "O=C1C=CN=C1"},
+      {"pyran-2-one", "O=c1cccco1"},
+      {"indol-2-one", "O=C1C=c2ccccc2=N1"},
+      {"indol-3-one", "O=C1C=Nc2ccccc21"},
+      {"purin-6-one", "O=C1N=CN=C2N=CN=C12"},
+      {"benzimidazol-2-one", "O=C1N=c2ccccc2=N1"},
+      {"imidazol-2-one", "O=C1N=CC=N1"},
+      {"imidazol-4-one", "O=C1C=NC=N1"},
       {"9H-purin-6-one", "O=c1[nH]cnc2[nH]cnc12"},
-      {"indol-2-one", "O=C1Cc2ccccc2N1"},
-      {"indol-3-one", "O=C1CNc2ccccc21"},
-      {"benzimidazol-2-one", "O=c1[nH]c2ccccc2[nH]1"},
-      {"imidazol-2-one", "O=c1[nH]cc[nH]1"},
       {"quinolin-2-one", "O=c1ccc2ccccc2[nH]1"},
       {"pyridin-2-one", "O=c1cccc[nH]1"},
       {"pyrimidin-4-one", "O=c1ccnc[nH]1"},
       {"2H-indol-2-one", "O=C1C=c2ccccc2=N1"},
-      {"imidazol-4-one", "O=C1C=NC=N1"},
       {"indol-2(3H)-one", "O=C1Cc2ccccc2N1"},
+      {"1,3-dihydro-2H-indol-2-one", "O=C1Cc2ccccc2N1"},
+      {"1,3-dihydro-2H-pyrrol-2-one", "O=C1CC=CN1"},
+      {"1,5-dihydro-2H-pyrrol-2-one", "O=C1C=CCN1"},
   });
 }
 
