@@ -70,6 +70,9 @@ PtNode* multiplicative_group_of_bracket(BuildState& state, PtNode* bracket);
 std::vector<int32_t> atoms_for_default_in_locant(BuildState& state, PtNode* group, int valency, int copy_index);
 std::string chain_end_locant(const Frag& frag, int primes);
 std::vector<PtNode*> following_siblings_named(const PtNode* element, std::initializer_list<std::string_view> names);
+// The primes a copy's fragments took, on the descriptors of the copy: appended to a
+// locant attribute, else kept as "locantPrimes" for the locants of the text
+// ("(9Z)-" in the second copy of a multiplied acyl names its atom 9').
 void add_primes_to_stereo_locants(PtNode* element, const std::string& primes);
 
 // ---- charges and oxidation numbers -------------------------------------------------

@@ -55,6 +55,18 @@ void clear_parities(MoleculeGraph& g) {
     if (g.is_atom_live(a)) g.atoms[size_t(a)].chirality = 0;
 }
 
+// The perception marks centres of four single-bonded neighbours: a sulfoxide,
+// sulfinate, sulfonium, phosphine oxide or phosphine centre (P, S, As or Se with a
+// multiple bond or three neighbours) it leaves out, and the stereo stage's own test,
+// which compares the centre's neighbours by their symmetry classes, judges it.
+bool centre_left_to_the_stereo_stage(const MoleculeGraph& g, int32_t a) {
+  const int e = g.atoms[size_t(a)].elem;
+  if (e != 15 && e != 16 && e != 33 && e != 34) return false;
+  bool multiple = false;
+  for (int32_t b : g.incident_bonds(a)) multiple = multiple || g.bonds[size_t(b)].order > 1;
+  return multiple || g.neighbors(a).size() + size_t(g.implicit_hydrogens(a)) == 3;
+}
+
 // A parity the build placed on an atom that is no stereocentre (a descriptor put on
 // the wrong atom) is not written, and the structure would lack the stereo the name
 // asks for: the reading is refused instead.
@@ -76,6 +88,7 @@ void refuse_parities_off_stereocentres(const MoleculeGraph& g) {
   mark_stereocentres(bare);
   for (int32_t a : chiral) {
     if (bare.atoms[size_t(a)].stereocentre >= 1 || related.count(a)) continue;
+    if (centre_left_to_the_stereo_stage(g, a) && is_stereocentre_candidate(g, a)) continue;
     // A centre that only the configurations of others make one (the middle carbon
     // of a meso pentitol, 3r) is judged with those kept and its own taken away.
     MoleculeGraph own = copy.copy_structure();

@@ -370,6 +370,38 @@ TEST(CommonNameReadings, HydratesReadAsTheirCompoundBesideWater) {
   for (size_t i = 0; i < pairs.size(); ++i) EXPECT_EQ(lines[i], "same") << cases[i].hydrate;
 }
 
+// Names the namer writes read back to what it named: chains of 110 to 999 carbons
+// (tens with their "a" before the hundreds: decahect is 110, dict 200), a sulfoxide
+// centre (which the perception of four-neighbour centres leaves out), borinic acids, a
+// bracketed multiplied prefix before a lambda parent or another prefix, the peroxol
+// suffix, the word's descriptors before a multiplied bracket (read once), and E/Z
+// inside a multiplied acyl group (each copy's own atoms). DMSO has no stereocentre.
+TEST(CommonNameReadings, NamesTheNamerWritesReadBack) {
+  const auto chain = [](int n) { return std::string(size_t(n), 'C'); };
+  fixture::expect_names_give({
+      {"decahectane", chain(110)},
+      {"henicosahectane", chain(121)},
+      {"dictane", chain(200)},
+      {"nonanonacontadictane", chain(299)},
+      {"trictane", chain(300)},
+      {"decahectan-1-ol", chain(110) + "O"},
+      {"((S)-methylsulfinyl)benzene", "C[S@](=O)c1ccccc1"},
+      {"[(R)-methanesulfinyl]benzene", "C[S@@](=O)c1ccccc1"},
+      {"diphenylborinic acid", "OB(c1ccccc1)c1ccccc1"},
+      {"methyl diphenylborinate", "COB(c1ccccc1)c1ccccc1"},
+      {"imino(dimethyl)-lambda6-sulfanone", "CS(C)(=N)=O"},
+      {"chloro(dimethyl)phenylsilane", "C[Si](C)(Cl)c1ccccc1"},
+      {"2-methylpropane-2-peroxol", "CC(C)(C)OO"},
+      {"(2R,3S,4S,5R)-2,5-bis(hydroxymethyl)oxolane-2,3,4-triol", "OC[C@H]1O[C@](O)(CO)[C@@H](O)[C@@H]1O"},
+      {"beta-D-fructofuranose", "OC[C@H]1O[C@](O)(CO)[C@@H](O)[C@@H]1O"},
+      {"(2S,5S)-2,5-bis(hydroxymethyl)oxolane", "OC[C@@H]1CC[C@@H](CO)O1"},
+      {"2,3-bis(((9Z)-octadec-9-enoyl)oxy)propyl (9Z)-octadec-9-enoate",
+       "CCCCCCCC/C=C\\CCCCCCCC(=O)OCC(COC(=O)CCCCCCC/C=C\\CCCCCCCC)OC(=O)CCCCCCC/C=C\\CCCCCCCC"},
+      {"1,4-bis[(1R)-1-hydroxyethyl]benzene", "C[C@@H](O)c1ccc([C@@H](C)O)cc1"},
+  });
+  fixture::expect_names_refused({"(S)-methanesulfinylmethane"});
+}
+
 // A count in figures before an added molecule ("5-hydrate") is read as its word is
 // ("pentahydrate"), up to the 99 the words spell; none, or more, is refused rather
 // than read as one molecule.
