@@ -1,3 +1,4 @@
+// The build of one parse tree, each phase timed when QV_N2S_TIMING is set.
 #include "naming/n2s/pipeline/molecule_build.h"
 
 #include <chrono>
@@ -30,7 +31,6 @@ struct PhaseClock {
     mark = now;
   }
 };
-
 
 }  // namespace
 
