@@ -9,6 +9,7 @@
 #include "naming/n2s/base/build_state.h"
 #include "naming/n2s/base/parse_tree_xml.h"
 #include "naming/n2s/assembly/structure_building.h"
+#include "naming/n2s/pipeline/molecule_build.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include <exception>
 #include <string_view>
 
-#include "naming/n2s/parse/name_entry.h"
+#include "naming/n2s/pipeline/name_entry.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string_view text(reinterpret_cast<const char*>(data), size);

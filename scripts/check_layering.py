@@ -19,7 +19,8 @@ program, on top. A file fails when it includes
   - within a naming engine, a header of a stage after its own in NAMING_STAGES; a
     file directly in the engine's folder or in a stage folder not listed fails too,
   - <regex> outside src/naming/, or a header of src/naming/ that hands <regex> on
-    (itself or through the naming headers it includes) included from outside it.
+    (itself or through the naming headers it includes) included from outside it,
+  - a header named by a macro (#include HEADER): the check cannot tell which it is.
 A library of BELOW_WINDOWS listed above gui in src/CMakeLists.txt fails there, so
 that the rules above keep every gui header and Dear ImGui out of it.
 Each failure is printed as "FILE:LINE: message"; the exit code is 1 when there is one.
@@ -48,12 +49,13 @@ FLOORS = {WINDOWS: (GUI_FLOORS, "GUI_FLOORS", "the windows"),
 # workspace/headless_commands.h, so it sits below gui and includes none of it.
 BELOW_WINDOWS = ["bridge"]
 # The stage folders of each naming engine, first to last: a stage may include its
-# own headers, those of earlier stages and base, never a later stage's. A later
-# stage's service that an earlier one needs is declared in base (n2s: the stage
-# interface of base/build_stages.h; oc: the recursive entries of
-# base/recursive_naming.h), so there are no exceptions.
+# own headers, those of earlier stages and base, never a later stage's (and
+# check_symbol_layering.py keeps its objects from calling one). The per-name
+# pipeline of n2s runs every stage, so it is the last; oc's namers below the
+# component namer reach it through the table of base/recursive_naming.h, so there
+# are no exceptions.
 NAMING_STAGES = {
-    "naming/n2s": ["base", "parse", "components", "processing", "assembly", "rings", "stereo"],
+    "naming/n2s": ["base", "parse", "components", "rings", "processing", "assembly", "stereo", "pipeline"],
     "naming/oc": ["base", "retained", "ring_systems", "numbering", "groups", "ions", "components",
                   "adapter"],
 }
@@ -85,6 +87,7 @@ IMGUI_PATTERNS = [
 ]
 
 INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]')
+MACRO_INCLUDE = re.compile(r"^\s*#\s*include\s+([A-Za-z_]\w*)")
 ADD_SUBDIRECTORY = re.compile(r"^\s*add_subdirectory\s*\(\s*([A-Za-z0-9_./-]+)")
 
 
@@ -155,7 +158,8 @@ def matches(name, patterns):
 
 
 def includes_of(path):
-    """(line number, bracket, name) of each #include outside comments and #if 0 blocks."""
+    """(line number, bracket, name) of each #include outside comments and #if 0 blocks;
+    the bracket is empty for a header named by a macro."""
     out = []
     in_comment = False
     if0_depth = 0
@@ -195,6 +199,8 @@ def includes_of(path):
             m = INCLUDE.match(text)
             if m:
                 out.append((number, m.group(1), m.group(2).strip()))
+            elif MACRO_INCLUDE.match(text):
+                out.append((number, "", MACRO_INCLUDE.match(text).group(1)))
     return out
 
 
@@ -282,6 +288,9 @@ def main(argv):
         shown = "src/" + rel
         in_platform = rel.startswith("platform/")
         for number, bracket, name in includes_of(os.path.join(src, rel)):
+            if not bracket:
+                violations.append((shown, number, f"includes a header named by the macro {name}; name the header"))
+                continue
             if matches(name, IMGUI_PATTERNS):
                 if not may_use_imgui(lib):
                     violations.append((shown, number,

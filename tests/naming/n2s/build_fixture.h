@@ -14,6 +14,7 @@
 #include "naming/n2s/base/parse_tree_xml.h"
 #include "naming/n2s/base/tree_edits.h"
 #include "naming/n2s/assembly/structure_building.h"
+#include "naming/n2s/pipeline/molecule_build.h"
 #include "rdkit_compare.h"
 #include "support/oracle.h"
 

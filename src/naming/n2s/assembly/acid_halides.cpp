@@ -12,9 +12,34 @@
 #include "naming/n2s/assembly/structure_building.h"
 
 namespace quorvane::naming {
+namespace {
+
+// The most molecules a count written in figures adds ("copper(II) sulfate
+// 5-hydrate", which the parser reads as a locant before the added molecule): as
+// many as the multiplier words spell (nonanonacontahydrate).
+constexpr int kMaxAddedMoleculeCount = 99;
+
+// The count of such a number, or -1 when the element is none; throws for a count
+// of 0 or past kMaxAddedMoleculeCount.
+int added_molecule_count(const PtNode* before) {
+  if (!before || before->name != "locant") return -1;
+  std::string digits = before->value;
+  if (!digits.empty() && digits.back() == '-') digits.pop_back();
+  if (digits.empty() ||
+      !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }))
+    return -1;
+  const int n = text_to_int(digits);
+  if (n < 1 || n > kMaxAddedMoleculeCount)
+    throw std::runtime_error("an added-molecule count of " + digits + " (at least 1, at most " +
+                             std::to_string(kMaxAddedMoleculeCount) + ")");
+  return n;
+}
+
+}  // namespace
 
 // Builds the fragment of a word's one functional group into `list`, with the copies
-// a multiplier before the group asks for; returns that multiplier (-1 for none).
+// a multiplier (or, before an added molecule, a count in figures) before the group
+// asks for; returns that multiplier (-1 for none).
 int read_functional_group_word(BuildState& state, PtNode* word, std::vector<Frag*>& list) {
   const std::vector<PtNode*> fgs = word->descendants_named("functionalGroup");
   if (fgs.size() != 1) throw std::runtime_error("Expected exactly 1 functionalGroup. Found " + std::to_string(fgs.size()));
@@ -26,8 +51,9 @@ int read_functional_group_word(BuildState& state, PtNode* word, std::vector<Frag
   }
   list.push_back(f);
   PtNode* before = g->previous_sibling();
-  if (!before || before->name != "multiplier") return -1;
-  const int n = text_to_int(before->attribute_or("value", ""));
+  const int figures = g->attribute_or("type", "") == "addedMolecule" ? added_molecule_count(before) : -1;
+  if (figures < 0 && (!before || before->name != "multiplier")) return -1;
+  const int n = figures >= 0 ? figures : text_to_int(before->attribute_or("value", ""));
   for (int i = 1; i < n; ++i) list.push_back(state.add_plain_fragment_copy(f));
   before->parent->detach_child(size_t(before->parent->index_of_child(before)));
   return n;

@@ -265,10 +265,19 @@ void resolve_multiplied_element(BuildState& state, PtNode* e) {
   PtNode* p = e->parent;
   const size_t h = size_t(p->index_of_child(e));
   std::unique_ptr<PtNode> self = p->detach_child(h);
+  // Descriptors written before the multiplier ("(2R,5R)-2,5-bis(hydroxymethyl)oxolane")
+  // are the word's, read once from its first part: the copies go without them.
+  std::vector<std::unique_ptr<PtNode>> word_descriptors;
+  while (!self->children.empty() && self->children.front()->name == "stereoChemistry")
+    word_descriptors.push_back(self->detach_child(0));
   remove_multiplier_child(self.get());
   // made[i] is copy (m - 1 - i); the element itself comes last.
   std::vector<std::unique_ptr<PtNode>> made;
-  for (int k = m - 1; k >= 1; --k) made.push_back(state.clone_with_fragments(self.get(), k));
+  for (int k = m - 1; k >= 1; --k) {
+    made.push_back(state.clone_with_fragments(self.get(), k));
+    add_primes_to_stereo_locants(made.back().get(), std::string(size_t(k), '\''));
+  }
+  for (size_t i = word_descriptors.size(); i-- > 0;) self->insert_child(0, std::move(word_descriptors[i]));
   made.push_back(std::move(self));
   if (!locants.empty()) {
     for (int i = 0; i < int(made.size()); ++i) {

@@ -6,6 +6,7 @@
 
 #include "naming/n2s/base/tree_edits.h"
 #include "naming/n2s/assembly/structure_building.h"
+#include "naming/n2s/processing/structural_modifiers.h"
 
 namespace quorvane::naming {
 namespace {
@@ -145,8 +146,12 @@ std::vector<PtNode*> following_siblings_named(const PtNode* e, std::initializer_
 }
 
 void add_primes_to_stereo_locants(PtNode* e, const std::string& primes) {
-  for (PtNode* s : e->descendants_named("stereoChemistry"))
-    if (const std::string* l = s->attribute("locant")) s->set_attribute("locant", *l + primes);
+  for (PtNode* s : e->descendants_named("stereoChemistry")) {
+    if (const std::string* l = s->attribute("locant"))
+      s->set_attribute("locant", *l + primes);
+    else
+      s->set_attribute("locantPrimes", s->attribute_or("locantPrimes", "") + primes);
+  }
 }
 
 std::string chain_end_locant(const Frag& f, int p) {

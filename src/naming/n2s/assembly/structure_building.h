@@ -1,7 +1,7 @@
-// Structure building over a decorated parse tree: the driver, substitutive,
-// additive and multiplicative bonding, the equivalence tests of unlocanted
-// substitution, the structural modifiers of substituents and roots, the charge
-// special cases and the builders of the functional-class word rules.
+// Structure building over a decorated parse tree: word resolution, substitutive,
+// additive and multiplicative bonding, unlocanted substitution, the charge special
+// cases and oxidation numbers, the builders of the functional-class word rules,
+// the unification of all fragments and its valence checks.
 #pragma once
 
 #include <cstdint>
@@ -14,27 +14,17 @@
 
 namespace quorvane::naming {
 
-// ---- the driver --------------------------------------------------------------------
-// The whole stage on a "molecule" tree whose groups have their fragments.
-Frag build_molecule(BuildState& state, PtNode* root);
 // printf-style formatting into a text of whatever length the arguments need.
 std::string format_text(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
-// ---- services of the neighbouring stages ---------------------------------------------
-// Stereo descriptors of the name applied to the unified result (the stereo stage).
-void apply_stereochemistry(BuildState& state, PtNode* root, Frag& result,
-                           const std::unordered_map<const Frag*, std::vector<int32_t>>& positions);
-// Whether the stereo stage accepts the atom as a possible tetrahedral stereocentre.
-bool is_stereocentre_candidate(const MoleculeGraph& graph, int32_t atom);
-// Throws when a stated bridgehead configuration leaves its partner bridgehead, a
-// stereocentre, unstated.
-void refuse_half_stated_bridgeheads(const MoleculeGraph& graph);
-// The symmetry test's first round for every atom at once (1 where the symmetry
-// classes of its neighbours alone make it a centre): it reads the constitution only,
-// so it stays valid while stereo changes, and spares the test a copy of the
-// structure per atom.
-std::vector<int> stereocentre_class_screen(const MoleculeGraph& graph);
-bool is_stereocentre_candidate(const MoleculeGraph& graph, int32_t atom, const std::vector<int>* screen);
+// ---- the checks of the unified structure ------------------------------------------------
+// Every atom within the valence its element, charge or stated lambda number allows,
+// hydrogen counts of charged and lambda atoms settled; throws the deferred refusal.
+void check_valences(BuildState& state, Frag& result,
+                    const std::unordered_map<const Frag*, std::vector<int32_t>>& positions);
+// A metal bonded to a carbon of a cyclopentadiene ring ("dicyclopentadienylnickel"
+// read as the sigma-bonded dienes) is refused.
+void refuse_sigma_cyclopentadienyl_metal(const MoleculeGraph& graph);
 
 // ---- scope and substitutive bonding ------------------------------------------------
 PtNode* bracket_group(const PtNode* bracket);
@@ -80,28 +70,10 @@ PtNode* multiplicative_group_of_bracket(BuildState& state, PtNode* bracket);
 std::vector<int32_t> atoms_for_default_in_locant(BuildState& state, PtNode* group, int valency, int copy_index);
 std::string chain_end_locant(const Frag& frag, int primes);
 std::vector<PtNode*> following_siblings_named(const PtNode* element, std::initializer_list<std::string_view> names);
+// The primes a copy's fragments took, on the descriptors of the copy: appended to a
+// locant attribute, else kept as "locantPrimes" for the locants of the text
+// ("(9Z)-" in the second copy of a multiplied acyl names its atom 9').
 void add_primes_to_stereo_locants(PtNode* element, const std::string& primes);
-
-// ---- structural modifiers --------------------------------------------------------------
-void apply_unlocanted_unsaturation(BuildState& state, Frag* frag, int order, int count);
-std::vector<int32_t> find_bonds_to_unsaturate(const Frag& frag, int order, bool relaxed);
-void apply_hydro_prefixes(BuildState& state, Frag* frag, const std::vector<PtNode*>& hydro_elements);
-std::string element_symbol_string(int element);
-
-
-
-std::string read_digit_run(const std::string& text, size_t& cursor);
-
-
-// ---- group attributes and add instructions -------------------------------------------
-// Numbers a fused ring fragment systematically (defined with the fused-ring builder).
-void number_fused_ring(Frag& frag);
-void apply_functional_ids(PtNode* group, Frag* frag);
-void add_greek_locants(PtNode* group, Frag* frag);
-void apply_homology_labels(PtNode* group, Frag* frag);
-std::vector<int32_t> carbon_neighbours_except(const MoleculeGraph& graph, int32_t atom, int32_t excluded);
-int parse_atom_reference_type(const std::string& text);
-bool locants_are_front_locants(const std::vector<std::string>& locants, const PtNode* group);
 
 // ---- charges and oxidation numbers -------------------------------------------------
 void apply_charge_special_cases(BuildState& state, PtNode* root);

@@ -1,6 +1,6 @@
 // Substitutive bonding: which groups a substituent may bond to (its scope), the
-// locant searches in that scope, the atom an unplaced out-atom ends up on, and the
-// bond from a substituent's out-atom to an atom of its parent.
+// locant searches in that scope, and the bond from a substituent's out-atom to an
+// atom of its parent.
 #include <algorithm>
 #include <deque>
 #include <stdexcept>
@@ -212,52 +212,6 @@ void Frag::merge_out_atoms_for_substitution(PtNode* group) {
   add_out_atom(a, sum, true);
 }
 
-namespace {
-
-// An unlocanted free valence on a bare ring whose free atoms differ ("thiazolyl",
-// "tetrahydropyranyl", "quinuclidinyl") would stand at the first of them: refused.
-// A ring carrying its own groups (tolyl, mesityl) places the valence by its token,
-// and an ylidene keeps its first place (norbornylidenediphenol).
-// The valence goes to the first candidate.
-void radical_warning(BuildState& state, const Frag& f, const OutAtom& out, const std::vector<int32_t>& candidates) {
-  const std::string st = f.sub_type();
-  if ((st == "alkaneStem" || st == "heteroStem") && f.first_atom_id() == candidates.front()) return;
-  const std::vector<int32_t> atoms = f.live_atom_list();
-  const bool bare_ring = std::all_of(atoms.begin(), atoms.end(), [&](int32_t a) { return f.ring_atom(a); });
-  if (bare_ring && out.valency == 1 && unlocanted_substitution_is_ambiguous(f, candidates, 1))
-    throw_deferred_feature("an unlocanted ring group whose positions differ (the name must give its locant)");
-  state.warnings.push_back("Positioning of radical on fragment");
-}
-
-[[noreturn]] void no_room() {
-  throw std::runtime_error("Failed to assign all unlocanted radicals to actual atoms without violating valency");
-}
-
-}  // namespace
-
-int32_t BuildState::position_out_atom(Frag* f, const OutAtom& out) {
-  std::vector<int32_t> c = f->next_suitable_atom(out.atom, 1, out.valency, true, false, nullptr);
-  bool queued = false;
-  for (const InterFragmentBond& b : pending_bonds) queued = queued || b.frag_a == f || b.frag_b == f;
-  if (!c.empty() && queued) {
-    const PromisedValency p = queued_valency(f);
-    std::vector<int32_t> selected;
-    for (int32_t a : c) {
-      const int n = int(std::count(c.begin(), c.end(), a));
-      auto it = p.find(a);
-      if (n - (it == p.end() ? 0 : it->second) >= out.valency) selected.push_back(a);
-    }
-    if (!selected.empty()) c = selected;
-  }
-  if (c.empty()) no_room();
-  radical_warning(*this, *f, out, c);
-  return c.front();
-}
-
-int32_t BuildState::out_atom_position(Frag* f, const OutAtom& out) {
-  return out.set_explicitly ? out.atom : position_out_atom(f, out);
-}
-
 void BuildState::form_substitutive_bond(Frag* s, Frag* p, int32_t a) {
   if (s->token && s->token->attribute_or("subType", "") == "epoxyLike") {
     if (s->out_atoms.size() >= 2 && s->out_atoms[0].locant.empty() && s->out_atoms[1].locant.empty())
@@ -274,7 +228,7 @@ void BuildState::form_substitutive_bond(Frag* s, Frag* p, int32_t a) {
   int32_t atom = out.atom;
   if (!out.set_explicitly) {
     const std::vector<int32_t> c = s->next_suitable_atom(out.atom, 1, out.valency, false, false, nullptr);
-    if (c.empty()) no_room();
+    if (c.empty()) throw_no_room_for_radicals();
     radical_warning(*this, *s, out, c);
     atom = c.front();
   }

@@ -199,7 +199,6 @@ struct Frag {
   std::string sub_type() const;  // the "subType" of the group element, "" without one
   bool has_atom_for_valency(int valency) const;
   void merge_out_atoms_for_substitution(PtNode* group);
-  void resolve_pending_parities();
   int total_charge() const;
   int32_t add_terminal_atom(int32_t atom, const std::string& symbol);
   int32_t unsaturate_from_atom(int32_t atom, int order);
@@ -380,36 +379,17 @@ std::vector<int32_t> choose_equivalent_atoms(const Frag& frag, const std::vector
 std::vector<int32_t> atoms_of_unique_class(const Frag& frag, const std::vector<int32_t>& candidates, int count);
 std::vector<int32_t> atoms_of_unique_environment(const Frag& frag, const std::vector<int32_t>& candidates, int count);
 
-// Isotope specifications of a name.
-struct IsotopeSpec {
-  int element = 0;  // 1 for deuterium "d"; 0 when the symbol names no element
-  int mass = 0;
-  int count = 1;
-  bool has_locants = false;
-  std::vector<std::string> locants;
-};
-std::string superscript_digits_to_ascii(std::string text);
-IsotopeSpec parse_isotope_specification(const std::string& type, const std::string& text);
-// The substituent and root pass: applies only locanted (or only unlocanted) ones.
-void apply_isotope_specification(BuildState& state, Frag& frag, PtNode* element, bool locanted_pass);
-// The isotope specifications a substituent handed to its parent, applied to the
-// parent's hydrogens (or atoms of the element) once the substituent has bonded.
-void apply_parent_isotopes(BuildState& state, const PtNode* substituent);
-// Isotopes written around a suffix; true when applied (the element is removed).
-bool apply_suffix_isotope_specification(BuildState& state, Frag& frag, PtNode* element, bool must_apply);
+// Placing an out-atom the name left unlocanted (BuildState::position_out_atom): the
+// warning, or the refusal of an ambiguous ring group, for the chosen first
+// candidate, and the failure when no atom has room.
+void radical_warning(BuildState& state, const Frag& frag, const OutAtom& out, const std::vector<int32_t>& candidates);
+[[noreturn]] void throw_no_room_for_radicals();
 
 bool parse_element_locant(const std::string& text, std::string& element, int& primes, std::string& plain);
 std::unique_ptr<Frag> copy_fragment(const Frag& source, int primes);
 void append_fragment_contents(const Frag& source, Frag& target, std::vector<int32_t>& map,
                               bool with_aromatic_hydrogen_atoms);
 void remove_terminal_oxygen(BuildState& state, Frag& frag, int32_t atom, int order);
-
-// Structure building's steps that component processing also runs: the structural
-// modifiers of a substituent or root (on the copies of ring assemblies and spiro
-// components), and the ring closure of a cyclic sugar.
-void apply_locanted_modifiers(BuildState& state, PtNode* sub_or_root);
-void apply_unlocanted_modifiers(BuildState& state, PtNode* sub_or_root);
-void close_carbohydrate_ring(Frag* frag, PtNode* ring_size_element, int32_t carbonyl_atom, int ring_size);
 
 // The sum of the orders of the atom's bonds, hydrogen bonds left out.
 int bond_order_sum(const Frag& frag, int32_t atom);

@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <stdexcept>
 
-#include "naming/n2s/base/build_stages.h"
-#include "naming/n2s/base/build_budget.h"
 #include "naming/n2s/base/build_state.h"
 
 namespace quorvane::naming {
@@ -195,21 +193,5 @@ int BuildState::bond_count_with_pending(const Frag* frag, int32_t atom) const {
     if ((q.frag_a == frag && q.atom_a == atom) || (q.frag_b == frag && q.atom_b == atom)) ++n;
   return n;
 }
-
-}  // namespace quorvane::naming
-
-namespace quorvane::naming {
-
-// What the per-name pipeline sees of the build state.
-
-void BuildStateDeleter::operator()(BuildState* state) const { delete state; }
-BuildStatePtr make_build_state() {
-  begin_structure_budget();
-  return BuildStatePtr(new BuildState());
-}
-
-std::vector<std::string> take_build_warnings(BuildState& state) { return std::move(state.warnings); }
-std::vector<std::string> pending_axial_descriptors(const BuildState& state) { return state.deferred_axial_descriptors; }
-bool unlocanted_rs_as_axial(const BuildState& state) { return state.has_deferred_axial_descriptors; }
 
 }  // namespace quorvane::naming

@@ -18,21 +18,25 @@ std::vector<PtNode*> components_inside(const PtNode& bracket) {
   return out;
 }
 
-// "chloro(trimethyl)silane", "chloro(diphenyl)methane": brackets round one
-// multiplied simple prefix just before the parent only set it apart from the
-// prefix before; the prefix is substituted as written without them. Inside a
-// substituent ("((dihydroxyamino)amino)") the brackets decide what the
-// multiplier covers and stay.
-bool encloses_one_multiplied_prefix(const PtNode& e) {
+// "chloro(trimethyl)silane", "chloro(diphenyl)methane", "imino(dimethyl)-lambda6-
+// sulfanone", "chloro(dimethyl)phenylsilane": brackets round one multiplied simple
+// prefix of the word, before its parent or before another prefix of it, only set it
+// apart from the prefix before; the prefix is substituted as written without them.
+// Inside a substituent ("((dihydroxyamino)amino)") the brackets decide what the
+// multiplier covers and stay. The closing bracket, or -1 when the element is no such
+// prefix.
+int enclosing_bracket_of_one_multiplied_prefix(const PtNode& e) {
   const auto& c = e.children;
-  if (e.name != "substituent" || c.size() < 4 || c.front()->name != "openbracket" || c.back()->name != "closebracket" ||
-      c[1]->name != "multiplier" || c[2]->name != "group")
-    return false;
+  const size_t close = !c.empty() && c.back()->name == "hyphen" ? c.size() - 2 : c.size() - 1;
+  if (e.name != "substituent" || c.size() < 4 || close < 3 || c.front()->name != "openbracket" ||
+      c[close]->name != "closebracket" || c[1]->name != "multiplier" || c[2]->name != "group")
+    return -1;
   const PtNode* next = e.next_sibling();
-  if (!e.parent || e.parent->name != "word" || !next || next->name != "root") return false;
-  for (size_t i = 3; i + 1 < c.size(); ++i)
-    if (c[i]->name != "suffix") return false;
-  return true;
+  if (!e.parent || e.parent->name != "word" || !next || (next->name != "root" && next->name != "substituent"))
+    return -1;
+  for (size_t i = 3; i < close; ++i)
+    if (c[i]->name != "suffix") return -1;
+  return int(close);
 }
 
 }  // namespace
@@ -42,9 +46,9 @@ void make_bracket_elements(const std::vector<PtNode*>& components, std::vector<P
   PtNode* open = nullptr;
   bool nested = false;
   for (PtNode* e : components) {
-    if (depth == 0 && encloses_one_multiplied_prefix(*e)) {
+    if (const int close = depth == 0 ? enclosing_bracket_of_one_multiplied_prefix(*e) : -1; close >= 0) {
+      e->children[size_t(close)]->remove_from_parent();
       e->children.front()->remove_from_parent();
-      e->children.back()->remove_from_parent();
       continue;
     }
     std::vector<PtNode*> snapshot;

@@ -6,7 +6,6 @@
 #include <unordered_map>
 #include <unordered_set>
 
-#include "naming/n2s/base/build_stages.h"
 
 namespace quorvane::naming {
 namespace {
@@ -83,7 +82,5 @@ void component_generate(PtNode& root) {
   }
   for (PtNode* b : brackets) move_heteroatom_prefixes(b);
 }
-
-void generate_components(PtNode& tree) { component_generate(tree); }
 
 }  // namespace quorvane::naming

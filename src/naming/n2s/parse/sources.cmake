@@ -1,5 +1,5 @@
-# Normalisation, parsing and the per-name driver: fixed names, the compiled grammar,
-# annotator, tokeniser, word rules, rewrites, the pipeline and structure comparison.
+# Normalisation and parsing: fixed names, the compiled grammar, annotator, tokeniser,
+# word rules and the rewrites tried when a name does not parse.
 list(APPEND QV_NAMING_N2S_SOURCES
   parse/name_normalisation.cpp
   parse/fixed_name_tables.cpp
@@ -20,7 +20,4 @@ list(APPEND QV_NAMING_N2S_SOURCES
   parse/hydrazine_rewrite.cpp
   parse/carbamimidothioate_rewrite.cpp
   parse/addition_compound_rewrite.cpp
-  parse/name_pipeline.cpp
-  parse/name_entry.cpp
-  parse/structure_comparison.cpp
 )

@@ -21,10 +21,14 @@ std::string word_type_name(WordKind kind) {
 
 }  // namespace
 
-void check_name_bounds(std::string_view name) {
+void check_name_length(std::string_view name) {
   if (name.size() > kMaxNameLength)
     throw std::runtime_error("ZODEV: name longer than " + std::to_string(kMaxNameLength) +
                              " bytes; refusing to parse it");
+}
+
+void check_name_bounds(std::string_view name) {
+  check_name_length(name);
   for (size_t i = 0; i < name.size();) {
     if (name[i] < '0' || name[i] > '9') {
       ++i;

@@ -33,5 +33,9 @@ bool read_component_ratios(std::string_view name, std::vector<int>& ratios, size
 // number N in the name is out of range; refusing it" (N as written, for more than
 // six digits after leading zeros).
 void check_name_bounds(std::string_view name);
+// The first of those alone, for the entries to run before any normalisation or
+// rewrite: the standard library's regular expressions recurse once per character
+// and overflow the stack on a name of some tens of kilobytes.
+void check_name_length(std::string_view name);
 
 }  // namespace quorvane::naming

@@ -6,6 +6,7 @@
 
 #include "naming/n2s/base/tree_edits.h"
 #include "naming/n2s/processing/carbohydrates.h"
+#include "naming/n2s/processing/structural_modifiers.h"
 
 namespace quorvane::naming {
 namespace {

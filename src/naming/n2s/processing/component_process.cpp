@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <stdexcept>
 
-#include "naming/n2s/base/build_stages.h"
 #include "naming/n2s/base/tree_edits.h"
 #include "naming/n2s/components/functional_replacement.h"
 #include "naming/n2s/processing/carbohydrates.h"
@@ -224,7 +223,5 @@ void component_process(BuildState& state, PtNode* root) {
   for (size_t i = words.size(); i-- > 0;) process_word_components(state, words[i], int(words.size()));
   process_word_rules(state, root);
 }
-
-void process_components(BuildState& state, PtNode& tree) { component_process(state, &tree); }
 
 }  // namespace quorvane::naming

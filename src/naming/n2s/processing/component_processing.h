@@ -13,6 +13,15 @@
 
 namespace quorvane::naming {
 
+// The resource attributes of a group's fragment (BuildState::build_group_fragment)
+// and its add instructions.
+void apply_functional_ids(PtNode* group, Frag* frag);
+void add_greek_locants(PtNode* group, Frag* frag);
+void apply_homology_labels(PtNode* group, Frag* frag);
+std::vector<int32_t> carbon_neighbours_except(const MoleculeGraph& graph, int32_t atom, int32_t excluded);
+int parse_atom_reference_type(const std::string& text);
+bool locants_are_front_locants(const std::vector<std::string>& locants, const PtNode* group);
+
 // Suffix fragments and the group-side instructions of suffix rules.
 void build_suffix_fragments(BuildState& state, const std::vector<PtNode*>& suffixes, Frag& group_frag,
                             const std::string& group_type, const std::string& group_subtype);

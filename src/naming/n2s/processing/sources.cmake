@@ -1,5 +1,6 @@
-# Component processing: suffixes, prefixes, locants, carbohydrates, ring assemblies, spiro
-# systems, bridges and the word-level rules.
+# Component processing: group fragments, suffixes, prefixes, locants, the structural
+# modifiers, carbohydrates, ring assemblies, spiro systems, bridges and the word-level
+# rules.
 list(APPEND QV_NAMING_N2S_SOURCES
   processing/suffix_rules.cpp
   processing/suffix_fragments.cpp
@@ -22,4 +23,12 @@ list(APPEND QV_NAMING_N2S_SOURCES
   processing/ring_assemblies.cpp
   processing/spiro_components.cpp
   processing/polycyclic_spiro.cpp
+  processing/structural_modifiers.cpp
+  processing/hydro_prefixes.cpp
+  processing/unsaturation.cpp
+  processing/subtractive_prefixes.cpp
+  processing/isotopes.cpp
+  processing/carbohydrate_rings.cpp
+  processing/group_attributes.cpp
+  processing/add_instructions.cpp
 )

@@ -16,7 +16,6 @@
 
 #include "chem/sssr.h"
 #include "core/graph.h"
-#include "naming/n2s/base/build_stages.h"
 #include "naming/n2s/base/build_state.h"
 #include "naming/n2s/base/parse_tree.h"
 
@@ -117,6 +116,30 @@ bool set_ring_pair_configuration(MoleculeGraph& graph, int32_t a, int32_t b,
 // ---- one run of the stereo stage --------------------------------------------------------------
 using FragmentAtomMap = std::unordered_map<const Frag*, std::vector<int32_t>>;
 
+// The stereo descriptors of the name applied to the unified result.
+void apply_stereochemistry(BuildState& state, PtNode* root, Frag& result, const FragmentAtomMap& positions);
+// The parities that waited for unification placed on the unified fragment; those
+// left on atoms that are no stereocentre candidates dropped.
+void resolve_pending_parities(Frag& fragment);
+// Whether the atom may be a tetrahedral stereocentre.
+bool is_stereocentre_candidate(const MoleculeGraph& graph, int32_t atom);
+// The symmetry test's first round for every atom at once (1 where the symmetry
+// classes of its neighbours alone make it a centre): it reads the constitution only,
+// so it stays valid while stereo changes, and spares the test a copy of the
+// structure per atom.
+std::vector<int> stereocentre_class_screen(const MoleculeGraph& graph);
+bool is_stereocentre_candidate(const MoleculeGraph& graph, int32_t atom, const std::vector<int>* screen);
+// Throws when a stated bridgehead configuration leaves its partner bridgehead, a
+// stereocentre, unstated.
+void refuse_half_stated_bridgeheads(const MoleculeGraph& graph);
+
+// The SMILES of a graph and its atom ids in text order; the image of one of them in
+// the graph read back from that text (-1 when there is none). The stamping and the
+// pipeline's neighbour orders find atoms through them.
+std::string smiles_with_order(const MoleculeGraph& graph, std::vector<int32_t>& order);
+int32_t image_in_text_order(const std::vector<int32_t>& order, const MoleculeGraph& parsed, const MoleculeGraph& source,
+                            int32_t atom);
+
 struct DeferredCentre {
   int32_t atom = -1;
   char letter = 'R';
@@ -196,9 +219,15 @@ bool is_usable_stereo_element(const MoleculeGraph& graph, const StereoElement& e
 std::string stereo_element_descriptor_text(const MoleculeGraph& graph, const StereoElement& element);
 std::vector<int32_t> stereo_element_atoms(const StereoElement& element);
 bool same_element_atoms(const StereoElement& a, const StereoElement& b);
+// One valid stereo element of a graph as a comparable record.
+struct StereoElementDescriptor {
+  uint8_t kind = 0;
+  std::string descriptor;
+  std::vector<int> ranks;  // canonical ranks of the element's atoms, sorted
+  auto operator<=>(const StereoElementDescriptor&) const = default;
+};
 // The usable stored elements as sorted records (kind, descriptor text, canonical
-// ranks of their atoms): two builds of one name compare by it.
-using StereoFingerprintEntry = StereoElementDescriptor;
-std::vector<StereoFingerprintEntry> stereo_element_fingerprint(const MoleculeGraph& graph);
+// ranks of their atoms): the structure comparison compares two builds by them.
+std::vector<StereoElementDescriptor> stereo_element_fingerprint(const MoleculeGraph& graph);
 
 }  // namespace quorvane::naming

@@ -9,7 +9,6 @@
 #include "chem/canonical_ranking.h"
 #include "chem/planar_chirality.h"
 #include "chem/stereo_descriptors.h"
-#include "naming/n2s/base/build_stages.h"
 #include "naming/n2s/base/tree_edits.h"
 #include "naming/n2s/stereo/name_stereo.h"
 
@@ -281,7 +280,7 @@ void apply_unlocanted_element_descriptors(MoleculeGraph& graph, const std::vecto
   }
 }
 
-std::vector<StereoFingerprintEntry> stereo_element_fingerprint(const MoleculeGraph& graph) {
+std::vector<StereoElementDescriptor> stereo_element_fingerprint(const MoleculeGraph& graph) {
   std::vector<StereoElement> kept;
   for (const StereoElement& e : graph.stereo_elements)
     if (is_usable_stereo_element(graph, e)) kept.push_back(e);
@@ -308,15 +307,6 @@ std::vector<StereoFingerprintEntry> stereo_element_fingerprint(const MoleculeGra
   }
   std::sort(out.begin(), out.end());
   return out;
-}
-
-// The pipeline's names for the two services.
-std::vector<StereoElementDescriptor> stereo_element_descriptors(const MoleculeGraph& graph) {
-  return stereo_element_fingerprint(graph);
-}
-
-void apply_axial_descriptors(MoleculeGraph& graph, const std::vector<std::string>& descriptors) {
-  apply_unlocanted_element_descriptors(graph, descriptors);
 }
 
 }  // namespace quorvane::naming

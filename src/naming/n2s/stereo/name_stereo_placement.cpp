@@ -84,8 +84,11 @@ bool match_locant_in_fragment(StereoRun& run, const Frag* frag, const StereoDesc
 bool place_locanted_descriptor(StereoRun& run, const PtNode* element, const StereoDescriptor& d, bool any_atom,
                                int32_t& atom, int32_t& bond) {
   const bool ez = d.letter == 'E' || d.letter == 'Z';
+  // A descriptor of a multiplied copy names the copy's primed atoms.
+  StereoDescriptor primed = d;
+  primed.locant += element->attribute_or("locantPrimes", "");
   for (const Frag* f : candidate_fragments_for_descriptor(run, element, ez))
-    if (match_locant_in_fragment(run, f, d, any_atom, atom, bond)) return true;
+    if (match_locant_in_fragment(run, f, primed, any_atom, atom, bond)) return true;
   return false;
 }
 

@@ -8,4 +8,6 @@ list(APPEND QV_NAMING_N2S_SOURCES
   stereo/name_stereo_placement.cpp
   stereo/name_stereo_driver.cpp
   stereo/name_stereo_axial.cpp
+  stereo/bridgehead_stereo.cpp
+  stereo/pending_parities.cpp
 )

@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "naming/n2s/parse/name_entry.h"
+#include "naming/n2s/pipeline/name_entry.h"
 
 namespace quorvane::naming::oc {
 namespace {

@@ -1,7 +1,9 @@
 // The namer's recursive entries and the state of one naming call. The ring, prefix
 // and shortcut namers below the component namer name the side components and
-// branches they meet through these; the component namer (components/) defines
-// name_component and name_subgraph, so none of them includes the conductor itself.
+// branches they meet through these, inside a call of the component namer: the
+// calls go up the stage order, so they go through a table of the component
+// namer's entries that it fills itself (components/component_namer.cpp, before
+// main), and none of those stages includes or links against the conductor.
 #pragma once
 
 #include <functional>
@@ -17,6 +19,8 @@ namespace quorvane::naming::oc {
 
 struct NamedComponent;
 
+// Each entry calls the component namer through the table; called before it is
+// filled (a program without the component namer) it throws OcUnported.
 std::string name_component(const Molecule& molecule, const std::set<int>& atoms, NamedComponent* record,
                            bool isotopes);
 std::string name_subgraph(const Molecule& molecule, int root, const std::set<int>& excluded, int attachment,
@@ -30,6 +34,16 @@ std::string name_subgraph_with_locants(const Molecule& molecule, int root, const
 // when the component was named without a numbered parent).
 std::string name_component_with_locants(const Molecule& molecule, const std::set<int>& atoms,
                                         std::map<int, std::string>& atom_locants);
+
+// The component namer's entries behind the four above; install_recursive_namers
+// is called once, by the component namer, before any naming.
+struct RecursiveNamers {
+  std::string (*component)(const Molecule&, const std::set<int>&, NamedComponent*, bool) = nullptr;
+  std::string (*subgraph_with_locants)(const Molecule&, int, const std::set<int>&, int, bool&,
+                                       std::map<std::string, int>&) = nullptr;
+  std::string (*component_with_locants)(const Molecule&, const std::set<int>&, std::map<int, std::string>&) = nullptr;
+};
+bool install_recursive_namers(const RecursiveNamers& namers);
 
 // (molecule, branch root, atoms not to enter, attachment atom, flag) -> the
 // branch's substituent prefix, or empty.

@@ -303,7 +303,7 @@ std::string name_one_component(const Molecule& m, const std::set<int>& atoms, Na
       record->has_parts = false;
     }
   } else {
-    name = name_component(m, atoms, record, isotopes);
+    name = name_component_directly(m, atoms, record, isotopes);
   }
   summary = summarize_component(m, atoms, name);
   summary.metal_cation = metal && cation;

@@ -536,7 +536,8 @@ std::string name_component_once(const Molecule& m, const std::set<int>& atoms, N
 
 }  // namespace
 
-std::string name_component(const Molecule& m, const std::set<int>& atoms, NamedComponent* record, bool isotopes) {
+std::string name_component_directly(const Molecule& m, const std::set<int>& atoms, NamedComponent* record,
+                                    bool isotopes) {
   const NamingMemoScope memo;
   // A partly saturated system named by its mancude fusion parent whose
   // saturation cannot be cited is named again without one (von Baeyer).
@@ -906,16 +907,8 @@ std::string branch_memo_key(const Molecule& m, int root, const std::set<int>& ex
   return key;
 }
 
-}  // namespace
-
-std::string name_subgraph(const Molecule& m, int root, const std::set<int>& excluded, int attachment,
-                          bool& has_stereo) {
-  std::map<std::string, int> locant_atoms;
-  return name_subgraph_with_locants(m, root, excluded, attachment, has_stereo, locant_atoms);
-}
-
-std::string name_subgraph_with_locants(const Molecule& m, int root, const std::set<int>& excluded, int attachment,
-                                       bool& has_stereo, std::map<std::string, int>& locant_atoms) {
+std::string subgraph_entry(const Molecule& m, int root, const std::set<int>& excluded, int attachment,
+                           bool& has_stereo, std::map<std::string, int>& locant_atoms) {
   locant_atoms.clear();
   const NamingMemoScope memo;
   // The acylamino, N-centred and generic readings of a branch each name its
@@ -953,8 +946,6 @@ std::string name_subgraph_with_locants(const Molecule& m, int root, const std::s
   if (error) std::rethrow_exception(error);
   return text;
 }
-
-namespace {
 
 std::string name_subgraph_once(const Molecule& m, int root, const std::set<int>& excluded, int attachment,
                                bool& has_stereo, std::map<std::string, int>& locant_atoms) {
@@ -1130,6 +1121,25 @@ std::string name_subgraph_once(const Molecule& m, int root, const std::set<int>&
   locant_atoms = parts.locant_atoms;
   return postprocess_name(prefix);
 }
+
+}  // namespace
+
+namespace {
+
+std::string component_with_locants_entry(const Molecule& m, const std::set<int>& atoms,
+                                         std::map<int, std::string>& atom_locants) {
+  atom_locants.clear();
+  NamedComponent record;
+  const std::string name = name_component_directly(m, atoms, &record, false);
+  if (record.has_parts)
+    for (const auto& [locant, atom] : record.parts.locant_atoms) atom_locants[atom] = locant;
+  return name;
+}
+
+// The stages below name side components and branches through these entries
+// (base/recursive_naming.h); filled during static initialisation, before any naming.
+[[maybe_unused]] const bool recursive_namers_installed =
+    install_recursive_namers({&name_component_directly, &subgraph_entry, &component_with_locants_entry});
 
 }  // namespace
 

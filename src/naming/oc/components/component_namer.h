@@ -21,7 +21,11 @@
 
 namespace quorvane::naming::oc {
 
-// name_component and name_subgraph: base/recursive_naming.h.
+// name_component of base/recursive_naming.h without its table: the component
+// driver calls it so, which also links this namer (and its filling of that table)
+// into every program that names. The other entries: base/recursive_naming.h.
+std::string name_component_directly(const Molecule& molecule, const std::set<int>& atoms, NamedComponent* record,
+                                    bool isotopes);
 
 // More than 256 KiB of the calling thread's stack left below this frame.
 bool enough_naming_stack();

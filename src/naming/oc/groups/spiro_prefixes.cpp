@@ -9,7 +9,7 @@
 
 #include "chem/cip_labels.h"
 #include "core/elements.h"
-#include "naming/n2s/parse/structure_comparison.h"
+#include "naming/n2s/pipeline/structure_comparison.h"
 #include "naming/oc/base/name_parser.h"
 #include "naming/oc/base/namer_rules.h"
 #include "naming/oc/base/oc_unported.h"
@@ -18,16 +18,6 @@
 #include "naming/oc/ring_systems/ring_descriptors.h"
 
 namespace quorvane::naming::oc {
-
-std::string name_component_with_locants(const Molecule& molecule, const std::set<int>& atoms,
-                                        std::map<int, std::string>& atom_locants) {
-  atom_locants.clear();
-  NamedComponent record;
-  const std::string name = name_component(molecule, atoms, &record, false);
-  if (record.has_parts)
-    for (const auto& [locant, atom] : record.parts.locant_atoms) atom_locants[atom] = locant;
-  return name;
-}
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "chem/aromaticity.h"
 #include "chem/sssr.h"
 #include "chem/smiles_writer.h"
-#include "naming/n2s/parse/structure_comparison.h"
+#include "naming/n2s/pipeline/structure_comparison.h"
 #include "naming/oc/base/name_parser.h"
 #include "naming/oc/base/name_text.h"
 #include "naming/oc/retained/fusion_names.h"

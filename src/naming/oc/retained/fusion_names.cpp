@@ -9,7 +9,7 @@
 #include <utility>
 
 #include "chem/sssr.h"
-#include "naming/n2s/parse/structure_comparison.h"
+#include "naming/n2s/pipeline/structure_comparison.h"
 #include "naming/oc/base/name_parser.h"
 #include "naming/oc/retained/fused_parent_namer.h"
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "chem/smiles_writer.h"
-#include "naming/n2s/parse/name_entry.h"
+#include "naming/n2s/pipeline/name_entry.h"
 #include "naming/n2s/rdkit_compare.h"
 #include "support/oracle.h"
 

@@ -12,8 +12,10 @@
 
 #include "naming/n2s/build_fixture.h"
 #include "naming/n2s/processing/component_processing.h"
+#include "naming/n2s/stereo/name_stereo.h"
 #include "chem/smiles_reader.h"
 #include "support/error_text.h"
+#include "naming/n2s/processing/structural_modifiers.h"
 
 namespace quorvane::naming {
 namespace {
@@ -88,7 +90,7 @@ TEST(BuildDriver, PendingParitiesTakeTheirPlacedNeighbours) {
     for (size_t k = 0; k < 4; ++k) p.refs[k] = r.refs[k] >= 0 ? nb[size_t(r.refs[k])] : r.refs[k];
     p.parity = 1;
     f.pending_parities.push_back(p);
-    f.resolve_pending_parities();
+    resolve_pending_parities(f);
     std::vector<int32_t> expected;
     for (int i : r.order) expected.push_back(nb[size_t(i)]);
     EXPECT_EQ(f.graph.reference_order(atoms[0]), expected) << r.smiles;
@@ -99,7 +101,7 @@ TEST(BuildDriver, PendingParitiesTakeTheirPlacedNeighbours) {
   Frag g;
   g.graph = parse_smiles("CC(O)");
   g.atom_rec(atoms_in_smiles_order(g.graph)[0]).chirality = 1;
-  g.resolve_pending_parities();
+  resolve_pending_parities(g);
   for (int32_t a : g.graph.atom_slots()) EXPECT_EQ(g.atom_rec(a).chirality, 0);
 }
 

@@ -11,7 +11,7 @@
 
 #include "chem/smiles_writer.h"
 #include "naming/n2s/name_cases.h"
-#include "naming/n2s/parse/name_entry.h"
+#include "naming/n2s/pipeline/name_entry.h"
 #include "naming/n2s/rdkit_compare.h"
 #include "support/oracle.h"
 

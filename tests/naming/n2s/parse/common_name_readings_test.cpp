@@ -125,7 +125,10 @@ TEST(CommonNameReadings, RingAnionsTakeTheHydrogenTheParentHas) {
 
 // The pyrimidine bases: the unlocanted halouracils are the 5-halo compounds; any
 // other unlocanted prefix (methyluracil: 5 is thymine, 6 the common one) is
-// refused rather than put on N1. Fluoran is the dye parent, fluorane HF.
+// refused rather than put on N1. An acyl prefix fits only an N-H, so without the
+// nucleobase's own refusal it would land on N1, where formylcytosine and
+// carboxycytosine (the 5-compounds) and acetylcytosine (N4) never are. Fluoran is
+// the dye parent, fluorane HF.
 TEST(CommonNameReadings, HalouracilsAndFluoran) {
   fixture::expect_names_give({
       {"fluorouracil", "O=C1NC=C(F)C(=O)N1"},
@@ -137,7 +140,8 @@ TEST(CommonNameReadings, HalouracilsAndFluoran) {
       {"fluoran", "O=C1OC2(c3ccccc13)c1ccccc1Oc1ccccc12"},
       {"fluorane", "F"},
   });
-  for (const char* name : {"methyluracil", "chlorouracil", "dimethyluracil", "methylcytosine", "methylthymine"})
+  for (const char* name : {"methyluracil", "chlorouracil", "dimethyluracil", "methylcytosine", "methylthymine",
+                           "formylcytosine", "carboxycytosine", "acetylcytosine", "formyluracil", "acetylthymine"})
     EXPECT_EQ(fixture::smiles_of_name(name).substr(0, 1), "!") << name << " " << fixture::smiles_of_name(name);
 }
 
@@ -366,6 +370,59 @@ TEST(CommonNameReadings, HydratesReadAsTheirCompoundBesideWater) {
   for (size_t i = 0; i < pairs.size(); ++i) EXPECT_EQ(lines[i], "same") << cases[i].hydrate;
 }
 
+// Names the namer writes read back to what it named: chains of 110 to 999 carbons
+// (tens with their "a" before the hundreds: decahect is 110, dict 200), a sulfoxide
+// centre (which the perception of four-neighbour centres leaves out), borinic acids, a
+// bracketed multiplied prefix before a lambda parent or another prefix, the peroxol
+// suffix, the word's descriptors before a multiplied bracket (read once), and E/Z
+// inside a multiplied acyl group (each copy's own atoms). DMSO has no stereocentre.
+TEST(CommonNameReadings, NamesTheNamerWritesReadBack) {
+  const auto chain = [](int n) { return std::string(size_t(n), 'C'); };
+  fixture::expect_names_give({
+      {"decahectane", chain(110)},
+      {"henicosahectane", chain(121)},
+      {"dictane", chain(200)},
+      {"nonanonacontadictane", chain(299)},
+      {"trictane", chain(300)},
+      {"decahectan-1-ol", chain(110) + "O"},
+      {"((S)-methylsulfinyl)benzene", "C[S@](=O)c1ccccc1"},
+      {"[(R)-methanesulfinyl]benzene", "C[S@@](=O)c1ccccc1"},
+      {"diphenylborinic acid", "OB(c1ccccc1)c1ccccc1"},
+      {"methyl diphenylborinate", "COB(c1ccccc1)c1ccccc1"},
+      {"imino(dimethyl)-lambda6-sulfanone", "CS(C)(=N)=O"},
+      {"chloro(dimethyl)phenylsilane", "C[Si](C)(Cl)c1ccccc1"},
+      {"2-methylpropane-2-peroxol", "CC(C)(C)OO"},
+      {"(2R,3S,4S,5R)-2,5-bis(hydroxymethyl)oxolane-2,3,4-triol", "OC[C@H]1O[C@](O)(CO)[C@@H](O)[C@@H]1O"},
+      {"beta-D-fructofuranose", "OC[C@H]1O[C@](O)(CO)[C@@H](O)[C@@H]1O"},
+      {"(2S,5S)-2,5-bis(hydroxymethyl)oxolane", "OC[C@@H]1CC[C@@H](CO)O1"},
+      {"2,3-bis(((9Z)-octadec-9-enoyl)oxy)propyl (9Z)-octadec-9-enoate",
+       "CCCCCCCC/C=C\\CCCCCCCC(=O)OCC(COC(=O)CCCCCCC/C=C\\CCCCCCCC)OC(=O)CCCCCCC/C=C\\CCCCCCCC"},
+      {"1,4-bis[(1R)-1-hydroxyethyl]benzene", "C[C@@H](O)c1ccc([C@@H](C)O)cc1"},
+  });
+  fixture::expect_names_refused({"(S)-methanesulfinylmethane"});
+}
+
+// A count in figures before an added molecule ("5-hydrate") is read as its word is
+// ("pentahydrate"), up to the 99 the words spell; none, or more, is refused rather
+// than read as one molecule.
+TEST(CommonNameReadings, HydrateCountsInFiguresReadAsTheirWords) {
+  const auto waters = [](int n) {
+    std::string out;
+    for (int i = 0; i < n; ++i) out += ".O";
+    return out;
+  };
+  fixture::expect_names_give({
+      {"copper(II) sulfate 5-hydrate", "[Cu+2].[O-]S(=O)(=O)[O-]" + waters(5)},
+      {"sodium carbonate 10-hydrate", "[Na+].[Na+].[O-]C([O-])=O" + waters(10)},
+      {"cobalt(II) chloride 6-hydrate", "[Co+2].[Cl-].[Cl-]" + waters(6)},
+      {"sodium carbonate 1-hydrate", "[Na+].[Na+].[O-]C([O-])=O" + waters(1)},
+      {"sodium carbonate 99-hydrate", "[Na+].[Na+].[O-]C([O-])=O" + waters(99)},
+      {"ethane-1,2-diamine 2-hydrochloride", "NCCN.Cl.Cl"},
+  });
+  fixture::expect_names_refused({"sodium carbonate 0-hydrate", "sodium carbonate 100-hydrate",
+                                 "sodium carbonate 999999-hydrate", "copper(II) sulfate 00-hydrate"});
+}
+
 // "bis" before an unbracketed substituent of a hydrazone multiplies the term
 // (two phenylhydrazones), which the reader does not build: refused, never read as
 // one diphenylhydrazone. The plain and multiplied terms still read.
@@ -485,24 +542,33 @@ TEST(CommonNameReadings, TransitionMetalHalidesAreSalts) {
   });
 }
 
-// A ketone of a mancude ring named without its hydrogen keeps the ring's own
-// indicated hydrogen and gets the added hydrogen as pyridin-2-one does (on a ring
-// nitrogen where the rest still pairs); a name that places the hydrogen is read as
-// written.
-TEST(CommonNameReadings, RingKetonesWithoutTheirHydrogenKeepTheRingsOwn) {
+// A ketone of a mancude ring named without its hydrogen takes the reading that adds
+// the least: where the ring's own hydrogen atom then pairs off, the carbonyl stands
+// where the indicated hydrogen would (2H-pyrrol-2-one, as pyrrol-3-one and
+// pyran-2-one are read), never the lactam with two hydrogens more that the name does
+// not give (oxindole is 1,3-dihydro-2H-indol-2-one). Where the ring is left one atom
+// over, the added hydrogen goes where pyridin-2-one takes it; a name that places the
+// hydrogen is read as written.
+TEST(CommonNameReadings, RingKetonesWithoutTheirHydrogenAddTheLeast) {
   fixture::expect_names_give({
-      {"purin-6-one", "O=c1[nH]cnc2[nH]cnc12"},
+      {"pyrrol-2-one", "O=C1C=CC=N1"},
+      {"pyrrol-3-one", "O=C1C=CN=C1"},
+      {"pyran-2-one", "O=c1cccco1"},
+      {"indol-2-one", "O=C1C=c2ccccc2=N1"},
+      {"indol-3-one", "O=C1C=Nc2ccccc21"},
+      {"purin-6-one", "O=C1N=CN=C2N=CN=C12"},
+      {"benzimidazol-2-one", "O=C1N=c2ccccc2=N1"},
+      {"imidazol-2-one", "O=C1N=CC=N1"},
+      {"imidazol-4-one", "O=C1C=NC=N1"},
       {"9H-purin-6-one", "O=c1[nH]cnc2[nH]cnc12"},
-      {"indol-2-one", "O=C1Cc2ccccc2N1"},
-      {"indol-3-one", "O=C1CNc2ccccc21"},
-      {"benzimidazol-2-one", "O=c1[nH]c2ccccc2[nH]1"},
-      {"imidazol-2-one", "O=c1[nH]cc[nH]1"},
       {"quinolin-2-one", "O=c1ccc2ccccc2[nH]1"},
       {"pyridin-2-one", "O=c1cccc[nH]1"},
       {"pyrimidin-4-one", "O=c1ccnc[nH]1"},
       {"2H-indol-2-one", "O=C1C=c2ccccc2=N1"},
-      {"imidazol-4-one", "O=C1C=NC=N1"},
       {"indol-2(3H)-one", "O=C1Cc2ccccc2N1"},
+      {"1,3-dihydro-2H-indol-2-one", "O=C1Cc2ccccc2N1"},
+      {"1,3-dihydro-2H-pyrrol-2-one", "O=C1CC=CN1"},
+      {"1,5-dihydro-2H-pyrrol-2-one", "O=C1C=CCN1"},
   });
 }
 

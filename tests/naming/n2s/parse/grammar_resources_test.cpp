@@ -72,7 +72,8 @@ TEST(GrammarResources, NonCarboxylicAcidStemsBeginWithTheirCentralAtom) {
     if (!baked_node_attribute(int32_t(t.token_node), "complexAnionCentre").empty())
       EXPECT_EQ(live_atoms(g), 1);
     else
-      EXPECT_GE(g.incident_bonds(first).size(), 2u);
+      for (int32_t a = 0; a < g.atom_slot_count; ++a)  // the centre, not a ligand: none has more bonds
+        if (g.is_atom_live(a)) EXPECT_LE(g.incident_bonds(a).size(), g.incident_bonds(first).size());
     EXPECT_TRUE(!list.sub_type || std::string_view(list.sub_type).empty()) << list.sub_type;
     ++checked;
   }

@@ -7,7 +7,7 @@
 
 #include "chem/smiles_writer.h"
 #include "naming/n2s/base/parse_tree_xml.h"
-#include "naming/n2s/parse/name_entry.h"
+#include "naming/n2s/pipeline/name_entry.h"
 #include "naming/n2s/processing/component_processing.h"
 #include "naming/n2s/rdkit_compare.h"
 #include "naming/n2s/tree_fixture.h"

@@ -15,6 +15,7 @@
 #include "support/oracle.h"
 #include "naming/n2s/tree_fixture.h"
 #include "support/error_text.h"
+#include "naming/n2s/processing/structural_modifiers.h"
 
 namespace quorvane::naming {
 namespace {

@@ -341,7 +341,7 @@ TEST(FusedRingBuilder, SeveralPrefixesAndHigherOrderFusion) {
 }  // namespace
 }  // namespace quorvane::naming
 
-#include "naming/n2s/parse/name_entry.h"
+#include "naming/n2s/pipeline/name_entry.h"
 
 namespace quorvane::naming {
 namespace {

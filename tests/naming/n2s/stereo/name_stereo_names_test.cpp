@@ -7,7 +7,7 @@
 #include "naming/n2s/build_fixture.h"
 #include "chem/smiles_writer.h"
 #include "naming/n2s/name_cases.h"
-#include "naming/n2s/parse/name_entry.h"
+#include "naming/n2s/pipeline/name_entry.h"
 
 namespace quorvane::naming {
 namespace {

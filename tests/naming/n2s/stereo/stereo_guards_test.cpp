@@ -7,7 +7,7 @@
 
 #include "chem/smiles_writer.h"
 #include "naming/n2s/parse/grammar_tables.h"
-#include "naming/n2s/parse/name_entry.h"
+#include "naming/n2s/pipeline/name_entry.h"
 #include "naming/n2s/rdkit_compare.h"
 #include "support/oracle.h"
 

@@ -9,4 +9,3 @@
 #if 0
 #include "app/dialogs.h"
 #endif
-#include QV_CONFIG_HEADER

@@ -1,4 +1,4 @@
-#include "naming/n2s/parse/structure_comparison.h"
+#include "naming/n2s/pipeline/structure_comparison.h"
 
 #include <algorithm>
 
@@ -10,7 +10,7 @@
 #include "chem/smiles_writer.h"
 #include "chem/stereo_descriptors.h"
 #include "chem/stereo_perception.h"
-#include "naming/n2s/base/build_stages.h"
+#include "naming/n2s/stereo/name_stereo.h"
 
 namespace quorvane::naming {
 namespace {
@@ -226,7 +226,7 @@ StructureComparison compare_structures(const MoleculeGraph& a, const MoleculeGra
   c.canonical_a = canonical_constitution(na);
   c.canonical_b = canonical_constitution(nb);
   c.same_constitution = c.canonical_a == c.canonical_b;
-  c.same_stereo_elements = !c.same_constitution || stereo_element_descriptors(a) == stereo_element_descriptors(b);
+  c.same_stereo_elements = !c.same_constitution || stereo_element_fingerprint(a) == stereo_element_fingerprint(b);
   c.same_stereo = c.same_constitution && c.same_stereo_elements &&
                   stereo_signature(na.copy_structure()) == stereo_signature(nb.copy_structure());
   return c;

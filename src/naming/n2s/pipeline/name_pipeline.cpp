@@ -1,4 +1,4 @@
-#include "naming/n2s/parse/name_pipeline.h"
+#include "naming/n2s/pipeline/name_pipeline.h"
 
 #include <algorithm>
 #include <cctype>
@@ -18,10 +18,14 @@
 #include "chem/stereo_perception.h"
 #include "core/env_switch.h"
 #include "naming/n2s/base/build_budget.h"
-#include "naming/n2s/base/build_stages.h"
+#include "naming/n2s/base/build_state.h"
+#include "naming/n2s/components/component_generation.h"
 #include "naming/n2s/parse/fixed_name_tables.h"
 #include "naming/n2s/parse/name_normalisation.h"
 #include "naming/n2s/parse/word_trees.h"
+#include "naming/n2s/pipeline/molecule_build.h"
+#include "naming/n2s/processing/component_processing.h"
+#include "naming/n2s/stereo/name_stereo.h"
 
 namespace quorvane::naming {
 namespace {
@@ -51,6 +55,18 @@ void clear_parities(MoleculeGraph& g) {
     if (g.is_atom_live(a)) g.atoms[size_t(a)].chirality = 0;
 }
 
+// The perception marks centres of four single-bonded neighbours: a sulfoxide,
+// sulfinate, sulfonium, phosphine oxide or phosphine centre (P, S, As or Se with a
+// multiple bond or three neighbours) it leaves out, and the stereo stage's own test,
+// which compares the centre's neighbours by their symmetry classes, judges it.
+bool centre_left_to_the_stereo_stage(const MoleculeGraph& g, int32_t a) {
+  const int e = g.atoms[size_t(a)].elem;
+  if (e != 15 && e != 16 && e != 33 && e != 34) return false;
+  bool multiple = false;
+  for (int32_t b : g.incident_bonds(a)) multiple = multiple || g.bonds[size_t(b)].order > 1;
+  return multiple || g.neighbors(a).size() + size_t(g.implicit_hydrogens(a)) == 3;
+}
+
 // A parity the build placed on an atom that is no stereocentre (a descriptor put on
 // the wrong atom) is not written, and the structure would lack the stereo the name
 // asks for: the reading is refused instead.
@@ -72,6 +88,7 @@ void refuse_parities_off_stereocentres(const MoleculeGraph& g) {
   mark_stereocentres(bare);
   for (int32_t a : chiral) {
     if (bare.atoms[size_t(a)].stereocentre >= 1 || related.count(a)) continue;
+    if (centre_left_to_the_stereo_stage(g, a) && is_stereocentre_candidate(g, a)) continue;
     // A centre that only the configurations of others make one (the middle carbon
     // of a meso pentitol, 3r) is judged with those kept and its own taken away.
     MoleculeGraph own = copy.copy_structure();
@@ -85,13 +102,14 @@ void refuse_parities_off_stereocentres(const MoleculeGraph& g) {
 
 // Builds one tree into a result; throws to drop it.
 NameParseResult build_tree(PtNode& tree, int index, PhaseTimer& timer) {
-  BuildStatePtr state = make_build_state();
+  begin_structure_budget();
+  BuildState state;
   const bool labelled = !tree.descendants_named("isotopeSpecification").empty();
-  generate_components(tree);
+  component_generate(tree);
   timer.line("component_generate");
-  process_components(*state, tree);
+  component_process(state, &tree);
   timer.line("component_process");
-  BuiltMolecule built = build_molecule(*state, tree);
+  BuiltMolecule built = build_molecule(state, tree);
   timer.line("build_molecule");
   MoleculeGraph& g = built.graph;
   // A label the builder found no place for must not vanish from the structure.
@@ -128,8 +146,8 @@ NameParseResult build_tree(PtNode& tree, int index, PhaseTimer& timer) {
   refuse_parities_off_stereocentres(g);
   fill_neighbor_orders(g);
   timer.line("neighbor_orders");
-  apply_axial_descriptors(g, pending_axial_descriptors(*state));
-  if (unlocanted_rs_as_axial(*state)) {
+  apply_unlocanted_element_descriptors(g, state.deferred_axial_descriptors);
+  if (state.has_deferred_axial_descriptors) {
     MoleculeGraph copy = g.copy_structure();
     perceive_aromaticity(copy, RingSet{});
     mark_stereocentres(copy);
@@ -144,7 +162,7 @@ NameParseResult build_tree(PtNode& tree, int index, PhaseTimer& timer) {
             "ZODEV port: deferred feature: unlocanted R/S as axial stereo is only read on an aryl-aryl bond");
   }
   NameParseResult result;
-  result.warnings = take_build_warnings(*state);
+  result.warnings = std::move(state.warnings);
   if (env_value_now("QV_PARSE_TRACE"))
     std::fprintf(stderr, "[parse %d] built, %d warning(s)%s%s\n", index, int(result.warnings.size()),
                  result.warnings.empty() ? "" : ": ", result.warnings.empty() ? "" : result.warnings[0].c_str());
@@ -329,6 +347,7 @@ void fill_neighbor_orders(MoleculeGraph& g) {
 }
 
 std::vector<NameParseResult> parse_name_candidates(std::string_view name) {
+  check_name_length(name);  // before the spelling rewrites' patterns
   const NameBuildBudgetScope budget;
   PhaseTimer timer;
   timer.on = env_value_now("QV_N2S_TIMING") != nullptr;

@@ -1,4 +1,4 @@
-#include "naming/n2s/parse/structure_comparison.h"
+#include "naming/n2s/pipeline/structure_comparison.h"
 
 #include <gtest/gtest.h>
 

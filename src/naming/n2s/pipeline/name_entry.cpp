@@ -1,4 +1,4 @@
-#include "naming/n2s/parse/name_entry.h"
+#include "naming/n2s/pipeline/name_entry.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -13,6 +13,7 @@
 #include "naming/n2s/base/build_budget.h"
 #include "naming/n2s/base/build_state.h"
 #include "naming/n2s/parse/name_rewrites.h"
+#include "naming/n2s/parse/word_trees.h"
 
 namespace quorvane::naming {
 namespace {
@@ -129,6 +130,7 @@ NameParseResult parse_name(std::string_view name) {
 }
 
 NameParseResult parse_name_constitution(std::string_view name) {
+  check_name_length(name);
   struct Scope {
     bool previous = constitution_only_reading();
     Scope() { constitution_only_reading() = true; }
@@ -143,6 +145,7 @@ NameParseResult parse_name_constitution(std::string_view name) {
 
 NameParseResult parse_name_with(std::string_view name, const CandidateParser& parse_candidates,
                                 NameEntrySwitches switches) {
+  check_name_length(name);  // before the fallback rewrites' patterns
   const NameBuildBudgetScope budget;
   const std::string input(name);
   std::string working = input;

@@ -333,22 +333,12 @@ void BuildState::convert_spare_valencies(Frag* f) {
       d = ring_nitrogen_for_hydrogen(*f, atoms, remaining, d);
     return d;
   };
-  // A ring whose own hydrogen atom would be paired off ("purin-6-one", "indol-2-one":
-  // the carbonyl took one atom out of the ring's double bonds) keeps that hydrogen,
-  // and the one hydrogen more the name leaves out is added as for "pyridin-2-one":
-  // 1,9-dihydro-6H-purin-6-one, 1,3-dihydro-2H-indol-2-one. A name that places the
-  // ring's hydrogen itself ("2H-indol-2-one"), or a ring whose rest then does not
-  // pair, is read as written.
-  bool paired = false;
-  if (t % 2 == 0 && drop >= 0 && flagged(*f, drop) && !f->hydrogen_named && !overfilled &&
-      !ring_carbon_doubly_bonded_out) {
-    const PairingSnapshot before(*f);
-    f->spare_valency[size_t(drop)] = 0;
-    f->spare_valency[size_t(added_hydrogen_atom(t - 1))] = 0;
-    paired = pair_flagged_atoms(*f, atoms, t - 2);
-    if (!paired) before.restore(*f);
-  }
-  if (!paired && t % 2 == 1) {
+  // A ring whose own hydrogen atom pairs off once the suffix took an atom out of the
+  // ring's double bonds ("pyrrol-2-one", "purin-6-one") keeps no hydrogen the name
+  // does not give: the carbonyl stands where the indicated hydrogen would
+  // (2H-pyrrol-2-one), as in "pyrrol-3-one" and "pyran-2-one". The lactam tautomers
+  // with two hydrogens more are named with them (1,3-dihydro-2H-indol-2-one).
+  if (t % 2 == 1) {
     // An indicated hydrogen the mancude parent has no use for ("2H-benzene",
     // "3H-quinoline") leaves its ring odd: a second hydrogen would be a guess.
     if (f->indicated_hydrogen_unneeded)
@@ -384,7 +374,7 @@ void BuildState::convert_spare_valencies(Frag* f) {
     f->spare_valency[size_t(drop >= 0 ? drop : added_hydrogen_atom(t))] = 0;
     --t;
   }
-  if (!paired && !pair_flagged_atoms(*f, atoms, t))
+  if (!pair_flagged_atoms(*f, atoms, t))
     throw_deferred_feature("Failed to assign all double bonds! (Check that indicated hydrogens have been appropriately specified)");
   for (int32_t b = 0; b < f->graph.bond_slot_count; ++b) {
     if (!f->graph.is_bond_live(b)) continue;

@@ -5,7 +5,8 @@
 
 #include "chem/sssr.h"
 #include "naming/n2s/base/tree_edits.h"
-#include "naming/n2s/assembly/structure_building.h"
+#include "naming/n2s/processing/structural_modifiers.h"
+#include "naming/n2s/rings/fused_ring_numbering.h"
 #include "naming/n2s/processing/component_processing.h"
 
 namespace quorvane::naming {

@@ -6,7 +6,7 @@
 #include <stdexcept>
 
 #include "core/elements.h"
-#include "naming/n2s/assembly/structure_building.h"
+#include "naming/n2s/processing/structural_modifiers.h"
 
 namespace quorvane::naming {
 namespace {

@@ -7,7 +7,8 @@
 #include <stdexcept>
 
 #include "naming/n2s/base/tree_edits.h"
-#include "naming/n2s/assembly/structure_building.h"
+#include "naming/n2s/processing/structural_modifiers.h"
+#include "naming/n2s/processing/component_processing.h"
 
 namespace quorvane::naming {
 namespace {

@@ -5,7 +5,7 @@
 #include <stdexcept>
 
 #include "naming/n2s/base/tree_edits.h"
-#include "naming/n2s/assembly/structure_building.h"
+#include "naming/n2s/processing/structural_modifiers.h"
 
 namespace quorvane::naming {
 

@@ -8,7 +8,7 @@
 
 #include "core/elements.h"
 #include "naming/n2s/base/tree_edits.h"
-#include "naming/n2s/assembly/structure_building.h"
+#include "naming/n2s/processing/structural_modifiers.h"
 
 namespace quorvane::naming {
 namespace {

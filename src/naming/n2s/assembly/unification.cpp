@@ -1,12 +1,9 @@
-// The structure-building stage: word rules, oxido groups and oxidation numbers,
-// double bonds from spare valencies, stoichiometry and charge balance, unification
-// of all fragments, pending parities, stereochemistry and the valence checks, each
-// phase timed under QV_N2S_TIMING.
+// Structure building after the word rules: copies of word rules for component
+// ratios and fractional multipliers, the unification of all fragments into one,
+// and the valence checks of the unified structure.
 #include <algorithm>
-#include <chrono>
 #include <cstdarg>
 #include <cstdio>
-#include <cstdlib>
 #include <functional>
 #include <map>
 #include <stdexcept>
@@ -14,32 +11,12 @@
 #include "chem/stereo_descriptors.h"
 #include "core/elements.h"
 #include "core/valence_limits.h"
-#include "naming/n2s/base/build_stages.h"
 #include "naming/n2s/base/build_state.h"
 #include "naming/n2s/base/tree_edits.h"
 #include "naming/n2s/assembly/structure_building.h"
 
 namespace quorvane::naming {
 namespace {
-
-bool timing_switch() {
-  static const bool on = std::getenv("QV_N2S_TIMING") != nullptr;
-  return on;
-}
-
-using Clock = std::chrono::steady_clock;
-
-struct PhaseClock {
-  bool on = timing_switch();
-  Clock::time_point mark = Clock::now();
-  void line(const char* phase) {
-    if (!on) return;
-    const Clock::time_point now = Clock::now();
-    const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(now - mark).count();
-    std::fprintf(stderr, "[n2s timing]   build: %-28s %8.3fs\n", phase, double(ns) / 1000000000.0);
-    mark = now;
-  }
-};
 
 // The first descendant reached through first children.
 PtNode* first_leaf(PtNode* n) {
@@ -83,6 +60,8 @@ bool is_metal_for_sandwich(int z) {
 // A metal bonded to a carbon of a cyclopentadiene ring: read by its words
 // "dicyclopentadienylnickel" or "cyclopentadienylsodium" would be the
 // sigma-bonded dienes, which no one means (nickelocene, NaCp); refused.
+}  // namespace
+
 void refuse_sigma_cyclopentadienyl_metal(const MoleculeGraph& g) {
   const auto order = [&](int32_t x, int32_t y) {
     const int32_t b = g.bond_between(x, y);
@@ -214,8 +193,6 @@ void check_valences(BuildState& state, Frag& result,
   }
 }
 
-}  // namespace
-
 std::string format_text(const char* format, ...) {
   va_list args;
   va_start(args, format);
@@ -276,69 +253,6 @@ void BuildState::unify(Frag& result, std::unordered_map<const Frag*, std::vector
   }
 }
 
-void Frag::resolve_pending_parities() {
-  for (const PendingParity& p : pending_parities) {
-    if (!graph.is_atom_live(p.centre)) continue;
-    std::array<int32_t, 4> r = p.refs;
-    std::vector<int32_t> nb;
-    for (int32_t n : graph.neighbors(p.centre))
-      if (graph.is_atom_live(n)) nb.push_back(n);
-    bool stray = false;
-    for (int32_t x : r)
-      if (x >= 0 && std::find(nb.begin(), nb.end(), x) == nb.end()) stray = true;
-    if (stray) continue;
-    const int h = graph.implicit_hydrogens(p.centre);
-    if (h > 1) continue;
-    std::vector<int32_t> m;
-    for (int32_t n : nb)
-      if (std::find(r.begin(), r.end(), n) == r.end()) m.push_back(n);
-    int o = -1, x = -1;
-    for (int k = 0; k < 4; ++k) {
-      if (r[size_t(k)] == -1) o = k;
-      if (r[size_t(k)] == -2) x = k;
-    }
-    if (x < 0) continue;
-    if (m.size() == 2) {
-      if (o < 0) continue;
-      if (cip_compare_ligands(graph, p.centre, m[0], m[1]) > 0) {
-        r[size_t(x)] = m[1];
-        r[size_t(o)] = m[0];
-      } else {
-        r[size_t(x)] = m[0];
-        r[size_t(o)] = m[1];
-      }
-    } else if (m.size() == 1 && h == 1) {
-      r[size_t(x)] = m[0];
-    } else {
-      continue;
-    }
-    int negatives = 0, d = -1;
-    for (int k = 0; k < 4; ++k)
-      if (r[size_t(k)] < 0) {
-        ++negatives;
-        d = k;
-      }
-    if (negatives >= 2) continue;
-    std::vector<int32_t> order;
-    for (int k = 0; k < 4; ++k)
-      if (k != d) order.push_back(r[size_t(k)]);
-    uint8_t q = p.parity;
-    if (d == 0 || d == 2) q = q == 1 ? 2 : 1;
-    atom_rec(p.centre).chirality = q;
-    graph.set_reference_order(p.centre, order);
-  }
-  pending_parities.clear();
-  std::vector<int> screen;
-  for (int32_t a : graph.atom_slots()) {
-    if (atom_rec(a).chirality == 0) continue;
-    if (screen.empty()) screen = stereocentre_class_screen(graph);
-    if (graph.implicit_hydrogens(a) > 1 || !is_stereocentre_candidate(graph, a, &screen)) {
-      atom_rec(a).chirality = 0;
-      graph.set_reference_order(a, {});
-    }
-  }
-}
-
 PtNode* BuildState::duplicate_word_rule(PtNode* w) {
   std::unique_ptr<PtNode> copy = clone_with_fragments(w, 0);
   PtNode* parent = w->parent;
@@ -379,61 +293,6 @@ std::pair<std::vector<PtNode*>, bool> BuildState::apply_fractional_multipliers(P
     if (fragments_total_charge(fragments_of_element(w)) != 0) charged = true;
   }
   return {out, charged};
-}
-
-Frag build_molecule(BuildState& state, PtNode* root) {
-  PhaseClock clock;
-  const std::vector<PtNode*> rules = root->children_named("wordRule");
-  if (rules.empty()) throw std::runtime_error("Molecule contains no word rules!?");
-  refuse_multiplied_condensing_oxoanion(root);
-  refuse_uncounted_salt_of_a_family_anion(root);
-  for (PtNode* w : rules) state.resolve_word_rule(w);
-  clock.line("word rules");
-  state.resolve_oxido_groups(root);
-  state.apply_oxidation_numbers(root);
-  clock.line("special cases + oxidation");
-  const std::vector<Frag*> snapshot = state.fragments;
-  for (Frag* f : snapshot)
-    if (!state.is_absorbed(f)) state.convert_spare_valencies(f);
-  clock.line("convert spare valencies");
-  state.apply_component_ratios(root);
-  const auto [fractional, charged] = state.apply_fractional_multipliers(root);
-  if (!fractional.empty() && charged) state.duplicate_other_word_rules(root, fractional);
-  apply_charge_special_cases(state, root);
-  if (!fractional.empty() && !charged) state.duplicate_other_word_rules(root, fractional);
-  clock.line("stoichiometry + charge balance");
-  Frag result;
-  std::unordered_map<const Frag*, std::vector<int32_t>> positions;
-  state.unify(result, positions);
-  clock.line("unify");
-  result.resolve_pending_parities();
-  clock.line("pending parities");
-  if (!constitution_only_reading()) {
-    apply_stereochemistry(state, root, result, positions);
-    refuse_half_stated_bridgeheads(result.graph);
-  }
-  clock.line("apply stereochemistry");
-  check_valences(state, result, positions);
-  refuse_sigma_cyclopentadienyl_metal(result.graph);
-  clock.line("valence checks");
-  return result;
-}
-
-// ---- the stage as the per-name pipeline calls it ------------------------------
-
-BuiltMolecule build_molecule(BuildState& state, PtNode& tree) {
-  Frag result = build_molecule(state, &tree);
-  // Bond types follow the orders the builders set, as the graph keeps them elsewhere.
-  for (int32_t b : result.graph.bond_slots()) {
-    BondRecord& br = result.graph.bonds[size_t(b)];
-    if (br.bond_type <= BT_TRIPLE && br.order >= 1 && br.order <= 3 && !br.aromatic) br.bond_type = uint8_t(br.order - 1);
-  }
-  BuiltMolecule out;
-  for (int32_t a : result.graph.atom_slots())
-    if (size_t(a) < result.locants.size() && !result.locants[size_t(a)].empty())
-      out.atom_locants[a] = result.locants[size_t(a)];
-  out.graph = std::move(result.graph);
-  return out;
 }
 
 }  // namespace quorvane::naming

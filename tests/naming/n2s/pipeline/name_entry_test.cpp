@@ -1,4 +1,4 @@
-#include "naming/n2s/parse/name_entry.h"
+#include "naming/n2s/pipeline/name_entry.h"
 
 #include <gtest/gtest.h>
 
@@ -10,6 +10,7 @@
 #include "chem/smiles_reader.h"
 #include "chem/smiles_writer.h"
 #include "naming/n2s/base/build_budget.h"
+#include "support/error_text.h"
 
 namespace quorvane::naming {
 namespace {
@@ -236,6 +237,24 @@ TEST(NameEntry, RefusesNulsHugeNumbersAndImpossibleLambdas) {
            {"(999H)methane", "H isotope mass number 999 is out of range"}})
     EXPECT_EQ(real_error_of(name), message) << name;
   EXPECT_EQ(write_smiles(parse_name("1lambda6-sulfane").graph), "[SH6]");
+}
+
+// A name past the length bound is refused before any spelling rewrite or fallback
+// pattern sees it: the regular expressions recurse per character, and a name of a
+// megabyte overflowed the stack in the conjunctive rewrite.
+TEST(NameEntry, RefusesOverlongNamesBeforeAnyPattern) {
+  const std::string refusal = "ZODEV: name longer than 2048 bytes; refusing to parse it";
+  const std::string megabyte(1 << 20, 'a');
+  const std::string conjunctive = std::string(1 << 20, 'x') + "-3-acetic acid";
+  for (const std::string& name : {megabyte, conjunctive}) {
+    EXPECT_EQ(real_error_of(name), refusal);
+    EXPECT_EQ(test::error_of([&] { parse_name_constitution(name); }), refusal);
+    EXPECT_EQ(test::error_of([&] { parse_name_candidates(name); }), refusal);
+    Script script;
+    EXPECT_EQ(error_of(script, name.c_str()), refusal);
+    EXPECT_TRUE(script.calls.empty()) << "the pipeline was run";
+  }
+  EXPECT_EQ(real_error_of(std::string(2048, 'a')).find("longer than"), std::string::npos);
 }
 
 }  // namespace

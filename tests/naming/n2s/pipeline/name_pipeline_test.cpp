@@ -1,4 +1,4 @@
-#include "naming/n2s/parse/name_pipeline.h"
+#include "naming/n2s/pipeline/name_pipeline.h"
 
 #include <gtest/gtest.h>
 

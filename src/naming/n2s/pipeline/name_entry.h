@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "core/graph.h"
-#include "naming/n2s/parse/name_pipeline.h"
+#include "naming/n2s/pipeline/name_pipeline.h"
 
 namespace quorvane::naming {
 

@@ -6,7 +6,7 @@
 #include <stdexcept>
 #include <vector>
 
-#include "naming/n2s/assembly/structure_building.h"
+#include "naming/n2s/stereo/name_stereo.h"
 
 namespace quorvane::naming {
 namespace {
