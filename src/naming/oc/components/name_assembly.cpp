@@ -193,14 +193,12 @@ void set_carbonic_name(NameParts& p, const std::string& text, const std::string&
 
 }  // namespace
 
-// Formic acid and its esters take no substituent on their carbon: an oxy group
-// there makes a carbonate (methyl hydrogen carbonate, 4-[(methoxycarbonyl)oxy]-
-// but-2-en-1-yl methyl carbonate), a halogen a carbonohalidate (ethyl
-// carbonochloridate), a substituted hydrazinyl a hydrazinecarboxylate (ethyl
-// N'-(ethoxycarbonyl)hydrazinecarboxylate) and an alkoxycarbonyl on the acid a
-// hydrogen oxalate. Hydroxy (carbonic acid) and the amino and hydrazinyl forms are
-// named before; any other substituent on that carbon is refused rather than named
-// as a substituted formic acid.
+// A formic acid or ester with a group on its carbon: an oxy group there makes a
+// carbonate (methyl hydrogen carbonate, 4-[(methoxycarbonyl)oxy]but-2-en-1-yl
+// methyl carbonate), a halogen a carbonohalidate (ethyl carbonochloridate), a
+// substituted hydrazinyl a hydrazinecarboxylate (ethyl N'-(ethoxycarbonyl)-
+// hydrazinecarboxylate) and an alkoxycarbonyl on the acid a hydrogen oxalate.
+// Hydroxy (carbonic acid) and the amino and hydrazinyl forms are named before.
 void apply_carbonic_ester_names(NameParts& p) {
   static const std::set<std::string> keys = {"carboxylic_acid", "carboxylate", "ester", "peroxy_acid",
                                              "peroxy_ester"};
@@ -248,7 +246,16 @@ void apply_carbonic_ester_names(NameParts& p) {
       }
     }
   }
-  throw OcUnported("substituted formic acid parent ('" + e.text + "') needs carbonic or oxalic acid names");
+  // An acyl group there makes a derivative of oxalic acid, which a chemist names
+  // from oxalic or acetic acid (ethyl chloro(oxo)acetate, oxamic acid), never as
+  // "(chlorocarbonyl)formate"; any other group takes the general path
+  // (1-cyanomethanoic acid, methyl azidomethanoate).
+  static const char* const acyl_tails[] = {"carbonyl", "carbamoyl", "carbamothioyl", "carbamimidoyl",
+                                           "carbonothioyl", "carbonimidoyl", "formyl", "oyl"};
+  for (const char* tail : acyl_tails)
+    if (ends_with(text, tail))
+      throw OcUnported("substituted formic acid parent ('" + e.text + "'): an acyl group there makes an oxalic acid "
+                       "derivative, which has no name here");
 }
 
 std::string assemble_name(NameParts& p) {
