@@ -19,6 +19,7 @@
 #include "naming/oc/adapter/naming_adapter.h"
 #include "naming/oc/base/name_parser.h"
 #include "naming/oc/components/component_driver.h"
+#include "naming/oc/fake_name_parser.h"
 #include "naming/oc/retained/retained_fused_templates.h"
 #include "support/oracle.h"
 
@@ -122,6 +123,27 @@ TEST(FusionNames, TheGateRefusesWhatItCannotName) {
   // The hydrogen of a system that needs it is stated, at the right atom.
   EXPECT_EQ(fusion_namer(parse_smiles("c1c[nH]c2sccc12")).at(0), "6H-thieno[2,3-b]pyrrole");
   EXPECT_EQ(fusion_namer(parse_smiles("c1ccc2c(c1)C=Cc1ccccc1N2")).at(0), "5H-dibenzo[b,f]azepine");
+}
+
+TEST(FusionNames, ANameOnAJuniorBaseIsNeverGiven) {
+  // Thieno[2,3-c]pyridine: when the names on the pyridine base do not read back,
+  // the pyrido...thiophene names that do are no name of this system.
+  const MoleculeGraph system = parse_smiles("c1cc2ccsc2cn1");
+  test::FakeNameParser parser({{"pyrido[3,4-b]thiophene", "c1cc2ccsc2cn1"}, {"pyrido[4,3-b]thiophene", "c1cc2ccsc2cn1"}});
+  {
+    const ScopedNameParser scoped(parser);
+    EXPECT_TRUE(fusion_namer(system).empty());
+    EXPECT_GT(parser.calls, 0);
+    parser.add("thieno[2,3-c]pyridine", "c1cc2ccsc2cn1");
+    EXPECT_EQ(fusion_namer(system), std::vector<std::string>{"thieno[2,3-c]pyridine"});
+  }
+  // Indeno-pyrazoles: the nitrogenous ring is the base; whatever the parser
+  // reads, no pyrazolo...indene is written.
+  for (const char* smiles : {"c1ccc2c(c1)Cc1[nH]ncc1-2", "C1c2ccccc2-c2[nH]ncc12", "O=C1c2ccccc2-c2n[nH]cc12"}) {
+    const std::string name = whole_name(smiles);
+    EXPECT_EQ(name.find("]indene"), std::string::npos) << smiles << ": " << name;
+  }
+  EXPECT_LT(base_component_rank(row("pyrazole")), base_component_rank(row("indene")));
 }
 
 struct NamedSystem {
