@@ -247,15 +247,18 @@ void apply_carbonic_ester_names(NameParts& p) {
     }
   }
   // An acyl group there makes a derivative of oxalic acid, which a chemist names
-  // from oxalic or acetic acid (ethyl chloro(oxo)acetate, oxamic acid), never as
-  // "(chlorocarbonyl)formate"; any other group takes the general path
-  // (1-cyanomethanoic acid, methyl azidomethanoate).
-  static const char* const acyl_tails[] = {"carbonyl", "carbamoyl", "carbamothioyl", "carbamimidoyl",
-                                           "carbonothioyl", "carbonimidoyl", "formyl", "oyl"};
-  for (const char* tail : acyl_tails)
-    if (ends_with(text, tail))
-      throw OcUnported("substituted formic acid parent ('" + e.text + "'): an acyl group there makes an oxalic acid "
-                       "derivative, which has no name here");
+  // from oxalic or acetic acid (ethyl chloro(oxo)acetate, oxamic acid), and a
+  // further acid or ester group inside the substituent belongs in the parent with
+  // this one (diethyl diazene-1,2-dicarboxylate): neither is written as a
+  // substituted formic acid ("(chlorocarbonyl)formate"). Any other group takes
+  // the general path (1-cyanomethanoic acid, methyl azidomethanoate).
+  static const char* const acyl_tails[] = {"carbamoyl", "carbamothioyl", "carbamimidoyl", "carbonothioyl",
+                                           "carbonimidoyl", "formyl", "oyl"};
+  bool acyl = text.find("carbonyl") != std::string::npos || text.find("carboxy") != std::string::npos;
+  for (const char* tail : acyl_tails) acyl = acyl || ends_with(text, tail);
+  if (acyl)
+    throw OcUnported("substituted formic acid parent ('" + e.text + "'): an acyl or carboxy group on the acid carbon "
+                     "belongs in the parent");
 }
 
 std::string assemble_name(NameParts& p) {

@@ -43,10 +43,11 @@ TEST(CarbonicParents, OtherGroupsOnTheFormicCarbonNameAMethanoicAcid) {
   });
 }
 
-// An acyl group on the formic carbon makes an oxalic acid derivative, which is
-// declined rather than named as a substituted formic acid.
+// An acyl group on the formic carbon makes an oxalic acid derivative, and an ester
+// group inside the substituent belongs in the parent (diethyl diazene-1,2-
+// dicarboxylate): declined rather than named as a substituted formic acid.
 TEST(CarbonicParents, AcylGroupsOnTheFormicCarbonAreDeclined) {
-  for (const char* smiles : {"CCOC(=O)C(=O)Cl", "CCOC(=O)C(N)=O", "OC(=O)C(N)=O"}) {
+  for (const char* smiles : {"CCOC(=O)C(=O)Cl", "CCOC(=O)C(N)=O", "OC(=O)C(N)=O", "CCOC(=O)N=NC(=O)OCC"}) {
     std::string error;
     try {
       named(smiles);
