@@ -32,6 +32,7 @@ Molecule::Atom& Molecule::add_atom(const std::string& symbol, int index, int cha
   atom_indices.push_back(index);
   adjacency[index].clear();
   cyclic_cache.reset();
+  groups_cache.reset();
   return stored;
 }
 
@@ -52,6 +53,7 @@ Molecule::Bond& Molecule::add_bond(int a, int b, int order, int index, const std
   adjacency[a].push_back(b);
   adjacency[b].push_back(a);
   cyclic_cache.reset();
+  groups_cache.reset();
   return stored;
 }
 

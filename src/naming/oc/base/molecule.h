@@ -8,11 +8,14 @@
 #include <array>
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
 #include <unordered_map>
 #include <vector>
+
+#include "naming/oc/base/group_match.h"
 
 namespace quorvane::naming {
 
@@ -49,6 +52,9 @@ class Molecule {
   std::unordered_map<uint64_t, int> pair_index;
   // Filled by the first cyclic-atom query, dropped by every insertion.
   mutable std::optional<std::set<int>> cyclic_cache;
+  // The characteristic groups, filled by their first perception (every branch of a
+  // large structure asks for them again), dropped by every insertion.
+  mutable std::shared_ptr<const std::vector<oc::GroupMatch>> groups_cache;
 
   // index < 0 takes the largest index + 1 (1 in an empty molecule). Throws
   // std::invalid_argument "Atom idx already exists".
