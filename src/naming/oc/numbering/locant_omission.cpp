@@ -228,6 +228,13 @@ std::vector<OmissionItem> placement_alternatives(const OmissionItem& item, const
   const int k = int(unsaturation ? item.bond_pairs.size() : item.positions.size());
   const int n = int(unsaturation ? bonds.size() : positions.size());
   if (n < k) return out;
+  // Every combination takes a step: when there are more than the budget holds,
+  // the walk would only run it out (a polyyne's 33 triple bonds over 131 bonds).
+  if (budget) {
+    double combinations = 1;
+    for (int i = 0; i < k && combinations <= budget->steps; ++i) combinations = combinations * (n - i) / (i + 1);
+    if (combinations > budget->steps) throw SearchLimitExceeded{};
+  }
   std::vector<PlacementDescriptor> signature;
   if (unsaturation) {
     for (const LocantPair& b : item.bond_pairs) signature.push_back(edge_descriptor(labels, orders, b));

@@ -178,16 +178,7 @@ NumberingProfile build_numbering_profile(const Molecule& m, const std::vector<in
   NumberingProfile p;
   p.principal = locants_of_atoms(order, principal);
   const bool polycyclic = bicycle || spiro || polycycle;
-  const std::set<int> in(order.begin(), order.end());
-  std::map<int, std::set<int>> by_rank;
-  std::set<int> hetero;
-  for (const int a : m.atom_indices) {
-    if (!in.count(a) || m.atom(a).symbol == "C") continue;
-    by_rank[hetero_rank(m.atom(a).symbol)].insert(a);
-    hetero.insert(a);
-  }
-  if (polycyclic && by_rank.size() >= 2) p.hetero_by_priority.push_back(locants_of_atoms(order, hetero));
-  for (const auto& [rank, atoms] : by_rank) p.hetero_by_priority.push_back(locants_of_atoms(order, atoms));
+  p.hetero_by_priority = heteroatom_locant_groups(m, order, polycyclic);
   if (const std::optional<RingHydrogen> r = mancude_ring_hydrogen(m, order, name, principal, {})) {
     p.indicated_hydrogen = locants_of_atoms(order, {r->indicated.begin(), r->indicated.end()});
     p.hydro = locants_of_atoms(order, {r->hydro.begin(), r->hydro.end()});
