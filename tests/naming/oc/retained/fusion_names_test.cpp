@@ -266,6 +266,30 @@ constexpr NamedSystem kDerivatives[] = {
     {"CCOC(=O)C1=CN=C2N=C(N)C=CC2=C1O", "ethyl 7-amino-4-hydroxy-1,8-naphthyridine-3-carboxylate"},
 };
 
+// Systems with several benzo rings, each in two atom orders (the rings are found
+// in another order each time): one name, the benzo letters in alphabetical order.
+constexpr NamedSystem kBenzoSystems[] = {
+    {"c1cc2c(cc1)-c1c(cccc1)-c1ccccc1N2", "9H-tribenzo[b,d,f]azepine"},
+    {"c12ccccc1-c1ccccc1Nc1c-2cccc1", "9H-tribenzo[b,d,f]azepine"},
+    {"c1cc2c(cc1)-c1c(cccc1)-c1ccccc1O2", "tribenzo[b,d,f]oxepine"},
+    {"c12ccccc1-c1ccccc1Oc1c-2cccc1", "tribenzo[b,d,f]oxepine"},
+    {"c1cc2c(cc1)-c1c(cccc1)-c1ccccc1S2", "tribenzo[b,d,f]thiepine"},
+    {"c12ccccc1-c1ccccc1Sc1c-2cccc1", "tribenzo[b,d,f]thiepine"},
+    {"c1cc2c(cc1)C=Cc1ccccc1N2", "5H-dibenzo[b,f]azepine"},
+    {"c1c2c(ccc1)C=Cc1c(cccc1)N2", "5H-dibenzo[b,f]azepine"},
+    {"c1cc2c(cc1)Oc1ccccc1O2", "dibenzo[b,e][1,4]dioxine"},
+    {"c1cc2c(cc1)Oc1c(cccc1)O2", "dibenzo[b,e][1,4]dioxine"},
+    {"c12ccccc1COc1ccccc1C2", "6,11-dihydrodibenzo[b,e]oxepine"},
+    {"c1cccc2c1Cc1ccccc1OC2", "6,11-dihydrodibenzo[b,e]oxepine"},
+    {"c12ccccc1C=Cc1ccccc1C2", "5H-dibenzo[a,d][7]annulene"},
+    {"c12ccccc1Cc1ccccc1C=C2", "5H-dibenzo[a,d][7]annulene"},
+    // Retained names of the same kind.
+    {"c1ccc2c(c1)oc1ccccc12", "dibenzofuran"},
+    {"o1c2ccccc2c2ccccc12", "dibenzofuran"},
+    {"c1ccc2c(c1)ccc1cc3c(ccc4ccccc43)cc12", "dibenzo[a,h]anthracene"},
+    {"c1cc2ccc3cc4c(ccc5ccccc54)cc3c2cc1", "dibenzo[a,h]anthracene"},
+};
+
 void check_named(const NamedSystem* begin, const NamedSystem* end) {
   QV_NEED_ORACLE(::quorvane::test::have_python_module("rdkit"), "RDKit");
   std::vector<std::pair<std::string, std::string>> pairs;
@@ -290,6 +314,10 @@ TEST(FusionNames, FusedSystemsWithoutRetainedNames) {
 }
 
 TEST(FusionNames, DerivativesCarryTheFusedNumbering) { check_named(std::begin(kDerivatives), std::end(kDerivatives)); }
+
+TEST(FusionNames, BenzoLettersStandInOrderWhateverTheAtomOrder) {
+  check_named(std::begin(kBenzoSystems), std::end(kBenzoSystems));
+}
 
 TEST(FusionNames, ASaturatedSystemWithoutAnAromaticRingKeepsItsVonBaeyerName) {
   EXPECT_EQ(whole_name("C1CCC2=NCCCN2CC1"), "1,8-diazabicyclo[5.4.0]undec-7-ene");
