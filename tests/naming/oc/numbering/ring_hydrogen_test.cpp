@@ -124,6 +124,22 @@ TEST(RingHydrogen, ThionesTakeTheirSuffixWithAddedHydrogen) {
   });
 }
 
+// The hydro locants are cited ascending whatever order the atoms were drawn in.
+TEST(RingHydrogen, HydroLocantsAscendWhateverTheAtomOrder) {
+  expect_named_and_read_back({
+      {"C1CNc2ccccc2C1", "1,2,3,4-tetrahydroquinoline"},
+      {"c12c(cccc1)NCCC2", "1,2,3,4-tetrahydroquinoline"},
+      {"C1Cc2sccc2CN1", "4,5,6,7-tetrahydrothieno[3,2-c]pyridine"},
+      {"C1CNCc2c1scc2", "4,5,6,7-tetrahydrothieno[3,2-c]pyridine"},
+      {"C1CCc2ncccc2C1", "5,6,7,8-tetrahydroquinoline"},
+      {"c12c(nccc1)CCCC2", "5,6,7,8-tetrahydroquinoline"},
+      {"C1CCc2ccccc2NC1", "2,3,4,5-tetrahydro-1H-1-benzazepine"},
+      {"C1CCNc2c(cccc2)C1", "2,3,4,5-tetrahydro-1H-1-benzazepine"},
+      {"C1Cc2ccccc2CN1", "1,2,3,4-tetrahydroisoquinoline"},
+      {"C1c2ccccc2CCN1", "1,2,3,4-tetrahydroisoquinoline"},
+  });
+}
+
 // Where the choices tie on added hydrogen, the indicated hydrogen goes on the
 // suffix atoms. The ring system of a 5,6-dihydrofuro[3,4-d][1,2]dithiine-1,4-dione
 // (two ring sulfurs side by side, which no retained or fusion name here reaches)
