@@ -290,6 +290,19 @@ constexpr NamedSystem kBenzoSystems[] = {
     {"c1cc2ccc3cc4c(ccc5ccccc54)cc3c2cc1", "dibenzo[a,h]anthracene"},
 };
 
+// A bridgehead nitrogen takes no ring double bond in the mancude parent: the
+// hydro and indicated-hydrogen names of partly saturated systems that hold one.
+constexpr NamedSystem kBridgeheadNitrogen[] = {
+    {"C1=CN2CCCC2=N1", "6,7-dihydro-5H-pyrrolo[1,2-a]imidazole"},
+    {"O=C1CCc2nccn2C1", "7,8-dihydroimidazo[1,2-a]pyridin-6(5H)-one"},
+    {"C1Cc2ccccc2N2CCCC12", "1,2,3,3a,4,5-hexahydropyrrolo[1,2-a]quinoline"},
+    {"C1CCn2ccnc2C1", "5,6,7,8-tetrahydroimidazo[1,2-a]pyridine"},
+    {"C1Cn2cnnc2CN1", "5,6,7,8-tetrahydro[1,2,4]triazolo[4,3-a]pyrazine"},
+    {"c1cc2n(c1)CCCC2", "5,6,7,8-tetrahydroindolizine"},
+    {"C1Cc2cccn2C1", "2,3-dihydro-1H-pyrrolizine"},
+    {"Cn1c2c(c3ccccc31)CCCC2", "9-methyl-2,3,4,9-tetrahydro-1H-carbazole"},
+};
+
 void check_named(const NamedSystem* begin, const NamedSystem* end) {
   QV_NEED_ORACLE(::quorvane::test::have_python_module("rdkit"), "RDKit");
   std::vector<std::pair<std::string, std::string>> pairs;
@@ -314,6 +327,10 @@ TEST(FusionNames, FusedSystemsWithoutRetainedNames) {
 }
 
 TEST(FusionNames, DerivativesCarryTheFusedNumbering) { check_named(std::begin(kDerivatives), std::end(kDerivatives)); }
+
+TEST(FusionNames, ABridgeheadNitrogenKeepsItsSystemsHydroNames) {
+  check_named(std::begin(kBridgeheadNitrogen), std::end(kBridgeheadNitrogen));
+}
 
 TEST(FusionNames, BenzoLettersStandInOrderWhateverTheAtomOrder) {
   check_named(std::begin(kBenzoSystems), std::end(kBenzoSystems));
