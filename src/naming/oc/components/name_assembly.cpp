@@ -268,7 +268,6 @@ std::string assemble_name(NameParts& p) {
   apply_oxo_to_acyl(p);
   apply_carbamimidoyl(p);
   apply_acyl_substituent_names(p);
-  apply_functional_parent(p);
   apply_carbonic_parent_names(p);
   apply_carbonic_ester_names(p);
   std::vector<SpiroComponent> spiro = collect_spiro_components(p);

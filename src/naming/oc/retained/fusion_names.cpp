@@ -389,10 +389,6 @@ bool is_indicated_hydrogen_position(const MoleculeGraph& g, int32_t atom) {
   return hydrogens > 0 && heavy + hydrogens == (at.elem == 6 ? 4 : 3);
 }
 
-bool name_reads_back_to(const MoleculeGraph& graph, const std::string& name) {
-  return same_structure(graph, parsed_once(name));
-}
-
 bool verify_fusion_name(const MoleculeGraph& graph, const std::string& name, int heavy_atoms, int& budget,
                         std::string& verified) {
   std::vector<int32_t> positions;

@@ -148,16 +148,6 @@ std::vector<std::vector<int>> bridgehead_paths(int from, int to, const Adjacency
   return found;
 }
 
-bool paths_form_bicycle(const std::vector<int>& a, const std::vector<int>& b, const std::vector<int>& c) {
-  if (a.empty() || b.empty() || c.empty()) return false;
-  if (a.front() != b.front() || a.front() != c.front() || a.back() != b.back() || a.back() != c.back()) return false;
-  std::set<int> seen;
-  for (const std::vector<int>* p : {&a, &b, &c})
-    for (const int x : interior(*p))
-      if (!seen.insert(x).second) return false;
-  return true;
-}
-
 std::vector<int> longest_component_path(const std::set<int>& atoms, int from, int to, const EdgeSet& bonds) {
   const Adjacency adjacency = ring_adjacency(atoms, bonds);
   std::set<int> starts, ends;
@@ -472,7 +462,7 @@ std::vector<VonBaeyerCandidate> von_baeyer_polycycle_candidates(const Molecule& 
         continue;
       }
       // Every path runs from g to h, so three form a bicycle when their interiors
-      // are pairwise disjoint (paths_form_bicycle); the pairs are tested once.
+      // are pairwise disjoint; the pairs are tested once.
       std::vector<std::vector<int>> inner;
       for (const std::vector<int>& p : paths) {
         std::vector<int> in = interior(p);
