@@ -185,3 +185,21 @@ void BM_NibrPeptideDendrimer(benchmark::State& state) {
 BENCHMARK(BM_NibrPeptideDendrimer)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+namespace {
+
+// Structures within the naming budget that once held Number Atoms for 0.2 to
+// 1.6 s (alpha- and beta-cyclodextrin, a C132 polyyne, a peptide dendrimer, two
+// peptides): each must be named or declined within a frame's patience, 0.2 s.
+void BM_SlowNamingStructures(benchmark::State& state) {
+  std::ifstream in(std::string(QV_SLOW_INPUTS) + "/naming-slow.smi");
+  std::string line;
+  for (int i = 0; i <= state.range(0); ++i) std::getline(in, line);
+  const MoleculeGraph g = parse_smiles(line.substr(0, line.find('\t')));
+  std::string name;
+  for (auto _ : state) name = naming::oc::structure_name(g);
+  state.counters["atoms"] = g.live_atom_count;
+  state.SetLabel(name.empty() ? "declined" : "named");
+}
+BENCHMARK(BM_SlowNamingStructures)->DenseRange(0, 5)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,10 +1,13 @@
 #include "naming/oc/base/molecule.h"
 
+#include <algorithm>
 #include <deque>
 #include <stdexcept>
 #include <tuple>
 #include <unordered_map>
 #include <vector>
+
+#include "naming/oc/base/vocabulary.h"
 
 namespace quorvane::naming {
 
@@ -32,6 +35,7 @@ Molecule::Atom& Molecule::add_atom(const std::string& symbol, int index, int cha
   atom_indices.push_back(index);
   adjacency[index].clear();
   cyclic_cache.reset();
+  derived_cache.clear();
   return stored;
 }
 
@@ -52,6 +56,7 @@ Molecule::Bond& Molecule::add_bond(int a, int b, int order, int index, const std
   adjacency[a].push_back(b);
   adjacency[b].push_back(a);
   cyclic_cache.reset();
+  derived_cache.clear();
   return stored;
 }
 
@@ -186,6 +191,27 @@ bool is_carboxyl_carbon(const Molecule& molecule, int atom) {
     if (b && b->order == 1 && molecule.degree(n) == 1) hydroxy = true;
   }
   return oxo && hydroxy;
+}
+
+std::vector<std::vector<int>> heteroatom_locant_groups(const Molecule& m, const std::vector<int>& order,
+                                                       bool polycyclic) {
+  std::map<int, int> position;
+  for (size_t i = 0; i < order.size(); ++i) position.emplace(order[i], int(i) + 1);
+  std::map<int, std::vector<int>> by_rank;
+  std::vector<int> all;
+  for (const int a : m.atom_indices) {
+    const auto it = position.find(a);
+    if (it == position.end() || m.atom(a).symbol == "C") continue;
+    const oc::ElementVocabEntry& e = oc::element_entry(m.atom(a).symbol);
+    by_rank[e.has_replacement_seniority && e.replacement_seniority != 0 ? e.replacement_seniority : 99].push_back(
+        it->second);
+    all.push_back(it->second);
+  }
+  std::vector<std::vector<int>> out;
+  if (polycyclic && by_rank.size() >= 2) out.push_back(all);
+  for (auto& [rank, locants] : by_rank) out.push_back(std::move(locants));
+  for (std::vector<int>& g : out) std::sort(g.begin(), g.end());
+  return out;
 }
 
 }  // namespace quorvane::naming

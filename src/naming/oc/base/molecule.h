@@ -8,6 +8,7 @@
 #include <array>
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
@@ -49,6 +50,10 @@ class Molecule {
   std::unordered_map<uint64_t, int> pair_index;
   // Filled by the first cyclic-atom query, dropped by every insertion.
   mutable std::optional<std::set<int>> cyclic_cache;
+  // What the namers derive from the molecule as it stands (its characteristic
+  // groups, its ring parents), each under a key of its own: every branch of a
+  // large structure asks for them again. Dropped by every insertion.
+  mutable std::unordered_map<std::string, std::shared_ptr<const void>> derived_cache;
 
   // index < 0 takes the largest index + 1 (1 in an empty molecule). Throws
   // std::invalid_argument "Atom idx already exists".
@@ -77,6 +82,18 @@ class Molecule {
 
   static uint64_t pair_key(int a, int b);
 
+  // The value derived under the key, made by `make` on the first request since the
+  // last insertion (a throwing `make` stores nothing).
+  template <class T, class Make>
+  const T& derived(const std::string& key, Make&& make) const {
+    if (const auto it = derived_cache.find(key); it != derived_cache.end())
+      return *static_cast<const T*>(it->second.get());
+    std::shared_ptr<const T> value = std::make_shared<const T>(make());
+    const T& out = *value;
+    derived_cache[key] = std::move(value);
+    return out;
+  }
+
   // Two of the candidates joined by a path that avoids `a` and both excluded sets
   // (a spiro union at `a`), in list order; the first such pair by index.
   bool find_linked_neighbour_pair(int a, const std::vector<int>& candidates, const std::set<int>& excluded_a,
@@ -93,6 +110,12 @@ class Molecule {
 std::set<int> cyclic_atoms_within(const Molecule& molecule, const std::set<int>& allowed);
 
 int heavy_degree(const Molecule& molecule, int atom);
+// The locants (1-based positions in the order) of the order's heteroatoms, one
+// ascending group per element in replacement seniority (O, S, Se, Te, N, ...);
+// a polycyclic parent with two or more elements first has one group of all of
+// them. Throws the vocabulary's error for an unknown element.
+std::vector<std::vector<int>> heteroatom_locant_groups(const Molecule& molecule, const std::vector<int>& order,
+                                                       bool polycyclic);
 // Breadth-first from the start, never entering an excluded atom.
 std::set<int> collect_reachable_atoms(const Molecule& molecule, int start, const std::set<int>& excluded);
 // Whether the atoms hold an anion not paired on a neighbouring cation (a sulfonate,

@@ -117,9 +117,17 @@ std::string join_multiplied_prefixes(const std::vector<std::string>& names) {
   return out;
 }
 
+bool begins_with_italic_prefix(const std::string& name) {
+  // One to four lower-case letters and a hyphen before the rest of the word:
+  // "s-indacene", "as-indacene".
+  size_t i = 0;
+  while (i < name.size() && i < 5 && name[i] >= 'a' && name[i] <= 'z') ++i;
+  return i >= 1 && i <= 4 && i + 1 < name.size() && name[i] == '-' && name[i + 1] >= 'a' && name[i + 1] <= 'z';
+}
+
 bool needs_hyphen_join(const std::string& left, const std::string& right) {
   if (left.empty() || right.empty()) return false;
-  if (is_ascii_digit(right.front())) return true;
+  if (is_ascii_digit(right.front()) || begins_with_italic_prefix(right)) return true;
   // An N-locant: N, N', or N with the position of its group (N2, N4a, N4').
   if (right.front() == 'N') {
     size_t i = 1;

@@ -30,6 +30,11 @@ std::string strip_outer_parentheses(const std::string& text);
 bool is_complex_prefix(const std::string& name);
 std::string multiply_prefix(const std::string& name, int32_t count, bool force_brackets);
 std::string join_multiplied_prefixes(const std::vector<std::string>& names);
+// A word that begins with an italic locant or symbol prefix ("s-indacene",
+// "as-indacene"): a prefix written before it keeps its hyphen.
+bool begins_with_italic_prefix(const std::string& name);
+// Whether a prefix and the word after it are joined by a hyphen: before a digit,
+// an N-locant or an italic prefix, and after a digit.
 bool needs_hyphen_join(const std::string& left, const std::string& right);
 std::string oxy_prefix_of(const std::string& name);
 bool hydroxyalkyl_oxy_prefix(const std::string& name, std::string& out);

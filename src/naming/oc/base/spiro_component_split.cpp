@@ -269,10 +269,10 @@ void split_spiro_component_name(const std::string& text, std::vector<std::string
     return;
   }
   prefix_text = strip_trailing_hyphens(prefix_text);
-  // The split would drop the component's stereodescriptors: handed out, or declined.
+  // The component's stereodescriptors are handed out where the caller takes
+  // them; otherwise they are dropped (a name without them does not read back).
   if (std::smatch sm; std::regex_search(prefix_text, sm, stereo)) {
-    if (!stereo_out) throw OcUnported("stereodescriptors on a spiro side component: " + text);
-    *stereo_out = sm.str(1);
+    if (stereo_out) *stereo_out = sm.str(1);
     prefix_text = strip_trailing_hyphens(prefix_text.substr(size_t(sm.length(0))));
   }
   if (!prefix_text.empty()) prefixes.push_back(prime_prefix_locants(prefix_text, "'"));

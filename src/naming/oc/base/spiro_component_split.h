@@ -27,8 +27,8 @@ struct IonicParentInfo {
 std::string prime_prefix_locants(const std::string& prefix, const std::string& mark);
 
 // A component name's leading stereodescriptor group goes to `stereo` ("6R" or
-// "1S,3R", unprimed); without `stereo` it is OcUnported, as the split would drop
-// it. OcUnported for a prefix text that cannot be primed.
+// "1S,3R", unprimed); without `stereo` it is dropped. OcUnported for a prefix text
+// that cannot be primed.
 // A known parent (the name of the component's bare ring system) is tried before
 // the tables.
 void split_spiro_component_name(const std::string& text, std::vector<std::string>& prefixes, std::string& parent,

@@ -66,7 +66,6 @@ bool has_isotope_labels(const Molecule& m, const std::set<int>& atoms) {
   return false;
 }
 
-bool is_carbon_atom(const Molecule::Atom& atom) { return atom.symbol == "C"; }
 
 int hydrazone_carbon(const Molecule& m, const GroupMatch& g) {
   for (const int a : g.atoms) {

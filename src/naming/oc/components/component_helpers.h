@@ -19,7 +19,6 @@ namespace quorvane::naming::oc {
 using LocantEntry = std::pair<std::string, int>;
 
 bool has_isotope_labels(const Molecule& molecule, const std::set<int>& atoms);
-bool is_carbon_atom(const Molecule::Atom& atom);
 int hydrazone_carbon(const Molecule& molecule, const GroupMatch& group);
 bool hydrazone_has_stereo_partner(const Molecule& molecule, const GroupMatch& group, int carbon);
 // Every maximal path of acyclic branch carbons through the atom (outside both

@@ -506,8 +506,8 @@ bool select_substituent_parent(const Molecule& m, int root, const std::set<int>&
     return false;
   }
   std::vector<RingParentCandidate> rings;
-  for (RingParentCandidate& r : ring_parent_candidates(m, excluded2))
-    if (r.atoms.count(root)) rings.push_back(std::move(r));
+  for (const RingParentCandidate& r : ring_parent_candidates(m, excluded2))
+    if (r.atoms.count(root)) rings.push_back(r);
   if (!rings.empty() && select_ring_parent(m, {}, rings, {root}, u)) {
     u.fixed_numberings = u.bicycle || u.spiro || u.polycycle;
     return true;
@@ -618,7 +618,7 @@ std::string name_labelled_component(const Molecule& m, const std::set<int>& atom
     if (direct.count(g.kind)) excluded.insert(g.atoms.begin(), g.atoms.end());
 
   const std::vector<std::vector<int>> chains = chain_parent_paths(m, excluded);
-  const std::vector<RingParentCandidate> rings = ring_parent_candidates(m, excluded);
+  const std::vector<RingParentCandidate>& rings = ring_parent_candidates(m, excluded);
   ParentSelection u;
   if (!select_ring_parent(m, chains, rings, principal_anchors, u))
     throw OcUnported("no supported parent skeleton for this component");

@@ -86,7 +86,7 @@ std::string apply_hydro_and_indicated_hydrogen(const NameParts& parts, std::stri
     const std::vector<std::string> a = sorted_unique_locants(additive);
     const int n = int(a.size());
     const std::string word = multiply_prefix("hydro", n, false);
-    const std::string joint = starts_with_digit(text) ? "-" : "";
+    const std::string joint = needs_hyphen_join(word, text) ? "-" : "";
     const int from_template = parts.has_retained_template ? parts.retained_template.hydrogen_position_count : 0;
     const int m = std::max(int(sorted_unique_locants(indicated).size()), from_template);
     if (m + n == parts.parent_atom_count && text.rfind("spiro[", 0) != 0) {

@@ -193,14 +193,12 @@ void set_carbonic_name(NameParts& p, const std::string& text, const std::string&
 
 }  // namespace
 
-// Formic acid and its esters take no substituent on their carbon: an oxy group
-// there makes a carbonate (methyl hydrogen carbonate, 4-[(methoxycarbonyl)oxy]-
-// but-2-en-1-yl methyl carbonate), a halogen a carbonohalidate (ethyl
-// carbonochloridate), a substituted hydrazinyl a hydrazinecarboxylate (ethyl
-// N'-(ethoxycarbonyl)hydrazinecarboxylate) and an alkoxycarbonyl on the acid a
-// hydrogen oxalate. Hydroxy (carbonic acid) and the amino and hydrazinyl forms are
-// named before; any other substituent on that carbon is refused rather than named
-// as a substituted formic acid.
+// A formic acid or ester with a group on its carbon: an oxy group there makes a
+// carbonate (methyl hydrogen carbonate, 4-[(methoxycarbonyl)oxy]but-2-en-1-yl
+// methyl carbonate), a halogen a carbonohalidate (ethyl carbonochloridate), a
+// substituted hydrazinyl a hydrazinecarboxylate (ethyl N'-(ethoxycarbonyl)-
+// hydrazinecarboxylate) and an alkoxycarbonyl on the acid a hydrogen oxalate.
+// Hydroxy (carbonic acid) and the amino and hydrazinyl forms are named before.
 void apply_carbonic_ester_names(NameParts& p) {
   static const std::set<std::string> keys = {"carboxylic_acid", "carboxylate", "ester", "peroxy_acid",
                                              "peroxy_ester"};
@@ -248,7 +246,19 @@ void apply_carbonic_ester_names(NameParts& p) {
       }
     }
   }
-  throw OcUnported("substituted formic acid parent ('" + e.text + "') needs carbonic or oxalic acid names");
+  // An acyl group there makes a derivative of oxalic acid, which a chemist names
+  // from oxalic or acetic acid (ethyl chloro(oxo)acetate, oxamic acid), and a
+  // further acid or ester group inside the substituent belongs in the parent with
+  // this one (diethyl diazene-1,2-dicarboxylate): neither is written as a
+  // substituted formic acid ("(chlorocarbonyl)formate"). Any other group takes
+  // the general path (1-cyanomethanoic acid, methyl azidomethanoate).
+  static const char* const acyl_tails[] = {"carbamoyl", "carbamothioyl", "carbamimidoyl", "carbonothioyl",
+                                           "carbonimidoyl", "formyl", "oyl"};
+  bool acyl = text.find("carbonyl") != std::string::npos || text.find("carboxy") != std::string::npos;
+  for (const char* tail : acyl_tails) acyl = acyl || ends_with(text, tail);
+  if (acyl)
+    throw OcUnported("substituted formic acid parent ('" + e.text + "'): an acyl or carboxy group on the acid carbon "
+                     "belongs in the parent");
 }
 
 std::string assemble_name(NameParts& p) {
@@ -258,7 +268,6 @@ std::string assemble_name(NameParts& p) {
   apply_oxo_to_acyl(p);
   apply_carbamimidoyl(p);
   apply_acyl_substituent_names(p);
-  apply_functional_parent(p);
   apply_carbonic_parent_names(p);
   apply_carbonic_ester_names(p);
   std::vector<SpiroComponent> spiro = collect_spiro_components(p);

@@ -3,6 +3,7 @@
 #include <cctype>
 #include <map>
 #include <regex>
+#include <unordered_map>
 
 #include "naming/oc/base/name_text.h"
 #include "naming/oc/base/rule_regex.h"
@@ -401,9 +402,9 @@ std::string protect_long_locant_lists(const std::string& name, std::vector<std::
   return out;
 }
 
-std::string postprocess_name(const std::string& name) {
-  if (oc_feature_disabled("postprocess")) return name;
-  check_rule_text_length(name);
+namespace {
+
+std::string postprocess_once(const std::string& name) {
   std::vector<std::string> lists;
   const std::string guarded = protect_long_locant_lists(name, lists);
   if (lists.empty()) return apply_postprocess_rewrites(name);
@@ -416,6 +417,19 @@ std::string postprocess_name(const std::string& name) {
     r.replace(at, placeholder.size(), lists[k - 1]);
   }
   return r;
+}
+
+}  // namespace
+
+std::string postprocess_name(const std::string& name) {
+  if (oc_feature_disabled("postprocess")) return name;
+  check_rule_text_length(name);
+  // The rewrites are a function of the text alone, and the branches of a large
+  // structure give the same substituent texts again and again.
+  thread_local std::unordered_map<std::string, std::string> done;
+  if (const auto it = done.find(name); it != done.end()) return it->second;
+  if (done.size() >= 4096) done.clear();
+  return done.emplace(name, postprocess_once(name)).first->second;
 }
 
 }  // namespace quorvane::naming::oc

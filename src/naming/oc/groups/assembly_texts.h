@@ -24,7 +24,6 @@ void apply_carbamimidoyl(NameParts& parts);
 void apply_acyl_substituent_names(NameParts& parts);
 // "ylidyne", "ylidene", "oyl" or "carbonyl" for an acyl group, else "yl".
 std::string attachment_suffix(const NameParts& parts);
-void apply_functional_parent(NameParts& parts);
 // One-carbon parents named as a whole: urea, thiourea, guanidine; carbamic acid,
 // its esters and halides with an amino prefix; the hydrazinecarboxylic family.
 void apply_carbonic_parent_names(NameParts& parts);

@@ -679,10 +679,12 @@ void demote_groups_below_ring_cations(const Molecule& m, std::vector<GroupMatch>
 }
 
 std::vector<GroupMatch> perceive_characteristic_groups(const Molecule& m) {
-  std::vector<GroupMatch> groups = find_characteristic_groups(m);
-  demote_zwitterion_cations(m, groups);
-  demote_groups_below_ring_cations(m, groups);
-  return groups;
+  return m.derived<std::vector<GroupMatch>>("characteristic groups", [&] {
+    std::vector<GroupMatch> groups = find_characteristic_groups(m);
+    demote_zwitterion_cations(m, groups);
+    demote_groups_below_ring_cations(m, groups);
+    return groups;
+  });
 }
 
 std::vector<GroupMatch> component_group_candidates(const Molecule& m, const std::set<int>& atoms) {

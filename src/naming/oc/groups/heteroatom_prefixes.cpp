@@ -425,11 +425,21 @@ std::string sulfur_on_nitrogen_prefix(const Molecule& m, int nitrogen, int sulfu
     const std::vector<int> subs = substituent_neighbours(m, sulfur, excluded, nitrogen, {oxo.begin(), oxo.end()});
     const std::string t = thiacycle_ylidene_prefix(m, sulfur, nitrogen, subs, oxo);
     if (!t.empty()) return t;
-    // The lambda form of a substituted N=S sulfur ("dimethyl(oxo)-lambda^6-
-    // sulfanylidene") is not written yet: the branch declines.
-    if (!subs.empty()) return "";
-    const std::vector<std::string> names(oxo.size(), "oxo");
-    return names.empty() ? "sulfanylidene" : join_multiplied_prefixes(names) + "sulfanylidene";
+    // A substituted sulfur takes the lambda form: dimethyl(oxo)-lambda^6-sulfanylidene.
+    // A ring through the sulfur with no ring name is declined: each branch would
+    // be named with the whole ring.
+    for (size_t i = 0; i + 1 < subs.size(); ++i) {
+      const std::set<int> branch = collect_reachable_atoms(m, subs[i], {sulfur});
+      for (size_t j = i + 1; j < subs.size(); ++j)
+        if (branch.count(subs[j])) return "";
+    }
+    std::vector<std::string> names;
+    if (!raw_branch_names(namer, m, subs, e, sulfur, names)) return "";
+    const bool substituted = !names.empty();
+    names.insert(names.end(), oxo.size(), "oxo");
+    if (names.empty()) return "sulfanylidene";
+    if (!substituted) return join_multiplied_prefixes(names) + "sulfanylidene";
+    return strip_outer_parentheses(lambda_prefix(m, sulfur, names, cip_prefix(m.atom(sulfur)), "sulfanylidene"));
   }
   std::set<int> skip{nitrogen};
   skip.insert(oxo.begin(), oxo.end());

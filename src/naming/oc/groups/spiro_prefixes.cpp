@@ -122,38 +122,38 @@ namespace {
 
 // A side component named alone cites its own "ol", "one" or "amine" as a suffix; of the
 // whole name only the most senior kind stays one, the others become prefixes
-// ("3',6'-dihydroxy-...-3-one"). A side group senior to the central parent's
-// principal group is declined: that group would have to become a prefix instead.
+// ("3',6'-dihydroxy-...-3-one"). A side suffix that ranks with or above the
+// central parent's principal group, or that nothing ranks against, stays a suffix
+// and is merged into the central parent's (merge_suffix_pairs). (Parent selection
+// puts the principal group on the central parent, so a side suffix that outranks
+// it does not come from the namer itself.)
 void demote_component_suffixes(NameParts& parts, std::vector<SpiroComponent*>& order,
                                const std::vector<std::string>& marks) {
   const FunctionalGroupTable& table = namer_rules().functional_groups;
   const auto group_of = [&](const std::string& word) -> const FunctionalGroupSpec* {
-    return table.find(word == "ol" ? "alcohol" : word == "one" ? "ketone" : word == "amine" ? "amine" : "");
+    const FunctionalGroupSpec* g = table.find(word == "ol" ? "alcohol" : word == "one" ? "ketone" : word == "amine" ? "amine" : "");
+    return g && g->has_seniority ? g : nullptr;
   };
-  const FunctionalGroupSpec* central = parts.has_principal_group ? table.find(parts.principal_group.key) : nullptr;
-  const FunctionalGroupSpec* senior = central;
-  for (const SpiroComponent* c : order)
-    for (const auto& pair : c->suffixes) {
-      const FunctionalGroupSpec* s = group_of(pair.second);
-      if (!s || !s->has_seniority) throw OcUnported("spiro side-component suffix of no known class: " + pair.second);
-      if (parts.has_principal_group) {
-        if (!central || !central->has_seniority)
-          throw OcUnported("a spiro side component's '" + pair.second + "' beside a principal group of no known rank");
-        if (s->seniority < central->seniority)
-          throw OcUnported("a spiro side component's '" + pair.second + "' outranks the central parent's principal group");
-      } else if (!senior || s->seniority < senior->seniority) {
-        senior = s;
-      }
-    }
+  const FunctionalGroupSpec* senior = nullptr;
+  if (parts.has_principal_group) {
+    senior = table.find(parts.principal_group.key);
+    if (!senior || !senior->has_seniority) return;
+  } else {
+    for (const SpiroComponent* c : order)
+      for (const auto& pair : c->suffixes)
+        if (const FunctionalGroupSpec* s = group_of(pair.second); s && (!senior || s->seniority < senior->seniority))
+          senior = s;
+  }
   if (!senior) return;
   for (size_t k = 0; k < order.size(); ++k) {
     SuffixPairs kept;
     for (const auto& [locant, word] : order[k]->suffixes) {
-      if (group_of(word)->seniority == senior->seniority) {
+      const FunctionalGroupSpec* g = group_of(word);
+      if (!g || g->seniority <= senior->seniority) {
         kept.emplace_back(locant, word);
         continue;
       }
-      const std::string& prefix = group_of(word)->prefix;
+      const std::string& prefix = g->prefix;
       const std::string l = locant + marks[k];
       auto it = std::find_if(parts.substituent_prefixes.begin(), parts.substituent_prefixes.end(),
                              [&](const PrefixEntry& e) { return !e.special && e.text == prefix; });

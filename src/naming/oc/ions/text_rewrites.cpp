@@ -159,6 +159,9 @@ std::string apply_rule_table_replacements(const std::string& name) {
 }
 
 std::string rewrite_acylamino(const std::string& name, const std::string& term, bool bracketed) {
+  // Every match ends with the term and "amino": without them the expression has
+  // nothing to find, and its leading run makes each search quadratic in a long name.
+  if (name.find(term + (bracketed ? ")amino" : "amino")) == std::string::npos) return name;
   const std::regex& re = cached_regex(bracketed ? "\\(([^()]*" + term + ")\\)amino" : "([^()]*" + term + ")amino");
   std::string out;
   size_t last = 0;

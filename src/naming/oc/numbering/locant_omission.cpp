@@ -2,11 +2,11 @@
 
 #include <algorithm>
 #include <deque>
-#include <functional>
 #include <set>
 #include <tuple>
 
 #include "naming/oc/base/name_text.h"
+#include "naming/oc/numbering/node_bijection.h"
 
 namespace quorvane::naming::oc {
 namespace {
@@ -228,6 +228,13 @@ std::vector<OmissionItem> placement_alternatives(const OmissionItem& item, const
   const int k = int(unsaturation ? item.bond_pairs.size() : item.positions.size());
   const int n = int(unsaturation ? bonds.size() : positions.size());
   if (n < k) return out;
+  // Every combination takes a step: when there are more than the budget holds,
+  // the walk would only run it out (a polyyne's 33 triple bonds over 131 bonds).
+  if (budget) {
+    double combinations = 1;
+    for (int i = 0; i < k && combinations <= budget->steps; ++i) combinations = combinations * (n - i) / (i + 1);
+    if (combinations > budget->steps) throw SearchLimitExceeded{};
+  }
   std::vector<PlacementDescriptor> signature;
   if (unsaturation) {
     for (const LocantPair& b : item.bond_pairs) signature.push_back(edge_descriptor(labels, orders, b));
@@ -286,44 +293,18 @@ void build_labelled_graph(const std::map<std::string, std::string>& labels, cons
 bool isomorphic(const std::vector<std::string>& nodes, const LabelledNodes& an, const LabelledEdges& ae,
                 const LabelledNodes& bn, const LabelledEdges& be, SearchBudget& budget) {
   const Adjacency aa = labelled_adjacency(nodes, ae), ba = labelled_adjacency(nodes, be);
-  std::map<std::string, std::string> mapping;
-  std::set<std::string> used;
-  const auto compatible = [&](const std::string& u, const std::string& v) {
-    if (an.at(u) != bn.at(v)) return false;
-    if (incident_edge_labels(aa, u) != incident_edge_labels(ba, v)) return false;
-    for (const auto& [a, b] : mapping) {
-      const auto* x = edge_label(ae, u, a);
-      const auto* y = edge_label(be, v, b);
-      if ((x == nullptr) != (y == nullptr)) return false;
-      if (x && *x != *y) return false;
-    }
-    return true;
-  };
-  std::function<bool()> search = [&]() -> bool {
-    if (mapping.size() == nodes.size()) return true;
-    const std::string* u = nullptr;
-    int fewest = 0;
-    for (const std::string& n : nodes) {
-      if (mapping.count(n)) continue;
-      int mapped = 0;
-      for (const auto& [other, label] : aa.at(n)) mapped += mapping.count(other) > 0;
-      if (!u || mapped < fewest) {
-        u = &n;
-        fewest = mapped;
-      }
-    }
-    for (const std::string& v : nodes) {
-      budget.take();
-      if (used.count(v) || !compatible(*u, v)) continue;
-      mapping[*u] = v;
-      used.insert(v);
-      if (search()) return true;
-      mapping.erase(*u);
-      used.erase(v);
-    }
-    return false;
-  };
-  return search();
+  return find_node_bijection(
+      nodes,
+      [&](const std::string& u, const std::string& v) {
+        return an.at(u) == bn.at(v) && incident_edge_labels(aa, u) == incident_edge_labels(ba, v);
+      },
+      [&](const std::string& u, const std::string& v, const std::string& x, const std::string& y) {
+        const auto* p = edge_label(ae, u, x);
+        const auto* q = edge_label(be, v, y);
+        return (p == nullptr) == (q == nullptr) && (!p || *p == *q);
+      },
+      [&](const std::string& u, const std::string& x) { return edge_label(ae, u, x) != nullptr; },
+      [](const std::string&) { return false; }, &budget);
 }
 
 bool omission_is_unambiguous(const NameParts& p, const std::vector<OmissionItem>& items,

@@ -58,7 +58,9 @@ bool retained_hydrogen_positions(const Molecule& m, const std::vector<int>& orde
   return true;
 }
 
-std::vector<int> unsaturation_locants(const Molecule& m, const std::vector<int>& order, bool polycyclic) {
+// The locants of the double bonds and of the triple bonds.
+std::pair<std::vector<int>, std::vector<int>> unsaturation_locants(const Molecule& m, const std::vector<int>& order,
+                                                                   bool polycyclic) {
   std::map<int, int> position;
   for (size_t i = 0; i < order.size(); ++i) position.emplace(order[i], int(i));
   const int n = int(order.size());
@@ -75,10 +77,9 @@ std::vector<int> unsaturation_locants(const Molecule& m, const std::vector<int>&
       if (lo == 0 && hi == n - 1 && hi - lo != 1 && !polycyclic) locant = n;
       (bond->order == 2 ? doubles : triples).push_back(locant);
     }
-  std::vector<int> out = doubles;
-  out.insert(out.end(), triples.begin(), triples.end());
-  std::sort(out.begin(), out.end());
-  return out;
+  std::sort(doubles.begin(), doubles.end());
+  std::sort(triples.begin(), triples.end());
+  return {doubles, triples};
 }
 
 }  // namespace
@@ -92,7 +93,8 @@ CriterionValue NumberingProfile::criterion_value(const std::string& name) const 
   }
   if (name == "indicated_hydrogen") return integer_list_value(indicated_hydrogen);
   if (name == "hydro") return integer_list_value(hydro);
-  if (name == "unsaturation") return integer_list_value(unsaturation);
+  if (name == "unsaturation")
+    return CriterionValue(std::vector<CriterionValue>{integer_list_value(unsaturation), integer_list_value(double_bonds)});
   if (name == "substituent_and_unsaturation") return integer_list_value(substituent_and_unsaturation);
   if (name == "substituent_citation") return integer_list_value(substituent_citation);
   if (name == "stereochemistry") return integer_list_value(stereochemistry);
@@ -176,16 +178,7 @@ NumberingProfile build_numbering_profile(const Molecule& m, const std::vector<in
   NumberingProfile p;
   p.principal = locants_of_atoms(order, principal);
   const bool polycyclic = bicycle || spiro || polycycle;
-  const std::set<int> in(order.begin(), order.end());
-  std::map<int, std::set<int>> by_rank;
-  std::set<int> hetero;
-  for (const int a : m.atom_indices) {
-    if (!in.count(a) || m.atom(a).symbol == "C") continue;
-    by_rank[hetero_rank(m.atom(a).symbol)].insert(a);
-    hetero.insert(a);
-  }
-  if (polycyclic && by_rank.size() >= 2) p.hetero_by_priority.push_back(locants_of_atoms(order, hetero));
-  for (const auto& [rank, atoms] : by_rank) p.hetero_by_priority.push_back(locants_of_atoms(order, atoms));
+  p.hetero_by_priority = heteroatom_locant_groups(m, order, polycyclic);
   if (const std::optional<RingHydrogen> r = mancude_ring_hydrogen(m, order, name, principal, {})) {
     p.indicated_hydrogen = locants_of_atoms(order, {r->indicated.begin(), r->indicated.end()});
     p.hydro = locants_of_atoms(order, {r->hydro.begin(), r->hydro.end()});
@@ -194,17 +187,22 @@ NumberingProfile build_numbering_profile(const Molecule& m, const std::vector<in
     p.indicated_hydrogen = locants_of_atoms(order, named_ring_indicated_hydrogen(m, order, name, hydro));
     if (!hydro.empty()) p.hydro = locants_of_atoms(order, {hydro.begin(), hydro.end()});
   }
-  if (name.empty()) p.unsaturation = unsaturation_locants(m, order, polycyclic);
-  std::set<int> substituted;
-  for (const auto& [atom, texts] : prefixes) substituted.insert(atom);
-  p.substituent_and_unsaturation = locants_of_atoms(order, substituted);
-  p.substituent_and_unsaturation.insert(p.substituent_and_unsaturation.end(), p.unsaturation.begin(),
-                                        p.unsaturation.end());
-  std::sort(p.substituent_and_unsaturation.begin(), p.substituent_and_unsaturation.end());
+  if (name.empty()) {
+    const auto [doubles, triples] = unsaturation_locants(m, order, polycyclic);
+    p.double_bonds = doubles;
+    p.unsaturation = doubles;
+    p.unsaturation.insert(p.unsaturation.end(), triples.begin(), triples.end());
+    std::sort(p.unsaturation.begin(), p.unsaturation.end());
+  }
+  p.substituent_and_unsaturation = p.unsaturation;
   std::vector<std::pair<std::string, int>> cited;
   for (size_t i = 0; i < order.size(); ++i)
     if (const auto it = prefixes.find(order[i]); it != prefixes.end())
-      for (const std::string& t : it->second) cited.emplace_back(prefix_sort_name(t), int(i) + 1);
+      for (const std::string& t : it->second) {
+        cited.emplace_back(prefix_sort_name(t), int(i) + 1);
+        p.substituent_and_unsaturation.push_back(int(i) + 1);
+      }
+  std::sort(p.substituent_and_unsaturation.begin(), p.substituent_and_unsaturation.end());
   std::stable_sort(cited.begin(), cited.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
   for (const auto& c : cited) p.substituent_citation.push_back(c.second);
   for (const int a : order)

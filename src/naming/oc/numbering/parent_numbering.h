@@ -24,6 +24,10 @@ struct NumberingProfile {
   std::vector<int> indicated_hydrogen;
   std::vector<int> hydro;
   std::vector<int> unsaturation;
+  // The double bonds' locants: when the multiple bonds tie, the double bonds take
+  // the lower locants (part of the "unsaturation" criterion).
+  std::vector<int> double_bonds;
+  // Every prefix counts, so a CF3 carbon weighs three.
   std::vector<int> substituent_and_unsaturation;
   std::vector<int> substituent_citation;
   std::vector<int> stereochemistry;

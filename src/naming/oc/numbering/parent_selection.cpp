@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "naming/oc/base/namer_rules.h"
+
 namespace quorvane::naming::oc {
 namespace {
 
@@ -27,6 +29,31 @@ bool sets_overlap(const std::set<int>& a, const std::set<int>& b) {
     else ++j;
   }
   return false;
+}
+
+// The chains that can still win. A chain holds carbon only, so under the rules'
+// leading criteria (principal groups, then the senior elements, ring or chain,
+// then the chain's length) a chain with fewer principal groups, or as many and
+// fewer atoms, loses to another chain whatever follows. A branched chain of a
+// few hundred carbons has tens of thousands of end-to-end paths; only its
+// longest need a whole profile.
+std::vector<const std::vector<int>*> chains_that_can_win(const std::vector<std::vector<int>>& chains,
+                                                         const std::vector<int>& principal) {
+  static const std::vector<std::string> leading = {"ring_cation_count", "contains_principal_group",
+                                                   "principal_group_count", "senior_element_vector", "ring_parent",
+                                                   "ring_seniority", "chain_seniority"};
+  const std::vector<std::string>& criteria = namer_rules().parent_selection_criteria;
+  const bool applies = criteria.size() >= leading.size() && std::equal(leading.begin(), leading.end(), criteria.begin());
+  std::vector<std::pair<int, int>> rank;  // principal groups, atoms
+  std::pair<int, int> best{-1, -1};
+  for (const std::vector<int>& path : chains) {
+    rank.emplace_back(count_on_path(principal, path), int(path.size()));
+    best = std::max(best, rank.back());
+  }
+  std::vector<const std::vector<int>*> out;
+  for (size_t i = 0; i < chains.size(); ++i)
+    if (!applies || rank[i] == best) out.push_back(&chains[i]);
+  return out;
 }
 
 }  // namespace
@@ -92,9 +119,9 @@ bool select_ring_parent(const Molecule& m, const std::vector<std::vector<int>>& 
                         const std::vector<RingParentCandidate>& rings, const std::vector<int>& principal,
                         ParentSelection& out) {
   std::vector<ParentCandidate> candidates;
-  for (const std::vector<int>& path : chains)
-    candidates.push_back(make_parent_candidate(m, path, false, false, false, false, {0, 0, 0},
-                                               count_on_path(principal, path), 0));
+  for (const std::vector<int>* path : chains_that_can_win(chains, principal))
+    candidates.push_back(make_parent_candidate(m, *path, false, false, false, false, {0, 0, 0},
+                                               count_on_path(principal, *path), 0));
   for (const RingParentCandidate& r : rings) {
     const std::vector<int>& path = r.numbering_paths.at(0);
     const std::array<int, 3> numbers{r.descriptor_numbers[0], r.descriptor_numbers[1],

@@ -324,17 +324,13 @@ bool cite_mancude_ring_hydrogen(const Molecule& m, NameParts& parts, const std::
   for (const int a : r->indicated) cite(a, "indicated_hydrogen", "Retained unsaturated parent requires indicated-hydrogen locant.");
   for (const int a : r->added) cite(a, "added_hydrogen", "Principal-group saturation is cited as added hydrogen (P-14.7).");
   if (!r->hydro.empty()) {
-    std::vector<std::pair<std::string, int>> hydro;
-    for (const int a : r->hydro) hydro.emplace_back(locants.locant_of(a), a);
-    std::stable_sort(hydro.begin(), hydro.end(), [](const auto& x, const auto& y) {
-      return locant_sort_key(x.first) < locant_sort_key(y.first);
-    });
+    // In ring order: the assembly cites the hydro locants ascending.
     HydrogenCitation c;
     c.kind = "additive_hydrogen";
     c.rule = "Saturation beyond the parent is cited as a hydro prefix.";
     c.citation = "additive_hydrogen";
-    for (const auto& [l, a] : hydro) {
-      c.locants.push_back(l);
+    for (const int a : r->hydro) {
+      c.locants.push_back(locants.locant_of(a));
       c.atoms.push_back(a);
     }
     parts.hydrogen_citations.push_back(std::move(c));

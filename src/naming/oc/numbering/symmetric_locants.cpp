@@ -1,70 +1,28 @@
 #include "naming/oc/numbering/symmetric_locants.h"
 
 #include <algorithm>
-#include <functional>
-#include <tuple>
 
 #include "naming/oc/base/name_text.h"
 #include "naming/oc/numbering/locant_omission.h"
+#include "naming/oc/numbering/node_bijection.h"
 
 namespace quorvane::naming::oc {
-namespace {
-
-// The backtracking search for automorphisms of the context that map the set a onto
-// the set b; `visit` gets each complete mapping and returns true to stop.
-bool search_mappings(const std::set<std::string>& a, const std::set<std::string>& b, const SymmetryContext& c,
-                     const std::function<bool(const std::map<std::string, std::string>&)>& visit) {
-  std::map<std::string, std::string> mapping;
-  std::set<std::string> used;
-  const auto compatible = [&](const std::string& u, const std::string& v) {
-    if (!(c.labels.at(u) == c.labels.at(v)) || (a.count(u) > 0) != (b.count(v) > 0)) return false;
-    for (const auto& [x, y] : mapping)
-      if (c.adjacency.at(v).at(y) != c.adjacency.at(u).at(x)) return false;
-    return true;
-  };
-  std::function<bool()> search = [&]() -> bool {
-    if (mapping.size() == c.nodes.size()) return visit(mapping);
-    const std::string* u = nullptr;
-    std::tuple<int, int, LocantSortKey> best;
-    for (const std::string& n : c.nodes) {
-      if (mapping.count(n)) continue;
-      int bonded = 0;
-      for (const auto& [x, y] : mapping) bonded += c.adjacency.at(n).at(x) != 0;
-      const std::tuple<int, int, LocantSortKey> key{a.count(n) ? 0 : 1, -bonded, locant_sort_key(n)};
-      if (!u || key < best) {
-        u = &n;
-        best = key;
-      }
-    }
-    for (const std::string& v : c.nodes) {
-      if (used.count(v) || !compatible(*u, v)) continue;
-      mapping[*u] = v;
-      used.insert(v);
-      if (search()) return true;
-      mapping.erase(*u);
-      used.erase(v);
-    }
-    return false;
-  };
-  return search();
-}
-
-}  // namespace
-
 bool SymmetryNodeLabel::operator<(const SymmetryNodeLabel& o) const {
   return std::tie(element, charge, indicated_hydrogen) < std::tie(o.element, o.charge, o.indicated_hydrogen);
 }
 
-SymmetryContext build_symmetry_context(const NameParts& p) {
+SymmetryContext build_symmetry_context(const NameParts& p) { return symmetry_context_over(p, parent_locants(p)); }
+
+SymmetryContext symmetry_context_over(const NameParts& p, const std::vector<std::string>& locants) {
   SymmetryContext c;
-  c.nodes = parent_locants(p);
+  c.nodes = locants;
   for (const std::string& n : c.nodes) {
     SymmetryNodeLabel label;
     label.indicated_hydrogen =
         std::find(p.indicated_h_locants.begin(), p.indicated_h_locants.end(), n) != p.indicated_h_locants.end();
     const auto charge = p.locant_charges.find(n);
     label.charge = charge == p.locant_charges.end() ? 0 : charge->second;
-    label.element = p.locant_symbols.at(n);
+    if (const auto symbol = p.locant_symbols.find(n); symbol != p.locant_symbols.end()) label.element = symbol->second;
     c.labels[n] = label;
   }
   for (const std::string& q : c.nodes)
@@ -77,7 +35,16 @@ SymmetryContext build_symmetry_context(const NameParts& p) {
 bool has_set_automorphism_mapping(const std::set<std::string>& a, const std::set<std::string>& b,
                                   const SymmetryContext& c) {
   if (a.size() != b.size()) return false;
-  return search_mappings(a, b, c, [](const auto&) { return true; });
+  return find_node_bijection(
+      c.nodes,
+      [&](const std::string& u, const std::string& v) {
+        return c.labels.at(u) == c.labels.at(v) && (a.count(u) > 0) == (b.count(v) > 0);
+      },
+      [&](const std::string& u, const std::string& v, const std::string& x, const std::string& y) {
+        return c.adjacency.at(u).at(x) == c.adjacency.at(v).at(y);
+      },
+      [&](const std::string& u, const std::string& x) { return c.adjacency.at(u).at(x) != 0; },
+      [&](const std::string& u) { return a.count(u) > 0; }, nullptr);
 }
 
 std::set<std::string> automorphism_orbit(const std::string& x, const SymmetryContext& c,

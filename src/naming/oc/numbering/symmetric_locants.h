@@ -30,9 +30,15 @@ struct SymmetryContext {
 // count: the distinct prefix names the caller cites; flag: spiro components are
 // cited.
 bool prefix_locants_omittable(const NameParts& parts, const std::vector<std::string>& locants, int count, bool flag);
+// The parent's locants labelled by element, charge and indicated hydrogen, with
+// the bond order between every two of them (0 when not bonded).
 SymmetryContext build_symmetry_context(const NameParts& parts);
+// The same over the given locants (a locant without an element has an empty one).
+SymmetryContext symmetry_context_over(const NameParts& parts, const std::vector<std::string>& locants);
+// Whether an automorphism of the labelled graph maps the set a onto the set b.
 bool has_set_automorphism_mapping(const std::set<std::string>& a, const std::set<std::string>& b,
                                   const SymmetryContext& context);
+// The locants that some automorphism maps x onto.
 std::set<std::string> automorphism_orbit(const std::string& x, const SymmetryContext& context,
                                          const std::vector<std::string>& locants);
 

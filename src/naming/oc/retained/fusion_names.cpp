@@ -389,10 +389,6 @@ bool is_indicated_hydrogen_position(const MoleculeGraph& g, int32_t atom) {
   return hydrogens > 0 && heavy + hydrogens == (at.elem == 6 ? 4 : 3);
 }
 
-bool name_reads_back_to(const MoleculeGraph& graph, const std::string& name) {
-  return same_structure(graph, parsed_once(name));
-}
-
 bool verify_fusion_name(const MoleculeGraph& graph, const std::string& name, int heavy_atoms, int& budget,
                         std::string& verified) {
   std::vector<int32_t> positions;
@@ -440,18 +436,25 @@ std::vector<std::string> fusion_namer(const MoleculeGraph& ring_graph) {
     const std::vector<FusionNameCandidate> candidates = fusion_candidates(ring_graph, rings);
     int budget = kFusionReadBackBudget;
     const std::string* previous = nullptr;
+    // The most senior base whose names did not read back: a name on a junior base
+    // would be a name no chemist gives this system (pyrazolo[3,4-a]indene for an
+    // indeno[1,2-c]pyrazole), so none is tried.
+    std::optional<std::pair<int, std::vector<int>>> senior_failed;
     for (const FusionNameCandidate& c : candidates) {
       if (previous && *previous == c.name) continue;
       previous = &c.name;
       if (!names.empty() && !c.benz_base) continue;
+      const std::pair<int, std::vector<int>> base{c.base_rank, c.base_tiebreak};
+      if (names.empty() && senior_failed && *senior_failed < base) continue;
       if (fusion_trace_enabled()) std::fprintf(stderr, "[fusion] try %s\n", c.name.c_str());
       std::string verified;
       if (verify_fusion_name(ring_graph, c.name, heavy, budget, verified)) {
         if (fusion_trace_enabled()) std::fprintf(stderr, "[fusion] ok  %s\n", verified.c_str());
         names.push_back(verified);
         if (names.size() == 2 || c.benz_base) break;
-      } else if (budget < 1) {
-        break;
+      } else {
+        if (!senior_failed || base < *senior_failed) senior_failed = base;
+        if (budget < 1) break;
       }
     }
   } catch (const std::exception&) {

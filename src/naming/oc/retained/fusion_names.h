@@ -65,7 +65,6 @@ std::vector<std::vector<int32_t>> match_fusion_component(const MoleculeGraph& gr
 // hydrogen stands there is taken; with two such positions no name is.
 bool verify_fusion_name(const MoleculeGraph& graph, const std::string& name, int heavy_atoms, int& budget,
                         std::string& verified);
-bool name_reads_back_to(const MoleculeGraph& graph, const std::string& name);
 // A carbon or nitrogen with hydrogen and without a double bond (its hydrogens
 // and neighbours fill its valence): a position that indicated hydrogen names.
 bool is_indicated_hydrogen_position(const MoleculeGraph& graph, int32_t atom);

@@ -201,10 +201,57 @@ std::vector<RetainedFusedCandidate> match_retained_fused_template(const Molecule
   return out;
 }
 
+namespace {
+
+// The (element, ring neighbours) pairs of a ring system, sorted: a template fits
+// only a system of the same pairs, since every atom takes a template atom of its
+// element and its number of ring neighbours.
+using RingSignature = std::vector<std::pair<std::string, int>>;
+
+RingSignature signature_of(const RetainedFusedTemplate& t) {
+  std::map<std::string, int> degree;
+  for (const RetainedFusedTemplateBond& b : t.bonds) {
+    ++degree[b.first];
+    ++degree[b.second];
+  }
+  RingSignature out;
+  for (const RetainedFusedTemplateAtom& a : t.atoms) out.emplace_back(a.symbol, degree[a.locant]);
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+RingSignature signature_of(const Molecule& m, const std::set<int>& ring) {
+  RingSignature out;
+  for (const int a : ring) {
+    int d = 0;
+    for (const int n : m.neighbors(a)) d += ring.count(n) > 0;
+    out.emplace_back(m.atom(a).symbol, d);
+  }
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+const std::vector<RingSignature>& template_signatures(bool include_disabled) {
+  static const auto build = [](bool all) {
+    std::vector<RingSignature> out;
+    for (const RetainedFusedTemplate& t : retained_fused_templates(all)) out.push_back(signature_of(t));
+    return out;
+  };
+  static const std::vector<RingSignature> enabled = build(false), all = build(true);
+  return include_disabled ? all : enabled;
+}
+
+}  // namespace
+
 std::vector<RetainedFusedCandidate> match_retained_fused_templates(const Molecule& m, const std::set<int>& ring,
                                                                    bool include_disabled, bool relaxed) {
   std::vector<RetainedFusedCandidate> out;
-  for (const RetainedFusedTemplate& t : retained_fused_templates(include_disabled)) {
+  const std::vector<RetainedFusedTemplate>& templates = retained_fused_templates(include_disabled);
+  const std::vector<RingSignature>& signatures = template_signatures(include_disabled);
+  const RingSignature ring_signature = signature_of(m, ring);
+  for (size_t i = 0; i < templates.size(); ++i) {
+    const RetainedFusedTemplate& t = templates[i];
+    if (t.atoms.size() != ring.size() || signatures[i] != ring_signature) continue;
     std::vector<RetainedFusedCandidate> c = match_retained_fused_template(m, ring, t, relaxed);
     out.insert(out.end(), std::make_move_iterator(c.begin()), std::make_move_iterator(c.end()));
   }

@@ -282,12 +282,6 @@ std::vector<int> ring_neighbours_in_set(const Molecule& m, int atom, const std::
   return out;
 }
 
-int count_ring_double_bonds(const Molecule& m, const std::vector<int>& ring) { return count_cycle_double_bonds(m, ring); }
-
-bool ring_has_symbol(const std::vector<std::string>& symbols, const std::string& symbol) {
-  return std::find(symbols.begin(), symbols.end(), symbol) != symbols.end();
-}
-
 bool fusion_atoms_bonded(const std::vector<int>& fusion, const Molecule& m) {
   return fusion.size() == 2 && m.bond_between(fusion[0], fusion[1]) != nullptr;
 }

@@ -76,8 +76,6 @@ std::vector<int> rotate_ring_to(const std::vector<int>& ring, size_t k);
 std::vector<int> reverse_ring_keep_first(const std::vector<int>& ring);
 int ring_position_distance(const std::vector<int>& atoms, int a, int b, int n);
 std::vector<int> ring_neighbours_in_set(const Molecule& molecule, int atom, const std::set<int>& set);
-int count_ring_double_bonds(const Molecule& molecule, const std::vector<int>& ring);
-bool ring_has_symbol(const std::vector<std::string>& symbols, const std::string& symbol);
 bool fusion_atoms_bonded(const std::vector<int>& fusion_atoms, const Molecule& molecule);
 bool set_numbered_match(RetainedRingMatch& match, const std::string& name, std::vector<LocantList> numberings);
 bool set_named_match(RetainedRingMatch& match, const std::string& name);

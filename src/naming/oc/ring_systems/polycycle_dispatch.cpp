@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <deque>
 #include <map>
+#include <set>
 
 #include "naming/oc/base/oc_unported.h"
 #include "naming/oc/ring_systems/dispiro_descriptors.h"
@@ -85,9 +86,15 @@ bool main_ring_polycycle_descriptor(const std::set<int>& atoms, const EdgeSet& b
   const std::vector<int>* first_longest = nullptr;
   const std::vector<int>* best_ring = nullptr;
   std::vector<PolycycleBridge> best_bridges;
+  // Every cycle is walked from each of its atoms both ways; its bridges depend on
+  // its bonds only, and a later walk of the same cycle cannot win.
+  std::set<EdgeSet> weighed;
   for (const std::vector<int>& g : cycles) {
     if (g.size() != longest) continue;
     if (!first_longest) first_longest = &g;
+    EdgeSet cycle;
+    for (size_t i = 0; i < g.size(); ++i) cycle.insert({std::min(g[i], g[(i + 1) % g.size()]), std::max(g[i], g[(i + 1) % g.size()])});
+    if (!weighed.insert(std::move(cycle)).second) continue;
     std::vector<PolycycleBridge> bridges = bridges_of(g, atoms, bonds, adj);
     if (bridges.empty()) continue;
     std::stable_sort(bridges.begin(), bridges.end(),

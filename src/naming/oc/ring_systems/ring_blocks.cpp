@@ -4,7 +4,9 @@
 #include <deque>
 #include <map>
 #include <stdexcept>
+#include <string>
 #include <tuple>
+#include <unordered_map>
 
 #include "naming/oc/base/oc_unported.h"
 #include "naming/oc/ring_systems/ring_system_analysis.h"
@@ -223,9 +225,11 @@ bool has_two_quaternary_ring_atoms(const std::set<int>& atoms, const EdgeSet& bo
   return quaternary > 1;
 }
 
-std::pair<std::vector<std::vector<int>>, std::vector<RingBlock>> ring_blocks(
-    const Molecule& molecule, const std::set<int>& excluded, SearchBudget* budget) {
-  const std::set<int> cyclic = molecule.cyclic_atoms(excluded);
+namespace {
+
+std::pair<std::vector<std::vector<int>>, std::vector<RingBlock>> blocks_of_cyclic_atoms(const Molecule& molecule,
+                                                                                       const std::set<int>& cyclic,
+                                                                                       SearchBudget* budget) {
   std::vector<std::vector<int>> cycles;
   std::vector<RingBlock> single;
   if (single_ring_blocks(molecule, cyclic, cycles, single)) {
@@ -271,6 +275,30 @@ std::pair<std::vector<std::vector<int>>, std::vector<RingBlock>> ring_blocks(
   while (spiro_merge_pass(blocks)) {
   }
   return {cycles, blocks};
+}
+
+}  // namespace
+
+std::pair<std::vector<std::vector<int>>, std::vector<RingBlock>> ring_blocks(
+    const Molecule& molecule, const std::set<int>& excluded, SearchBudget* budget) {
+  const std::set<int> cyclic = molecule.cyclic_atoms(excluded);
+  if (budget) return blocks_of_cyclic_atoms(molecule, cyclic, budget);
+  // The walks see only the ring atoms and their ring neighbours, in the order the
+  // molecule lists them: the same ring system met again in the molecules that the
+  // branches of a large structure are named from (the acids of its amides) gives
+  // the same blocks.
+  std::string key;
+  for (const int a : cyclic) {
+    key += std::to_string(a) + ":";
+    for (const int n : molecule.neighbors(a))
+      if (cyclic.count(n)) key += std::to_string(n) + ",";
+    key += ";";
+  }
+  using Blocks = std::pair<std::vector<std::vector<int>>, std::vector<RingBlock>>;
+  thread_local std::unordered_map<std::string, Blocks> seen;
+  if (const auto it = seen.find(key); it != seen.end()) return it->second;
+  if (seen.size() >= 1024) seen.clear();
+  return seen.emplace(std::move(key), blocks_of_cyclic_atoms(molecule, cyclic, nullptr)).first->second;
 }
 
 RingParentCandidate monocycle_candidate(const RingBlock& block, const Adjacency& adjacency) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <deque>
 #include <map>
+#include <optional>
 #include <stdexcept>
 
 #include "naming/oc/retained/retained_rings.h"
@@ -124,27 +125,46 @@ RingParentCandidate polycycle_candidate(const Molecule& m, const RingBlock& bloc
 
 }  // namespace
 
-std::vector<RingParentCandidate> ring_parent_candidates(const Molecule& m, const std::set<int>& excluded) {
-  const auto [cycles, blocks] = ring_blocks(m, excluded);
-  std::vector<RingParentCandidate> out;
-  for (const RingBlock& block : blocks) {
+namespace {
+
+std::string atoms_key(const char* kind, const std::set<int>& atoms) {
+  std::string key = kind;
+  for (const int a : atoms) key += " " + std::to_string(a);
+  return key;
+}
+
+// The candidate of one ring block, or none. A block is one ring system of the
+// molecule, met again by every branch that holds it.
+const std::optional<RingParentCandidate>& block_candidate(const Molecule& m, const RingBlock& block,
+                                                          const std::vector<std::vector<int>>& cycles) {
+  std::string key = atoms_key("ring block", block.atoms) + " |";
+  for (const auto& [a, b] : block.bonds) key += " " + std::to_string(a) + "-" + std::to_string(b);
+  return m.derived<std::optional<RingParentCandidate>>(key, [&]() -> std::optional<RingParentCandidate> {
     const Adjacency adj = ring_adjacency(block.atoms, block.bonds);
     const size_t n = block.atoms.size(), bonds = block.bonds.size();
-    if (bonds == n) {
-      out.push_back(monocycle_candidate(block, adj));
-    } else if (bonds == n + 1) {
+    if (bonds == n) return monocycle_candidate(block, adj);
+    if (bonds == n + 1) {
       RingParentCandidate c;
-      if (bicyclic_candidate(m, block.atoms, block.bonds, c)) {
-        out.push_back(std::move(c));
-      } else {
-        RingParentCandidate g;
-        if (bicyclic_candidate_from_graph(m, block, adj, g)) out.push_back(std::move(g));
-      }
-    } else if (bonds > n + 1) {
-      out.push_back(polycycle_candidate(m, block, cycles));
+      if (bicyclic_candidate(m, block.atoms, block.bonds, c)) return c;
+      RingParentCandidate g;
+      if (bicyclic_candidate_from_graph(m, block, adj, g)) return g;
+      return std::nullopt;
     }
-  }
-  return merge_spiro_assemblies(out, m);
+    if (bonds > n + 1) return polycycle_candidate(m, block, cycles);
+    return std::nullopt;
+  });
+}
+
+}  // namespace
+
+const std::vector<RingParentCandidate>& ring_parent_candidates(const Molecule& m, const std::set<int>& excluded) {
+  return m.derived<std::vector<RingParentCandidate>>(atoms_key("ring parents without", excluded), [&] {
+    const auto [cycles, blocks] = ring_blocks(m, excluded);
+    std::vector<RingParentCandidate> out;
+    for (const RingBlock& block : blocks)
+      if (const std::optional<RingParentCandidate>& c = block_candidate(m, block, cycles)) out.push_back(*c);
+    return merge_spiro_assemblies(out, m);
+  });
 }
 
 }  // namespace quorvane::naming::oc

@@ -33,6 +33,7 @@ struct RingParentCandidate {
 
 // Every maximal path through acyclic carbons from a chain end, each once.
 std::vector<std::vector<int>> chain_parent_paths(const Molecule& molecule, const std::set<int>& excluded);
-std::vector<RingParentCandidate> ring_parent_candidates(const Molecule& molecule, const std::set<int>& excluded);
+// Kept with the molecule until its next insertion: the reference holds as long.
+const std::vector<RingParentCandidate>& ring_parent_candidates(const Molecule& molecule, const std::set<int>& excluded);
 
 }  // namespace quorvane::naming::oc

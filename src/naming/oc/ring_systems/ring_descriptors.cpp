@@ -434,8 +434,6 @@ std::string format_edge_list(const std::vector<std::pair<int, int>>& edges) {
   return out + "]";
 }
 
-std::string bicyclo_descriptor_text(const std::vector<int>& numbers) { return ring_descriptor_text("bicyclo", numbers); }
-std::string spiro_descriptor_text(const std::vector<int>& numbers) { return ring_descriptor_text("spiro", numbers); }
 int sum_ints(const std::vector<int>& values) { return std::accumulate(values.begin(), values.end(), 0); }
 
 }  // namespace quorvane::naming::oc

@@ -98,8 +98,6 @@ void map_source_bonds(const Molecule& molecule, const LocantAtoms& locant_atoms,
 
 std::string format_edge(const std::pair<int, int>& edge);
 std::string format_edge_list(const std::vector<std::pair<int, int>>& edges);
-std::string bicyclo_descriptor_text(const std::vector<int>& numbers);
-std::string spiro_descriptor_text(const std::vector<int>& numbers);
 int sum_ints(const std::vector<int>& values);
 
 }  // namespace quorvane::naming::oc

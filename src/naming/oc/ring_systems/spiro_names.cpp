@@ -167,10 +167,13 @@ namespace {
 std::string finish_spiro_text(std::string core, const std::string& suffix, const SuffixPairs& pairs,
                               std::vector<std::string> prefixes) {
   if (!suffix.empty() && suffix != "e") {
-    const size_t lead = suffix.find_first_not_of("-0123456789,");
-    const std::string t = lead == std::string::npos ? "" : suffix.substr(lead);
+    // The "e" goes before a vowel of the merged suffix ("-1-ol"), not before its
+    // multiplier ("-1,2'-diol").
+    const std::string merged = merge_suffix_pairs(suffix, pairs);
+    const size_t lead = merged.find_first_not_of("-0123456789,'");
+    const std::string t = lead == std::string::npos ? "" : merged.substr(lead);
     if ((suffix.find("yl") != std::string::npos || starts_with_vowel(t)) && ends_with(core, "e")) core.pop_back();
-    core += merge_suffix_pairs(suffix, pairs);
+    core += merged;
   } else if (!pairs.empty()) {
     core += render_suffix_pairs(pairs);
   }
@@ -183,6 +186,13 @@ std::string finish_spiro_text(std::string core, const std::string& suffix, const
   return core;
 }
 
+// The central parent's suffix inside a dispiro name: every locant primed once
+// ("-2-ol" becomes "-2'-ol", "-2(1H)-one" "-2'(1'H)-one"; "-2'-one" stays).
+std::string primed_suffix_locants(const std::string& suffix) {
+  static const std::regex locant(R"(([-,(])(\d+[a-z]?)(?=[,()H-]))");
+  return std::regex_replace(suffix, locant, "$1$2'");
+}
+
 std::vector<std::string> primed(const std::vector<std::string>& prefixes, const std::string& mark) {
   std::vector<std::string> out;
   for (const std::string& p : mark_prefix_primes(prefixes, mark)) out.push_back(prime_prefix_locants(p, mark));
@@ -191,21 +201,32 @@ std::vector<std::string> primed(const std::vector<std::string>& prefixes, const 
 
 }  // namespace
 
-std::string assemble_dispiro_name(const std::string& core, const std::string& suffix,
-                                  const std::vector<SpiroComponent>& components) {
+namespace {
+
+// The dispiro text with the central parent's hydro prefixes (primed) in front of
+// it; the first component's locants are unprimed, as in the bracket, the second's
+// double-primed.
+std::string dispiro_text(const std::string& hydro, const std::string& core, const std::string& suffix,
+                         const std::vector<SpiroComponent>& components) {
   std::vector<SpiroComponent> v = components;
   order_spiro_components(v);
   const SpiroComponent& a = v[0];
   const SpiroComponent& b = v[1];
-  const std::string text = "dispiro[" + bracket_component_name(a.name) + "-" + component_attachment_locant(a) + "," +
-                           a.parent_locant + "'-" + core + "-" + b.parent_locant + "'," +
+  const std::string text = hydro + "dispiro[" + bracket_component_name(a.name) + "-" + component_attachment_locant(a) +
+                           "," + a.parent_locant + "'-" + core + "-" + b.parent_locant + "'," +
                            component_attachment_locant(b) + "''-" + bracket_component_name(b.name) + "]";
-  // The first component's locants are unprimed, as in the bracket.
   std::vector<std::string> prefixes = primed(a.prefixes, "");
   for (const std::string& p : primed(b.prefixes, "''")) prefixes.push_back(p);
   SuffixPairs pairs = a.suffixes;
   for (const auto& pair : mark_suffix_locants(b.suffixes, "''")) pairs.push_back(pair);
   return finish_spiro_text(text, suffix, pairs, prefixes);
+}
+
+}  // namespace
+
+std::string assemble_dispiro_name(const std::string& core, const std::string& suffix,
+                                  const std::vector<SpiroComponent>& components) {
+  return dispiro_text("", core, suffix, components);
 }
 
 void assemble_spiro_name(const std::string& stem, const std::string& infix, const std::string& suffix,
@@ -237,25 +258,36 @@ void assemble_spiro_name(const std::string& stem, const std::string& infix, cons
   if (std::regex_search(core, hydro_match, hydro)) {
     hydro_text = hydro_match.str(0);
     core = core.substr(hydro_text.size());
-    if (central_second) {
+    // Primed where the central parent's locants are: cited second, or inside a
+    // dispiro name.
+    if (central_second || components.size() == 2) {
       const bool hyphen = hydro_text.back() == '-';
       hydro_text = prime_prefix_locants(strip_trailing_hyphens(hydro_text), "'") + (hyphen ? "-" : "");
     }
   }
   core = drop_spiro_indicated_hydrogen(core, spiro_locants);
   core = central_second ? bracket_component_name(core) : locants_in_brackets(core);
-  if (core.rfind("spiro[", 0) == 0)
-    throw OcUnported("spiro side components on a spiro parent would be left out of the name");
+  if (core.rfind("spiro[", 0) == 0) {
+    // A parent that is itself a spiro[...] name: the components add their
+    // prefixes and suffixes only. (A name that loses a ring this way does not
+    // read back and is refused there.)
+    std::vector<std::string> prefixes;
+    SuffixPairs pairs;
+    for (const SpiroComponent& c : components) {
+      const SpiroComponent split = normalize_spiro_component(c);
+      for (const std::string& p : primed(split.prefixes, "'")) prefixes.push_back(p);
+      for (const auto& pair : mark_suffix_locants(split.suffixes, "'")) pairs.push_back(pair);
+    }
+    name = prime_replacement_before_spiro(finish_spiro_text(hydro_text + core, suffix, pairs, prefixes));
+    suffix_out.clear();
+    return;
+  }
+  // Three side components: every form of the name leaves one out.
   if (components.size() > 2) throw OcUnported("three or more spiro side components on one parent");
   if (components.size() == 2) {
-    // The central parent's locants are primed in a dispiro name (its prefixes,
-    // suffix and hydrogen come primed); the texts inside its own name
-    // (unsaturation, a hydro-named parent) are not written with primes yet.
-    static const std::regex unprimed_locant(R"([0-9][a-z]?(?![0-9a-z']))");
-    if (!hydro_text.empty() || std::regex_search(core, std::regex("[0-9]")) ||
-        (suffix != "e" && std::regex_search(suffix, unprimed_locant)))
-      throw OcUnported("dispiro name whose central parent cites locants of its own");
-    name = assemble_dispiro_name(core, suffix, components);
+    // The central parent's locants are primed in a dispiro name; its prefixes,
+    // suffix and hydrogen come primed.
+    name = dispiro_text(hydro_text, core, primed_suffix_locants(suffix), components);
     suffix_out.clear();
     return;
   }

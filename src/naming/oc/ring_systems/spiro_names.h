@@ -27,9 +27,9 @@ int parent_locant_number(const SpiroComponent& component);
 bool spiro_component_before(const SpiroComponent& a, const SpiroComponent& b);
 void order_spiro_components(std::vector<SpiroComponent>& components);
 
-// One component gives a spiro[...] name, two a dispiro[...] name. OcUnported for
-// three or more, and for components on a parent that is itself a "spiro[" parent:
-// either would leave a ring out of the name.
+// One component gives a spiro[...] name, two a dispiro[...] name; on a parent that
+// is itself a "spiro[" parent the components add their prefixes and suffixes only.
+// OcUnported for three or more, which every form would leave a ring out of.
 // The parent's terminal letter is the tail ("e" for most stems, empty for a name
 // such as "2-benzofuran" whose stem is the whole name).
 void assemble_spiro_name(const std::string& stem, const std::string& infix, const std::string& suffix,

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <deque>
 #include <functional>
 #include <tuple>
 
@@ -147,16 +148,6 @@ std::vector<std::vector<int>> bridgehead_paths(int from, int to, const Adjacency
   return found;
 }
 
-bool paths_form_bicycle(const std::vector<int>& a, const std::vector<int>& b, const std::vector<int>& c) {
-  if (a.empty() || b.empty() || c.empty()) return false;
-  if (a.front() != b.front() || a.front() != c.front() || a.back() != b.back() || a.back() != c.back()) return false;
-  std::set<int> seen;
-  for (const std::vector<int>* p : {&a, &b, &c})
-    for (const int x : interior(*p))
-      if (!seen.insert(x).second) return false;
-  return true;
-}
-
 std::vector<int> longest_component_path(const std::set<int>& atoms, int from, int to, const EdgeSet& bonds) {
   const Adjacency adjacency = ring_adjacency(atoms, bonds);
   std::set<int> starts, ends;
@@ -295,7 +286,7 @@ bool rank_key_less(const VonBaeyerRankKey& x, const VonBaeyerRankKey& y) {
 std::vector<VonBaeyerCandidate> build_von_baeyer_candidate(const Molecule& molecule, const std::set<int>& atoms,
                                                            const EdgeSet& bonds, std::vector<int> b1,
                                                            std::vector<int> b2, std::vector<int> m, int head1,
-                                                           int head2, int ring_count) {
+                                                           int head2, int ring_count, bool audited) {
   if (b2.size() > b1.size()) std::swap(b1, b2);
   for (std::vector<int>* p : {&b1, &b2, &m})
     if (!p->empty() && p->front() != head1) std::reverse(p->begin(), p->end());
@@ -354,11 +345,14 @@ std::vector<VonBaeyerCandidate> build_von_baeyer_candidate(const Molecule& molec
                std::to_string(loc.at(b.attachment_b)) + "}";
   bracket += "]";
   const std::string text = polycycle_prefix_text(int(numbered.size()) + 1, bracket);
-  NumberingCandidate audit = audit_polycycle_descriptor(text, numbering, bonds, &molecule);
-  if (!audit.audited) {
-    std::string reason = "audit " + text;
-    for (const std::string& f : audit.failures) reason += " | " + f;
-    return reject(reason);
+  NumberingCandidate audit;
+  if (audited) {
+    audit = audit_polycycle_descriptor(text, numbering, bonds, &molecule);
+    if (!audit.audited) {
+      std::string reason = "audit " + text;
+      for (const std::string& f : audit.failures) reason += " | " + f;
+      return reject(reason);
+    }
   }
   VonBaeyerRankKey key;
   std::set<int> ring(b1.begin(), b1.end());
@@ -381,6 +375,57 @@ std::vector<VonBaeyerCandidate> build_von_baeyer_candidate(const Molecule& molec
   return {VonBaeyerCandidate{text, numbering, main_numbers, numbered, head1, head2, key, std::move(audit)}};
 }
 
+namespace {
+
+// The readings that give the name, audited: the first text (in rank order) of
+// which a reading passes its audit, and of that text the readings that give the
+// heteroatoms the lowest locants, the first criterion of every later numbering
+// (a cyclodextrin's 768 readings of one text are 12 at that). In rank order.
+std::vector<VonBaeyerCandidate> audited_readings(const Molecule& molecule, const EdgeSet& bonds,
+                                                 std::vector<VonBaeyerCandidate>& ranked) {
+  for (size_t first = 0; first < ranked.size();) {
+    size_t end = first;
+    while (end < ranked.size() && ranked[end].text == ranked[first].text) ++end;
+    std::vector<std::pair<std::vector<std::vector<int>>, size_t>> by_hetero;
+    for (size_t i = first; i < end; ++i) {
+      std::vector<std::vector<int>> key;
+      try {
+        key = heteroatom_locant_groups(molecule, ranked[i].numbering, true);
+      } catch (const std::exception&) {
+        // An element without a replacement prefix: every reading is audited.
+      }
+      by_hetero.emplace_back(std::move(key), i);
+    }
+    std::stable_sort(by_hetero.begin(), by_hetero.end(),
+                     [](const auto& x, const auto& y) { return x.first < y.first; });
+    std::vector<size_t> passed;
+    const std::vector<std::vector<int>>* passed_key = nullptr;
+    for (const auto& [key, i] : by_hetero) {
+      if (passed_key && key != *passed_key) break;
+      VonBaeyerCandidate& c = ranked[i];
+      c.audit = audit_polycycle_descriptor(c.text, c.numbering, bonds, &molecule);
+      if (c.audit.audited) {
+        passed.push_back(i);
+        passed_key = &key;
+      } else if (vb_trace_enabled()) {
+        std::string reason = "audit " + c.text;
+        for (const std::string& f : c.audit.failures) reason += " | " + f;
+        trace_vb_reject(reason, {}, {}, {});
+      }
+    }
+    if (!passed.empty()) {
+      std::sort(passed.begin(), passed.end());
+      std::vector<VonBaeyerCandidate> out;
+      for (const size_t i : passed) out.push_back(std::move(ranked[i]));
+      return out;
+    }
+    first = end;
+  }
+  return {};
+}
+
+}  // namespace
+
 std::vector<VonBaeyerCandidate> von_baeyer_polycycle_candidates(const Molecule& molecule, const std::set<int>& atoms,
                                                                 const EdgeSet& bonds) {
   if (!polycycle_bridge_search_applies(molecule, atoms, bonds)) return {};
@@ -394,25 +439,30 @@ std::vector<VonBaeyerCandidate> von_baeyer_polycycle_candidates(const Molecule& 
     VisitScope() { search_visits_left = kSearchVisits; }
     ~VisitScope() { search_visits_left = -1; }
   } scope;
-  std::vector<VonBaeyerCandidate> kept;
-  int builds = 0;
-  const auto build = [&](const std::vector<int>& x, const std::vector<int>& y, const std::vector<int>& bridge, int h1,
-                         int h2) {
-    ++builds;
-    for (VonBaeyerCandidate& v : build_von_baeyer_candidate(molecule, atoms, bonds, x, y, bridge, h1, h2, rings))
-      kept.push_back(std::move(v));
+  // Every reading: two branches, the main bridge and the bridgehead that takes
+  // locant 1. A reading's main ring and main bridge are the first keys of its rank
+  // and fix its text's main numbers, so only the readings of the best pair that
+  // builds can give the name; worse ones are not built.
+  struct Reading {
+    std::pair<int, int> key;  // main ring, main bridge, both negated
+    const std::vector<int>* x;
+    const std::vector<int>* y;
+    const std::vector<int>* bridge;
+    int h1, h2;
   };
+  std::deque<std::vector<std::vector<int>>> pair_paths;  // the readings point into it
+  std::vector<Reading> readings;
   for (size_t i = 0; i < branches.size(); ++i)
     for (size_t j = i + 1; j < branches.size(); ++j) {
       const int g = branches[i], h = branches[j];
-      const std::vector<std::vector<int>> paths = bridgehead_paths(g, h, adjacency, kPathCap);
+      const std::vector<std::vector<int>>& paths = pair_paths.emplace_back(bridgehead_paths(g, h, adjacency, kPathCap));
       if (int(paths.size()) >= kPathCap) {
         if (vb_trace_enabled())
           std::fprintf(stderr, "[vb] reject path cap (%d) for bridgehead pair %d,%d\n", kPathCap, g, h);
         continue;
       }
       // Every path runs from g to h, so three form a bicycle when their interiors
-      // are pairwise disjoint (paths_form_bicycle); the pairs are tested once.
+      // are pairwise disjoint; the pairs are tested once.
       std::vector<std::vector<int>> inner;
       for (const std::vector<int>& p : paths) {
         std::vector<int> in = interior(p);
@@ -441,31 +491,45 @@ std::vector<VonBaeyerCandidate> von_baeyer_polycycle_candidates(const Molecule& 
               for (int k = 0; k < 3; ++k)
                 if (k != mb) others.push_back(triple[k]);
               const std::vector<int>& main_bridge = paths[triple[mb]];
+              const std::vector<int>& x = paths[others[0]];
+              const std::vector<int>& y = paths[others[1]];
+              const std::pair<int, int> key{-int(x.size() + y.size() - 2), -int(main_bridge.size() - 2)};
               for (const auto& [h1, h2] : {std::make_pair(g, h), std::make_pair(h, g)}) {
-                const std::vector<int>& x = paths[others[0]];
-                const std::vector<int>& y = paths[others[1]];
-                build(x, y, main_bridge, h1, h2);
-                if (x.size() == y.size()) build(y, x, main_bridge, h1, h2);
-                if (builds > kBuildBudget || search_visits_left == 0) {
-                  if (vb_trace_enabled()) std::fprintf(stderr, "[vb] reject search budget\n");
-                  return {};
-                }
+                readings.push_back({key, &x, &y, &main_bridge, h1, h2});
+                if (x.size() == y.size()) readings.push_back({key, &y, &x, &main_bridge, h1, h2});
               }
             }
           }
         }
     }
-  std::vector<VonBaeyerCandidate> unique;
-  for (VonBaeyerCandidate& c : kept) {
-    const bool seen = std::any_of(unique.begin(), unique.end(), [&](const VonBaeyerCandidate& u) {
-      return u.text == c.text && u.numbering == c.numbering;
+  std::vector<std::pair<int, int>> keys;
+  for (const Reading& r : readings) keys.push_back(r.key);
+  std::sort(keys.begin(), keys.end());
+  keys.erase(std::unique(keys.begin(), keys.end()), keys.end());
+  int builds = 0;
+  for (const std::pair<int, int>& level : keys) {
+    std::vector<VonBaeyerCandidate> unique;
+    for (const Reading& r : readings) {
+      if (r.key != level) continue;
+      ++builds;
+      for (VonBaeyerCandidate& v :
+           build_von_baeyer_candidate(molecule, atoms, bonds, *r.x, *r.y, *r.bridge, r.h1, r.h2, rings, false)) {
+        const bool seen = std::any_of(unique.begin(), unique.end(), [&](const VonBaeyerCandidate& u) {
+          return u.text == v.text && u.numbering == v.numbering;
+        });
+        if (!seen) unique.push_back(std::move(v));
+      }
+      if (builds > kBuildBudget || search_visits_left == 0) {
+        if (vb_trace_enabled()) std::fprintf(stderr, "[vb] reject search budget\n");
+        return {};
+      }
+    }
+    std::stable_sort(unique.begin(), unique.end(), [](const VonBaeyerCandidate& a, const VonBaeyerCandidate& b) {
+      return rank_key_less(a.rank, b.rank);
     });
-    if (!seen) unique.push_back(std::move(c));
+    if (std::vector<VonBaeyerCandidate> out = audited_readings(molecule, bonds, unique); !out.empty()) return out;
   }
-  std::stable_sort(unique.begin(), unique.end(), [](const VonBaeyerCandidate& a, const VonBaeyerCandidate& b) {
-    return rank_key_less(a.rank, b.rank);
-  });
-  return unique;
+  return {};
 }
 
 }  // namespace quorvane::naming::oc

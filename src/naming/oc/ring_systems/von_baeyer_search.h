@@ -51,11 +51,11 @@ Adjacency ring_adjacency(const std::set<int>& atoms, const EdgeSet& bonds);
 bool polycycle_bridge_search_applies(const Molecule& molecule, const std::set<int>& atoms, const EdgeSet& bonds);
 bool is_spiro_cut_atom(int atom, const std::set<int>& atoms, const EdgeSet& bonds);
 std::vector<std::vector<int>> bridgehead_paths(int from, int to, const Adjacency& adjacency, int cap);
-bool paths_form_bicycle(const std::vector<int>& a, const std::vector<int>& b, const std::vector<int>& c);
 std::vector<VonBaeyerCandidate> build_von_baeyer_candidate(const Molecule& molecule, const std::set<int>& atoms,
                                                            const EdgeSet& bonds, std::vector<int> branch1,
                                                            std::vector<int> branch2, std::vector<int> main_bridge,
-                                                           int bridgehead1, int bridgehead2, int ring_count);
+                                                           int bridgehead1, int bridgehead2, int ring_count,
+                                                           bool audited = true);
 bool classify_secondary_bridges(const std::set<int>& atoms, const EdgeSet& bonds, const std::set<int>& main_atoms,
                                 const EdgeSet& outside_bonds, std::vector<SecondaryBridge>& out,
                                 std::string* message);

@@ -1,6 +1,7 @@
 // A formic acid or ester with a group on its carbon is named from carbonic or
 // oxalic acid (carbonates, carbonohalidates, hydrazinecarboxylates, hydrogen
-// oxalates), each name read back to the drawn structure.
+// oxalates) or as a substituted methanoic acid, each name read back to the drawn
+// structure.
 #include <gtest/gtest.h>
 
 #include "naming/oc/named_read_back.h"
@@ -29,10 +30,24 @@ TEST(CarbonicParents, EstersOfCarbonicAndOxalicAcidsReadBack) {
   });
 }
 
-// Other groups on the formic carbon have no carbonic name yet and are declined,
-// never named as substituted formic acids.
-TEST(CarbonicParents, OtherGroupsOnTheFormicCarbonAreDeclined) {
-  for (const char* smiles : {"CCOC(=O)C(=O)Cl", "CCOC(=O)C(N)=O"}) {
+// A group with no carbonic name takes the general path of a substituted
+// methanoic acid.
+TEST(CarbonicParents, OtherGroupsOnTheFormicCarbonNameAMethanoicAcid) {
+  expect_named_and_read_back({
+      {"OC(=O)C#N", "1-cyanomethanoic acid"},
+      {"OC(=O)S", "1-sulfanylmethanoic acid"},
+      {"OC(=O)N=[N+]=[N-]", "1-azidomethanoic acid"},
+      {"OC(=O)[N+](=O)[O-]", "1-nitromethanoic acid"},
+      {"CCOC(=O)C#N", "ethyl cyanomethanoate"},
+      {"[Na+].[O-]C(=O)C#N", "sodium cyanomethanoate"},
+  });
+}
+
+// An acyl group on the formic carbon makes an oxalic acid derivative, and an ester
+// group inside the substituent belongs in the parent (diethyl diazene-1,2-
+// dicarboxylate): declined rather than named as a substituted formic acid.
+TEST(CarbonicParents, AcylGroupsOnTheFormicCarbonAreDeclined) {
+  for (const char* smiles : {"CCOC(=O)C(=O)Cl", "CCOC(=O)C(N)=O", "OC(=O)C(N)=O", "CCOC(=O)N=NC(=O)OCC"}) {
     std::string error;
     try {
       named(smiles);

@@ -6,6 +6,7 @@
 
 #include "naming/oc/components/component_namer.h"
 #include "naming/oc/groups/heteroatom_prefixes.h"
+#include "naming/oc/named_read_back.h"
 #include "naming/oc/test_molecules.h"
 
 namespace quorvane::naming::oc {
@@ -94,6 +95,12 @@ TEST(HeteroatomPrefixes, SulfurOxidesAndImides) {
   // On a nitrogen: N=S=O, and a saturated thiacycle of 3 to 8 atoms.
   EXPECT_EQ(named("O=S=Nc1ccc(cc1)C(=O)O"), "4-(oxosulfanylideneamino)benzoic acid");
   EXPECT_EQ(named("O=S1(=NC2=CC=CC=C2C(=O)O)CCCC1"), "2-((1-oxo-1lambda^6-thiolan-1-ylidene)amino)benzoic acid");
+  // A substituted N=S sulfur outside a ring: the lambda form.
+  test::expect_named_and_read_back({
+      {"CS(C)(=O)=Nc1ccc(cc1)C(=O)O", "4-((dimethyl(oxo)-lambda^6-sulfanylidene)amino)benzoic acid"},
+      {"CCS(C)(=O)=NCC(=O)O", "2-(((ethyl)(methyl)(oxo)-lambda^6-sulfanylidene)amino)acetic acid"},
+      {"CC(=O)N=S(=O)(C)c1ccccc1", "N-((methyl)(oxo)(phenyl)-lambda^6-sulfanylidene)acetamide"},
+  });
   // Nine ring atoms have no ring name, and the two branches would each be named
   // with the whole ring; a ring substituent would be lost from the ring name.
   EXPECT_NE(test::error_of([] { named("O=S1(=NC2=CC=CC=C2C(=O)O)CCCCCCCC1"); }), "");
@@ -169,10 +176,8 @@ TEST(HeteroatomPrefixes, CentresThatCannotBeNamedDecline) {
   EXPECT_FALSE(name_heteroatom_centred_prefix(oxonium, oxygen, {}, carbon, namer, text));
   EXPECT_EQ(text, "");
   EXPECT_NE(test::error_of([] { named("C[O+](C)CC(=O)O"); }), "");
-  // A sulfur imide on a ring nitrogen, and a sulfinic acid (its word, sulfino, is
-  // not in the substituent document): declined rather than an oxygen or the
-  // sulfur left out.
-  EXPECT_NE(test::error_of([] { named("CS(C)(=O)=Nc1ccc(cc1)C(=O)O"); }), "");
+  // A sulfinic acid (its word, sulfino, is not in the substituent document):
+  // declined rather than an oxygen left out.
   EXPECT_NE(test::error_of([] { named("OS(=O)c1ccccc1C"); }), "") << "a sulfinic acid";
   // An azine nitrogen is no amine (an amine suffix would lose its double bond): it
   // is named as the imino prefix it is.

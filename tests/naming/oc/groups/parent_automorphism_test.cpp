@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "naming/oc/groups/parent_automorphism.h"
+#include "naming/oc/numbering/symmetric_locants.h"
 
 namespace quorvane::naming::oc {
 namespace {
@@ -63,23 +64,29 @@ TEST(ParentAutomorphism, WhenASingleLocantMatters) {
 
 TEST(ParentAutomorphism, MappingSearch) {
   const std::vector<std::string> locants{"1", "2", "3", "4"};
-  LocantLabels labels;
-  for (const std::string& l : locants) labels[l] = {"C", 0, false};
-  LocantAdjacency square;
-  for (size_t i = 0; i < 4; ++i) {
-    const std::string a = locants[i], b = locants[(i + 1) % 4];
-    square[a][b] = square[b][a] = 1;
-  }
-  for (const std::string& x : locants) EXPECT_TRUE(has_parent_automorphism_mapping(x, x, locants, labels, square));
-  EXPECT_TRUE(has_parent_automorphism_mapping("1", "3", locants, labels, square));
+  const auto graph = [&](bool closed) {
+    SymmetryContext c;
+    c.nodes = locants;
+    for (const std::string& l : locants) c.labels[l] = {false, 0, "C"};
+    for (const std::string& a : locants)
+      for (const std::string& b : locants)
+        if (a != b) c.adjacency[a][b] = 0;
+    for (size_t i = 0; i + (closed ? 0 : 1) < 4; ++i) {
+      const std::string a = locants[i], b = locants[(i + 1) % 4];
+      c.adjacency[a][b] = c.adjacency[b][a] = 1;
+    }
+    return c;
+  };
+  const SymmetryContext square = graph(true);
+  for (const std::string& x : locants) EXPECT_TRUE(has_set_automorphism_mapping({x}, {x}, square));
+  EXPECT_TRUE(has_set_automorphism_mapping({"1"}, {"3"}, square));
   // A path 1-2-3-4: an end maps only onto an end.
-  LocantAdjacency path;
-  for (size_t i = 0; i + 1 < 4; ++i) path[locants[i]][locants[i + 1]] = path[locants[i + 1]][locants[i]] = 1;
-  EXPECT_TRUE(has_parent_automorphism_mapping("1", "4", locants, labels, path));
-  EXPECT_FALSE(has_parent_automorphism_mapping("1", "2", locants, labels, path));
+  SymmetryContext path = graph(false);
+  EXPECT_TRUE(has_set_automorphism_mapping({"1"}, {"4"}, path));
+  EXPECT_FALSE(has_set_automorphism_mapping({"1"}, {"2"}, path));
   // Labels must agree along the whole mapping.
-  labels["4"].charge = 1;
-  EXPECT_FALSE(has_parent_automorphism_mapping("1", "4", locants, labels, path));
+  path.labels["4"].charge = 1;
+  EXPECT_FALSE(has_set_automorphism_mapping({"1"}, {"4"}, path));
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "naming/oc/named_read_back.h"
 #include "naming/oc/numbering/parent_numbering.h"
 #include "naming/oc/ring_systems/ring_candidates.h"
 #include "naming/oc/test_molecules.h"
@@ -141,6 +142,26 @@ TEST(ParentNumbering, ByTheCriteria) {
   const Molecule tetrazolide = molecule_of("c1nn[n-]n1");
   EXPECT_TRUE(
       indicated_hydrogen_atoms(tetrazolide, ring_parent_candidates(tetrazolide, {})[0].numbering_paths[0], "tetrazole").empty());
+}
+
+TEST(ParentNumbering, LowestLocantsToAllPrefixesThenDoubleBondsFirst) {
+  test::expect_named_and_read_back({
+      // Every prefix counts: {1,1,1,2} is lower than {1,2,2,2}.
+      {"FC(F)(F)CCl", "2-chloro-1,1,1-trifluoroethane"},
+      {"FC(F)(F)C(Br)Cl", "2-bromo-2-chloro-1,1,1-trifluoroethane"},
+      {"FC(F)(F)C(F)(F)CBr", "3-bromo-1,1,1,2,2-pentafluoropropane"},
+      {"CC(Cl)(Cl)CCC(C)Br", "5-bromo-2,2-dichlorohexane"},
+      // The alphabetical order decides only when the locant sets tie.
+      {"ClCCBr", "1-bromo-2-chloroethane"},
+      // Double and triple bonds tie: the double bond takes the lower locant,
+      // before any prefix is looked at.
+      {"C#CC=C", "but-1-en-3-yne"},
+      {"C#CCC=C", "pent-1-en-4-yne"},
+      {"ClC#CC=C", "4-chlorobut-1-en-3-yne"},
+      {"C1=CCC#CCC1", "cyclohept-1-en-4-yne"},
+      // A lower set for both together still comes first.
+      {"C#CC=CC", "pent-3-en-1-yne"},
+  });
 }
 
 TEST(ParentNumbering, ReadyLocantMaps) {

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include "naming/oc/named_read_back.h"
+#include "naming/oc/numbering/ring_hydrogen.h"
+#include "naming/oc/test_molecules.h"
 
 namespace quorvane::naming::oc {
 namespace {
@@ -72,6 +74,10 @@ TEST(RingHydrogen, FusedKetonesStateIndicatedAndAddedHydrogen) {
       {"O=c1[nH]ccc2sccc12", "thieno[3,2-c]pyridin-4(5H)-one"},
       {"O=C1Cc2ccccc2O1", "1-benzofuran-2(3H)-one"},
       {"O=C1CCc2ccccc2N1", "3,4-dihydroquinolin-2(1H)-one"},
+      {"O=c1ccc2ccccc2[nH]1", "quinolin-2(1H)-one"},
+      {"O=c1cccc[nH]1", "pyridin-2(1H)-one"},
+      {"N=c1cccc[nH]1", "pyridin-2(1H)-imine"},
+      {"O=c1ccocc1", "4H-pyran-4-one"},
       {"CN1C(=O)CN=C(c2ccccc2)c2cc(Cl)ccc21", "7-chloro-1-methyl-5-phenyl-1,3-dihydro-2H-1,4-benzodiazepin-2-one"},
   });
 }
@@ -116,6 +122,53 @@ TEST(RingHydrogen, ThionesTakeTheirSuffixWithAddedHydrogen) {
       {"S=C1NC(=O)C=CN1", "2-thioxo-2,3-dihydropyrimidin-4(1H)-one"},
       {"OC(=O)C1CSC(=S)N1", "2-thioxothiazolidine-4-carboxylic acid"},
   });
+}
+
+// The hydro locants are cited ascending whatever order the atoms were drawn in.
+TEST(RingHydrogen, HydroLocantsAscendWhateverTheAtomOrder) {
+  expect_named_and_read_back({
+      {"C1CNc2ccccc2C1", "1,2,3,4-tetrahydroquinoline"},
+      {"c12c(cccc1)NCCC2", "1,2,3,4-tetrahydroquinoline"},
+      {"C1Cc2sccc2CN1", "4,5,6,7-tetrahydrothieno[3,2-c]pyridine"},
+      {"C1CNCc2c1scc2", "4,5,6,7-tetrahydrothieno[3,2-c]pyridine"},
+      {"C1CCc2ncccc2C1", "5,6,7,8-tetrahydroquinoline"},
+      {"c12c(nccc1)CCCC2", "5,6,7,8-tetrahydroquinoline"},
+      {"C1CCc2ccccc2NC1", "2,3,4,5-tetrahydro-1H-1-benzazepine"},
+      {"C1CCNc2c(cccc2)C1", "2,3,4,5-tetrahydro-1H-1-benzazepine"},
+      {"C1Cc2ccccc2CN1", "1,2,3,4-tetrahydroisoquinoline"},
+      {"C1c2ccccc2CCN1", "1,2,3,4-tetrahydroisoquinoline"},
+  });
+}
+
+// Where the choices tie on added hydrogen, the indicated hydrogen goes on the
+// suffix atoms. The ring system of a 5,6-dihydrofuro[3,4-d][1,2]dithiine-1,4-dione
+// (two ring sulfurs side by side, which no retained or fusion name here reaches)
+// needs two indicated hydrogens: at its ketone carbons, or at its two CH2 with
+// the ketones carrying their own saturation, each without added hydrogen.
+TEST(RingHydrogen, TiedChoicesPutTheIndicatedHydrogenOnTheSuffixAtoms) {
+  const Molecule m = test::molecule_of("O=C1SSC(=O)C2=C1COC2");
+  std::vector<int> ring, ketones, methylenes;
+  for (const int a : m.atom_indices) {
+    if (m.atom(a).symbol == "O" && m.degree(a) == 1) continue;
+    ring.push_back(a);
+    if (m.atom(a).symbol != "C") continue;
+    bool oxo = false;
+    for (const int n : m.neighbors(a)) oxo = oxo || m.bond_order(a, n) == 2 && m.atom(n).symbol == "O";
+    if (oxo) ketones.push_back(a);
+    if (m.atom(a).total_h == 2) methylenes.push_back(a);
+  }
+  ASSERT_EQ(ring.size(), 9u);
+  ASSERT_EQ(ketones.size(), 2u);
+  ASSERT_EQ(methylenes.size(), 2u);
+  const auto position = [&](int a) {
+    return std::to_string(std::find(ring.begin(), ring.end(), a) - ring.begin() + 1);
+  };
+  const std::optional<RingHydrogen> r =
+      resolve_ring_hydrogen(m, ring, 2, {ketones.begin(), ketones.end()}, position);
+  ASSERT_TRUE(r.has_value());
+  EXPECT_EQ(std::set<int>(r->indicated.begin(), r->indicated.end()), std::set<int>(ketones.begin(), ketones.end()));
+  EXPECT_TRUE(r->added.empty());
+  EXPECT_EQ(std::set<int>(r->hydro.begin(), r->hydro.end()), std::set<int>(methylenes.begin(), methylenes.end()));
 }
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include "naming/oc/adapter/naming_adapter.h"
 #include "naming/oc/base/name_parser.h"
 #include "naming/oc/components/component_driver.h"
+#include "naming/oc/fake_name_parser.h"
 #include "naming/oc/retained/retained_fused_templates.h"
 #include "support/oracle.h"
 
@@ -122,6 +123,27 @@ TEST(FusionNames, TheGateRefusesWhatItCannotName) {
   // The hydrogen of a system that needs it is stated, at the right atom.
   EXPECT_EQ(fusion_namer(parse_smiles("c1c[nH]c2sccc12")).at(0), "6H-thieno[2,3-b]pyrrole");
   EXPECT_EQ(fusion_namer(parse_smiles("c1ccc2c(c1)C=Cc1ccccc1N2")).at(0), "5H-dibenzo[b,f]azepine");
+}
+
+TEST(FusionNames, ANameOnAJuniorBaseIsNeverGiven) {
+  // Thieno[2,3-c]pyridine: when the names on the pyridine base do not read back,
+  // the pyrido...thiophene names that do are no name of this system.
+  const MoleculeGraph system = parse_smiles("c1cc2ccsc2cn1");
+  test::FakeNameParser parser({{"pyrido[3,4-b]thiophene", "c1cc2ccsc2cn1"}, {"pyrido[4,3-b]thiophene", "c1cc2ccsc2cn1"}});
+  {
+    const ScopedNameParser scoped(parser);
+    EXPECT_TRUE(fusion_namer(system).empty());
+    EXPECT_GT(parser.calls, 0);
+    parser.add("thieno[2,3-c]pyridine", "c1cc2ccsc2cn1");
+    EXPECT_EQ(fusion_namer(system), std::vector<std::string>{"thieno[2,3-c]pyridine"});
+  }
+  // Indeno-pyrazoles: the nitrogenous ring is the base; whatever the parser
+  // reads, no pyrazolo...indene is written.
+  for (const char* smiles : {"c1ccc2c(c1)Cc1[nH]ncc1-2", "C1c2ccccc2-c2[nH]ncc12", "O=C1c2ccccc2-c2n[nH]cc12"}) {
+    const std::string name = whole_name(smiles);
+    EXPECT_EQ(name.find("]indene"), std::string::npos) << smiles << ": " << name;
+  }
+  EXPECT_LT(base_component_rank(row("pyrazole")), base_component_rank(row("indene")));
 }
 
 struct NamedSystem {
@@ -244,6 +266,43 @@ constexpr NamedSystem kDerivatives[] = {
     {"CCOC(=O)C1=CN=C2N=C(N)C=CC2=C1O", "ethyl 7-amino-4-hydroxy-1,8-naphthyridine-3-carboxylate"},
 };
 
+// Systems with several benzo rings, each in two atom orders (the rings are found
+// in another order each time): one name, the benzo letters in alphabetical order.
+constexpr NamedSystem kBenzoSystems[] = {
+    {"c1cc2c(cc1)-c1c(cccc1)-c1ccccc1N2", "9H-tribenzo[b,d,f]azepine"},
+    {"c12ccccc1-c1ccccc1Nc1c-2cccc1", "9H-tribenzo[b,d,f]azepine"},
+    {"c1cc2c(cc1)-c1c(cccc1)-c1ccccc1O2", "tribenzo[b,d,f]oxepine"},
+    {"c12ccccc1-c1ccccc1Oc1c-2cccc1", "tribenzo[b,d,f]oxepine"},
+    {"c1cc2c(cc1)-c1c(cccc1)-c1ccccc1S2", "tribenzo[b,d,f]thiepine"},
+    {"c12ccccc1-c1ccccc1Sc1c-2cccc1", "tribenzo[b,d,f]thiepine"},
+    {"c1cc2c(cc1)C=Cc1ccccc1N2", "5H-dibenzo[b,f]azepine"},
+    {"c1c2c(ccc1)C=Cc1c(cccc1)N2", "5H-dibenzo[b,f]azepine"},
+    {"c1cc2c(cc1)Oc1ccccc1O2", "dibenzo[b,e][1,4]dioxine"},
+    {"c1cc2c(cc1)Oc1c(cccc1)O2", "dibenzo[b,e][1,4]dioxine"},
+    {"c12ccccc1COc1ccccc1C2", "6,11-dihydrodibenzo[b,e]oxepine"},
+    {"c1cccc2c1Cc1ccccc1OC2", "6,11-dihydrodibenzo[b,e]oxepine"},
+    {"c12ccccc1C=Cc1ccccc1C2", "5H-dibenzo[a,d][7]annulene"},
+    {"c12ccccc1Cc1ccccc1C=C2", "5H-dibenzo[a,d][7]annulene"},
+    // Retained names of the same kind.
+    {"c1ccc2c(c1)oc1ccccc12", "dibenzofuran"},
+    {"o1c2ccccc2c2ccccc12", "dibenzofuran"},
+    {"c1ccc2c(c1)ccc1cc3c(ccc4ccccc43)cc12", "dibenzo[a,h]anthracene"},
+    {"c1cc2ccc3cc4c(ccc5ccccc54)cc3c2cc1", "dibenzo[a,h]anthracene"},
+};
+
+// A bridgehead nitrogen takes no ring double bond in the mancude parent: the
+// hydro and indicated-hydrogen names of partly saturated systems that hold one.
+constexpr NamedSystem kBridgeheadNitrogen[] = {
+    {"C1=CN2CCCC2=N1", "6,7-dihydro-5H-pyrrolo[1,2-a]imidazole"},
+    {"O=C1CCc2nccn2C1", "7,8-dihydroimidazo[1,2-a]pyridin-6(5H)-one"},
+    {"C1Cc2ccccc2N2CCCC12", "1,2,3,3a,4,5-hexahydropyrrolo[1,2-a]quinoline"},
+    {"C1CCn2ccnc2C1", "5,6,7,8-tetrahydroimidazo[1,2-a]pyridine"},
+    {"C1Cn2cnnc2CN1", "5,6,7,8-tetrahydro[1,2,4]triazolo[4,3-a]pyrazine"},
+    {"c1cc2n(c1)CCCC2", "5,6,7,8-tetrahydroindolizine"},
+    {"C1Cc2cccn2C1", "2,3-dihydro-1H-pyrrolizine"},
+    {"Cn1c2c(c3ccccc31)CCCC2", "9-methyl-2,3,4,9-tetrahydro-1H-carbazole"},
+};
+
 void check_named(const NamedSystem* begin, const NamedSystem* end) {
   QV_NEED_ORACLE(::quorvane::test::have_python_module("rdkit"), "RDKit");
   std::vector<std::pair<std::string, std::string>> pairs;
@@ -268,6 +327,14 @@ TEST(FusionNames, FusedSystemsWithoutRetainedNames) {
 }
 
 TEST(FusionNames, DerivativesCarryTheFusedNumbering) { check_named(std::begin(kDerivatives), std::end(kDerivatives)); }
+
+TEST(FusionNames, ABridgeheadNitrogenKeepsItsSystemsHydroNames) {
+  check_named(std::begin(kBridgeheadNitrogen), std::end(kBridgeheadNitrogen));
+}
+
+TEST(FusionNames, BenzoLettersStandInOrderWhateverTheAtomOrder) {
+  check_named(std::begin(kBenzoSystems), std::end(kBenzoSystems));
+}
 
 TEST(FusionNames, ASaturatedSystemWithoutAnAromaticRingKeepsItsVonBaeyerName) {
   EXPECT_EQ(whole_name("C1CCC2=NCCCN2CC1"), "1,8-diazabicyclo[5.4.0]undec-7-ene");

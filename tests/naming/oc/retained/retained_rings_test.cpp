@@ -8,7 +8,9 @@
 
 #include "chem/smiles_reader.h"
 #include "naming/oc/adapter/read_back.h"
+#include "naming/oc/base/name_text.h"
 #include "naming/oc/fake_name_parser.h"
+#include "naming/oc/named_read_back.h"
 #include "naming/oc/numbering/ring_assembly.h"
 #include "naming/oc/retained/fused_parent_namer.h"
 #include "naming/oc/retained/retained_fused_matching.h"
@@ -454,6 +456,40 @@ TEST(FusedParents, VerifiedByReadingTheNameBack) {
   EXPECT_TRUE(locant_less("9", "10"));
   EXPECT_EQ(ring_element_number("Se"), 0);
   EXPECT_EQ(ring_element_number("S"), 16);
+}
+
+TEST(RetainedFusedTemplates, APrefixBeforeAnItalicPrefixedParentKeepsItsHyphen) {
+  // "hydros-indacene" would read as a parent "hydros": every retained parent
+  // that begins with an italic prefix, with hydro prefixes and with a substituent.
+  const std::map<std::string, std::vector<test::NamedCase>> cases = {
+      {"s-indacene",
+       {{"C1Cc2cc3c(cc2C1)CCC3", "1,2,3,5,6,7-hexahydro-s-indacene"},
+        {"O=C1CCc2cc3c(cc21)CCC3=O", "2,3,6,7-tetrahydro-s-indacene-1,5-dione"},
+        {"C1=Cc2cc3c(cc2C1)C=CC3", "1,5-dihydro-s-indacene"},
+        {"CC1=CC2=CC3=CC=CC3=CC2=C1", "2-methyl-s-indacene"},
+        {"ClC1=Cc2cc3c(cc2C1)C=CC3", "2-chloro-1,5-dihydro-s-indacene"}}},
+      {"as-indacene",
+       {{"C1Cc2ccc3c(c2C1)CCC3", "1,2,3,6,7,8-hexahydro-as-indacene"},
+        {"O=C1CCc2ccc3c(c21)CCC3=O", "2,3,7,8-tetrahydro-as-indacene-1,6-dione"},
+        {"CC1=CC2=C3C(=CC=C3)C=CC2=C1", "2-methyl-as-indacene"},
+        {"CC1Cc2ccc3c(c2C1)CCC3", "2-methyl-1,2,3,6,7,8-hexahydro-as-indacene"}}},
+  };
+  std::set<std::string> italic;
+  for (const RetainedFusedTemplate& t : retained_fused_templates(true)) {
+    if (begins_with_italic_prefix(t.name)) italic.insert(t.name);
+    for (const std::string& alias : t.aliases)
+      if (begins_with_italic_prefix(alias)) italic.insert(alias);
+  }
+  std::set<std::string> covered;
+  std::vector<test::NamedCase> all;
+  for (const auto& [parent, named] : cases) {
+    covered.insert(parent);
+    all.insert(all.end(), named.begin(), named.end());
+  }
+  EXPECT_EQ(italic, covered) << "a retained parent with an italic prefix needs its cases here";
+  test::expect_named_and_read_back(all);
+  EXPECT_FALSE(begins_with_italic_prefix("cyclohex-2-ene"));
+  EXPECT_FALSE(begins_with_italic_prefix("indacene"));
 }
 
 }  // namespace

@@ -103,8 +103,8 @@ TEST(RingDescriptors, RebuiltBondsAgreeWithRdkitGraphs) {
 }
 
 TEST(RingDescriptors, TextsPrefixesAndIntegerTokens) {
-  EXPECT_EQ(bicyclo_descriptor_text({2, 2, 1}), "bicyclo[2.2.1]");
-  EXPECT_EQ(spiro_descriptor_text({4, 5}), "spiro[4.5]");
+  EXPECT_EQ(ring_descriptor_text("bicyclo", {2, 2, 1}), "bicyclo[2.2.1]");
+  EXPECT_EQ(ring_descriptor_text("spiro", {4, 5}), "spiro[4.5]");
   EXPECT_EQ(ring_descriptor_text("dispiro", {4, 1, 4, 1}), "dispiro[4.1.4.1]");
   EXPECT_EQ(cyclo_prefix(2), "bicyclo");
   EXPECT_EQ(cyclo_prefix(11), count_multiplier_text(11) + "cyclo");
@@ -350,9 +350,6 @@ TEST(VonBaeyerSearch, PolycyclesGetTheirBestDescriptor) {
     const auto [atoms, bonds] = ring_system_of(m);
     EXPECT_TRUE(von_baeyer_polycycle_candidates(m, atoms, bonds).empty()) << smiles;
   }
-  EXPECT_TRUE(paths_form_bicycle({0, 1, 2}, {0, 3, 2}, {0, 2}));
-  EXPECT_FALSE(paths_form_bicycle({0, 1, 2}, {0, 1, 2}, {0, 2}));
-  EXPECT_FALSE(paths_form_bicycle({0, 1, 2}, {0, 3, 2}, {}));
 }
 
 }  // namespace

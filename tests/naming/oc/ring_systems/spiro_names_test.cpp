@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "naming/oc/base/oc_unported.h"
+#include "naming/oc/groups/spiro_prefixes.h"
 #include "naming/oc/ring_systems/spiro_names.h"
 
 namespace quorvane::naming::oc {
@@ -67,10 +68,18 @@ TEST(SpiroComponentNames, SplitIntoPrimedPrefixesParentAndSuffixes) {
     EXPECT_EQ(s.parent, c.parent) << c.text;
     EXPECT_EQ(s.suffixes, c.suffixes) << c.text;
   }
-  // A prefix without locants, one with a letter locant, and stereodescriptors the
-  // split would drop: declined, never written with locants of the wrong owner.
-  for (const char* text : {"methylcyclohexane", "1H-methylcyclopropane", "(1R,2S)-2-methylcyclopropane"})
-    EXPECT_THROW(split(text), OcUnported) << text;
+  // A prefix without locants and one with a letter locant: declined, never
+  // written with locants of the wrong owner.
+  for (const char* text : {"methylcyclohexane", "1H-methylcyclopropane"}) EXPECT_THROW(split(text), OcUnported) << text;
+  // The stereodescriptors go to the caller that takes them, else they are dropped.
+  const Split chiral = split("(1R,2S)-2-methylcyclopropane");
+  EXPECT_EQ(chiral.prefixes, std::vector<std::string>{"2'-methyl"});
+  EXPECT_EQ(chiral.parent, "cyclopropane");
+  Split kept;
+  std::string stereo;
+  split_spiro_component_name("(1R,2S)-2-methylcyclopropane", kept.prefixes, kept.parent, kept.suffixes, {}, &stereo);
+  EXPECT_EQ(stereo, "1R,2S");
+  EXPECT_EQ(kept.prefixes, chiral.prefixes);
   const IonicParentInfo info = ionic_n_parent_lookup("pyrrolidinium");
   EXPECT_EQ(info.ring_size, 5);
   EXPECT_EQ(info.display_name, "pyrrolidin-1-ium");
@@ -144,11 +153,17 @@ TEST(SpiroNames, SpiroAndDispiroTexts) {
     EXPECT_EQ(bracket_component_name(bracketed), "(" + std::string(bracketed) + ")");
   EXPECT_EQ(bracket_component_name("1,3-benzoxazole"), "[1,3]benzoxazole");
   EXPECT_EQ(bracket_component_name("1,3-dioxolane"), "[1,3]dioxolane");
-  // A dispiro name whose central parent cites locants of its own (here its
-  // suffix) would need them primed: declined.
-  EXPECT_THROW(assemble_spiro_name("cyclohex", "an", "-1-ol", {comp("4", "1", "cyclopropane"), comp("1", "2", "oxirane")},
-                                   name, suffix_out),
-               OcUnported);
+  // Inside a dispiro name the central parent's own locants are primed: its suffix
+  // and the hydro prefixes of a parent named with them.
+  assemble_spiro_name("cyclohex", "an", "-3-ol", {comp("4", "1", "cyclopropane"), comp("1", "2", "oxirane")}, name,
+                      suffix_out);
+  EXPECT_EQ(name, "dispiro[oxirane-2,1'-cyclohexane-4',1''-cyclopropane]-3'-ol");
+  assemble_spiro_name("cyclohex", "an", "-2'(3'H)-one", {comp("4", "1", "cyclopropane"), comp("1", "1", "cyclopropane")},
+                      name, suffix_out);
+  EXPECT_EQ(name, "dispiro[cyclopropane-1,1'-cyclohexane-4',1''-cyclopropane]-2'(3'H)-one") << "primed once";
+  assemble_spiro_name("1,2,3,4-tetrahydronaphthalen", "", "-2-ol",
+                      {comp("1", "1", "cyclopropane"), comp("4", "1", "cyclopropane")}, name, suffix_out);
+  EXPECT_EQ(name, "1',2',3',4'-tetrahydrodispiro[cyclopropane-1,1'-naphthalene-4',1''-cyclopropane]-2'-ol");
   // A parent name without a final "e" keeps its own ending.
   assemble_spiro_name("2-benzofuran", "", "", {comp("1", "4", "piperidine")}, name, suffix_out, "");
   EXPECT_EQ(name, "spiro[[2]benzofuran-1,4'-piperidine]");
@@ -168,12 +183,17 @@ TEST(SpiroNames, MergedSuffixesTakeTheirMultiplier) {
   EXPECT_EQ(render_suffix_pairs({{"3'", "ol"}, {"6'", "ol"}}), "-3',6'-diol");
 }
 
-// Names that would leave a ring of the structure out are declined.
-TEST(SpiroNames, NamesThatWouldLoseARingAreDeclined) {
-  std::string name, suffix_out;
-  // A "spiro[" parent with a component: the component's ring would be missing.
-  EXPECT_THROW(assemble_spiro_name("spiro[4.5]dec", "an", "-1-ol", {comp("1", "1", "cyclopropane")}, name, suffix_out),
-               OcUnported);
+// A "spiro[" parent takes only the prefixes and suffixes of its components; three
+// components on one parent, and a prefix whose locants cannot be primed, are
+// declined.
+TEST(SpiroNames, SpiroParentsAndNamesThatWouldLoseARing) {
+  std::string name, suffix_out = "unset";
+  assemble_spiro_name("spiro[4.5]dec", "an", "-1-ol", {comp("1", "1", "cyclopropane")}, name, suffix_out);
+  EXPECT_EQ(name, "spiro[4.5]decan-1-ol");
+  EXPECT_EQ(suffix_out, "");
+  assemble_spiro_name("spiro[4.5]dec", "an", "-1-ol", {comp("1", "1", "cyclopropane", {"2'-methyl"}, {{"2", "ol"}})},
+                      name, suffix_out);
+  EXPECT_EQ(name, "2'-methylspiro[4.5]decane-1,2'-diol");
   const std::vector<SpiroComponent> three{comp("1", "1", "cyclopropane"), comp("3", "1", "cyclopropane"), comp("5", "1", "oxirane")};
   EXPECT_THROW(assemble_spiro_name("cyclohex", "an", "e", three, name, suffix_out), OcUnported);
   // A component prefix whose locants cannot be primed.
@@ -181,6 +201,27 @@ TEST(SpiroNames, NamesThatWouldLoseARingAreDeclined) {
                OcUnported);
   EXPECT_EQ(prime_prefix_locants("2,3-dimethyl", "''"), "2'',3''-dimethyl");
   EXPECT_EQ(prime_prefix_locants("2'-ethyl-3-methyl", "'"), "2'-ethyl-3'-methyl");
+}
+
+// A side component's suffix below the central parent's principal group becomes a
+// prefix; one that ranks with it or above it stays a suffix and is merged.
+TEST(SpiroNames, SideSuffixesAgainstTheCentralPrincipalGroup) {
+  const auto merged = [](const std::string& principal, const std::string& word) {
+    NameParts parts;
+    parts.has_principal_group = true;
+    parts.principal_group.key = principal;
+    parts.principal_group.locants = {"4"};
+    std::vector<SpiroComponent> components{comp("1", "1", "cyclohexane", {}, {{"3", word}})};
+    merge_component_prefixes(parts, components);
+    std::string prefixes;
+    for (const PrefixEntry& e : parts.substituent_prefixes)
+      for (const std::string& l : e.locants) prefixes += l + "-" + e.text + " ";
+    return prefixes + "|" + render_suffix_pairs(components.front().suffixes);
+  };
+  EXPECT_EQ(merged("ketone", "ol"), "3'-hydroxy |");
+  EXPECT_EQ(merged("ketone", "one"), "|-3-one");
+  EXPECT_EQ(merged("amine", "one"), "|-3-one") << "it outranks the central group: merged, not refused";
+  EXPECT_EQ(merge_suffix_pairs("-4-amine", {{"3'", "one"}}), "-4-amine-3'-one");
 }
 
 }  // namespace

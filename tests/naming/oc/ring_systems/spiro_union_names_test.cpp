@@ -60,6 +60,12 @@ TEST(SpiroUnionNames, RingComponentsNamedAndReadBack) {
       {"C1CC12C=CC1(CC1)c1ccccc21", "1',4'-dihydrodispiro[cyclopropane-1,1'-naphthalene-4',1''-cyclopropane]"},
       {"Clc1ccc2c(c1)C1(CC1)CC21CC1", "5'-chloro-2',3'-dihydrodispiro[cyclopropane-1,1'-indene-3',1''-cyclopropane]"},
       {"O=C1c2ccccc2C2(CC2)C12CC2", "dispiro[cyclopropane-1,1'-indane-2',1''-cyclopropane]-3'-one"},
+      // A central parent named with its hydro prefixes: primed with its locants.
+      {"C1CC12CCC3(CC3)c3ccccc32", "1',2',3',4'-tetrahydrodispiro[cyclopropane-1,1'-naphthalene-4',1''-cyclopropane]"},
+      {"OC1CC2(CC2)c2ccccc2C12CC2",
+       "1',2',3',4'-tetrahydrodispiro[cyclopropane-1,1'-naphthalene-4',1''-cyclopropane]-2'-ol"},
+      {"C1CC12CC3(CC3)c3cc(Cl)ccc3O2", "6'-chloro-3',4'-dihydrodispiro[cyclopropane-1,2'-[1]benzopyran-4',1''-cyclopropane]"},
+      {"C1CC12CC3(CC3)c3ccccc3N2", "1',2',3',4'-tetrahydrodispiro[cyclopropane-1,2'-quinoline-4',1''-cyclopropane]"},
       // Substituted forms: prefixes of both components in one order, suffixes and
       // stereodescriptors on the primed component.
       {"Clc1ccc2c(c1)C=CC21CCCCC1", "5'-chlorospiro[cyclohexane-1,1'-indene]"},
@@ -145,8 +151,6 @@ TEST(SpiroUnionNames, RingComponentsNamedAndReadBack) {
 // Names that could not be given right are declined, never written wrong.
 TEST(SpiroUnionNames, DeclinedRatherThanWrong) {
   const char* declined[] = {
-      // A dispiro parent whose own name holds locants (a hydro-named parent).
-      "OC1CC2(CC2)c2ccccc2C12CC2",
       // Three side components on one parent: the form of the name is open.
       "C1CC12CC1(CC1)C1(CC1)c1ccccc21",
   };
