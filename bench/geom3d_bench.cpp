@@ -1,17 +1,21 @@
 // 3D conformers of 200 drug-sized structures of the NCI sample (or the list in
 // QV_GEOM3D_BENCH_SMILES, one SMILES a line, which bench/rdkit_geom3d_bench.py
 // hands over): MMFF94s typing, ETKDG embedding and MMFF94s minimisation (at most
-// 200 iterations, force tolerance 1e-4 and relative energy change 1e-6, the
-// toolkit's defaults), on one thread and with eight attempts on eight threads.
-// items_per_second is conformers per second; the counters give the structures
-// that embedded, the minimisations that converged (by the forces, and by the
-// energy change with the forces still above the tolerance) and the accepted
-// conformers with heavy atoms three or more bonds apart closer than 2 A.
+// 200 iterations, force tolerance 1e-4, no energy-change stop: the toolkit's
+// energy tolerance changes nothing on its side), on one thread and with eight
+// attempts on eight threads. items_per_second is conformers per second; the
+// counters give the structures that embedded, the minimisations that converged
+// (largest force component below 1e-4 kcal/mol/A), those whose largest force
+// component ended below 0.01 kcal/mol/A (the criterion the peer script compares)
+// with the median of that force, and the accepted conformers with heavy atoms
+// three or more bonds apart closer than 2 A.
 // BM_StereoFeasibility times the inversion test of the stereo perception from 3D
 // on the telling cases, with its limit of 0.4 s for the whole test.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <atomic>
+#include <mutex>
 #include <cstdlib>
 #include <fstream>
 #include <stdexcept>
@@ -59,7 +63,9 @@ const std::vector<MoleculeGraph>& structures() {
 }
 
 struct Tally {
-  std::atomic<int> embedded{0}, by_force{0}, by_energy{0}, contacts{0};
+  std::atomic<int> embedded{0}, converged{0}, contacts{0};
+  std::mutex lock;
+  std::vector<double> forces;  // largest force component after each minimisation
 };
 
 void BM_EmbedMinimise(benchmark::State& state) {
@@ -71,7 +77,8 @@ void BM_EmbedMinimise(benchmark::State& state) {
   int64_t conformers = 0;
   Tally tally;
   for (auto _ : state) {
-    tally.embedded = tally.by_force = tally.by_energy = tally.contacts = 0;
+    tally.embedded = tally.converged = tally.contacts = 0;
+    tally.forces.clear();
     for (const MoleculeGraph& g : structures()) {
       const MMFF94sTermLists terms = build_mmff94s_terms(g);
       std::vector<int> atoms;
@@ -83,8 +90,10 @@ void BM_EmbedMinimise(benchmark::State& state) {
         if (has_close_contact(far, cs[i].coords)) ++tally.contacts;
         if (!terms.ok) return;
         std::vector<Vec3> x = mmff94s_lift_coords(terms, atoms, cs[i].coords);
-        const MMFFMinimizeReport r = mmff94s_minimize(terms, x, 200, 1e-4, kMMFFEnergyTolerance);
-        if (r.converged) ++(r.converged_on_energy ? tally.by_energy : tally.by_force);
+        const MMFFMinimizeReport r = mmff94s_minimize(terms, x, 200, 1e-4);
+        if (r.converged) ++tally.converged;
+        const std::lock_guard<std::mutex> hold(tally.lock);
+        tally.forces.push_back(r.max_force);
         benchmark::DoNotOptimize(x);
       });
       conformers += int64_t(cs.size());
@@ -94,8 +103,11 @@ void BM_EmbedMinimise(benchmark::State& state) {
   state.SetItemsProcessed(conformers);
   state.counters["structures"] = double(structures().size());
   state.counters["embedded"] = tally.embedded.load();
-  state.counters["converged_force"] = tally.by_force.load();
-  state.counters["converged_energy"] = tally.by_energy.load();
+  state.counters["converged"] = tally.converged.load();
+  std::sort(tally.forces.begin(), tally.forces.end());
+  state.counters["below_0.01"] = double(std::lower_bound(tally.forces.begin(), tally.forces.end(), 0.01) -
+                                        tally.forces.begin());
+  state.counters["median_force"] = tally.forces.empty() ? 0.0 : tally.forces[tally.forces.size() / 2];
   state.counters["close_contacts"] = tally.contacts.load();
 }
 BENCHMARK(BM_EmbedMinimise)->Arg(1)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
