@@ -9,6 +9,10 @@
 // component ended below 0.01 kcal/mol/A (the criterion the peer script compares)
 // with the median of that force, and the accepted conformers with heavy atoms
 // three or more bonds apart closer than 2 A.
+// BM_MinimiseGiven minimises the conformers of the SD file in
+// QV_GEOM3D_BENCH_SDF (the peer script's own embedded conformers, hydrogens
+// included) with the same limits: MMFF94s typing and minimisation from the very
+// coordinates the peer minimises, so that only the minimisers differ.
 // BM_StereoFeasibility times the inversion test of the stereo perception from 3D
 // on the telling cases, with its limit of 0.4 s for the whole test.
 #include <benchmark/benchmark.h>
@@ -18,11 +22,13 @@
 #include <mutex>
 #include <cstdlib>
 #include <fstream>
+#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "chem/smiles_reader.h"
+#include "formats/molfile/sd_reader.h"
 #include "geom3d/etkdg_embed.h"
 #include "geom3d/mmff_minimize.h"
 #include "geom3d/parallel_for.h"
@@ -68,6 +74,14 @@ struct Tally {
   std::vector<double> forces;  // largest force component after each minimisation
 };
 
+// The minimisations whose largest force component ended below 0.01 kcal/mol/A, and
+// the median of that force.
+void force_counters(benchmark::State& state, std::vector<double>& forces) {
+  std::sort(forces.begin(), forces.end());
+  state.counters["below_0.01"] = double(std::lower_bound(forces.begin(), forces.end(), 0.01) - forces.begin());
+  state.counters["median_force"] = forces.empty() ? 0.0 : forces[forces.size() / 2];
+}
+
 void BM_EmbedMinimise(benchmark::State& state) {
   const int threads = int(state.range(0));
   detail::parallel_thread_override = unsigned(threads);
@@ -104,13 +118,58 @@ void BM_EmbedMinimise(benchmark::State& state) {
   state.counters["structures"] = double(structures().size());
   state.counters["embedded"] = tally.embedded.load();
   state.counters["converged"] = tally.converged.load();
-  std::sort(tally.forces.begin(), tally.forces.end());
-  state.counters["below_0.01"] = double(std::lower_bound(tally.forces.begin(), tally.forces.end(), 0.01) -
-                                        tally.forces.begin());
-  state.counters["median_force"] = tally.forces.empty() ? 0.0 : tally.forces[tally.forces.size() / 2];
+  force_counters(state, tally.forces);
   state.counters["close_contacts"] = tally.contacts.load();
 }
 BENCHMARK(BM_EmbedMinimise)->Arg(1)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+
+const std::vector<MolfileRecord>& given() {
+  static const std::vector<MolfileRecord> records = [] {
+    std::vector<MolfileRecord> out;
+    if (const char* path = std::getenv("QV_GEOM3D_BENCH_SDF")) {
+      std::ifstream in(path);
+      std::stringstream text;
+      text << in.rdbuf();
+      out = read_sdf(text.str(), nullptr);
+    }
+    return out;
+  }();
+  return records;
+}
+
+void BM_MinimiseGiven(benchmark::State& state) {
+  if (given().empty()) {
+    state.SkipWithError("QV_GEOM3D_BENCH_SDF names no SD file of 3D conformers");
+    return;
+  }
+  Tally tally;
+  for (auto _ : state) {
+    tally.converged = 0;
+    tally.forces.clear();
+    for (const MolfileRecord& rec : given()) {
+      const MMFF94sTermLists terms = build_mmff94s_terms(rec.graph);
+      if (!terms.ok) continue;
+      std::vector<int> ids;
+      std::vector<Vec3> pos;
+      for (int32_t a : rec.graph.atom_slots()) {
+        const AtomRecord& r = rec.graph.atoms[size_t(a)];
+        ids.push_back(a);
+        pos.push_back({r.x, r.y, r.z});
+      }
+      std::vector<Vec3> x = mmff94s_lift_coords(terms, ids, pos);
+      const MMFFMinimizeReport r = mmff94s_minimize(terms, x, 200, 1e-4);
+      if (r.converged) ++tally.converged;
+      tally.forces.push_back(r.max_force);
+      benchmark::DoNotOptimize(x);
+    }
+  }
+  state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(given().size()));
+  state.counters["structures"] = double(given().size());
+  state.counters["minimised"] = double(tally.forces.size());
+  state.counters["converged"] = tally.converged.load();
+  force_counters(state, tally.forces);
+}
+BENCHMARK(BM_MinimiseGiven)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
 // The inversion test as the stereo perception asks it: the symmetry check, then
 // (when that finds the inverted centre a different molecule) the embedding test.
