@@ -5,6 +5,7 @@
 #include <map>
 #include <random>
 #include <stdexcept>
+#include <string>
 
 #include "chem/smiles_reader.h"
 #include "geom3d/etkdg_embed.h"
@@ -63,6 +64,23 @@ std::vector<Vec3> scattered_coords(const MMFF94sTermLists& t, uint32_t seed) {
     x.push_back({u(rng) * 1.5, u(rng) * 1.5, u(rng) * 1.5});
   }
   return x;
+}
+
+// The forces of the masked terms equal central differences of their energy with
+// the given step, to 1e-4 relative.
+void expect_forces_match_differences(const MMFF94sTermLists& t, const std::vector<Vec3>& x, int mask, double step,
+                                     const std::string& what) {
+  std::vector<Vec3> forces;
+  mmff94s_energy_gradient(t, x, &forces, mask);
+  for (size_t a = 0; a < x.size(); ++a)
+    for (size_t d = 0; d < 3; ++d) {
+      std::vector<Vec3> p = x, m = x;
+      p[a][d] += step;
+      m[a][d] -= step;
+      const double fd =
+          (mmff94s_energy_gradient(t, p, nullptr, mask) - mmff94s_energy_gradient(t, m, nullptr, mask)) / (2 * step);
+      EXPECT_NEAR(-forces[a][d], fd, 1e-4 * std::max(1.0, std::fabs(fd))) << what << " atom " << a << " axis " << d;
+    }
 }
 
 }  // namespace
@@ -350,20 +368,8 @@ TEST(MmffEnergy, ForcesMatchFiniteDifferences) {
     const MMFF94sTermLists t = build_mmff94s_terms(parse_smiles(smiles));
     ASSERT_TRUE(t.ok) << smiles;
     const std::vector<Vec3> x = scattered_coords(t, 3);
-    for (int mask = 1; mask < 128; mask <<= 1) {
-      std::vector<Vec3> forces;
-      mmff94s_energy_gradient(t, x, &forces, mask);
-      for (size_t a = 0; a < x.size(); ++a)
-        for (size_t d = 0; d < 3; ++d) {
-          std::vector<Vec3> p = x, m = x;
-          p[a][d] += 1e-6;
-          m[a][d] -= 1e-6;
-          const double fd = (mmff94s_energy_gradient(t, p, nullptr, mask) -
-                             mmff94s_energy_gradient(t, m, nullptr, mask)) / 2e-6;
-          EXPECT_NEAR(-forces[a][d], fd, 1e-4 * std::max(1.0, std::fabs(fd)))
-              << smiles << " mask " << mask << " atom " << a;
-        }
-    }
+    for (int mask = 1; mask < 128; mask <<= 1)
+      expect_forces_match_differences(t, x, mask, 1e-6, std::string(smiles) + " mask " + std::to_string(mask));
   }
 }
 
@@ -386,20 +392,9 @@ TEST(MmffEnergy, ForcesNearDegenerateGeometry) {
   };
   for (size_t c = 0; c < geometries.size(); ++c) {
     const std::vector<Vec3>& x = geometries[c];
-    for (int mask : {MMFF_ANGLES, MMFF_STRETCH_BENDS, MMFF_TORSIONS, MMFF_OUT_OF_PLANE}) {
-      std::vector<Vec3> forces;
-      mmff94s_energy_gradient(t, x, &forces, mask);
-      for (size_t i = 0; i < x.size(); ++i)
-        for (size_t d = 0; d < 3; ++d) {
-          std::vector<Vec3> p = x, m = x;
-          p[i][d] += 1e-7;
-          m[i][d] -= 1e-7;
-          const double fd = (mmff94s_energy_gradient(t, p, nullptr, mask) -
-                             mmff94s_energy_gradient(t, m, nullptr, mask)) / 2e-7;
-          EXPECT_NEAR(-forces[i][d], fd, 1e-4 * std::max(1.0, std::fabs(fd)))
-              << "geometry " << c << " mask " << mask << " atom " << i << " axis " << d;
-        }
-    }
+    for (int mask : {MMFF_ANGLES, MMFF_STRETCH_BENDS, MMFF_TORSIONS, MMFF_OUT_OF_PLANE})
+      expect_forces_match_differences(t, x, mask, 1e-7,
+                                      "geometry " + std::to_string(c) + " mask " + std::to_string(mask));
   }
 }
 
