@@ -113,10 +113,11 @@ std::vector<int32_t> ring_stereocentres(const MoleculeGraph& g, const RingSet& r
     if (nb >= 3 && int(nb) + g.implicit_hydrogens(a) == 4) candidates.push_back(a);
   }
   if (candidates.empty()) return {};
-  // The ring centres among the candidates, told apart by `alike`, and whether a
-  // ring holds two of them or of the taken atoms.
+  // The ring centres among the candidates, with `alike` the test for two ring
+  // neighbours and `differ` for two other substituents, and whether a ring holds
+  // two of them or of the taken atoms.
   std::vector<uint8_t> centre(size_t(g.atom_slot_count), 0);
-  auto find_centres = [&](auto&& alike) {
+  auto find_centres = [&](auto&& alike, auto&& differ) {
     std::fill(centre.begin(), centre.end(), 0);
     for (int32_t a : candidates) {
       const std::vector<int32_t> nb = g.neighbors(a);
@@ -126,7 +127,7 @@ std::vector<int32_t> ring_stereocentres(const MoleculeGraph& g, const RingSet& r
         std::vector<int32_t> inside, outside;
         for (int32_t n : nb) (in(r, n) ? inside : outside).push_back(n);
         if (inside.size() != 2 || !alike(inside[0], inside[1])) continue;
-        const bool two_different = outside.size() == 2 && !alike(outside[0], outside[1]);
+        const bool two_different = outside.size() == 2 && differ(outside[0], outside[1]);
         const bool one_and_h = outside.size() == 1 && h == 1;
         if (two_different || one_and_h) {
           centre[size_t(a)] = 1;
@@ -141,14 +142,20 @@ std::vector<int32_t> ring_stereocentres(const MoleculeGraph& g, const RingSet& r
     }
     return false;
   };
-  // First by the start values of the environment keys (atoms of equal keys have
-  // equal ones and as many neighbours): most structures end here, before the keys.
-  const bool maybe = find_centres([&](int32_t x, int32_t y) {
-    return environment_start_key(g, x) == environment_start_key(g, y) && g.neighbors(x).size() == g.neighbors(y).size();
-  });
+  // First with tests that can only let more through: ring neighbours alike by the
+  // start values of their environment keys (atoms of equal keys have equal ones
+  // and as many neighbours), any two other substituents taken as different. Most
+  // structures end here, before the keys.
+  const bool maybe = find_centres(
+      [&](int32_t x, int32_t y) {
+        return environment_start_key(g, x) == environment_start_key(g, y) &&
+               g.neighbors(x).size() == g.neighbors(y).size();
+      },
+      [](int32_t, int32_t) { return true; });
   if (!maybe) return {};
   const std::vector<uint64_t> keys = atom_environment_keys(g);
-  find_centres([&](int32_t x, int32_t y) { return keys[size_t(x)] == keys[size_t(y)]; });
+  find_centres([&](int32_t x, int32_t y) { return keys[size_t(x)] == keys[size_t(y)]; },
+               [&](int32_t x, int32_t y) { return keys[size_t(x)] != keys[size_t(y)]; });
   std::vector<int32_t> out;
   std::vector<uint8_t> listed(centre.size(), 0);
   for (const Ring& r : rings) {

@@ -273,14 +273,16 @@ TEST(SdReader, TruncationAtEveryLineNeverCrashes) {
 // 3D records without wedge marks of cis- and trans-1,4-disubstituted cyclohexanes,
 // each with its hydrogens and with its heavy atoms only: the ring's cis/trans
 // comes from the coordinates although neither ring carbon is a stereocentre on
-// its own (the reference is what an independent toolkit perceives in them).
+// its own (the reference is what an independent toolkit perceives in them). In
+// the last pair one ring carbon carries two substituents that differ only beyond
+// their first atom (CH2-CH3 and CH2-OH).
 TEST(SdReader, RingCisTransFromCoordinates) {
   std::ifstream in(QV_TEST_DATA_DIR "/molfile_corpus/ring_cis_trans_3d.sdf");
   std::stringstream text;
   text << in.rdbuf();
   int skipped = -1;
   const std::vector<MolfileRecord> records = read_sdf(text.str(), &skipped);
-  ASSERT_EQ(records.size(), 8u);
+  ASSERT_EQ(records.size(), 12u);
   EXPECT_EQ(skipped, 0);
   std::set<std::string> seen;
   for (const MolfileRecord& r : records) {
@@ -291,7 +293,7 @@ TEST(SdReader, RingCisTransFromCoordinates) {
     EXPECT_EQ(got, want) << r.name;
     seen.insert(got);
   }
-  EXPECT_EQ(seen.size(), 4u);  // cis and trans apart, hydrogens or not the same
+  EXPECT_EQ(seen.size(), 6u);  // cis and trans apart, hydrogens or not the same
 }
 
 TEST(MolfileExport, SavesAtomicallyAndReportsFailures) {
