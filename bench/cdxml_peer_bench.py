@@ -16,7 +16,7 @@ import sys
 import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from peer_clock import best_of, ratio_line, run_process  # noqa: E402
+from peer_clock import run_process, spread_line  # noqa: E402
 
 here = os.path.dirname(os.path.abspath(__file__))
 parser = argparse.ArgumentParser()
@@ -24,6 +24,7 @@ parser.add_argument("converter", nargs="?",
                     default=os.path.join(here, "..", "build", "bench", "cdxml_convert"))
 parser.add_argument("--repeats", type=int, default=5)
 args = parser.parse_args()
+print("load average %.2f %.2f %.2f" % os.getloadavg())
 nci = "/usr/share/RDKit/Data/NCI/first_5K.smi"
 
 with tempfile.TemporaryDirectory() as tmp:
@@ -39,6 +40,6 @@ with tempfile.TemporaryDirectory() as tmp:
             ours.append(run_process([args.converter, path, os.path.join(tmp, "out_ours.cdxml")]))
             theirs.append(run_process(["obabel", path, "-ocdxml", "-O",
                                        os.path.join(tmp, "out_peer.cdxml")]))
-        o, t = best_of(ours), best_of(theirs)
-        print(ratio_line("read+write " + label, o, t, count))
-        print("%-22s  peak memory ours %7.1f MiB   peer %7.1f MiB" % ("", o[2] / 1024, t[2] / 1024))
+        print(spread_line("read+write " + label, [o[:2] for o in ours], [t[:2] for t in theirs], count))
+        print("%-22s  peak memory ours %7.1f MiB   peer %7.1f MiB"
+              % ("", max(o[2] for o in ours) / 1024, max(t[2] for t in theirs) / 1024))

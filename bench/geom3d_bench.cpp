@@ -1,24 +1,34 @@
 // 3D conformers of 200 drug-sized structures of the NCI sample (or the list in
 // QV_GEOM3D_BENCH_SMILES, one SMILES a line, which bench/rdkit_geom3d_bench.py
 // hands over): MMFF94s typing, ETKDG embedding and MMFF94s minimisation (at most
-// 200 iterations, force tolerance 1e-4 and relative energy change 1e-6, the
-// toolkit's defaults), on one thread and with eight attempts on eight threads.
-// items_per_second is conformers per second; the counters give the structures
-// that embedded, the minimisations that converged (by the forces, and by the
-// energy change with the forces still above the tolerance) and the accepted
-// conformers with heavy atoms three or more bonds apart closer than 2 A.
+// 200 iterations, force tolerance 1e-4, no energy-change stop: the toolkit's
+// energy tolerance changes nothing on its side), on one thread and with eight
+// attempts on eight threads. items_per_second is conformers per second; the
+// counters give the structures that embedded, the minimisations that converged
+// (largest force component below 1e-4 kcal/mol/A), those whose largest force
+// component ended below 0.01 kcal/mol/A (the criterion the peer script compares)
+// with the median of that force, and the accepted conformers with heavy atoms
+// three or more bonds apart closer than 2 A.
+// BM_MinimiseGiven minimises the conformers of the SD file in
+// QV_GEOM3D_BENCH_SDF (the peer script's own embedded conformers, hydrogens
+// included) with the same limits: MMFF94s typing and minimisation from the very
+// coordinates the peer minimises, so that only the minimisers differ.
 // BM_StereoFeasibility times the inversion test of the stereo perception from 3D
 // on the telling cases, with its limit of 0.4 s for the whole test.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <atomic>
+#include <mutex>
 #include <cstdlib>
 #include <fstream>
+#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "chem/smiles_reader.h"
+#include "formats/molfile/sd_reader.h"
 #include "geom3d/etkdg_embed.h"
 #include "geom3d/mmff_minimize.h"
 #include "geom3d/parallel_for.h"
@@ -59,8 +69,18 @@ const std::vector<MoleculeGraph>& structures() {
 }
 
 struct Tally {
-  std::atomic<int> embedded{0}, by_force{0}, by_energy{0}, contacts{0};
+  std::atomic<int> embedded{0}, converged{0}, contacts{0};
+  std::mutex lock;
+  std::vector<double> forces;  // largest force component after each minimisation
 };
+
+// The minimisations whose largest force component ended below 0.01 kcal/mol/A, and
+// the median of that force.
+void force_counters(benchmark::State& state, std::vector<double>& forces) {
+  std::sort(forces.begin(), forces.end());
+  state.counters["below_0.01"] = double(std::lower_bound(forces.begin(), forces.end(), 0.01) - forces.begin());
+  state.counters["median_force"] = forces.empty() ? 0.0 : forces[forces.size() / 2];
+}
 
 void BM_EmbedMinimise(benchmark::State& state) {
   const int threads = int(state.range(0));
@@ -71,7 +91,8 @@ void BM_EmbedMinimise(benchmark::State& state) {
   int64_t conformers = 0;
   Tally tally;
   for (auto _ : state) {
-    tally.embedded = tally.by_force = tally.by_energy = tally.contacts = 0;
+    tally.embedded = tally.converged = tally.contacts = 0;
+    tally.forces.clear();
     for (const MoleculeGraph& g : structures()) {
       const MMFF94sTermLists terms = build_mmff94s_terms(g);
       std::vector<int> atoms;
@@ -83,8 +104,10 @@ void BM_EmbedMinimise(benchmark::State& state) {
         if (has_close_contact(far, cs[i].coords)) ++tally.contacts;
         if (!terms.ok) return;
         std::vector<Vec3> x = mmff94s_lift_coords(terms, atoms, cs[i].coords);
-        const MMFFMinimizeReport r = mmff94s_minimize(terms, x, 200, 1e-4, kMMFFEnergyTolerance);
-        if (r.converged) ++(r.converged_on_energy ? tally.by_energy : tally.by_force);
+        const MMFFMinimizeReport r = mmff94s_minimize(terms, x, 200, 1e-4);
+        if (r.converged) ++tally.converged;
+        const std::lock_guard<std::mutex> hold(tally.lock);
+        tally.forces.push_back(r.max_force);
         benchmark::DoNotOptimize(x);
       });
       conformers += int64_t(cs.size());
@@ -94,11 +117,59 @@ void BM_EmbedMinimise(benchmark::State& state) {
   state.SetItemsProcessed(conformers);
   state.counters["structures"] = double(structures().size());
   state.counters["embedded"] = tally.embedded.load();
-  state.counters["converged_force"] = tally.by_force.load();
-  state.counters["converged_energy"] = tally.by_energy.load();
+  state.counters["converged"] = tally.converged.load();
+  force_counters(state, tally.forces);
   state.counters["close_contacts"] = tally.contacts.load();
 }
 BENCHMARK(BM_EmbedMinimise)->Arg(1)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+
+const std::vector<MolfileRecord>& given() {
+  static const std::vector<MolfileRecord> records = [] {
+    std::vector<MolfileRecord> out;
+    if (const char* path = std::getenv("QV_GEOM3D_BENCH_SDF")) {
+      std::ifstream in(path);
+      std::stringstream text;
+      text << in.rdbuf();
+      out = read_sdf(text.str(), nullptr);
+    }
+    return out;
+  }();
+  return records;
+}
+
+void BM_MinimiseGiven(benchmark::State& state) {
+  if (given().empty()) {
+    state.SkipWithError("QV_GEOM3D_BENCH_SDF names no SD file of 3D conformers");
+    return;
+  }
+  Tally tally;
+  for (auto _ : state) {
+    tally.converged = 0;
+    tally.forces.clear();
+    for (const MolfileRecord& rec : given()) {
+      const MMFF94sTermLists terms = build_mmff94s_terms(rec.graph);
+      if (!terms.ok) continue;
+      std::vector<int> ids;
+      std::vector<Vec3> pos;
+      for (int32_t a : rec.graph.atom_slots()) {
+        const AtomRecord& r = rec.graph.atoms[size_t(a)];
+        ids.push_back(a);
+        pos.push_back({r.x, r.y, r.z});
+      }
+      std::vector<Vec3> x = mmff94s_lift_coords(terms, ids, pos);
+      const MMFFMinimizeReport r = mmff94s_minimize(terms, x, 200, 1e-4);
+      if (r.converged) ++tally.converged;
+      tally.forces.push_back(r.max_force);
+      benchmark::DoNotOptimize(x);
+    }
+  }
+  state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(given().size()));
+  state.counters["structures"] = double(given().size());
+  state.counters["minimised"] = double(tally.forces.size());
+  state.counters["converged"] = tally.converged.load();
+  force_counters(state, tally.forces);
+}
+BENCHMARK(BM_MinimiseGiven)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
 // The inversion test as the stereo perception asks it: the symmetry check, then
 // (when that finds the inverted centre a different molecule) the embedding test.

@@ -9,6 +9,7 @@ iteration. Ratios are taken wall against wall and CPU against CPU, never mixed.
 """
 import json
 import os
+import statistics
 import subprocess
 import tempfile
 import time
@@ -48,6 +49,17 @@ def best_of(samples):
     return tuple(min(s[i] for s in samples) for i in range(len(samples[0])))
 
 
+def median_of(samples):
+    """The median of each clock over repeated (wall, cpu, ...) samples."""
+    return tuple(statistics.median(s[i] for s in samples) for i in range(len(samples[0])))
+
+
+def benchmark_samples(runs, name):
+    """The (wall s, CPU s) per iteration of one benchmark in each of several
+    benchmark_times() results (one round each), in round order."""
+    return [t[name] for t, _ in runs]
+
+
 def benchmark_times(program, args=(), env=None):
     """Runs a Google Benchmark program; per benchmark name the best (wall s, CPU s)
     per iteration over its repetitions, and the raw records by name."""
@@ -85,6 +97,12 @@ def best_benchmark_times(runs):
             if name not in times or v[1] < times[name][1]:
                 times[name], records[name] = v, r[name]
     return times, records
+
+
+def spread_line(label, ours, theirs, count=None, unit="structures"):
+    """Two ratio_line()s of the same rounds: best and median of each clock."""
+    return "%s\n%s" % (ratio_line(label + " best", best_of(ours), best_of(theirs), count, unit),
+                       ratio_line(label + " median", median_of(ours), median_of(theirs), count, unit))
 
 
 def ratio_line(label, ours, theirs, count=None, unit="structures"):

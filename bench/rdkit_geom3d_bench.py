@@ -7,19 +7,28 @@ toolkits type with MMFF94s: the NCI sample's first 200 with 20 to 40 heavy atoms
 10 to 40 heavy atoms, the ChEMBL random sample and the PubChem sample. The work per
 structure, the same on both sides and all of it timed: MMFF94s typing, one ETKDGv3
 embedding (seed 42) and an MMFF94s minimisation of at most 200 iterations with
-force tolerance 1e-4 and energy tolerance 1e-6 (EmbedMolecule and
-MMFFOptimizeMolecule at their defaults; bench_geom3d's BM_EmbedMinimise/1 with the
-same limits). One thread on both sides, three rounds that alternate the sides,
-best of the rounds, CPU time (the machine is shared). Besides the time: the
-structures that embedded, the accepted conformers with heavy atoms three or more
-bonds apart closer than 2 A, and the minimisations that converged within the 200
-iterations. Convergence: RDKit by its own criteria (MMFFOptimizeMolecule returns
-0); ours when the largest force component falls below 1e-4 kcal/mol/A or an
-iteration lowers the energy by at most 1e-6 of it.
-Usage: rdkit_geom3d_bench.py [PROGRAM]
+force tolerance 1e-4 (RDKit: EmbedMolecule, MMFFGetMoleculeForceField and
+Minimize(maxIts=200); ours: bench_geom3d's BM_EmbedMinimise/1). Neither side stops
+on the energy change: RDKit's energyTol changes nothing here (0 to 1e-2 give the
+same results on these sets). One thread on both sides, --rounds rounds that
+alternate the sides, best and median of the rounds on both clocks (wall and CPU).
+
+Besides the time: the structures that embedded, the accepted conformers with heavy
+atoms three or more bonds apart closer than 2 A, the minimisations each side
+reports converged (RDKit: Minimize returns 0; ours: the largest force component
+fell below 1e-4 kcal/mol/A), and the criterion both sides are held to: the
+largest absolute force component at the returned coordinates below 0.01
+kcal/mol/A, each side's forces from its own MMFF94s (the two agree to 1e-3 on the
+NCI sample, tests/geom3d/mmff_oracle_test.cpp), with the median of that force.
+A second row per set compares the minimisers alone: both sides type and minimise
+RDKit's embedded conformers (hydrogens included, read from one SD file; ours
+through bench_geom3d's BM_MinimiseGiven), with the same limits.
+Usage: rdkit_geom3d_bench.py [--rounds N] [PROGRAM]
 """
+import argparse
 import csv
 import os
+import statistics
 import sys
 import tempfile
 
@@ -27,11 +36,14 @@ from rdkit import Chem, RDLogger
 from rdkit.Chem import AllChem, rdDistGeom
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from peer_clock import benchmark_times, best_benchmark_times, best_of, clock_pair, interleaved  # noqa: E402
+from peer_clock import benchmark_samples, benchmark_times, best_of, clock_pair, interleaved, median_of  # noqa: E402
 
 RDLogger.DisableLog("rdApp.*")
 here = os.path.dirname(os.path.abspath(__file__))
-bench = sys.argv[1] if len(sys.argv) > 1 else os.path.join(here, "..", "build", "bench", "bench_geom3d")
+parser = argparse.ArgumentParser()
+parser.add_argument("program", nargs="?", default=os.path.join(here, "..", "build", "bench", "bench_geom3d"))
+parser.add_argument("--rounds", type=int, default=3)
+args = parser.parse_args()
 data = "/usr/share/RDKit"
 
 
@@ -76,10 +88,10 @@ def far_contacts(m, conf):
 
 
 def rdkit_run(smiles):
-    tally = {"embedded": 0, "contacts": 0, "converged": 0}
+    tally = {}
 
     def step():
-        tally.update(embedded=0, contacts=0, converged=0)
+        tally.update(embedded=0, contacts=0, converged=0, forces=[])
         for s in smiles:
             m = Chem.AddHs(Chem.MolFromSmiles(s))
             p = rdDistGeom.ETKDGv3()
@@ -88,31 +100,79 @@ def rdkit_run(smiles):
                 continue
             tally["embedded"] += 1
             tally["contacts"] += far_contacts(m, m.GetConformer()) > 0
-            tally["converged"] += AllChem.MMFFOptimizeMolecule(m, mmffVariant="MMFF94s", maxIters=200) == 0
+            ff = AllChem.MMFFGetMoleculeForceField(m, AllChem.MMFFGetMoleculeProperties(m, mmffVariant="MMFF94s"))
+            tally["converged"] += ff.Minimize(maxIts=200) == 0
+            tally["forces"].append(max(abs(g) for g in ff.CalcGrad()))
     return step, tally
 
 
+def rdkit_minimise(path):
+    """The minimisations alone, of the conformers in the SD file."""
+    mols = [m for m in Chem.SDMolSupplier(path, removeHs=False)]
+    tally = {}
+
+    def step():
+        tally.update(converged=0, forces=[])
+        for m0 in mols:
+            m = Chem.Mol(m0)
+            ff = AllChem.MMFFGetMoleculeForceField(m, AllChem.MMFFGetMoleculeProperties(m, mmffVariant="MMFF94s"))
+            tally["converged"] += ff.Minimize(maxIts=200) == 0
+            tally["forces"].append(max(abs(g) for g in ff.CalcGrad()))
+    return step, tally
+
+
+def write_conformers(smiles, path):
+    """RDKit's embedded conformers (seed 42, hydrogens included) as an SD file."""
+    w = Chem.SDWriter(path)
+    for s in smiles:
+        m = Chem.AddHs(Chem.MolFromSmiles(s))
+        p = rdDistGeom.ETKDGv3()
+        p.randomSeed = 42
+        if rdDistGeom.EmbedMolecule(m, p) == 0:
+            w.write(m)
+    w.close()
+
+
+def compare(program, bench, env, step):
+    peer, mine = interleaved(args.rounds, lambda: clock_pair(step),
+                             lambda: benchmark_times(program, ["--benchmark_filter=" + bench], env=env))
+    key = next(k for k in mine[0][0] if k.startswith(bench))
+    return benchmark_samples(mine, key), mine[-1][1][key], peer
+
+
+print("load average %.2f %.2f %.2f" % os.getloadavg())
 with tempfile.TemporaryDirectory() as tmp:
     rows = []
     for name, smiles in sets:
-        path = os.path.join(tmp, "set.smi")
+        path, sdf = os.path.join(tmp, "set.smi"), os.path.join(tmp, "set.sdf")
         with open(path, "w") as f:
             f.write("\n".join(smiles) + "\n")
-        env = dict(os.environ, QV_GEOM3D_BENCH_SMILES=path)
+        write_conformers(smiles, sdf)
+        env = dict(os.environ, QV_GEOM3D_BENCH_SMILES=path, QV_GEOM3D_BENCH_SDF=sdf)
         step, tally = rdkit_run(smiles)
-        peer, mine = interleaved(
-            3, lambda: clock_pair(step),
-            lambda: benchmark_times(bench, ["--benchmark_filter=BM_EmbedMinimise/1/"], env=env))
-        times, records = best_benchmark_times(mine)
-        key = next(k for k in times if k.startswith("BM_EmbedMinimise/1/"))
-        rows.append((name, len(smiles), times[key], records[key], best_of(peer), dict(tally)))
+        ours, rec, peer = compare(args.program, "BM_EmbedMinimise/1/", env, step)
+        rows.append((name, len(smiles), ours, rec, peer, dict(tally)))
+        step, tally = rdkit_minimise(sdf)
+        ours, rec, peer = compare(args.program, "BM_MinimiseGiven", env, step)
+        rows.append(("  same conformers", len(tally["forces"]), ours, rec, peer, dict(tally)))
 
-print("per set: structures embedded, conformers with far heavy atoms under 2 A, minimisations converged in 200 "
-      "iterations (ours: by forces + by energy change), CPU ms per structure (ratio RDKit / ours)")
-for name, n, (mw, mc), rec, (pw, pc), t in rows:
-    ours = [str(int(rec[k])) if k in rec else "-" for k in ("embedded", "close_contacts", "converged_force",
-                                                           "converged_energy")]  # "-": an older program
-    print("%-28s %4d  embedded ours %3s RDKit %3d  contacts ours %2s RDKit %2d  converged ours %3s+%3s RDKit %3d  "
-          "ms ours %6.2f RDKit %6.2f  x%.2f"
-          % (name, n, ours[0], t["embedded"], ours[1], t["contacts"], ours[2], ours[3], t["converged"],
-             1e3 * mc / n, 1e3 * pc / n, pc / mc))
+print("per set: structures embedded, conformers with far heavy atoms under 2 A, minimisations converged by each "
+      "side's own test, largest force component below 0.01 kcal/mol/A after at most 200 iterations (both sides) "
+      "and its median; CPU ms per structure, best / median of %d rounds (ratio RDKit / ours). Each set's second "
+      "row: both sides minimise RDKit's embedded conformers (typing and minimisation timed)" % args.rounds)
+for name, n, ours, rec, peer, t in rows:
+    forces = sorted(t["forces"])
+    ob, om, pb, pm = best_of(ours), median_of(ours), best_of(peer), median_of(peer)
+    got = {k: ("%.4f" if k == "median_force" else "%d") % rec[k] if k in rec else "-"  # "-": not counted
+           for k in ("embedded", "close_contacts", "converged", "below_0.01", "median_force")}
+    peer_count = {k: "%d" % t[k] if k in t else "-" for k in ("embedded", "contacts")}
+    print("%-28s %4d  embedded ours %3s RDKit %3s  contacts ours %2s RDKit %2s  converged ours %3s RDKit %3d  "
+          "below 0.01 ours %3s RDKit %3d  median force ours %s RDKit %.4f"
+          % (name, n, got["embedded"], peer_count["embedded"], got["close_contacts"], peer_count["contacts"],
+             got["converged"], t["converged"], got["below_0.01"], sum(f < 0.01 for f in forces), got["median_force"],
+             statistics.median_high(forces)))
+    print("%-28s       CPU ms ours %6.2f / %6.2f RDKit %6.2f / %6.2f  x%.2f / x%.2f   wall ms ours %6.2f / %6.2f "
+          "RDKit %6.2f / %6.2f  x%.2f / x%.2f"
+          % ("", 1e3 * ob[1] / n, 1e3 * om[1] / n, 1e3 * pb[1] / n, 1e3 * pm[1] / n, pb[1] / ob[1], pm[1] / om[1],
+             1e3 * ob[0] / n, 1e3 * om[0] / n, 1e3 * pb[0] / n, 1e3 * pm[0] / n, pb[0] / ob[0], pm[0] / om[0]))
+print("load average %.2f %.2f %.2f" % os.getloadavg())

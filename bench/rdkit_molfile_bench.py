@@ -11,10 +11,13 @@ written by other programs, whose stereo is read from the coordinates: the EGFR
 ligands of the PBF test data (365 records with hydrogens, repeated 27 times)
 and the benzodiazepine receptor ligands of the DbCLI test data (163 records,
 repeated 61 times). The records are written to a temporary file (the data stay
-where rdkit-data keeps them).
+where rdkit-data keeps them), and both sides read its text from memory: bench_molfile
+loads the file once and parses the text in every round, RDKit's SDMolSupplier
+parses the same text handed over with SetData (reading the file each round would
+charge RDKit alone for it).
 
-RDKit's SDMolSupplier reading and MolToMolBlock writing (of the records it
-read) are timed, then build/bench/bench_molfile runs on the same file. Both
+RDKit's reading and MolToMolBlock writing (of the records it read) are timed,
+then build/bench/bench_molfile runs on the same file. Both
 sides by the same two clocks, wall time and CPU time of the process (Google
 Benchmark's real_time and cpu_time; perf_counter and process_time around
 RDKit's loop), in five rounds that alternate the two sides; records per
@@ -78,6 +81,13 @@ SETS = {
 }
 
 
+def from_text(text):
+    """RDKit's SD reader over text in memory."""
+    supplier = Chem.SDMolSupplier()
+    supplier.SetData(text)
+    return supplier
+
+
 def spread(rates):
     """Best (the highest rate) and median of the rounds."""
     return max(rates), statistics.median(rates)
@@ -101,12 +111,13 @@ def main():
                     for i, m in enumerate(made):
                         m.SetProp("_Name", str(i))
                         out.write(Chem.MolToMolBlock(m) + "$$$$\n")
-            records = [m for m in Chem.SDMolSupplier(path) if m is not None]
-            count = open(path).read().count("$$$$")
+            text = open(path).read()
+            records = [m for m in from_text(text) if m is not None]
+            count = text.count("$$$$")
             env = dict(os.environ, QV_MOLFILE_BENCH_SDF=path)
             peer, mine = interleaved(
                 args.rounds,
-                lambda: {"BM_ReadSdf": clock_pair(lambda: [m for m in Chem.SDMolSupplier(path)]),
+                lambda: {"BM_ReadSdf": clock_pair(lambda: [m for m in from_text(text)]),
                          "BM_WriteSdf": clock_pair(lambda: [Chem.MolToMolBlock(m) for m in records])},
                 lambda: benchmark_times(args.bench, env=env)[0])
         print("%s (%d records), records per second, best / median of %d rounds"

@@ -6,10 +6,12 @@ coordinates made beforehand (untimed; each side its own layout), drawn as a
 300 x 300 SVG: RDKit's MolDraw2DSVG without FreeType (DrawMolecule,
 FinishDrawing, GetDrawingText), and bench_depict's BM_NciSvg (preparation, scene
 and SVG text from a fresh copy of each graph). Both sides by the same two clocks,
-wall time and CPU time of the process, in three rounds that alternate the sides,
-best of the rounds; structures per second and the ratio ours / RDKit's.
-Usage: rdkit_svg_bench.py [PROGRAM]
+wall time and CPU time of the process, in --rounds rounds that alternate the
+sides; structures per second, best and median of the rounds, and the ratio ours /
+RDKit's.
+Usage: rdkit_svg_bench.py [--rounds N] [PROGRAM]
 """
+import argparse
 import os
 import sys
 
@@ -18,11 +20,14 @@ from rdkit.Chem import AllChem
 from rdkit.Chem.Draw import rdMolDraw2D
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from peer_clock import benchmark_times, best_benchmark_times, best_of, clock_pair, interleaved  # noqa: E402
+from peer_clock import benchmark_samples, benchmark_times, best_of, clock_pair, interleaved, median_of  # noqa: E402
 
 RDLogger.DisableLog("rdApp.*")
 here = os.path.dirname(os.path.abspath(__file__))
-bench = sys.argv[1] if len(sys.argv) > 1 else os.path.join(here, "..", "build", "bench", "bench_depict")
+parser = argparse.ArgumentParser()
+parser.add_argument("program", nargs="?", default=os.path.join(here, "..", "build", "bench", "bench_depict"))
+parser.add_argument("--rounds", type=int, default=3)
+args = parser.parse_args()
 
 mols = []
 for line in open("/usr/share/RDKit/Data/NCI/first_5K.smi"):
@@ -42,12 +47,18 @@ def draw_all():
         d.GetDrawingText()
 
 
-peer, mine = interleaved(3, lambda: clock_pair(draw_all),
-                         lambda: benchmark_times(bench, ["--benchmark_filter=BM_NciSvg"]))
-wall, cpu = best_of(peer)
-ours, records = best_benchmark_times(mine)
-mw, mc = ours["BM_NciSvg"]
-n_ours = records["BM_NciSvg"]["items_per_second"] * mc
+print("load average %.2f %.2f %.2f" % os.getloadavg())
+peer, mine = interleaved(args.rounds, lambda: clock_pair(draw_all),
+                         lambda: benchmark_times(args.program, ["--benchmark_filter=BM_NciSvg"]))
+record = mine[-1][1]["BM_NciSvg"]
+n_ours = record["items_per_second"] * record["cpu_time"] * {"ns": 1e-9, "us": 1e-6, "ms": 1e-3, "s": 1.0}[
+    record.get("time_unit", "ns")]
+ours = benchmark_samples(mine, "BM_NciSvg")
 n = len(mols)
-print("SVG 300 x 300  wall: ours %7.0f/s  RDKit %7.0f/s  ratio %.2f   CPU: ours %7.0f/s  RDKit %7.0f/s  ratio %.2f"
-      % (n_ours / mw, n / wall, (n_ours / mw) / (n / wall), n_ours / mc, n / cpu, (n_ours / mc) / (n / cpu)))
+for label, pick in (("best", best_of), ("median", median_of)):
+    (mw, mc), (wall, cpu) = pick(ours), pick(peer)
+    print("SVG 300 x 300, %-6s of %d rounds  wall: ours %7.0f/s  RDKit %7.0f/s  ratio %.2f   "
+          "CPU: ours %7.0f/s  RDKit %7.0f/s  ratio %.2f"
+          % (label, args.rounds, n_ours / mw, n / wall, (n_ours / mw) / (n / wall), n_ours / mc, n / cpu,
+             (n_ours / mc) / (n / cpu)))
+print("load average %.2f %.2f %.2f" % os.getloadavg())

@@ -6,7 +6,8 @@ under one Xvfb server with software OpenGL, and reads the monotonic times the
 program prints with QUORVANE_STARTUP_TRACE set: the script's clock before the
 exec and the program's at each step are the same clock (CLOCK_MONOTONIC). The
 process is killed once its first frame is presented. Prints the best and the
-median of --runs runs for every step, in milliseconds after the exec.
+median of --runs runs for every step, in milliseconds after the exec. The Xvfb
+server is ended with SIGTERM, so that its lock file and socket go with it.
 
 The floor on the machine is measured in the same run, its runs alternating with
 the editor's: build/bench/startup_floor starts SDL2's video, opens a window of
@@ -30,6 +31,31 @@ args = parser.parse_args()
 programs = [os.path.abspath(p) for p in (args.program, args.floor) if os.path.exists(p)]
 
 
+def stop_xvfb(server, display):
+    """Ends the server with SIGTERM, on which it removes its lock file and socket;
+    one that does not end within 5 s is killed, and what it left is removed here
+    (only while the lock file still names this server)."""
+    server.terminate()
+    try:
+        server.wait(timeout=5)
+    except subprocess.TimeoutExpired:
+        server.kill()
+        server.wait()
+    number = display.lstrip(":")
+    lock, socket = "/tmp/.X%s-lock" % number, "/tmp/.X11-unix/X%s" % number
+    try:
+        with open(lock) as f:
+            ours = f.read().strip() == str(server.pid)
+    except OSError:
+        ours = False
+    if ours:
+        for path in (lock, socket):
+            try:
+                os.remove(path)
+            except OSError:
+                pass
+
+
 def start_xvfb():
     for display in range(140, 200):
         if os.path.exists("/tmp/.X11-unix/X%d" % display) or os.path.exists("/tmp/.X%d-lock" % display):
@@ -39,8 +65,10 @@ def start_xvfb():
         for _ in range(100):
             if os.path.exists("/tmp/.X11-unix/X%d" % display):
                 return server, ":%d" % display
+            if server.poll() is not None:
+                break
             time.sleep(0.05)
-        server.kill()
+        stop_xvfb(server, ":%d" % display)
     raise RuntimeError("no free display for Xvfb")
 
 
@@ -74,8 +102,7 @@ try:
         for program in programs:
             runs[program].append(one_run(display, program))
 finally:
-    server.kill()
-    server.wait()
+    stop_xvfb(server, display)
 for program in programs:
     print("start-up of %s, %d fresh processes, ms after exec" % (os.path.relpath(program), args.runs))
     for step in runs[program][0]:

@@ -262,9 +262,9 @@ class MoleculeGraph {
   void reperceive_elements_at_wedge(int32_t bond);
 
   // ---- stereo from 3D coordinates (core/stereo_from_3d.cpp) -----------------
+  // Parities of wedged centres, axis and cumulene elements, then the parities of
+  // the remaining stereocentres, all from the 3D coordinates.
   void perceive_stereo_from_3d();
-  void perceive_wedged_centres_from_3d();
-  void perceive_elements_from_3d();
   double reference_signed_volume(const std::vector<int32_t>& ids,
                                  const std::vector<Vec3>& positions, int32_t atom) const;
   double reference_volume_with_centre(const std::vector<int32_t>& ids,

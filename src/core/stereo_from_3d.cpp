@@ -269,15 +269,4 @@ void MoleculeGraph::perceive_stereo_from_3d() {
   }
 }
 
-void MoleculeGraph::perceive_wedged_centres_from_3d() {
-  const LivePositions live = live_positions(*this);
-  wedged_centres_from_3d(*this, PositionIndex(live.ids, live.points));
-}
-
-void MoleculeGraph::perceive_elements_from_3d() {
-  const LivePositions live = live_positions(*this);
-  LiveClasses classes(*this, live);
-  elements_from_3d(*this, PositionIndex(live.ids, live.points), classes);
-}
-
 }  // namespace quorvane

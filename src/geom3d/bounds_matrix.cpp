@@ -384,8 +384,14 @@ bool build_bounds_matrix(MoleculeGraph& graph, BoundsMatrix& bounds, bool use_to
           if (cls == 3) {
             dmin = float(r1 + r2 + r3 - 0.02);
             dmax = float(r1 + r2 + r3 + 0.02);
-          } else if (!rigid) {
+          } else if (!rigid && tetrahedral(w) && tetrahedral(M)) {
+            // Staggered only between two tetrahedral ends; a single bond with a
+            // trigonal or linear end may lie flat (esters, amides, aryl groups),
+            // which the torsion preferences of the last stage then ask for.
             dmin = d(60);
+            dmax = d(180);
+          } else if (!rigid) {
+            dmin = d(0);
             dmax = d(180);
           } else if (ring_size > 0 && ring_size <= 7 && cls >= 2) {
             dmin = d(0) - 0.06f;

@@ -16,6 +16,10 @@ namespace {
 using namespace v3;
 
 constexpr double kRadToDeg = 57.29577951308232;
+// Weight of the bond lengths and 1-3 distances frozen for the last stage. Its
+// torsion preferences reach 100 to 200 units; at 100 they bent angles to a line
+// (a linear sp3 carbon, on which MMFF94s then cannot minimise).
+constexpr float kFrozenWeight = 1000.0f;
 
 bool finite_difference_torsions() {
   static const bool on = env_value("QUORVANE_ETKDG_FD") != nullptr;
@@ -127,7 +131,7 @@ DistanceConstraints build_distance_constraints(const MoleculeGraph& graph, const
         const double d = distance(coords[size_t(i)], coords[size_t(j)]);
         c.lower[k] = c.lower[t] = float(d - 0.01);
         c.upper[k] = c.upper[t] = float(d + 0.01);
-        c.weight[k] = c.weight[t] = 100.0f;
+        c.weight[k] = c.weight[t] = kFrozenWeight;
       } else {
         c.lower[k] = c.lower[t] = bounds.lo(i, j);
         c.upper[k] = c.upper[t] = bounds.up(i, j);

@@ -43,6 +43,13 @@ double bond_energy(const MMFFBondTerm& t, const std::vector<Vec3>& x, Grad g) {
   return e;
 }
 
+// Integer powers by multiplication: std::pow took half the time of a minimisation.
+double pow6(double x) {
+  const double x3 = x * x * x;
+  return x3 * x3;
+}
+double pow7(double x) { return pow6(x) * x; }
+
 // Adds dE/d(cos theta) chained through the angle i-j-k.
 void add_cos_gradient(Grad g, int i, int j, int k, const Vec3& ui, const Vec3& uk, double li,
                       double lk, double c, double de_dcos) {
@@ -178,13 +185,13 @@ double oop_energy(const MMFFOopTerm& t, const std::vector<Vec3>& x, Grad g) {
 double vdw_energy(const MMFFVdwPair& t, const std::vector<Vec3>& x, Grad g) {
   const Vec3 d = sub(x[size_t(t.i)], x[size_t(t.j)]);
   const double R = norm(d), rs = t.r_star;
-  const double R7 = std::pow(R, 7), rs7 = std::pow(rs, 7);
-  const double q = std::pow(1.07 * rs / (R + 0.07 * rs), 7);
+  const double R7 = pow7(R), rs7 = pow7(rs);
+  const double q = pow7(1.07 * rs / (R + 0.07 * rs));
   const double e = t.epsilon * q * (1.12 * rs7 / (R7 + 0.12 * rs7) - 2.0);
   if (g) {
     if (R > 0) {
-      const double h = R / rs, h7 = std::pow(h, 7), h6 = std::pow(h, 6);
-      const double de = t.epsilon / rs * std::pow(1.07 / (h + 0.07), 7) *
+      const double h = R / rs, h6 = pow6(h), h7 = h6 * h;
+      const double de = t.epsilon / rs * q *
                         ((14.0 - 7.84 / (h7 + 0.12)) / (h + 0.07) - 7.84 * h6 / ((h7 + 0.12) * (h7 + 0.12)));
       add_pair(g, t.i, t.j, mul(d, de / R));
     } else {

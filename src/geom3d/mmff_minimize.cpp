@@ -1,16 +1,27 @@
 #include "geom3d/mmff_minimize.h"
 
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
 #include <unordered_map>
 
-#include "geom3d/lbfgs.h"
 #include "geom3d/mmff_energy.h"
 #include "geom3d/vec3_ops.h"
 
 namespace quorvane {
 
 namespace {
+
+// The minimiser keeps every correction pair of the first kHistory iterations and
+// starts from kInitialScale (A^2 mol/kcal) times the identity: a BFGS over the run.
+// The usual limited-memory scale, (s.y)/(y.y) of the newest pair, is set by the
+// stiffest bond stretch and leaves torsions and contacts to creep (most drug-sized
+// structures then stop at 200 iterations with forces near 1 kcal/mol/A). The
+// line search is close to exact (c2 0.1): BFGS learns the curvature from it.
+constexpr int kHistory = 200;
+constexpr double kInitialScale = 0.1;
+constexpr double kCurvature = 0.1;
+constexpr double kStepTolerance = 1e-10;  // A: no atom moves further in a step
 
 std::unordered_map<int, size_t> dense_positions(const MoleculeGraph& g) {
   std::unordered_map<int, size_t> pos;
@@ -108,19 +119,20 @@ MMFFMinimizeReport mmff94s_minimize(const MMFF94sTermLists& terms, std::vector<V
   };
   LbfgsOptions options;
   options.max_iterations = max_iterations;
-  options.history = 10;
+  options.history = std::clamp(max_iterations, 1, kHistory);
   options.gradient_tolerance = force_tolerance;
   options.energy_tolerance = energy_tolerance;
+  options.step_tolerance = kStepTolerance;
+  options.initial_scale = kInitialScale;
   options.max_line_evaluations = 20;
   options.c1 = 1e-4;
-  options.c2 = 0.9;
+  options.c2 = kCurvature;
   options.stop = stop;
   const LbfgsResult r = lbfgs_minimize(x, objective, options);
   for (size_t i = 0; i < n; ++i) coords[i] = {x[3 * i], x[3 * i + 1], x[3 * i + 2]};
   report.iterations = r.iterations;
   report.converged = r.converged;
-  report.converged_on_energy = r.converged && !r.gradient_converged;
-  report.stopped = r.stopped;
+  report.end = r.end;
   report.energy_after = mmff94s_energy_gradient(terms, coords, &forces, MMFF_ALL_TERMS);
   double sum = 0.0;
   for (const Vec3& f : forces)

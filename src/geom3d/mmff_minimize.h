@@ -6,18 +6,18 @@
 #include <vector>
 
 #include "core/vec_pt.h"
+#include "geom3d/lbfgs.h"
 #include "geom3d/mmff_terms.h"
 
 namespace quorvane {
 
-// Relative energy change per iteration below which a minimisation has converged.
+// Relative energy change of a quasi-Newton step below which a minimisation ends.
 inline constexpr double kMMFFEnergyTolerance = 1e-6;
 
 struct MMFFMinimizeReport {
   int iterations = 0;
-  bool converged = false;
-  bool converged_on_energy = false;  // by the energy change, the forces above the tolerance
-  bool stopped = false;  // the stop test ended it before convergence
+  bool converged = false;  // the largest force component fell below the tolerance
+  LbfgsEnd end = LbfgsEnd::iterations;  // why it ended
   double energy_before = 0.0;
   double energy_after = 0.0;
   double max_force = 0.0;  // largest absolute force component (kcal/mol/A)
@@ -29,11 +29,11 @@ struct MMFFMinimizeReport {
 std::vector<Vec3> mmff94s_lift_coords(const MMFF94sTermLists& terms,
                                       const std::vector<int>& caller_ids,
                                       const std::vector<Vec3>& caller_pos);
-// Converged when the largest force component is below force_tolerance or, with
-// energy_tolerance above 0, when an iteration lowered the energy by no more than
-// energy_tolerance times max(1, |energy|) (kMMFFEnergyTolerance is the usual
-// value). stop, when given, is asked before every iteration; true ends the
-// minimisation.
+// Converged only when the largest force component falls below force_tolerance.
+// With energy_tolerance above 0 the run also ends, unconverged, when a
+// quasi-Newton step lowers the energy by no more than energy_tolerance times
+// max(1, |energy|) (kMMFFEnergyTolerance is the usual value). stop, when given, is
+// asked before every iteration; true ends the minimisation.
 MMFFMinimizeReport mmff94s_minimize(const MMFF94sTermLists& terms, std::vector<Vec3>& coords,
                                     int max_iterations, double force_tolerance, double energy_tolerance = 0.0,
                                     const std::function<bool()>& stop = {});

@@ -50,7 +50,8 @@ double embed_minimized_energy(const MoleculeGraph& graph, const MMFF94sTermLists
     try {
       std::vector<Vec3> lifted = mmff94s_lift_coords(terms, atoms, c.coords);
       // A minimisation cut short gives no energy to compare.
-      if (mmff94s_minimize(terms, lifted, 1000, 0.001, kMMFFEnergyTolerance, expired).stopped) continue;
+      if (mmff94s_minimize(terms, lifted, 1000, 0.001, kMMFFEnergyTolerance, expired).end == LbfgsEnd::stopped)
+        continue;
       const std::vector<Vec3> projected = mmff94s_project_to_caller(terms, atoms, lifted);
       if (!find_stereo_mismatches_3d(graph, atoms, projected).none()) continue;
       const double e = mmff94s_energy(terms, lifted);

@@ -7,7 +7,6 @@
 #include <set>
 #include <stdexcept>
 #include <unordered_map>
-#include <unordered_set>
 
 #include "chem/aromaticity.h"
 #include "chem/double_bond_marks.h"
@@ -24,15 +23,18 @@ namespace quorvane {
 
 namespace {
 
-size_t distinct_keys(const MoleculeGraph& g, const std::vector<uint64_t>& keys) {
-  std::unordered_set<uint64_t> s;
-  for (int32_t a : g.atom_slots()) s.insert(keys[size_t(a)]);
-  return s.size();
-}
-
 bool has_parity(const MoleculeGraph& g, int32_t a) {
   const uint8_t c = g.atoms[size_t(a)].chirality;
   return c == 1 || c == 2;
+}
+
+// The value an atom's environment key starts from: its hydrogens, charge, isotope,
+// element and aromatic flag.
+uint64_t environment_start_key(const MoleculeGraph& g, int32_t a) {
+  const AtomRecord& r = g.atoms[size_t(a)];
+  const int64_t h = g.implicit_hydrogens(a);
+  return uint64_t(31 * h) + uint64_t(7919 * (int64_t(r.charge) + 8)) + uint64_t(104729 * int64_t(r.iso)) +
+         uint64_t(1000003 * int64_t(r.elem)) + (r.aromatic ? 17u : 0u);
 }
 
 void clear_parity(MoleculeGraph& g, int32_t a) {
@@ -57,35 +59,144 @@ struct StageTrace {
 
 std::vector<uint64_t> atom_environment_keys(const MoleculeGraph& g) {
   std::vector<uint64_t> keys(size_t(g.atom_slot_count), 0);
+  // The live atoms and, in compressed rows, each one's bonds: the bond part of
+  // its term and the neighbour, read once instead of in every round.
+  std::vector<int32_t> live, row_at{0}, other;
+  std::vector<uint64_t> bond_term;
   for (int32_t a : g.atom_slots()) {
-    const AtomRecord& r = g.atoms[size_t(a)];
-    const int64_t h = g.implicit_hydrogens(a);
-    keys[size_t(a)] = uint64_t(31 * h) + uint64_t(7919 * (int64_t(r.charge) + 8)) + uint64_t(104729 * int64_t(r.iso)) +
-                      uint64_t(1000003 * int64_t(r.elem)) + (r.aromatic ? 17u : 0u);
+    keys[size_t(a)] = environment_start_key(g, a);
+    live.push_back(a);
+    for (int32_t b : g.incident_bonds(a)) {
+      const BondRecord& br = g.bonds[size_t(b)];
+      bond_term.push_back(uint64_t(br.order) * 2654435761ull + (is_aromatic_bond(br) ? 97u : 0u));
+      other.push_back(g.other_atom(b, a));
+    }
+    row_at.push_back(int32_t(other.size()));
   }
-  const int rounds = g.live_atom_count;
-  size_t before = distinct_keys(g, keys);
+  std::vector<uint64_t> sorted;
+  auto distinct = [&] {
+    sorted.clear();
+    for (int32_t a : live) sorted.push_back(keys[size_t(a)]);
+    std::sort(sorted.begin(), sorted.end());
+    return size_t(std::unique(sorted.begin(), sorted.end()) - sorted.begin());
+  };
+  size_t before = distinct();
   std::vector<uint64_t> next(keys.size(), 0), terms;
-  for (int round = 0; round < rounds; ++round) {
-    for (int32_t a : g.atom_slots()) {
+  for (int round = 0; round < g.live_atom_count; ++round) {
+    for (size_t i = 0; i < live.size(); ++i) {
       terms.clear();
-      for (int32_t b : g.incident_bonds(a)) {
-        const BondRecord& br = g.bonds[size_t(b)];
-        const int32_t n = g.other_atom(b, a);
-        terms.push_back(uint64_t(br.order) * 2654435761ull + (is_aromatic_bond(br) ? 97u : 0u) +
-                        keys[size_t(n)] * 1315423911ull);
-      }
+      for (int32_t k = row_at[i]; k < row_at[i + 1]; ++k)
+        terms.push_back(bond_term[size_t(k)] + keys[size_t(other[size_t(k)])] * 1315423911ull);
       std::sort(terms.begin(), terms.end());
-      uint64_t k = keys[size_t(a)] * 0x9E3779B97F4A7C15ull;
-      for (uint64_t t : terms) k = (k ^ t) * 0x100000001B3ull;
-      next[size_t(a)] = k;
+      uint64_t key = keys[size_t(live[i])] * 0x9E3779B97F4A7C15ull;
+      for (uint64_t t : terms) key = (key ^ t) * 0x100000001B3ull;
+      next[size_t(live[i])] = key;
     }
     keys.swap(next);
-    const size_t after = distinct_keys(g, keys);
+    const size_t after = distinct();
     if (after == before) break;
     before = after;
   }
   return keys;
+}
+
+std::vector<int32_t> ring_stereocentres(const MoleculeGraph& g, const RingSet& rings, const std::vector<uint8_t>& taken) {
+  auto is_taken = [&](int32_t a) { return size_t(a) < taken.size() && taken[size_t(a)]; };
+  std::vector<uint8_t> ring_atom(size_t(g.atom_slot_count), 0);
+  for (const Ring& r : rings)
+    for (int32_t a : r) ring_atom[size_t(a)] = 1;
+  auto in = [](const Ring& r, int32_t a) { return std::find(r.begin(), r.end(), a) != r.end(); };
+  std::vector<int32_t> candidates;
+  for (int32_t a : g.atom_slots()) {
+    if (!ring_atom[size_t(a)] || is_taken(a) || !g.can_be_stereocentre(a)) continue;
+    const size_t nb = g.neighbors(a).size();
+    if (nb >= 3 && int(nb) + g.implicit_hydrogens(a) == 4) candidates.push_back(a);
+  }
+  if (candidates.empty()) return {};
+  // The ring centres among the candidates, with `alike` the test for two ring
+  // neighbours and `differ` for two other substituents, and whether a ring holds
+  // two of them or of the taken atoms.
+  std::vector<uint8_t> centre(size_t(g.atom_slot_count), 0);
+  auto find_centres = [&](auto&& alike, auto&& differ) {
+    std::fill(centre.begin(), centre.end(), 0);
+    for (int32_t a : candidates) {
+      const std::vector<int32_t> nb = g.neighbors(a);
+      const int h = g.implicit_hydrogens(a);
+      for (const Ring& r : rings) {
+        if (!in(r, a)) continue;
+        std::vector<int32_t> inside, outside;
+        for (int32_t n : nb) (in(r, n) ? inside : outside).push_back(n);
+        if (inside.size() != 2 || !alike(inside[0], inside[1])) continue;
+        const bool two_different = outside.size() == 2 && differ(outside[0], outside[1]);
+        const bool one_and_h = outside.size() == 1 && h == 1;
+        if (two_different || one_and_h) {
+          centre[size_t(a)] = 1;
+          break;
+        }
+      }
+    }
+    for (const Ring& r : rings) {
+      int count = 0;
+      for (int32_t a : r) count += centre[size_t(a)] || is_taken(a);
+      if (count >= 2) return true;
+    }
+    return false;
+  };
+  // First with tests that can only let more through: ring neighbours alike by the
+  // start values of their environment keys (atoms of equal keys have equal ones
+  // and as many neighbours), any two other substituents taken as different. Most
+  // structures end here, before the keys.
+  const bool maybe = find_centres(
+      [&](int32_t x, int32_t y) {
+        return environment_start_key(g, x) == environment_start_key(g, y) &&
+               g.neighbors(x).size() == g.neighbors(y).size();
+      },
+      [](int32_t, int32_t) { return true; });
+  if (!maybe) return {};
+  const std::vector<uint64_t> keys = atom_environment_keys(g);
+  find_centres([&](int32_t x, int32_t y) { return keys[size_t(x)] == keys[size_t(y)]; },
+               [&](int32_t x, int32_t y) { return keys[size_t(x)] != keys[size_t(y)]; });
+  std::vector<int32_t> out;
+  std::vector<uint8_t> listed(centre.size(), 0);
+  for (const Ring& r : rings) {
+    int count = 0;
+    for (int32_t a : r) count += centre[size_t(a)] || is_taken(a);
+    if (count < 2) continue;
+    for (int32_t a : r)
+      if (centre[size_t(a)] && !listed[size_t(a)]) {
+        out.push_back(a);
+        listed[size_t(a)] = 1;
+      }
+  }
+  return out;
+}
+
+int perceive_ring_stereo_from_3d(MoleculeGraph& g, const RingSet& rings) {
+  std::vector<uint8_t> taken(size_t(g.atom_slot_count), 0);
+  for (int32_t a : g.atom_slots()) taken[size_t(a)] = has_parity(g, a);
+  const std::vector<int32_t> centres = ring_stereocentres(g, rings, taken);
+  if (centres.empty()) return 0;
+  std::vector<int32_t> ids;
+  std::vector<Vec3> points;
+  for (int32_t a : g.atom_slots()) {
+    const AtomRecord& r = g.atoms[size_t(a)];
+    if (!std::isfinite(r.x) || !std::isfinite(r.y) || !std::isfinite(r.z)) continue;
+    ids.push_back(a);
+    points.push_back({double(r.x), double(r.y), double(r.z)});
+  }
+  int set = 0;
+  for (int32_t a : centres) {
+    g.set_reference_order(a, g.neighbors(a));
+    // An atom or neighbour without a position has no volume (0).
+    const double v = g.reference_signed_volume(ids, points, a);
+    if (std::isfinite(v) && std::fabs(v) >= 1e-8) {
+      g.atoms[size_t(a)].chirality = v > 0 ? 1 : 2;
+      ++set;
+    } else {
+      g.set_reference_order(a, {});
+    }
+  }
+  return set;
 }
 
 std::vector<int32_t> potential_stereocentres(const MoleculeGraph& graph) {
@@ -105,37 +216,7 @@ std::vector<int32_t> potential_stereocentres(const MoleculeGraph& graph) {
       }
     }
   }
-  const std::vector<uint64_t> keys = atom_environment_keys(arom);
-  const RingSet rings = find_sssr(arom);
-  std::vector<uint8_t> ring_centre(size_t(arom.atom_slot_count), 0);
-  for (int32_t a : arom.atom_slots()) {
-    if (in_result[size_t(a)] || !arom.can_be_stereocentre(a)) continue;
-    const std::vector<int32_t> nb = arom.neighbors(a);
-    const int h = arom.implicit_hydrogens(a);
-    if (nb.size() < 3 || int(nb.size()) + h != 4) continue;
-    for (const Ring& r : rings) {
-      if (std::find(r.begin(), r.end(), a) == r.end()) continue;
-      std::vector<int32_t> inside, outside;
-      for (int32_t n : nb) (std::find(r.begin(), r.end(), n) != r.end() ? inside : outside).push_back(n);
-      if (inside.size() != 2 || keys[size_t(inside[0])] != keys[size_t(inside[1])]) continue;
-      const bool two_different = outside.size() == 2 && keys[size_t(outside[0])] != keys[size_t(outside[1])];
-      const bool one_and_h = outside.size() == 1 && h == 1;
-      if (two_different || one_and_h) {
-        ring_centre[size_t(a)] = 1;
-        break;
-      }
-    }
-  }
-  for (const Ring& r : rings) {
-    int count = 0;
-    for (int32_t a : r) count += ring_centre[size_t(a)] || in_result[size_t(a)];
-    if (count < 2) continue;
-    for (int32_t a : r)
-      if (ring_centre[size_t(a)] && !in_result[size_t(a)]) {
-        out.push_back(a);
-        in_result[size_t(a)] = 1;
-      }
-  }
+  for (int32_t a : ring_stereocentres(arom, find_sssr(arom), in_result)) out.push_back(a);
   return out;
 }
 

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "chem/sssr.h"
 #include "core/graph.h"
 
 namespace quorvane {
@@ -22,6 +23,17 @@ struct Stereo3dReport {
 
 Stereo3dReport perceive_stereo_from_3d(MoleculeGraph& graph, bool reset);
 std::vector<int32_t> potential_stereocentres(const MoleculeGraph& graph);
+// Ring centres of an aromatised graph with its smallest set of smallest rings: an
+// atom not taken (flag per slot) whose two ring neighbours are alike while its two
+// other substituents differ (C1 and C4 of a 1,4-disubstituted cyclohexane), in
+// each ring that holds two or more of them or of the taken atoms; their cis/trans
+// is stereo although neither is a stereocentre on its own.
+std::vector<int32_t> ring_stereocentres(const MoleculeGraph& graph, const RingSet& rings,
+                                        const std::vector<uint8_t>& taken);
+// Parities of the ring centres (the atoms with a parity counting as taken) from
+// the atoms' 3D coordinates, as MoleculeGraph::perceive_stereo_from_3d gives
+// stereocentres theirs; returns how many were set.
+int perceive_ring_stereo_from_3d(MoleculeGraph& graph, const RingSet& rings);
 // One key per atom slot; equal keys for atoms of the same extended environment.
 std::vector<uint64_t> atom_environment_keys(const MoleculeGraph& graph);
 

@@ -221,7 +221,13 @@ bool stereo_symmetry_check(const MoleculeGraph& a, const MoleculeGraph& b) {
     bits_a.push_back(a.bonds[size_t(x)].stereo == BS_DB_CONF2);
     bits_b.push_back(b.bonds[size_t(x)].stereo == BS_DB_CONF2);
   }
-  const std::vector<uint64_t> classes = atom_symmetry_classes(a);
+  // The graph's own symmetry classes (refined until no class splits) bound the
+  // search: every automorphism keeps them.
+  std::vector<int32_t> ids;
+  for (int32_t x : a.atom_slots()) ids.push_back(x);
+  const std::vector<int> by_position = a.atom_equivalence_classes(ids);
+  std::vector<uint64_t> classes(size_t(a.atom_slot_count), 0);
+  for (size_t i = 0; i < ids.size(); ++i) classes[size_t(ids[i])] = uint64_t(by_position[i]);
   const std::vector<std::vector<int>> perms = automorphisms(a, classes, 20000);
   return canonical_stereo_configuration(a, centres, bonds, bits_b, perms) ==
          canonical_stereo_configuration(a, centres, bonds, bits_a, perms);

@@ -150,6 +150,50 @@ TEST(StereoFrom3dTest, CentresThatGetNothing) {
   }
 }
 
+// Nitrogen and phosphorus centres need four neighbours: pyramidal amines and
+// phosphines (with or without a proton, the proton implicit) give nothing, their
+// quaternary ions a parity. The neighbours are methyl, ethyl, propyl and butyl,
+// so they always differ.
+TEST(StereoFrom3dTest, NitrogenAndPhosphorusNeedFourNeighbours) {
+  const struct {
+    int elem, charge, neighbours;
+    bool centre;
+  } cases[] = {
+      {7, 0, 3, false},  // tertiary amine
+      {15, 0, 3, false}, // tertiary phosphine
+      {7, 1, 3, false},  // protonated amine: three neighbours and an implicit hydrogen
+      {15, 1, 3, false}, // protonated phosphine
+      {7, 1, 4, true},   // quaternary ammonium
+      {15, 1, 4, true},  // phosphonium
+  };
+  for (const auto& c : cases) {
+    Centre3d m(std::vector<int>(size_t(c.neighbours), 6));
+    m.d.g.atoms[size_t(m.c)].elem = int16_t(c.elem);
+    m.d.g.atoms[size_t(m.c)].charge = int8_t(c.charge);
+    for (size_t i = 0; i < m.n.size(); ++i) {  // a chain of i more carbons, outward
+      const AtomRecord first = m.d.g.atoms[size_t(m.n[i])];
+      int last = m.n[i];
+      for (size_t k = 1; k <= i; ++k) {
+        const double f = 1.0 + double(k);
+        const int next = m.d.atom(6, first.x * f, first.y * f, first.z * f + 0.3 * double(k));
+        m.d.bond(last, next);
+        last = next;
+      }
+    }
+    for (bool mirrored : {false, true}) {
+      MoleculeGraph g = m.d.g;
+      if (mirrored)
+        for (int32_t a : g.atom_slots()) g.atoms[size_t(a)].z = -g.atoms[size_t(a)].z;
+      g.perceive_stereo_from_3d();
+      const uint8_t parity = g.atoms[size_t(m.c)].chirality;
+      EXPECT_EQ(parity != 0, c.centre) << "element " << c.elem << " charge " << c.charge << " with "
+                                       << c.neighbours << " neighbours";
+      if (c.centre) EXPECT_EQ(parity, mirrored ? 1 : 2) << "element " << c.elem;
+      if (!c.centre) EXPECT_TRUE(g.reference_order(m.c).empty());
+    }
+  }
+}
+
 namespace {
 
 // A 3D biaryl: ring a in the xy plane with a0 at the origin and a1 at +y; ring b

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <cstdlib>
@@ -19,6 +20,7 @@
 #include "geom3d/parallel_for.h"
 #include "geom3d/torsion_preferences.h"
 #include "geom3d/vec3_ops.h"
+#include "layout2d/oxidation_vsepr.h"
 
 using namespace quorvane;
 
@@ -28,6 +30,12 @@ MoleculeGraph aromatised(const std::string& smiles) {
   MoleculeGraph g = parse_smiles(smiles);
   perceive_aromaticity(g, find_sssr(g));
   return g;
+}
+
+// The angle a-b-c in degrees.
+double angle_deg(const Vec3& a, const Vec3& b, const Vec3& c) {
+  const Vec3 u = v3::sub(a, b), w = v3::sub(c, b);
+  return std::acos(std::clamp(v3::dot(u, w) / (v3::norm(u) * v3::norm(w)), -1.0, 1.0)) * 180.0 / M_PI;
 }
 
 std::vector<int> live_atoms(const MoleculeGraph& g) {
@@ -91,6 +99,21 @@ TEST(BoundsMatrix, TorsionWindowsAcrossSingleAndDoubleBonds) {
   const double t = std::acos(-1.0 / 3.0);
   EXPECT_NEAR(b.lo(ends[0], ends[1]), torsion_distance(1.54, 1.54, 1.54, t, t, M_PI / 3), 0.02);
   EXPECT_NEAR(b.up(ends[0], ends[1]), torsion_distance(1.54, 1.54, 1.54, t, t, M_PI), 0.02);
+
+  // Methyl acetate's ester bond (trigonal carbon, tetrahedral oxygen) may lie flat:
+  // the carbonyl oxygen and the methyl carbon reach down to their cis distance.
+  MoleculeGraph ester = aromatised("CC(=O)OC");
+  ASSERT_TRUE(build_bounds_matrix(ester, b, false, false, nullptr));
+  int32_t carbonyl_o = -1, ether_o = -1, methyl = -1, c = -1;
+  for (int32_t a : ester.atom_slots())
+    if (ester.atoms[size_t(a)].elem == 8) (ester.neighbors(a).size() == 2 ? ether_o : carbonyl_o) = a;
+  c = ester.neighbors(carbonyl_o)[0];
+  for (int32_t n : ester.neighbors(ether_o))
+    if (n != c) methyl = n;
+  auto length = [&](int i, int j) { return 0.5 * (b.lo(i, j) + b.up(i, j)); };
+  const double flat = torsion_distance(length(carbonyl_o, c), length(c, ether_o), length(ether_o, methyl),
+                                       2 * M_PI / 3, t, 0.0);
+  EXPECT_LT(b.lo(carbonyl_o, methyl), flat + 0.05);
 
   // Trans-2-butene: the reference neighbours between 170 and 180 degrees.
   MoleculeGraph butene = aromatised("C/C=C/C");
@@ -394,5 +417,35 @@ TEST(EtkdgEmbed, HardStartsAndFoldedConformers) {
     EXPECT_FALSE(cs.empty()) << smiles;
     const auto far = far_heavy_pairs(g, atoms);
     for (const Conformer& c : cs) EXPECT_FALSE(has_close_contact(far, c.coords)) << smiles;
+  }
+}
+
+// Structures whose last refinement stage once bent a tetrahedral carbon or
+// nitrogen to a straight line (the torsion preferences of its two bonds against
+// frozen distances that gave way, and a flat ester or aryl bond held out of the
+// plane by its 1-4 window): every tetrahedral centre stays bent, whatever the seed.
+TEST(EtkdgEmbed, TetrahedralCentresStayBent) {
+  for (const char* smiles : {"Oc1nc(nc(c1CC(OCCCCC(C)S(=O)(=O)C)=O)C)N", "[N+]([O-])(c1ccc(cc1)C[C@@H](C(O)=O)N)=O",
+                             "CN1CCN(c2ccc(-c3nc4c(N[C@H]5[C@@H](C(N)=O)[C@@H]6C=C[C@H]5C6)ccnc4[nH]3)cc2)CC1"}) {
+    const MoleculeGraph g = parse_smiles(smiles);
+    std::vector<size_t> row(size_t(g.atom_slot_count), 0);
+    size_t k = 0;
+    for (int32_t a : g.atom_slots()) row[size_t(a)] = k++;
+    for (uint64_t seed : {42u, 1u, 2u, 3u, 4u, 5u}) {
+      EtkdgParams p;
+      p.seed = seed;
+      const std::vector<Conformer> cs = etkdg_embed(g, p, nullptr);
+      ASSERT_EQ(cs.size(), 1u) << smiles << " seed " << seed;
+      const std::vector<Vec3>& x = cs[0].coords;
+      double widest = 0.0;
+      for (int32_t j : g.atom_slots()) {
+        if (std::fabs(ideal_bond_angle(g, j) - std::acos(-1.0 / 3.0)) > 0.06) continue;
+        const std::vector<int32_t> nb = g.neighbors(j);
+        for (size_t a = 0; a < nb.size(); ++a)
+          for (size_t b = a + 1; b < nb.size(); ++b)
+            widest = std::max(widest, angle_deg(x[row[size_t(nb[a])]], x[row[size_t(j)]], x[row[size_t(nb[b])]]));
+      }
+      EXPECT_LT(widest, 135.0) << smiles << " seed " << seed;
+    }
   }
 }

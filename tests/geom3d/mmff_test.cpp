@@ -5,8 +5,10 @@
 #include <map>
 #include <random>
 #include <stdexcept>
+#include <string>
 
 #include "chem/smiles_reader.h"
+#include "geom3d/etkdg_embed.h"
 #include "geom3d/mmff_energy.h"
 #include "geom3d/mmff_minimize.h"
 #include "geom3d/mmff_params.h"
@@ -62,6 +64,23 @@ std::vector<Vec3> scattered_coords(const MMFF94sTermLists& t, uint32_t seed) {
     x.push_back({u(rng) * 1.5, u(rng) * 1.5, u(rng) * 1.5});
   }
   return x;
+}
+
+// The forces of the masked terms equal central differences of their energy with
+// the given step, to 1e-4 relative.
+void expect_forces_match_differences(const MMFF94sTermLists& t, const std::vector<Vec3>& x, int mask, double step,
+                                     const std::string& what) {
+  std::vector<Vec3> forces;
+  mmff94s_energy_gradient(t, x, &forces, mask);
+  for (size_t a = 0; a < x.size(); ++a)
+    for (size_t d = 0; d < 3; ++d) {
+      std::vector<Vec3> p = x, m = x;
+      p[a][d] += step;
+      m[a][d] -= step;
+      const double fd =
+          (mmff94s_energy_gradient(t, p, nullptr, mask) - mmff94s_energy_gradient(t, m, nullptr, mask)) / (2 * step);
+      EXPECT_NEAR(-forces[a][d], fd, 1e-4 * std::max(1.0, std::fabs(fd))) << what << " atom " << a << " axis " << d;
+    }
 }
 
 }  // namespace
@@ -349,20 +368,33 @@ TEST(MmffEnergy, ForcesMatchFiniteDifferences) {
     const MMFF94sTermLists t = build_mmff94s_terms(parse_smiles(smiles));
     ASSERT_TRUE(t.ok) << smiles;
     const std::vector<Vec3> x = scattered_coords(t, 3);
-    for (int mask = 1; mask < 128; mask <<= 1) {
-      std::vector<Vec3> forces;
-      mmff94s_energy_gradient(t, x, &forces, mask);
-      for (size_t a = 0; a < x.size(); ++a)
-        for (size_t d = 0; d < 3; ++d) {
-          std::vector<Vec3> p = x, m = x;
-          p[a][d] += 1e-6;
-          m[a][d] -= 1e-6;
-          const double fd = (mmff94s_energy_gradient(t, p, nullptr, mask) -
-                             mmff94s_energy_gradient(t, m, nullptr, mask)) / 2e-6;
-          EXPECT_NEAR(-forces[a][d], fd, 1e-4 * std::max(1.0, std::fabs(fd)))
-              << smiles << " mask " << mask << " atom " << a;
-        }
-    }
+    for (int mask = 1; mask < 128; mask <<= 1)
+      expect_forces_match_differences(t, x, mask, 1e-6, std::string(smiles) + " mask " + std::to_string(mask));
+  }
+}
+
+// Near the geometries where a term's angle is undefined (a bend almost straight, a
+// torsion whose first three atoms almost lie on a line, an out-of-plane centre
+// almost straight or almost flat) the forces still equal central differences
+// taken with steps far shorter than the distance to the singular point.
+TEST(MmffEnergy, ForcesNearDegenerateGeometry) {
+  const double a = 179.5 * M_PI / 180.0;  // the near-straight angle at atom 1
+  const Vec3 bent = {1.5 * std::cos(a), 1.5 * std::sin(a), 0.0};
+  MMFF94sTermLists t;
+  t.angles = {{0, 1, 2, 109.5, 0.8, false}, {0, 1, 2, 180.0, 0.4, true}};
+  t.stretch_bends = {{0, 1, 2, 1.4, 1.5, 109.5, 0.3, 0.2}};
+  t.torsions = {{0, 1, 2, 3, 0.4, 1.2, -0.6}, {3, 2, 1, 0, 0.0, 2.0, 0.5}};
+  t.out_of_plane = {{0, 1, 2, 3, 0.05}, {0, 1, 3, 2, 0.07}};
+  const std::vector<std::vector<Vec3>> geometries = {
+      {{1.4, 0, 0}, {0, 0, 0}, bent, {bent[0] - 0.3, bent[1] + 1.2, 0.8}},  // 0-1-2 at 179.5 degrees
+      {{1.4, 0, 0}, {0, 0, 0}, {-0.5, 1.4, 0}, {-0.3, 0.7, 1e-3}},          // atom 3 just off the plane
+      {{1.4, 0, 0}, {0, 0, 0}, bent, {-0.2, -1.0, 0.4}},
+  };
+  for (size_t c = 0; c < geometries.size(); ++c) {
+    const std::vector<Vec3>& x = geometries[c];
+    for (int mask : {MMFF_ANGLES, MMFF_STRETCH_BENDS, MMFF_TORSIONS, MMFF_OUT_OF_PLANE})
+      expect_forces_match_differences(t, x, mask, 1e-7,
+                                      "geometry " + std::to_string(c) + " mask " + std::to_string(mask));
   }
 }
 
@@ -414,4 +446,37 @@ TEST(MmffMinimize, LiftMinimiseProject) {
   EXPECT_EQ(zero.iterations, 0);
   EXPECT_FALSE(zero.converged);
   EXPECT_EQ(zero.energy_before, 0.0);
+}
+
+// Drug-sized structures from their embedded conformers: once stuck after 1 to 4
+// iterations at 350 to 840 kcal/mol (one of them reported as converged). With the
+// feasibility check's limits each converges, and a report says converged only
+// when its largest force is below the tolerance.
+TEST(MmffMinimize, EmbeddedStructuresConverge) {
+  for (const char* smiles : {"Oc1nc(nc(c1CC(OCCCCC(C)S(=O)(=O)C)=O)C)N", "[N+]([O-])(c1ccc(cc1)C[C@@H](C(O)=O)N)=O",
+                             "CN1CCN(c2ccc(-c3nc4c(N[C@H]5[C@@H](C(N)=O)[C@@H]6C=C[C@H]5C6)ccnc4[nH]3)cc2)CC1"}) {
+    const MoleculeGraph g = parse_smiles(smiles);
+    const MMFF94sTermLists t = build_mmff94s_terms(g);
+    ASSERT_TRUE(t.ok) << smiles;
+    std::vector<int> atoms;
+    for (int32_t a : g.atom_slots()) atoms.push_back(a);
+    const std::vector<Conformer> cs = etkdg_embed(g, EtkdgParams{}, nullptr);
+    ASSERT_EQ(cs.size(), 1u) << smiles;
+    const std::vector<Vec3> start = mmff94s_lift_coords(t, atoms, cs[0].coords);
+    std::vector<Vec3> x = start;
+    const MMFFMinimizeReport r = mmff94s_minimize(t, x, 1000, 0.001);
+    EXPECT_TRUE(r.converged) << smiles;
+    EXPECT_EQ(r.end, LbfgsEnd::gradient) << smiles;
+    EXPECT_LT(r.max_force, 0.001) << smiles;
+    EXPECT_LT(r.energy_after, 200.0) << smiles;
+    EXPECT_GT(r.iterations, 10) << smiles;
+    // Cut short, the same run is no convergence, whatever ended it.
+    for (int limit : {5, 40}) {
+      x = start;
+      const MMFFMinimizeReport cut = mmff94s_minimize(t, x, limit, 0.001, kMMFFEnergyTolerance);
+      EXPECT_EQ(cut.converged, cut.max_force < 0.001) << smiles << " limit " << limit;
+      EXPECT_FALSE(cut.converged) << smiles << " limit " << limit;
+      EXPECT_LE(cut.energy_after, cut.energy_before) << smiles;
+    }
+  }
 }

@@ -181,8 +181,8 @@ TEST(Lbfgs, HalfSquaredNormFromUnitX) {
   EXPECT_NEAR(x[0], 0.0, 1e-15);
 }
 
-// The energy-change test ends a slow descent the gradient test would let run on;
-// without it the same run goes to the iteration limit.
+// The energy-change test ends a slow descent the gradient test would let run on,
+// and says so without claiming convergence; without it the same run goes on.
 TEST(Lbfgs, EnergyChangeEndsAFlatValley) {
   // A long, nearly flat valley: tiny steps lower the value by very little.
   const LbfgsObjective valley = [](const std::vector<double>& x, std::vector<double>& g) {
@@ -199,8 +199,8 @@ TEST(Lbfgs, EnergyChangeEndsAFlatValley) {
   o.energy_tolerance = 1e-6;
   x = {3.0, 1.0};
   const LbfgsResult r = lbfgs_minimize(x, valley, o);
-  EXPECT_TRUE(r.converged);
-  EXPECT_FALSE(r.gradient_converged);
+  EXPECT_FALSE(r.converged);
+  EXPECT_EQ(r.end, LbfgsEnd::energy_change);
   EXPECT_LT(r.iterations, plain.iterations);
   EXPECT_LT(std::fabs(x[1]), 1e-3);
 }

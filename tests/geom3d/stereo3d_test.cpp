@@ -168,12 +168,13 @@ TEST(StereoFeasibility, TimeLimitCoversTheWholeCheck) {
   // The limit used up before the first try: the variant never embeds, which the
   // check calls infeasible.
   EXPECT_FALSE(stereo_variant_feasible_3d(trans, cis, 0.4, 40.0, stepping(1.0)));
-  // embed_minimized_energy says when it ran out; without a limit it never does.
+  // embed_minimized_energy says when it ran out (at 3 ms a read, within its
+  // minimisations: the whole call takes some 320 reads); without a limit it never does.
   const MMFF94sTermLists terms = build_mmff94s_terms(trans);
   std::vector<int> atoms;
   for (int32_t a : trans.atom_slots()) atoms.push_back(a);
   bool ok = false, ran_out = false;
-  embed_minimized_energy(trans, terms, atoms, 0.4, &ok, stepping(0.001), &ran_out);
+  embed_minimized_energy(trans, terms, atoms, 0.4, &ok, stepping(0.003), &ran_out);
   EXPECT_TRUE(ok);
   EXPECT_TRUE(ran_out);
   EXPECT_TRUE(std::isfinite(embed_minimized_energy(trans, terms, atoms, 0.0, &ok, stepping(1.0), &ran_out)));

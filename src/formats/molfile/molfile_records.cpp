@@ -4,8 +4,10 @@
 #include <cctype>
 
 #include "chem/aromaticity.h"
-#include "core/elements.h"
 #include "chem/double_bond_marks.h"
+#include "chem/sssr.h"
+#include "core/elements.h"
+#include "geom3d/stereo_from_3d.h"
 
 namespace quorvane {
 
@@ -21,7 +23,9 @@ void finish_molfile_graph(MolfileRecord& rec) {
   }
   std::vector<int> before(size_t(g.atom_slot_count), 0);
   for (int32_t a : g.atom_slots()) before[size_t(a)] = g.implicit_hydrogens(a);
-  perceive_aromaticity(g, {});
+  // The rings serve the aromaticity and, for a 3D record, the ring stereo.
+  const RingSet rings = sssr_in_any_order(g, true);
+  perceive_aromaticity(g, rings);
   // Perception only changes how bonds are written down, never how many hydrogens
   // an atom carries.
   for (int32_t a : g.atom_slots()) {
@@ -33,8 +37,10 @@ void finish_molfile_graph(MolfileRecord& rec) {
     g.perceive_missing_stereo();
   } else {
     // The element pass of perceive_stereo_from_3d also adds the axis and cumulene
-    // elements that the coordinates determine.
+    // elements that the coordinates determine; the ring pass the cis/trans of ring
+    // centres (a 1,4-disubstituted cyclohexane), which are no stereocentres alone.
     g.perceive_stereo_from_3d();
+    perceive_ring_stereo_from_3d(g, rings);
   }
   perceive_double_bond_marks(g);
 }

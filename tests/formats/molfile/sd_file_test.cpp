@@ -3,9 +3,13 @@
 
 #include <cmath>
 #include <filesystem>
+#include <fstream>
 #include <limits>
+#include <set>
 #include <sstream>
 
+#include "chem/smiles_reader.h"
+#include "chem/smiles_writer.h"
 #include "formats/molfile/molfile_export.h"
 #include "formats/molfile/molfile_test_util.h"
 #include "formats/molfile/sd_reader.h"
@@ -264,6 +268,32 @@ TEST(SdReader, TruncationAtEveryLineNeverCrashes) {
       EXPECT_EQ(skipped, n == 0 ? 0 : 1);
     }
   }
+}
+
+// 3D records without wedge marks of cis- and trans-1,4-disubstituted cyclohexanes,
+// each with its hydrogens and with its heavy atoms only: the ring's cis/trans
+// comes from the coordinates although neither ring carbon is a stereocentre on
+// its own (the reference is what an independent toolkit perceives in them). In
+// the last pair one ring carbon carries two substituents that differ only beyond
+// their first atom (CH2-CH3 and CH2-OH).
+TEST(SdReader, RingCisTransFromCoordinates) {
+  std::ifstream in(QV_TEST_DATA_DIR "/molfile_corpus/ring_cis_trans_3d.sdf");
+  std::stringstream text;
+  text << in.rdbuf();
+  int skipped = -1;
+  const std::vector<MolfileRecord> records = read_sdf(text.str(), &skipped);
+  ASSERT_EQ(records.size(), 12u);
+  EXPECT_EQ(skipped, 0);
+  std::set<std::string> seen;
+  for (const MolfileRecord& r : records) {
+    ASSERT_FALSE(r.is_2d) << r.name;
+    ASSERT_EQ(r.data_items.size(), 1u) << r.name;
+    const std::string want = write_smiles(parse_smiles(r.data_items[0].value));
+    const std::string got = write_smiles(r.graph);
+    EXPECT_EQ(got, want) << r.name;
+    seen.insert(got);
+  }
+  EXPECT_EQ(seen.size(), 6u);  // cis and trans apart, hydrogens or not the same
 }
 
 TEST(MolfileExport, SavesAtomicallyAndReportsFailures) {
