@@ -109,6 +109,24 @@ void BM_CanvasFrameCycleSheet(benchmark::State& state) {
 }
 BENCHMARK(BM_CanvasFrameCycleSheet)->Unit(benchmark::kMillisecond);
 
+// One text of 31 MiB (what an assistant may send under the request cap), centred
+// on its anchor as add_text places it: its runs and sizes are kept between frames
+// and only the glyphs that reach the screen are drawn.
+void BM_CanvasFrameLongText(benchmark::State& state) {
+  qvtest::ImGuiHarness ui(ImVec2(1600, 1000));
+  qvtest::TestApp app;
+  PlacedText t;
+  t.id = 1;
+  t.x = 100;
+  t.y = 100;
+  t.talign = 1;
+  t.text.assign(size_t(31) << 20, 'W');
+  app.document.sheets[0].objects.emplace_back(std::move(t));
+  app.document.next_object_id = 2;
+  run_frames(state, app, ui);
+}
+BENCHMARK(BM_CanvasFrameLongText)->Unit(benchmark::kMillisecond);
+
 void BM_CanvasFrameOneStructure(benchmark::State& state) {
   qvtest::ImGuiHarness ui(ImVec2(1600, 1000));
   qvtest::TestApp app;
