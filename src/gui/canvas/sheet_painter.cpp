@@ -220,6 +220,12 @@ void draw_sheet_page(AppState& app, ImVec2 origin, ImVec2 size, int pass) {
   const ImVec2 a = sheet_to_screen(app, origin, 0, 0);
   const ImVec2 b = sheet_to_screen(app, origin, sheet->page_width, sheet->page_height);
   const bool offscreen = app.export_frame.sheet_export_state == 1 && app.export_frame.sheet_export_offscreen;
+  // A page whose corners are no finite points (a size no reader gives, at an
+  // extreme zoom) is not drawn: Dear ImGui's rounded rectangles fail on one.
+  if (!std::isfinite(a.x) || !std::isfinite(a.y) || !std::isfinite(b.x) || !std::isfinite(b.y)) {
+    draw_sheet_object_list(app, origin, size, 0);
+    return;
+  }
   if (!offscreen) {
     const ImU32 alpha[3] = {0x16, 0x10, 0x0A};
     for (int i = 0; i < 3; ++i) {
