@@ -130,7 +130,13 @@ TEST_F(OpenByTypeTest, FailuresLeaveTheOpenDocumentAsItWas) {
   const std::string bad_cdx = dir.write("x.cdx", "nothing");
   const std::string bad_rxn = dir.file("missing.rxn");
   const std::string cif = dir.write("empty.cif", "data_x\n");
+  std::string lattice = "2197\na carbon lattice 13 atoms an edge\n";
+  for (int i = 0; i < 13 * 13 * 13; ++i)
+    lattice += "C " + std::to_string(1.54 * (i / 169)) + " " + std::to_string(1.54 * (i / 13 % 13)) + " " +
+               std::to_string(1.54 * (i % 13)) + "\n";
+  const std::string network = dir.write("lattice.xyz", lattice);
   const std::pair<std::string, std::string> cases[] = {
+      {network, "ERROR: " + network + ": a ring network of 3888 rings (at most 2000 are perceived in one structure)"},
       {junk, "ERROR: could not read " + junk + " (no such file)"},
       {empty_smi, "ERROR: no SMILES in " + empty_smi},
       {not_png, "ERROR: could not decode image " + not_png},
