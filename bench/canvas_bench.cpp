@@ -109,6 +109,47 @@ void BM_CanvasFrameCycleSheet(benchmark::State& state) {
 }
 BENCHMARK(BM_CanvasFrameCycleSheet)->Unit(benchmark::kMillisecond);
 
+// One text of 31 MiB (what an assistant may send under the request cap), centred
+// on its anchor as add_text places it: its runs and sizes are kept between frames
+// and only the glyphs that reach the screen are drawn.
+void BM_CanvasFrameLongText(benchmark::State& state) {
+  qvtest::ImGuiHarness ui(ImVec2(1600, 1000));
+  qvtest::TestApp app;
+  PlacedText t;
+  t.id = 1;
+  t.x = 100;
+  t.y = 100;
+  t.talign = 1;
+  t.text.assign(size_t(31) << 20, 'W');
+  app.document.sheets[0].objects.emplace_back(std::move(t));
+  app.document.next_object_id = 2;
+  run_frames(state, app, ui);
+}
+BENCHMARK(BM_CanvasFrameLongText)->Unit(benchmark::kMillisecond);
+
+// A sheet of many short texts filling the page (a document of 200,000 texts was
+// not drawn after 200 s while each drawn object was looked up by a pass over the
+// list).
+void BM_CanvasFrameManyTexts(benchmark::State& state) {
+  qvtest::ImGuiHarness ui(ImVec2(1600, 1000));
+  ImGui::GetIO().BackendFlags |= ImGuiBackendFlags_RendererHasVtxOffset;  // as the window's renderer
+  qvtest::TestApp app;
+  const int n = int(state.range(0));
+  app.document.sheets[0].objects.reserve(size_t(n));
+  for (int i = 0; i < n; ++i) {
+    PlacedText t;
+    t.id = i + 1;
+    t.x = 10 + float(i % 270);
+    t.y = 10 + float((i / 270) % 190);
+    t.text = "t" + std::to_string(i);
+    app.document.sheets[0].objects.emplace_back(std::move(t));
+  }
+  app.document.next_object_id = n + 1;
+  app.view.view_zoom = 1;
+  run_frames(state, app, ui);
+}
+BENCHMARK(BM_CanvasFrameManyTexts)->Arg(20000)->Arg(200000)->Unit(benchmark::kMillisecond);
+
 void BM_CanvasFrameOneStructure(benchmark::State& state) {
   qvtest::ImGuiHarness ui(ImVec2(1600, 1000));
   qvtest::TestApp app;

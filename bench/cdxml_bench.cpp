@@ -14,6 +14,7 @@
 #include "formats/cdxml/cdx_transcode.h"
 #include "formats/cdxml/cdxml_reader.h"
 #include "formats/cdxml/cdxml_writer.h"
+#include "formats/cdxml/xml_reader.h"
 #include "chem/smiles_reader.h"
 #include "layout2d/coordgen_layout.h"
 
@@ -88,6 +89,20 @@ void BM_ReadCdxml200(benchmark::State& state) {
   state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(text.size()));
 }
 BENCHMARK(BM_ReadCdxml200)->Unit(benchmark::kMillisecond);
+
+// One tag of many attributes in descending order: the reader sorts them by name.
+void BM_XmlManyAttributes(benchmark::State& state) {
+  std::string text = "<a";
+  for (int64_t i = state.range(0) - 1; i >= 0; --i) text += " n" + std::to_string(i) + "='v'";
+  text += "/>";
+  for (auto _ : state) {
+    xmlt::XmlReader reader(text);
+    xmlt::XmlNode root;
+    if (!reader.parse_element(root) || root.attrs.size() != size_t(state.range(0)))
+      state.SkipWithError("read failed");
+  }
+}
+BENCHMARK(BM_XmlManyAttributes)->Arg(30000)->Arg(120000)->Unit(benchmark::kMillisecond);
 
 void BM_CdxRoundTrip200(benchmark::State& state) {
   std::ostringstream out;

@@ -97,14 +97,30 @@ bool PipeServer::write_reply(PipeClient& c) {
   return false;  // all sent: disconnect
 }
 
+bool PipeServer::idle(const PipeClient& c) const {
+  return !c.writing && !c.too_large && c.request.empty() && c.accepted_turn < turn;
+}
+
 void PipeServer::accept_clients() {
-  while (clients.size() < limits.max_clients) {
+  for (;;) {
+    // All places taken: the longest idle client makes room for a waiting one.
+    const bool full = clients.size() >= limits.max_clients;
+    auto make_room = clients.end();
+    if (full) {
+      make_room = std::find_if(clients.begin(), clients.end(), [this](const PipeClient& c) { return idle(c); });
+      if (make_room == clients.end()) return;
+    }
     int fd = -1;
     switch (local_accept(pipe, fd)) {
       case AcceptResult::client: {
+        if (full) {
+          local_close(make_room->fd);
+          clients.erase(make_room);
+        }
         PipeClient c;
         c.fd = fd;
         c.deadline = now() + limits.client_time;
+        c.accepted_turn = turn;
         clients.push_back(std::move(c));
         break;
       }
@@ -120,7 +136,10 @@ void PipeServer::accept_clients() {
 }
 
 void PipeServer::serve_once(int timeout_ms) {
-  const bool listening = pipe.fd >= 0 && clients.size() < limits.max_clients;
+  ++turn;
+  const bool listening =
+      pipe.fd >= 0 && (clients.size() < limits.max_clients ||
+                       std::any_of(clients.begin(), clients.end(), [this](const PipeClient& c) { return idle(c); }));
   std::vector<LocalPollItem> items;
   items.reserve(clients.size() + 1);
   for (const PipeClient& c : clients) items.push_back({c.fd, c.writing, false});

@@ -2,12 +2,13 @@
 // detached thread, one request line in and one reply line out per connection.
 // Requests are answered one at a time, but every connected client is read at
 // once without blocking, so a client that connects and says nothing holds up
-// nobody: it is dropped when its time is up. What a request means is the
-// handler's business.
+// nobody: it is dropped when its time is up, or sooner when all the places are
+// taken and another client waits. What a request means is the handler's business.
 #pragma once
 
 #include <chrono>
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -32,7 +33,10 @@ struct PipeLimits {
   // A client has this long after connecting to send its whole request, and again
   // this long to take its reply.
   std::chrono::milliseconds client_time{10000};
-  // Connections held at once; further clients wait in the listener's queue.
+  // Connections held at once. When all are taken, a client waiting in the
+  // listener's queue takes the place of the one that has been connected longest
+  // without sending a byte (one that was seen idle for a whole turn); while none
+  // is idle, further clients wait in the queue.
   size_t max_clients = 64;
   // The clock the client times run on: steady_clock when empty. Tests pass one that
   // moves only when they move it, so that a time-out comes when they say, not by load.
@@ -55,6 +59,7 @@ struct PipeClient {
   std::string reply;
   size_t sent = 0;
   std::chrono::steady_clock::time_point deadline;
+  uint64_t accepted_turn = 0;  // the server's turn that took it
 };
 
 struct PipeServer {
@@ -62,7 +67,8 @@ struct PipeServer {
   LocalListener pipe;
   PipeHandler handler;
   PipeLimits limits;
-  std::vector<PipeClient> clients;
+  std::vector<PipeClient> clients;  // in the order they were taken
+  uint64_t turn = 0;                // serve_once calls so far
 
   // The thread body: never returns.
   [[noreturn]] void run();
@@ -73,6 +79,8 @@ struct PipeServer {
 
  private:
   void accept_clients();
+  // Has sent nothing though a whole turn has looked at it: it may give its place up.
+  bool idle(const PipeClient& c) const;
   // False when the client is done with (answered, gone or out of time).
   bool read_request(PipeClient& c);
   bool write_reply(PipeClient& c);

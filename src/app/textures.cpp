@@ -139,12 +139,19 @@ const TextureRef* image_texture(uint64_t key, uint64_t revision, const std::vect
     e.tried = true;
     if (!bytes.empty()) {
       RgbaImage img;
-      if (decode_image_rgba(bytes.data(), bytes.size(), 8192, img.width, img.height, img.pixels) &&
-          upload_rgba_texture(img.pixels.data(), img.width, img.height, e.full)) {
-        premultiply_alpha(img);
-        e.levels.push_back(std::move(img));
-        e.tried = false;
-        e.decoded = true;
+      if (decode_image_rgba(bytes.data(), bytes.size(), 16384, img.width, img.height, img.pixels)) {
+        // A picture larger than any canvas shows it is kept, and uploaded, halved
+        // to kMaxImageTextureSide: its full pixels go at once.
+        if (std::max(img.width, img.height) > kMaxImageTextureSide) {
+          premultiply_alpha(img);
+          while (std::max(img.width, img.height) > kMaxImageTextureSide) img = halve_image(img);
+          if (img.upload_premultiplied(e.full)) e.levels.push_back(std::move(img));
+        } else if (upload_rgba_texture(img.pixels.data(), img.width, img.height, e.full)) {
+          premultiply_alpha(img);
+          e.levels.push_back(std::move(img));
+        }
+        e.tried = e.levels.empty();
+        e.decoded = !e.levels.empty();
       }
     }
   }

@@ -21,6 +21,9 @@ const TextureRef* icon_texture(const char* name);
 const TextureRef* logo_texture();
 // The pictogram "data/clipart/conditions/<name>.png" fitted into a px x px square.
 const TextureRef* condition_icon_texture(const char* name, int px);
+// The longest side a placed image is kept and uploaded at: a larger picture (up to
+// 16384 pixels a side and kMaxDecodedPixels) is halved to it once decoded.
+inline constexpr int kMaxImageTextureSide = 4096;
 // The texture to draw a placed image with at its on-screen size; valid only until
 // the next call. `immediate` (an export frame) makes the resampled texture at once.
 const TextureRef* image_texture(uint64_t key, uint64_t revision, const std::vector<uint8_t>& bytes,

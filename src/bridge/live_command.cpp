@@ -86,6 +86,7 @@ std::string save_or_export(AppState& app, const Json& request, bool save) {
   const FileFormat* type = table_save_type(ext);
   if (!page && !type) throw LiveError("save as .qvd, .cdxml, .svg, .pdf, .emf or .png");
   store_editor_to_sheet(app);
+  platform::clear_last_write_error();
   bool ok = false;
   if (type) {
     // Only "save" of a native file takes the path over and marks the document saved.
@@ -99,7 +100,8 @@ std::string save_or_export(AppState& app, const Json& request, bool save) {
   } else {
     ok = page->format == 0 ? write_sheet_png(app, path) : write_sheet_vector(app, page->format, path);
   }
-  if (!ok) throw LiveError("could not write " + path);
+  // The cause in the words the window's message uses.
+  if (!ok) throw LiveError("could not write " + path + platform::last_write_error_suffix());
   return "{\"written\":" + json_string(path) + "}";
 }
 

@@ -166,7 +166,7 @@ bool serve_live_request(AppState& app, const std::string& text, LiveReply reply,
   pending->begin = std::move(begin);
   try {
     refuse_non_utf8(text);
-    const Json request = oc_json::parse(text);
+    const Json request = oc_json::parse(text, kMaxRequestValues);
     refuse_non_utf8_texts(request);
     const Command& c = command_of(app, request, pending->cmd);
     pending->shown = pending->cmd;

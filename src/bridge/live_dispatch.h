@@ -5,6 +5,7 @@
 // Never throws.
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <string>
 
@@ -22,6 +23,12 @@ using LiveReply = std::function<void(const std::string& reply, const std::string
 // must not any more (its client was told it was taken out), and the request then
 // changes nothing.
 using LiveBegin = std::function<bool()>;
+
+// The most JSON values one request may hold (the largest real requests, a
+// structure of 10,000 atoms edited atom by atom, hold about a tenth of it): past
+// it the request is refused while it is read, before its tree takes more than
+// some hundred megabytes (a 31 MiB array of zeros built 1.9 GB).
+inline constexpr size_t kMaxRequestValues = 1000000;
 
 // Serves one request: answered at once, or on a later frame when its structure
 // is laid out off the frame (add_structure of a large structure). True when it

@@ -44,7 +44,8 @@ void append_utf8(std::string& out, uint32_t cp) {
 
 class Parser {
  public:
-  explicit Parser(std::string_view text) : text_(text) {}
+  Parser(std::string_view text, size_t max_values)
+      : text_(text), values_left_(max_values), max_values_(max_values) {}
 
   Value parse_document() {
     skip_space();
@@ -57,6 +58,8 @@ class Parser {
  private:
   std::string_view text_;
   size_t pos_ = 0;
+  size_t values_left_;
+  const size_t max_values_;
 
   bool at_end() const { return pos_ >= text_.size(); }
   char peek() const { return text_[pos_]; }
@@ -71,6 +74,8 @@ class Parser {
 
   Value parse_value(int depth) {
     if (at_end()) fail_at("unexpected end of input", pos_);
+    if (values_left_ == 0) fail_at("more than " + std::to_string(max_values_) + " values", pos_);
+    --values_left_;
     switch (peek()) {
       case '"': return Value::make_string(parse_string());
       case '[': return parse_array(depth + 1);
@@ -376,6 +381,8 @@ Value Value::make_object(std::vector<Member> members) {
   return v;
 }
 
-Value parse(std::string_view text) { return Parser(text).parse_document(); }
+Value parse(std::string_view text) { return Parser(text, std::numeric_limits<size_t>::max()).parse_document(); }
+
+Value parse(std::string_view text, size_t max_values) { return Parser(text, max_values).parse_document(); }
 
 }  // namespace quorvane::oc_json

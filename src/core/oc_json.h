@@ -65,6 +65,11 @@ inline constexpr int kMaxDepth = 256;
 // The whole text as exactly one value; white space (space, tab, LF, CR) may stand
 // before and after it.
 Value parse(std::string_view text);
+// The same, refusing a text of more than max_values values ("more than N values"
+// at the byte where the next one starts), so that what a peer sends cannot build
+// a tree much larger than its text: a value takes about 110 bytes, and a short
+// number 2.
+Value parse(std::string_view text, size_t max_values);
 
 // "null", "bool", "int", "double", "string", "array", "object", or "?".
 const char* kind_name(int kind);

@@ -175,4 +175,17 @@ void SheetObjectGrid::query_radius(float x, float y, float r, std::vector<int32_
   query_rect({x - r, y - r, x + r, y + r, true}, ids);
 }
 
+const SheetObject* SheetObjectGrid::object_of(const Sheet& sheet, int32_t id) const {
+  if (const auto it = id_to_entry.find(id); it != id_to_entry.end()) {
+    const int32_t at = entries[size_t(it->second)].index;
+    if (at >= 0 && size_t(at) < sheet.objects.size() && sheet.objects[size_t(at)].id() == id)
+      return &sheet.objects[size_t(at)];
+  }
+  return sheet.object_by_id(id);
+}
+
+SheetObject* SheetObjectGrid::object_of(Sheet& sheet, int32_t id) const {
+  return const_cast<SheetObject*>(object_of(static_cast<const Sheet&>(sheet), id));
+}
+
 }  // namespace quorvane

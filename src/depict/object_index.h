@@ -40,6 +40,11 @@ struct SheetObjectGrid {
   // Ids of objects whose bounds meet the rectangle (edges included), by z.
   void query_rect(const ObjectBounds& rect, std::vector<int32_t>& ids) const;
   void query_radius(float x, float y, float r, std::vector<int32_t>& ids) const;
+  // The object of that id: through its entry while the sheet's list still has it
+  // there, else by a search of the list (null when none has the id). So that the
+  // ids a query gives are looked up without a pass over the list each.
+  const SheetObject* object_of(const Sheet& sheet, int32_t id) const;
+  SheetObject* object_of(Sheet& sheet, int32_t id) const;
 };
 
 // Change detection over the placement fields of every object.

@@ -5,6 +5,7 @@
 #include <pwd.h>
 #include <signal.h>
 #include <sys/file.h>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -13,6 +14,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <fstream>
 #include <mutex>
 #include <set>
@@ -160,7 +162,9 @@ namespace quorvane::platform {
 namespace {
 
 const DurableWriteCalls kSystemCalls = {
-    [](const char* path) { return ::open(path, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666); },
+    [](const char* path, unsigned mode) {
+      return ::open(path, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode_t(mode));
+    },
     [](int fd, const char* data, size_t n) { return long(::write(fd, data, n)); },
     [](int fd) { return ::fsync(fd); },
     [](int fd) { return ::close(fd); },
@@ -253,10 +257,12 @@ bool failed(int error) {
   return false;
 }
 
-bool synced_write(const std::string& path, std::string_view bytes) {
+// Writes all the bytes to a file just created, syncs and closes it. A file that
+// replaces another takes that one's owner (where this process may give it) and
+// mode before the sync, so the new file is whole, on the disk and as private as
+// the old one when a rename makes it the file.
+bool write_synced(int fd, std::string_view bytes, const struct stat* replaced) {
   const DurableWriteCalls& sys = calls();
-  const int fd = sys.open_for_write(path.c_str());
-  if (fd < 0) return failed(errno);
   const char* p = bytes.data();
   size_t left = bytes.size();
   int error = 0;
@@ -269,6 +275,13 @@ bool synced_write(const std::string& path, std::string_view bytes) {
     }
     p += n;
     left -= size_t(n);
+  }
+  if (error == 0 && replaced) {
+    // The owner first: giving a file away clears its set-id bits.
+    if (::fchown(fd, replaced->st_uid, replaced->st_gid) != 0) {
+      // Not permitted: the file stays this user's, with the mode kept.
+    }
+    ::fchmod(fd, replaced->st_mode & 07777);
   }
   // The bytes must be on the disk before a rename can make them the file.
   if (error == 0 && sys.fsync(fd) != 0) error = errno ? errno : EIO;
@@ -286,7 +299,12 @@ bool rename_synced(const std::string& from, const std::string& to) {
 
 bool write_file_synced(const std::string& path, std::string_view bytes) {
   write_error = 0;
-  return synced_write(path, bytes);
+  // Whatever has the name goes (unlinking a link removes the link, not its
+  // target), so that the exclusive creation below finds it free.
+  if (::unlink(path.c_str()) != 0 && errno != ENOENT) return failed(errno);
+  const int fd = calls().open_for_write(path.c_str(), 0600);
+  if (fd < 0) return failed(errno);
+  return write_synced(fd, bytes, nullptr);
 }
 
 bool replace_file(const std::string& from, const std::string& to) {
@@ -337,7 +355,15 @@ void remove_stale_saving_files(const std::string& folder) {
     const std::string_view name = e->d_name;
     const size_t mark = name.rfind(kMark);
     if (mark == std::string_view::npos || mark == 0) continue;
-    const std::string_view digits = name.substr(mark + kMark.size());
+    std::string_view digits = name.substr(mark + kMark.size());
+    // "PID" (older saves) or "PID-RANDOM".
+    if (const size_t dash = digits.find('-'); dash != std::string_view::npos) {
+      const std::string_view random = digits.substr(dash + 1);
+      if (random.empty() || random.size() > 32 ||
+          random.find_first_not_of("0123456789abcdef") != std::string_view::npos)
+        continue;
+      digits = digits.substr(0, dash);
+    }
     if (digits.empty() || digits.size() > 9) continue;
     long pid = 0;
     for (char c : digits) pid = (pid < 0 || c < '0' || c > '9') ? -1 : pid * 10 + (c - '0');
@@ -383,10 +409,31 @@ bool save_target(const std::string& path, std::string& target) {
   return failed(ELOOP);
 }
 
-// "NAME.saving-PID" beside the target, NAME cut (at a UTF-8 character boundary)
-// where the whole would pass the folder's longest name.
+// Twelve hex digits no other user can foresee.
+std::string random_tag() {
+  unsigned char bytes[6] = {};
+  if (::getrandom(bytes, sizeof bytes, 0) != ssize_t(sizeof bytes)) {
+    // No random source: the clock and a count still differ from call to call.
+    static std::atomic<unsigned> count{0};
+    timespec t{};
+    ::clock_gettime(CLOCK_MONOTONIC, &t);
+    const unsigned long long mix = (unsigned long long)t.tv_nsec * 0x9E3779B97F4A7C15ull ^
+                                   (unsigned long long)t.tv_sec << 20 ^ count.fetch_add(1);
+    std::memcpy(bytes, &mix, sizeof bytes);
+  }
+  static constexpr char kHex[] = "0123456789abcdef";
+  std::string tag;
+  for (unsigned char b : bytes) {
+    tag += kHex[b >> 4];
+    tag += kHex[b & 15];
+  }
+  return tag;
+}
+
+// "NAME.saving-PID-RANDOM" beside the target, NAME cut (at a UTF-8 character
+// boundary) where the whole would pass the folder's longest name.
 std::string temporary_name(const std::string& target) {
-  const std::string suffix = ".saving-" + std::to_string(process_id());
+  const std::string suffix = ".saving-" + std::to_string(process_id()) + "-" + random_tag();
   const size_t slash = target.find_last_of('/');
   const size_t base = slash == std::string::npos ? 0 : slash + 1;
   const long limit = ::pathconf(folder_of(target).c_str(), _PC_NAME_MAX);
@@ -400,23 +447,27 @@ std::string temporary_name(const std::string& target) {
   return target.substr(0, base) + name + suffix;
 }
 
-// The temporaries this process is writing: two writes of one file (a background
-// save and a save on the frame) would share one, so the second waits for the first;
+// Names tried for a temporary before a save gives up: a name taken (by chance, or
+// by something planted) is passed over for a fresh one.
+constexpr int kTemporaryAttempts = 16;
+
+// The files this process is writing: two writes of one file (a background save
+// and a save on the frame) run one after the other, so the later one wins;
 // writes of other files go on at once.
-class TemporaryClaim {
+class TargetClaim {
  public:
-  explicit TemporaryClaim(std::string temp) : temp_(std::move(temp)) {
+  explicit TargetClaim(std::string target) : target_(std::move(target)) {
     std::unique_lock<std::mutex> lock(mutex());
-    released().wait(lock, [&] { return !claimed().contains(temp_); });
-    claimed().insert(temp_);
+    released().wait(lock, [&] { return !claimed().contains(target_); });
+    claimed().insert(target_);
   }
-  ~TemporaryClaim() {
+  ~TargetClaim() {
     std::lock_guard<std::mutex> lock(mutex());
-    claimed().erase(temp_);
+    claimed().erase(target_);
     released().notify_all();
   }
-  TemporaryClaim(const TemporaryClaim&) = delete;
-  TemporaryClaim& operator=(const TemporaryClaim&) = delete;
+  TargetClaim(const TargetClaim&) = delete;
+  TargetClaim& operator=(const TargetClaim&) = delete;
 
  private:
   static std::mutex& mutex() {
@@ -431,7 +482,7 @@ class TemporaryClaim {
     static std::set<std::string> s;
     return s;
   }
-  std::string temp_;
+  std::string target_;
 };
 
 }  // namespace
@@ -440,23 +491,19 @@ bool write_file_atomic(const std::string& path, std::string_view bytes) {
   write_error = 0;
   std::string target;
   if (!save_target(path, target)) return false;
-  const std::string temp = temporary_name(target);
-  const TemporaryClaim claim(temp);
+  const TargetClaim claim(target);
   remove_stale_saving_files(folder_of(target));
-  if (!synced_write(temp, bytes)) {
-    remove_file(temp);
-    return false;
-  }
-  // The new file takes the mode and owner of the one it replaces (the owner only
-  // where this process may give it).
   struct stat old;
-  if (::stat(target.c_str(), &old) == 0 && S_ISREG(old.st_mode)) {
-    ::chmod(temp.c_str(), old.st_mode & 07777);
-    if (::chown(temp.c_str(), old.st_uid, old.st_gid) != 0) {
-      // Not permitted: the file stays this user's, with the mode kept.
-    }
+  const bool replaces = ::stat(target.c_str(), &old) == 0 && S_ISREG(old.st_mode);
+  std::string temp;
+  int fd = -1;
+  for (int attempt = 0; fd < 0 && attempt < kTemporaryAttempts; ++attempt) {
+    temp = temporary_name(target);
+    fd = calls().open_for_write(temp.c_str(), replaces ? 0600 : 0666);
+    if (fd < 0 && errno != EEXIST) break;
   }
-  if (!rename_synced(temp, target)) {
+  if (fd < 0) return failed(errno);
+  if (!write_synced(fd, bytes, replaces ? &old : nullptr) || !rename_synced(temp, target)) {
     remove_file(temp);
     return false;
   }

@@ -68,7 +68,9 @@ std::string user_state_folder();
 // alias table into, each ending in '/', searched after the program's own.
 const std::vector<std::string>& system_font_folders();
 
-// Creates or truncates the file, writes the bytes and flushes them to the disk.
+// Writes the bytes to a new file at `path` and flushes them to the disk. Whatever
+// stood at that name before (a file, a stale temporary, a link) is removed first,
+// and the file is then created exclusively, never through a link, with mode 0600.
 // False on any failure; a partly written file may remain for the caller to remove.
 bool write_file_synced(const std::string& path, std::string_view bytes);
 // Renames from onto to, replacing it, then flushes the folder entry. A rename
@@ -91,10 +93,13 @@ std::string last_write_error_suffix();
 bool remove_file(const std::string& path);
 
 // The system calls of the durable writes above and below, replaceable so that a
-// test can see the order they run in (write, sync, close, rename, sync the folder)
-// and make one of them fail. Each returns what its POSIX namesake returns.
+// test can see the order they run in (write, sync, close, rename, sync the folder),
+// make one of them fail, or look at the temporary while it is written. Each
+// returns what its POSIX namesake returns.
 struct DurableWriteCalls {
-  int (*open_for_write)(const char* path);  // creates or truncates; mode 0666 less the umask
+  // Creates a new file exclusively (an existing name fails with EEXIST) and never
+  // through a symbolic link, with `mode` less the umask.
+  int (*open_for_write)(const char* path, unsigned mode);
   long (*write)(int fd, const char* data, size_t n);
   int (*fsync)(int fd);
   int (*close)(int fd);
@@ -106,17 +111,22 @@ const DurableWriteCalls& system_durable_write_calls();
 void set_durable_write_calls(const DurableWriteCalls* calls);
 
 // Writes the whole file so that `path` holds either its old bytes or all the new
-// ones: the bytes go to "PATH.saving-PID" in the same folder (the name shortened
-// where that suffix would make it too long), are synced and renamed over `path`.
-// A symbolic link is written through to its target; a loop of links is refused
-// (ELOOP). The new file keeps the mode and (where permitted) the owner of the one
-// it replaces. The temporary files that dead processes left in that folder are
-// removed first. False on any failure (last_write_error says why), with `path`
-// untouched and no temporary file of ours left behind. Two writes of one file in
-// one process (they would share the temporary) run one after the other.
+// ones: the bytes go to a new temporary "PATH.saving-PID-RANDOM" in the same folder
+// (the name shortened where that suffix would make it too long; RANDOM keeps others
+// from guessing it), are synced and renamed over `path`. The temporary is created
+// exclusively and never through a link, so nothing planted at its name is written
+// to, and it is never readable by more users than the file it replaces: it is
+// made 0600 when it replaces a file, whose mode and (where permitted) owner it takes
+// just before the rename, and with the new file's own mode (0666 less the umask)
+// otherwise. A symbolic link at `path` is written through to its target; a loop of
+// links is refused (ELOOP). The temporary files that dead processes left in that
+// folder are removed first. False on any failure (last_write_error says why), with
+// `path` untouched and no temporary file of ours left behind. Two writes of one
+// file in one process run one after the other.
 bool write_file_atomic(const std::string& path, std::string_view bytes);
-// Removes the "NAME.saving-PID" files of the folder (any NAME) whose process no
-// longer runs: what a save killed between writing and renaming leaves behind.
+// Removes the "NAME.saving-PID" and "NAME.saving-PID-RANDOM" files of the folder
+// (any NAME) whose process no longer runs: what a save killed between writing and
+// renaming leaves behind. Only regular files of this user are removed.
 void remove_stale_saving_files(const std::string& folder);
 
 // An exclusive advisory lock held through an open lock file. The file is created

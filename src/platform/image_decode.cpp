@@ -27,17 +27,24 @@ bool size_allowed(int w, int h, int largest_side) {
 
 }  // namespace
 
+bool image_dimensions(const unsigned char* bytes, size_t byte_count, int largest_side, int& width, int& height) {
+  width = height = 0;
+  if (!bytes || byte_count == 0 || byte_count > size_t(INT_MAX) || !is_picture_file(bytes, byte_count)) return false;
+  int w = 0, h = 0, comp = 0;
+  if (!stbi_info_from_memory(bytes, int(byte_count), &w, &h, &comp) || !size_allowed(w, h, largest_side)) return false;
+  width = w;
+  height = h;
+  return true;
+}
+
 bool decode_image(const unsigned char* bytes, size_t byte_count, int channels, int largest_side,
                   int& width, int& height, std::vector<unsigned char>& pixels) {
   width = height = 0;
   pixels.clear();
-  if (!bytes || byte_count == 0 || byte_count > size_t(INT_MAX) || (channels != 3 && channels != 4) ||
-      !is_picture_file(bytes, byte_count))
-    return false;
+  if (channels != 3 && channels != 4) return false;
   int w = 0, h = 0, comp = 0;
+  if (!image_dimensions(bytes, byte_count, largest_side, w, h)) return false;
   const int len = int(byte_count);
-  if (!stbi_info_from_memory(bytes, len, &w, &h, &comp)) return false;
-  if (!size_allowed(w, h, largest_side)) return false;
   unsigned char* data = stbi_load_from_memory(bytes, len, &w, &h, &comp, channels);
   if (!data) return false;
   if (!size_allowed(w, h, largest_side)) {

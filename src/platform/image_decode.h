@@ -7,8 +7,10 @@
 
 namespace quorvane {
 
-// The most pixels a decoded picture may have, as for exported pictures.
-inline constexpr long long kMaxDecodedPixels = 180'000'000;
+// The most pixels a decoded picture may have: 8192 x 8192. A decode holds two or
+// three copies of the pixels for a moment (the decoder's buffers and ours), a
+// quarter of a gigabyte each at 4 bytes a pixel.
+inline constexpr long long kMaxDecodedPixels = 8192LL * 8192;
 
 // Decodes the first frame of a PNG, JPEG, BMP or GIF file into `channels` bytes per
 // pixel (3 RGB or 4 RGBA, straight alpha). False, with the outputs emptied, for
@@ -19,6 +21,10 @@ bool decode_image(const unsigned char* bytes, size_t byte_count, int channels, i
                   int& width, int& height, std::vector<unsigned char>& pixels);
 bool decode_image_rgba(const unsigned char* bytes, size_t byte_count, int largest_side, int& width,
                        int& height, std::vector<unsigned char>& pixels);
+// The size of a picture from its header alone, with the checks decode_image makes
+// of it: false for no picture, a side of 0 or above `largest_side`, and more than
+// kMaxDecodedPixels. No pixel is decoded.
+bool image_dimensions(const unsigned char* bytes, size_t byte_count, int largest_side, int& width, int& height);
 // 3 bytes per pixel, largest side 16384.
 bool decode_image_rgb(const std::vector<unsigned char>& bytes, int& width, int& height,
                       std::vector<unsigned char>& pixels);

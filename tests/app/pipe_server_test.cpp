@@ -15,6 +15,7 @@
 #include <memory>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 #include "app_test_support.h"
 #include "platform/local_socket.h"
@@ -242,6 +243,50 @@ TEST_F(PipeServerTest, IdleAndStuckClientsDoNotHoldUpTheOthers) {
   EXPECT_EQ(quorvane::local_read(idle, &c, 1), 0);
   quorvane::local_close(idle);
   quorvane::local_close(stuck);
+}
+
+// Connections that say nothing hold no place another client needs: with every
+// place taken by them, a request is still answered at once (the server's clock
+// stands still, so none of them runs out of time), the longest idle giving way.
+TEST_F(PipeServerTest, IdleConnectionsGiveTheirPlacesToWaitingClients) {
+  const std::string path = runtime.file("crowd.sock");
+  quorvane::PipeLimits limits;
+  limits.max_clients = 4;
+  stopped_clock(limits);
+  ASSERT_TRUE(quorvane::start_pipe_server_at(path, [](const std::string& r) { return "re:" + r; }, limits));
+  std::vector<int> idle;
+  for (int i = 0; i < 20; ++i) {
+    idle.push_back(quorvane::local_connect(path));
+    ASSERT_GE(idle.back(), 0);
+  }
+  for (int i = 0; i < 3; ++i)
+    ASSERT_EQ(timed_round_trip(path, "status" + std::to_string(i) + "\n", std::chrono::seconds(20)),
+              "re:status" + std::to_string(i) + "\n");
+  // The first idle connections were let go, without a reply.
+  pollfd p{idle.front(), POLLIN, 0};
+  ASSERT_EQ(::poll(&p, 1, 20000), 1);
+  char c;
+  EXPECT_EQ(quorvane::local_read(idle.front(), &c, 1), 0);
+  // A client that has begun its request keeps its place however crowded it gets.
+  const int talking = quorvane::local_connect(path);
+  ASSERT_EQ(timed_round_trip(path, "seen\n", std::chrono::seconds(20)), "re:seen\n");
+  ASSERT_EQ(quorvane::local_write(talking, "ha", 2), 2);
+  ASSERT_EQ(timed_round_trip(path, "again\n", std::chrono::seconds(20)), "re:again\n");
+  for (int i = 0; i < 8; ++i) idle.push_back(quorvane::local_connect(path));
+  ASSERT_EQ(timed_round_trip(path, "more\n", std::chrono::seconds(20)), "re:more\n");
+  ASSERT_EQ(quorvane::local_write(talking, "lf\n", 3), 3);
+  std::string reply;
+  pollfd t{talking, POLLIN, 0};
+  while (::poll(&t, 1, 20000) == 1) {
+    char buf[64];
+    const ssize_t n = quorvane::local_read(talking, buf, sizeof buf);
+    if (n <= 0) break;
+    reply.append(buf, size_t(n));
+  }
+  EXPECT_EQ(reply, "re:half\n");
+  quorvane::local_close(talking);
+  for (int fd : idle)
+    if (fd >= 0) quorvane::local_close(fd);
 }
 
 TEST_F(PipeServerTest, TheHandlersTimeDoesNotCountAgainstWaitingClients) {

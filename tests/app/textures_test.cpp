@@ -109,6 +109,19 @@ TEST_F(TexturesTest, PlacedImagesUseFullLevelsAndResampledTextures) {
   EXPECT_EQ(std::pair(t->width, t->height), std::pair(30, 15));
 }
 
+// A picture larger than a canvas shows is kept and uploaded halved to the longest
+// side kept, not at its own size.
+TEST_F(TexturesTest, PlacedImagesLargerThanTheKeptSideAreHalvedFirst) {
+  qvtest::ImGuiHarness ui;
+  const std::vector<uint8_t> wide = png_bytes(home, 2 * quorvane::kMaxImageTextureSide + 400, 6);
+  const quorvane::TextureRef* t = nullptr;
+  ui.frame([&] { t = quorvane::image_texture(3, 1, wide, 9000, 6, false); });
+  ASSERT_NE(t, nullptr);
+  EXPECT_EQ(std::pair(t->width, t->height), std::pair(quorvane::kMaxImageTextureSide / 2 + 100, 1));
+  ASSERT_EQ(uploads.sizes.size(), 1u);
+  EXPECT_EQ(uploads.sizes[0].first, quorvane::kMaxImageTextureSide / 2 + 100);
+}
+
 TEST_F(TexturesTest, PlacedImageRevisionsDecodeAgainAndFailuresStick) {
   qvtest::ImGuiHarness ui;
   const std::vector<uint8_t> good = png_bytes(home, 20, 10);

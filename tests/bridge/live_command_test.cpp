@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -41,7 +42,6 @@ TEST_F(BridgeTest, SaveAndExportGoByExtension) {
   EXPECT_EQ(error(command("save")), "give 'path' (the document has never been saved)");
   EXPECT_EQ(error(command("export", ",\"path\":\"" + folder.file("noext") + "\"")),
             "save as .qvd, .cdxml, .svg, .pdf, .emf or .png");
-  EXPECT_EQ(error(command("export", ",\"path\":\"/nonexistent/dir/a.qvd\"")), "could not write /nonexistent/dir/a.qvd");
   const struct {
     const char* file;
     const char* magic;
@@ -63,6 +63,33 @@ TEST_F(BridgeTest, SaveAndExportGoByExtension) {
   ASSERT_TRUE(read_document(qvd, read));
   EXPECT_EQ(document_text(read), document_text(app.document));
   EXPECT_EQ(ask(command("save")), "{\"ok\":true,\"written\":\"" + qvd + "\"}");
+}
+
+// A save that fails says why, as the window does, for every writer.
+TEST_F(BridgeTest, SaveFailuresNameTheirCause) {
+  test::ScratchFolder folder;
+  add("CCO", ",\"at\":[50,50]");
+  std::filesystem::create_directories(folder.file("box.qvd"));
+  std::filesystem::create_directories(folder.file("box.svg"));
+  std::filesystem::create_symlink("loop-b.pdf", folder.file("loop-a.pdf"));
+  std::filesystem::create_symlink("loop-a.pdf", folder.file("loop-b.pdf"));
+  const struct {
+    const char* name;
+    std::string path;
+    const char* cause;
+  } cases[] = {
+      {"save", "/nonexistent/dir/a.qvd", "no such folder"},
+      {"export", "/nonexistent/dir/a.cdxml", "no such folder"},
+      {"export", "/nonexistent/dir/a.png", "no such folder"},
+      {"save", folder.file("box.qvd"), "a folder has that name"},
+      {"export", folder.file("box.svg"), "a folder has that name"},
+      {"export", folder.file("loop-a.pdf"), "a loop of symbolic links"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(error(command(c.name, ",\"path\":\"" + c.path + "\"")),
+              "could not write " + c.path + ": " + c.cause);
+  }
+  EXPECT_EQ(app.document_path, "");
 }
 
 TEST_F(BridgeTest, NamedCommands) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "bridge/bridge_fixture.h"
+#include "bridge/live_dispatch.h"
 #include "workspace/sheets/editor_document.h"
 
 namespace {
@@ -32,6 +33,13 @@ TEST_F(BridgeTest, RefusalsInTheOrderTheChecksRun) {
   };
   for (const auto& c : cases) EXPECT_EQ(error(c.request), c.error) << c.request;
   EXPECT_EQ(app.document.active_sheet, 1);
+  // A request of more values than the bridge reads is refused as it is read: the
+  // object, its command and the array are three, so the array holds that many less.
+  const size_t most = quorvane::live::kMaxRequestValues;
+  std::string zeros = "{\"cmd\":\"status\",\"x\":[0";
+  for (size_t i = 1; i < most - 3; ++i) zeros += ",0";
+  ok(zeros + "]}");
+  EXPECT_EQ(error(zeros + ",0]}"), "oc_json: more than 1000000 values at byte " + std::to_string(zeros.size() + 1));
 
   app.settings.allow_assistants = false;
   EXPECT_EQ(error("{}"), "the user has switched assistant access off (Quorvane Preferences > General > Assistants)");

@@ -190,6 +190,14 @@ TEST_F(BridgeTest, AStructureBeyondTheLimitIsRefusedAtOnce) {
     EXPECT_EQ(app.editor.graph.live_atom_count, 0);
   }
   EXPECT_EQ(sheet_smiles_size_refusal(std::string(kMaxSheetAtoms, 'C')), "");
+  // A text too long to hold a structure within the limit is refused by its length,
+  // before it is tokenised (10^8 carbons took 5 GB to count).
+  EXPECT_EQ(sheet_smiles_size_refusal(std::string(100000000, 'C')),
+            "structure refused: a SMILES of 100,000,000 bytes (the editor takes up to 10,000 atoms)");
+  EXPECT_EQ(sheet_smiles_size_refusal(std::string(kMaxSheetSmilesBytes + 1, 'C')),
+            "structure refused: a SMILES of 1,000,001 bytes (the editor takes up to 10,000 atoms)");
+  // Within the length the atoms are counted, however long the CXSMILES tail.
+  EXPECT_EQ(sheet_smiles_size_refusal("CCO |" + std::string(kMaxSheetSmilesBytes - 10, ' ') + "|"), "");
   EXPECT_EQ(sheet_smiles_size_refusal("[Na+].[Cl-] |c:1|"), "");
   EXPECT_EQ(sheet_smiles_size_refusal("C1CC("), "") << "what does not tokenise is the reader's to refuse";
 }

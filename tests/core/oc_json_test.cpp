@@ -143,6 +143,28 @@ TEST(OcJson, NestingIsBounded) {
   EXPECT_NE(error_of(objects).find("nesting deeper"), std::string::npos);
 }
 
+// A value budget counts every value, nested and member values too, and refuses
+// the first one past it where it starts.
+TEST(OcJson, AValueBudgetRefusesTheFirstValueBeyondIt) {
+  auto error_within = [](std::string_view text, size_t budget) -> std::string {
+    try {
+      oc_json::parse(text, budget);
+      return "";
+    } catch (const std::runtime_error& e) {
+      return e.what();
+    }
+  };
+  EXPECT_EQ(error_within("[0,0,0]", 4), "");
+  EXPECT_EQ(error_within("[0,0,0,0]", 4), "oc_json: more than 4 values at byte 7");
+  EXPECT_EQ(error_within("{\"a\":[1],\"b\":{\"c\":2}}", 5), "");
+  EXPECT_EQ(error_within("{\"a\":[1],\"b\":{\"c\":2}}", 4), "oc_json: more than 4 values at byte 18");
+  EXPECT_EQ(error_within("7", 0), "oc_json: more than 0 values at byte 0");
+  // Without a budget nothing is counted.
+  std::string many = "[0";
+  for (int i = 1; i < 100000; ++i) many += ",0";
+  EXPECT_EQ(oc_json::parse(many + "]").elements.size(), 100000u);
+}
+
 std::string hex(std::string_view bytes) {
   static const char* digits = "0123456789abcdef";
   std::string out;

@@ -208,5 +208,29 @@ TEST(SheetObjectIndex, StalenessByHash) {
   EXPECT_TRUE(grid.is_stale(s, 2));
 }
 
+// An object by id through its entry; after the list changed under the index
+// (an object removed, the order changed) the same ids are still found, by search.
+TEST(SheetObjectIndex, ObjectsByIdThroughTheirEntries) {
+  Sheet s;
+  for (int id = 1; id <= 4; ++id) {
+    PlacedText t;
+    t.id = id;
+    t.x = float(10 * id);
+    s.objects.push_back(SheetObject(t));
+  }
+  SheetObjectGrid grid;
+  grid.rebuild(s, nullptr, -1, 1);
+  for (int id = 1; id <= 4; ++id) EXPECT_EQ(grid.object_of(s, id), &s.objects[size_t(id - 1)]) << id;
+  EXPECT_EQ(grid.object_of(s, 9), nullptr);
+  s.objects.erase(s.objects.begin());
+  std::swap(s.objects[0], s.objects[2]);  // ids 4, 3, 2
+  for (int id = 2; id <= 4; ++id) {
+    const SheetObject* o = grid.object_of(s, id);
+    ASSERT_NE(o, nullptr) << id;
+    EXPECT_EQ(o->id(), id);
+  }
+  EXPECT_EQ(grid.object_of(s, 1), nullptr);
+}
+
 }  // namespace
 }  // namespace quorvane

@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <condition_variable>
@@ -12,6 +13,7 @@
 #include <filesystem>
 #include <map>
 #include <mutex>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -103,9 +105,9 @@ struct RecordedCalls {
     return quorvane::platform::system_durable_write_calls();
   }
   static constexpr quorvane::platform::DurableWriteCalls calls = {
-      [](const char* path) {
+      [](const char* path, unsigned mode) {
         if (!record("open " + role(path))) return -1;
-        const int fd = sys().open_for_write(path);
+        const int fd = sys().open_for_write(path, mode);
         roles[fd] = role(path);
         return fd;
       },
@@ -269,12 +271,18 @@ TEST(AtomicWrite, SweepsDeadTemporariesOfEveryFileInTheFolder) {
   const std::string dead_cut = dir.write("ccccc.saving-999999998", "x");
   const std::string live = dir.write("other.qvd.saving-" + std::to_string(getppid()), "x");
   const std::string lookalike = dir.write("notes.saving-draft", "x");
+  const std::string dead_tagged = dir.write("other.qvd.saving-999999995-0123456789ab", "x");
+  const std::string live_tagged = dir.write("b.qvd.saving-" + std::to_string(getppid()) + "-00ff00ff00ff", "x");
+  const std::string lookalike_tagged = dir.write("notes.saving-999999995-draft", "x");
   fs::create_directories(dir.file("box.saving-999999997"));
   ASSERT_TRUE(quorvane::platform::write_file_atomic(dir.file("doc.qvd"), "new"));
   EXPECT_FALSE(fs::exists(dead_other));
   EXPECT_FALSE(fs::exists(dead_cut));
   EXPECT_TRUE(fs::exists(live));
   EXPECT_TRUE(fs::exists(lookalike));
+  EXPECT_FALSE(fs::exists(dead_tagged));
+  EXPECT_TRUE(fs::exists(live_tagged));
+  EXPECT_TRUE(fs::exists(lookalike_tagged));
   EXPECT_TRUE(fs::is_directory(dir.file("box.saving-999999997")));
   // The same sweep on its own, as the program runs it at start-up.
   const std::string later = dir.write("late.qvd.saving-999999996", "x");
@@ -287,15 +295,15 @@ TEST(AtomicWrite, SweepsDeadTemporariesOfEveryFileInTheFolder) {
 struct HeldSync {
   static inline std::mutex m;
   static inline std::condition_variable cv;
-  static inline std::string hold;  // the temporary whose sync waits for `open`
+  static inline std::string hold;  // the start of the temporary whose sync waits for `open`
   static inline bool open = false, holding = false;
   static const quorvane::platform::DurableWriteCalls& sys() {
     return quorvane::platform::system_durable_write_calls();
   }
   static inline std::map<int, std::string> paths;
   static constexpr quorvane::platform::DurableWriteCalls calls = {
-      [](const char* path) {
-        const int fd = sys().open_for_write(path);
+      [](const char* path, unsigned mode) {
+        const int fd = sys().open_for_write(path, mode);
         std::lock_guard<std::mutex> lock(m);
         paths[fd] = path;
         return fd;
@@ -303,7 +311,7 @@ struct HeldSync {
       [](int fd, const char* data, size_t n) { return sys().write(fd, data, n); },
       [](int fd) {
         std::unique_lock<std::mutex> lock(m);
-        if (paths[fd] == hold && !open) {
+        if (paths[fd].starts_with(hold) && !open) {
           holding = true;
           cv.notify_all();
           cv.wait(lock, [] { return open; });
@@ -376,6 +384,114 @@ TEST(AtomicWrite, KeepsModeWritesThroughLinksAndSweepsDeadTemporaries) {
   ASSERT_TRUE(quorvane::platform::write_file_atomic(file, "again"));
   EXPECT_FALSE(fs::exists(dead));
   EXPECT_TRUE(fs::exists(live));
+}
+
+// Another user who may write in the document's folder plants links at the names a
+// save could take for its temporary, to a file of the victim's: at the name of the
+// older saves ("NAME.saving-PID") beforehand, and at the very name the save is
+// about to create (an attacker who guessed it). The save writes through neither,
+// leaves the victim's file as it was and puts a regular file at the document.
+struct PlantingCalls {
+  static inline std::string victim;
+  static inline std::vector<std::string> tried;  // the temporaries the save tried to create
+  static inline int plants = 0;                  // links still to plant, one per creation
+  static inline const quorvane::platform::DurableWriteCalls calls = [] {
+    quorvane::platform::DurableWriteCalls c = quorvane::platform::system_durable_write_calls();
+    c.open_for_write = [](const char* path, unsigned mode) {
+      tried.push_back(path);
+      if (plants > 0) {
+        --plants;
+        fs::create_symlink(victim, path);
+      }
+      return quorvane::platform::system_durable_write_calls().open_for_write(path, mode);
+    };
+    return c;
+  }();
+};
+
+TEST(AtomicWrite, LinksPlantedAtTemporaryNamesAreNeverWrittenThrough) {
+  ScratchFolder dir;
+  const std::string victim = dir.write("victim/important.txt", "precious settings");
+  chmod(victim.c_str(), 0600);
+  const std::string doc = dir.write("shared/doc.qvd", "old");
+  const std::string older_name = doc + ".saving-" + std::to_string(getpid());
+  fs::create_symlink(victim, older_name);
+  PlantingCalls::victim = victim;
+  PlantingCalls::tried.clear();
+  PlantingCalls::plants = 2;
+  quorvane::platform::set_durable_write_calls(&PlantingCalls::calls);
+  const bool saved = quorvane::platform::write_file_atomic(doc, "the document");
+  quorvane::platform::set_durable_write_calls(nullptr);
+  ASSERT_TRUE(saved) << quorvane::platform::last_write_error_suffix();
+
+  EXPECT_EQ(dir.read("victim/important.txt"), "precious settings");
+  EXPECT_EQ(fs::status(victim).permissions() & fs::perms::all,
+            fs::perms::owner_read | fs::perms::owner_write);
+  EXPECT_FALSE(fs::is_symlink(doc));
+  EXPECT_EQ(dir.read("shared/doc.qvd"), "the document");
+  // Each planted name was passed over for a fresh one, none of them the older name.
+  ASSERT_EQ(PlantingCalls::tried.size(), 3u);
+  EXPECT_EQ(std::set<std::string>(PlantingCalls::tried.begin(), PlantingCalls::tried.end()).size(), 3u);
+  for (const std::string& t : PlantingCalls::tried) {
+    EXPECT_NE(t, older_name);
+    EXPECT_EQ(t.rfind(older_name + "-", 0), 0u) << t;
+    EXPECT_EQ(t.size(), older_name.size() + 13) << t;
+  }
+  // The planted links stay where they were planted: they are not ours to remove.
+  EXPECT_TRUE(fs::is_symlink(older_name));
+  EXPECT_TRUE(fs::is_symlink(PlantingCalls::tried[0]));
+}
+
+// While its bytes are written the temporary is readable by no more users than the
+// file it replaces: 0600 whatever that file's mode, which it takes only before the
+// rename; a new file's temporary has the new file's mode from the start.
+struct ModeWatch {
+  static inline std::vector<unsigned> modes;  // of the temporary at each write
+  static inline const quorvane::platform::DurableWriteCalls calls = [] {
+    quorvane::platform::DurableWriteCalls c = quorvane::platform::system_durable_write_calls();
+    c.write = [](int fd, const char* data, size_t n) {
+      struct stat st;
+      modes.push_back(fstat(fd, &st) == 0 ? unsigned(st.st_mode & 07777) : 01000u);
+      return quorvane::platform::system_durable_write_calls().write(fd, data, std::min<size_t>(n, 4));
+    };
+    return c;
+  }();
+};
+
+TEST(AtomicWrite, TheTemporaryIsNoMoreReadableThanTheFileWhileItIsWritten) {
+  ScratchFolder dir;
+  const mode_t old_mask = umask(022);
+  const struct {
+    const char* name;
+    int old_mode;  // -1: no file yet
+    unsigned while_written, after;
+  } cases[] = {
+      {"private.qvd", 0600, 0600, 0600},
+      {"shared.qvd", 0644, 0600, 0644},
+      {"group.qvd", 0640, 0600, 0640},
+      {"read-only.qvd", 0444, 0600, 0444},
+      {"new.qvd", -1, 0644, 0644},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = dir.file(c.name);
+    if (c.old_mode >= 0) {
+      dir.write(c.name, "old");
+      chmod(path.c_str(), mode_t(c.old_mode));
+    }
+    ModeWatch::modes.clear();
+    quorvane::platform::set_durable_write_calls(&ModeWatch::calls);
+    const bool saved = quorvane::platform::write_file_atomic(path, "a private document");
+    quorvane::platform::set_durable_write_calls(nullptr);
+    ASSERT_TRUE(saved);
+    ASSERT_GT(ModeWatch::modes.size(), 1u);  // written in pieces
+    for (unsigned m : ModeWatch::modes) EXPECT_EQ(m, c.while_written);
+    struct stat st;
+    ASSERT_EQ(stat(path.c_str(), &st), 0);
+    EXPECT_EQ(unsigned(st.st_mode & 07777), c.after);
+    EXPECT_EQ(dir.read(c.name), "a private document");
+  }
+  umask(old_mask);
 }
 
 }  // namespace

@@ -53,4 +53,45 @@ TEST(ImageDecode, ThePictureFormatsDecodeAndOthersAreRefused) {
   }
 }
 
+// A PNG that is only a header claiming w x h pixels (no pixel data).
+std::vector<unsigned char> png_header(uint32_t w, uint32_t h) {
+  std::vector<unsigned char> bytes = picture("16384x16384-header.png");
+  for (int k = 0; k < 4; ++k) {
+    bytes[size_t(16 + k)] = static_cast<unsigned char>(w >> (24 - 8 * k));
+    bytes[size_t(20 + k)] = static_cast<unsigned char>(h >> (24 - 8 * k));
+  }
+  return bytes;
+}
+
+// A picture's size comes from its header, with the decoder's limits: what it
+// claims is checked before a pixel is decoded (a 12000 x 12000 picture took
+// 1.25 GB), and 8192 x 8192 is the most pixels taken.
+TEST(ImageDecode, SizesFromTheHeaderWithTheDecodersLimits) {
+  struct Case {
+    std::vector<unsigned char> bytes;
+    int largest_side;
+    bool ok;
+  } cases[] = {
+      {picture("red-blue.png"), 16384, true},   {png_header(8192, 8192), 16384, true},
+      {png_header(16384, 4096), 16384, true},   {png_header(8193, 8192), 16384, false},
+      {png_header(12000, 12000), 16384, false}, {png_header(16385, 10), 16384, false},
+      {png_header(5000, 10), 4096, false},      {picture("red-blue.tga"), 16384, false},
+  };
+  for (const Case& c : cases) {
+    int w = -1, h = -1;
+    EXPECT_EQ(quorvane::image_dimensions(c.bytes.data(), c.bytes.size(), c.largest_side, w, h), c.ok);
+    if (!c.ok) {
+      EXPECT_EQ(std::pair(w, h), std::pair(0, 0));
+      continue;
+    }
+    EXPECT_EQ(uint32_t(w), uint32_t(c.bytes[18]) << 8 | c.bytes[19]);
+  }
+  // A header allowed by its size is no picture: decoding it fails, emptied.
+  const std::vector<unsigned char> header = png_header(8192, 8192);
+  int w = -1, h = -1;
+  std::vector<unsigned char> px = {1};
+  EXPECT_FALSE(quorvane::decode_image_rgba(header.data(), header.size(), 16384, w, h, px));
+  EXPECT_TRUE(px.empty());
+}
+
 }  // namespace

@@ -375,10 +375,14 @@ std::vector<int32_t> ring_walk(const std::vector<std::pair<int32_t, int32_t>>& e
 void convert_fragment(const XmlNode& node, Sheet& sheet, Ctx& ctx) {
   FragmentReader fr{sheet, ctx, {}, {}, {}, {}, {}, {}};
   fr.handle_fragment_children(node, 0);
-  if (fr.nodes.empty()) {
+  // Nothing to place, or more atoms than the editor takes in one structure or in
+  // one read.
+  const int64_t atoms = int64_t(fr.nodes.size());
+  if (atoms == 0 || atoms > kMaxCdxmlFragmentAtoms || ctx.atoms + atoms > kMaxCdxmlAtoms) {
     ctx.count(&CdxmlImportReport::unsupported_skipped);
     return;
   }
+  ctx.atoms += atoms;
   double min_x = 0, min_y = 0;
   bool any_x = false;
   for (const NodeRecord& r : fr.nodes) {
@@ -395,7 +399,7 @@ void convert_fragment(const XmlNode& node, Sheet& sheet, Ctx& ctx) {
   pf.z = attribute_z(node);
 
   Style& st = pf.style;
-  const double label_size = attribute_number(node, "LabelSize", ctx.label_size);
+  const double label_size = std::min(attribute_number(node, "LabelSize", ctx.label_size), kMaxTextPt);
   if (label_size > 0) st.font_size = f32(label_size / L * st.bond_length);
   const int label_font = int_attr(node, "LabelFont", ctx.label_font);
   if (auto it = ctx.fonts.find(label_font); it != ctx.fonts.end() && !it->second.empty())
@@ -584,18 +588,36 @@ void convert_fragment(const XmlNode& node, Sheet& sheet, Ctx& ctx) {
 
   // A fragment without a drawing (no node has a position, or all share one) is
   // laid out, its box's corner where the drawing's would be; without any
-  // position that is the page margin of placed structures.
+  // position that is the page margin of placed structures. A caller that lays
+  // out off the frame is left the layout.
   if (classify_drawn_coordinates(g) != DrawnCoordinates::usable) {
-    layout_2d(g, 1.0f);
-    float x0, y0, x1, y1;
-    g.bounding_box(x0, y0, x1, y1);
-    for (int32_t a : g.atom_slots()) g.atoms[size_t(a)].x -= x0, g.atoms[size_t(a)].y -= y0;
     if (!any_x) pf.x = pf.y = 15;
+    if (ctx.report && ctx.report->leave_layouts) {
+      ctx.report->unlaid.push_back({ctx.page_index, int32_t(sheet.objects.size())});
+      sheet.objects.emplace_back(std::move(pf));
+      ctx.count(&CdxmlImportReport::fragments);
+      return;
+    }
+    layout_2d(g, 1.0f);
+    finish_cdxml_layout(g);
+  } else {
+    g.perceive_missing_stereo();
+    perceive_double_bond_marks(g);
   }
-  g.perceive_missing_stereo();
-  perceive_double_bond_marks(g);
   sheet.objects.emplace_back(std::move(pf));
   ctx.count(&CdxmlImportReport::fragments);
 }
 
 }  // namespace quorvane::cdxml_in
+
+namespace quorvane {
+
+void finish_cdxml_layout(MoleculeGraph& g) {
+  float x0, y0, x1, y1;
+  g.bounding_box(x0, y0, x1, y1);
+  for (int32_t a : g.atom_slots()) g.atoms[size_t(a)].x -= x0, g.atoms[size_t(a)].y -= y0;
+  g.perceive_missing_stereo();
+  perceive_double_bond_marks(g);
+}
+
+}  // namespace quorvane

@@ -215,7 +215,7 @@ void read_root_settings(const XmlNode& root, Ctx& ctx) {
   ctx.bond_spacing = attribute_number(root, "BondSpacing", -1);
   const std::string_view* creator = find_attribute(root, "CreationProgram");
   if (!creator || *creator != "Quorvane") {
-    ctx.label_size = attribute_number(root, "LabelSize", 0);
+    ctx.label_size = std::min(attribute_number(root, "LabelSize", 0), kMaxTextPt);
     const double font = attribute_number(root, "LabelFont", -1);
     const double face = attribute_number(root, "LabelFace", -1);
     ctx.label_font = std::isfinite(font) ? int(std::clamp(font, -2e9, 2e9)) : -1;
@@ -255,9 +255,10 @@ void begin_page(const XmlNode& page, Sheet& sheet, Ctx& ctx) {
       }
     }
   }
+  // A box of no extent keeps the default page's; none grows past the largest page.
   sheet.size = PAGE_CUSTOM;
-  sheet.page_width = f32((r - l) * kPtToMm);
-  sheet.page_height = f32((b - t) * kPtToMm);
+  sheet.page_width = float(std::min(r - l > 0 ? (r - l) * kPtToMm : 720 * kPtToMm, double(kMaxPageMm)));
+  sheet.page_height = float(std::min(b - t > 0 ? (b - t) * kPtToMm : 540 * kPtToMm, double(kMaxPageMm)));
   ctx.origin_x = l;
   ctx.origin_y = t;
   ctx.graphic_index.clear();
@@ -270,6 +271,7 @@ void end_page(Sheet& sheet, std::vector<Sheet>& sheets, Ctx& ctx) {
   pair_brackets(sheet, ctx);
   sheets.push_back(std::move(sheet));
   ctx.count(&CdxmlImportReport::pages);
+  ++ctx.page_index;
 }
 
 void trace_parse(bool parsed, std::string_view root, size_t children, const xmlt::XmlReader& reader,

@@ -8,10 +8,24 @@
 #include <iosfwd>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/document_records.h"
 
 namespace quorvane {
+
+// The most atoms one fragment may bring (as many as a SMILES may: a layout of that
+// size takes seconds) and one read may bring in all (the 5,000 structures of a
+// large sample sheet hold some 82,000). A fragment past either is skipped and
+// counted as unsupported.
+inline constexpr int32_t kMaxCdxmlFragmentAtoms = 10000;
+inline constexpr int64_t kMaxCdxmlAtoms = 100000;
+
+// A fragment of a read document: its sheet and its place in the sheet's objects.
+struct CdxmlFragmentAt {
+  int32_t sheet = 0;
+  int32_t object = 0;
+};
 
 struct CdxmlImportReport {
   int32_t pages = 0;
@@ -23,9 +37,20 @@ struct CdxmlImportReport {
   int32_t unsupported_skipped = 0;
   int32_t unknown_ignored = 0;
 
+  // Set by a caller that lays structures out off the frame: the fragments without
+  // a drawing are then not laid out by the reader but listed in `unlaid`, each
+  // for the caller to lay out (layout_2d, bond length 1) and hand to
+  // finish_cdxml_layout.
+  bool leave_layouts = false;
+  std::vector<CdxmlFragmentAt> unlaid;
+
   // "1 page(s), 2 fragment(s), ..." with the non-zero extra counters after "  |  ".
   std::string summary() const;
 };
+
+// What the reader does to a fragment's graph after laying it out: the drawing's
+// box moved to the origin and the stereo marks perceived from the new drawing.
+void finish_cdxml_layout(MoleculeGraph& graph);
 
 // True when at least one page was read; then the document's sheets are replaced,
 // its active sheet is 0 and its next object id 1. On false it is left as it was.

@@ -10,6 +10,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "core/checked_numbers.h"
 #include "core/document_records.h"
 #include "document/qvd_syntax.h"
 #include "formats/cdxml/cdxml_reader.h"
@@ -21,12 +22,16 @@ using xmlt::XmlNode;
 
 inline constexpr double kPtToMm = 0.35277777777777775;
 
-// Positions and sizes from a file as floats: values past the float range are
-// clamped so that no conversion overflows.
+// Positions and sizes from a file as floats, bounded to a sheet's reach (a
+// kilometre either way): a value beyond it is clamped to it, so that nothing made
+// from the file overflows and the canvas, the page scenes and the writers see only
+// numbers a page can hold.
 inline float f32(double v) {
-  if (!(v >= -3.0e38)) return v != v ? v : -3.0e38f;
-  return v > 3.0e38 ? 3.0e38f : float(v);
+  if (!(v >= -kMaxSheetMm)) return v != v ? 0.0f : float(-kMaxSheetMm);
+  return v > kMaxSheetMm ? float(kMaxSheetMm) : float(v);
 }
+// The largest text or label size in points: as tall as the largest page.
+inline constexpr double kMaxTextPt = double(kMaxPageMm) / kPtToMm;
 
 struct Ctx {
   CdxmlImportReport* report = nullptr;
@@ -44,6 +49,8 @@ struct Ctx {
   std::set<std::string, std::less<>> complete_arrows;
   std::set<std::string, std::less<>> superseding_ids;
   std::vector<std::vector<std::string>> bracket_groups;
+  int32_t page_index = 0;  // of the page being read, counted from 0
+  int64_t atoms = 0;       // in the fragments placed so far
 
   double mm_x(double x_pt) const { return (x_pt - origin_x) * kPtToMm; }
   double mm_y(double y_pt) const { return (y_pt - origin_y) * kPtToMm; }

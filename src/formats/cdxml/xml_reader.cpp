@@ -101,6 +101,9 @@ void append_decoded(std::string& out, std::string_view s) {
   }
 }
 
+// Byte-wise ascending names (string_view compares its bytes as unsigned char).
+bool name_before(const XmlAttr& a, const XmlAttr& b) { return a.name < b.name; }
+
 bool needs_decoding(std::string_view s) { return std::memchr(s.data(), '&', s.size()) != nullptr; }
 
 // Contiguous runs of T in blocks that never move; rewinding reuses them.
@@ -196,11 +199,9 @@ struct XmlReader::TextBuilder {
 };
 
 const XmlAttr* XmlAttrs::find(std::string_view name) const {
-  for (const XmlAttr& a : *this)
-    if (a.name.size() == name.size() && !name.empty() && a.name[0] == name[0] &&
-        std::memcmp(a.name.data(), name.data(), name.size()) == 0)
-      return &a;
-  return end();
+  if (name.empty()) return end();
+  const XmlAttr* a = std::lower_bound(begin(), end(), XmlAttr{name, {}}, name_before);
+  return a != end() && a->name == name ? a : end();
 }
 
 std::string_view XmlAttrs::at(std::string_view name) const {
@@ -391,18 +392,10 @@ int XmlReader::read_start_tag(XmlNode& node, int depth) {
     }
     attrs.push_back(XmlAttr{name, value});
   }
-  // Ascending names, the last of a repeated name kept (a stable insertion sort:
-  // tags have a handful of attributes).
+  // Ascending names, the last of a repeated name kept: a stable sort, so repeats
+  // stay in document order (a tag may hold any number of attributes).
   if (attrs.size() > 1) {
-    auto before = [](std::string_view a, std::string_view b) {
-      return a[0] != b[0] ? static_cast<unsigned char>(a[0]) < static_cast<unsigned char>(b[0]) : a < b;
-    };
-    for (size_t i = 1; i < attrs.size(); ++i) {
-      const XmlAttr a = attrs[i];
-      size_t j = i;
-      for (; j > 0 && before(a.name, attrs[j - 1].name); --j) attrs[j] = attrs[j - 1];
-      attrs[j] = a;
-    }
+    std::stable_sort(attrs.begin(), attrs.end(), name_before);
     size_t out = 0;
     for (size_t i = 0; i < attrs.size(); ++i) {
       if (i + 1 < attrs.size() && attrs[i + 1].name == attrs[i].name) continue;

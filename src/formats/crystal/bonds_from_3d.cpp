@@ -6,6 +6,7 @@
 #include <unordered_map>
 
 #include "core/env_switch.h"
+#include "core/union_find.h"
 #include "formats/crystal/number_text.h"
 #include "formats/crystal/xyz_radius_table.h"
 #include "layout2d/bond_lengths.h"
@@ -218,6 +219,24 @@ MoleculeGraph perceive_bonds_from_3d(const XyzFrame& frame, Bonds3dReport* repor
     }
   }
   return g;
+}
+
+std::string ring_network_refusal(const MoleculeGraph& graph) {
+  std::vector<int32_t> parent(size_t(graph.atom_slot_count));
+  for (size_t a = 0; a < parent.size(); ++a) parent[a] = int32_t(a);
+  for (int32_t b : graph.bond_slots()) {
+    const int32_t r1 = union_find_root(parent, graph.bonds[size_t(b)].atom1);
+    const int32_t r2 = union_find_root(parent, graph.bonds[size_t(b)].atom2);
+    if (r1 != r2) parent[size_t(r1)] = r2;
+  }
+  // Per part: bonds - atoms + 1, counted at its root.
+  std::vector<int64_t> rings(parent.size(), 1);
+  for (int32_t a : graph.atom_slots()) --rings[size_t(union_find_root(parent, a))];
+  for (int32_t b : graph.bond_slots()) ++rings[size_t(union_find_root(parent, graph.bonds[size_t(b)].atom1))];
+  const int64_t most = rings.empty() ? 0 : *std::max_element(rings.begin(), rings.end());
+  if (most <= kMaxRingNetworkRings) return {};
+  return "a ring network of " + std::to_string(most) + " rings (at most " + std::to_string(kMaxRingNetworkRings) +
+         " are perceived in one structure)";
 }
 
 }  // namespace quorvane

@@ -2,6 +2,7 @@
 // of an XYZ frame or a crystal are bonded, and the graph built from a frame.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -31,5 +32,15 @@ struct Bonds3dReport {
 MoleculeGraph perceive_bonds_from_3d(const XyzFrame& frame, Bonds3dReport* report = nullptr);
 // What an import report adds about atoms too close together ("" for none).
 std::string coordinates_note(const Bonds3dReport& report);
+
+// The most independent rings one connected structure read from 3D coordinates
+// may hold: ring perception of a larger ring network (a lattice of thousands of
+// atoms) runs past its budget only after seconds, so such a structure is refused
+// before it. Cages, frameworks and grids of some hundred atoms stay well within.
+inline constexpr int64_t kMaxRingNetworkRings = 2000;
+// "" when every connected part of the graph holds at most kMaxRingNetworkRings
+// rings (bonds - atoms + 1), else "a ring network of 37744 rings (at most 2000
+// are perceived in one structure)".
+std::string ring_network_refusal(const MoleculeGraph& graph);
 
 }  // namespace quorvane

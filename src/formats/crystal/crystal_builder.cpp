@@ -233,7 +233,10 @@ class Builder {
     return dropped;
   }
 
-  void find_bonds() {
+  // False, with the crowded image in `crowded`, as soon as an image has more than
+  // kMaxCrystalNeighbours neighbours: overlapping sites would otherwise make
+  // bonds (and rings) by the million.
+  bool find_bonds(int& crowded) {
     adjacency.assign(images.size(), {});
     const PeriodicBins near = bins();
     std::vector<int> around;
@@ -245,8 +248,14 @@ class Builder {
         if (!(bond_cutoff_3d(images[i].element, images[size_t(j)].element) > m.distance)) continue;
         adjacency[i].push_back({j, m.shift});
         adjacency[size_t(j)].push_back({int(i), {-m.shift[0], -m.shift[1], -m.shift[2]}});
+        for (size_t k : {i, size_t(j)})
+          if (adjacency[k].size() > size_t(kMaxCrystalNeighbours)) {
+            crowded = int(k);
+            return false;
+          }
       }
     }
+    return true;
   }
 
   void detach_hydrogens_from_metals() {
@@ -573,7 +582,11 @@ bool build_crystal(const CifBlock& block, XyzFrame& frame, CrystalReport* report
   }
   out.dropped += b.resolve_negative_groups();
   out.dropped += b.resolve_partial_hydrogens();
-  b.find_bonds();
+  if (int crowded = -1; !b.find_bonds(crowded)) {
+    error = "atoms overlap: site " + block.sites[size_t(b.images[size_t(crowded)].site)].label +
+            " is within bonding distance of more than " + std::to_string(kMaxCrystalNeighbours) + " atoms";
+    return false;
+  }
   b.detach_hydrogens_from_metals();
   const int molecules = b.assemble_molecules();
 

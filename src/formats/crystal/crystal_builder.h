@@ -57,8 +57,17 @@ double wrap_fraction(double x);
 MinImage min_image_distance(const CellMatrix& cell, double dx, double dy, double dz);
 
 // Limits that keep a hostile or huge file from exhausting memory or time.
+// A hundred thousand atoms hold 27 cells of the largest framework cells; more would
+// make a structure (ten times the largest SMILES the editor takes) whose every
+// perception runs for seconds.
 inline constexpr long kMaxCrystalImages = 2000000;
-inline constexpr long kMaxCrystalOutputAtoms = 2000000;
+inline constexpr long kMaxCrystalOutputAtoms = 100000;
+// An atom within bonding distance of more atoms than this is no structure but
+// overlapping sites (a cell packed denser than any solid, a copy of every site
+// on one point): the build is refused before the bonds fill the memory. The most
+// crowded real atoms, large cations and close-packed metals, have twelve to
+// sixteen neighbours.
+inline constexpr int kMaxCrystalNeighbours = 24;
 
 // False with the reason in `error` (frame without atoms, report untouched).
 bool build_crystal(const CifBlock& block, XyzFrame& frame, CrystalReport* report,

@@ -37,6 +37,11 @@ CrystalBlockLoad crystal_block_report(const std::vector<CifBlock>& blocks, int i
   }
   Bonds3dReport placement;
   out.graph = perceive_bonds_from_3d(frame, &placement);
+  if (const std::string network = ring_network_refusal(out.graph); !network.empty()) {
+    out.report = "ERROR: data_" + block.name + ": " + network;
+    out.graph = MoleculeGraph{};
+    return out;
+  }
   out.bonds = perceive_crystal_bonds(out.graph);
   out.stereo = crystal_stereo_from_3d(out.graph);
   out.conformer.label = block.name;
@@ -131,6 +136,10 @@ CrystalDrawing crystal_molecules_for_drawing(const std::vector<CifBlock>& blocks
     return out;
   }
   MoleculeGraph crystal = perceive_bonds_from_3d(frame);
+  if (const std::string network = ring_network_refusal(crystal); !network.empty()) {
+    out.report = "ERROR: " + network;
+    return out;
+  }
   perceive_crystal_bonds(crystal);
   CrystalDrawOptions options;
   options.network_atoms = &built.network_atoms;

@@ -78,9 +78,7 @@ bool read_zip(std::string_view archive, std::vector<ZipEntry>& entries, std::str
   }
   if (cd_offset > n) return set_error_text(error, "central directory offset past end of file");
 
-  // Entries may share their data, so what the archive can make us hold is
-  // bounded over all entries together: 64 times its size, at least 512 MiB.
-  uint64_t budget = std::max<uint64_t>(kInflateCap, 64 * n);
+  uint64_t budget = zip_content_budget(n);
   uint64_t pos = cd_offset;
   // Each header takes at least 46 bytes, so a huge claimed count ends at the
   // first header that runs out.
@@ -122,9 +120,15 @@ bool read_zip(std::string_view archive, std::vector<ZipEntry>& entries, std::str
       } else {
         // A size beyond what size_t holds can never be met: let the decoder's cap fail it.
         const size_t expected = usize > kInflateCap ? kInflateCap + 1 : size_t(usize);
+        const size_t cap = size_t(std::min<uint64_t>(budget, kInflateCap));
         if (!inflate_raw(reinterpret_cast<const uint8_t*>(e.stored.data()), e.stored.size(), e.data, expected,
-                         size_t(std::min<uint64_t>(budget, kInflateCap))))
-          return set_error_text(error, "could not inflate " + e.name);
+                         cap)) {
+          // Stopped by the budget, not by the entry's own size or a broken stream:
+          // the decoder stops short of a cap by less than one match or stored block.
+          const bool over = (expected == 0 || cap < expected) && e.data.size() + 65536 > cap;
+          std::string().swap(e.data);
+          return set_error_text(error, (over ? "archive content beyond the size limit at " : "could not inflate ") + e.name);
+        }
         budget -= e.data.size();
       }
       if (crc32_update(reinterpret_cast<const uint8_t*>(e.data.data()), e.data.size(), 0) != e.crc32)
@@ -134,6 +138,11 @@ bool read_zip(std::string_view archive, std::vector<ZipEntry>& entries, std::str
     pos += header_len;
   }
   return true;
+}
+
+uint64_t zip_content_budget(uint64_t archive_size) {
+  constexpr uint64_t kFloor = uint64_t(64) << 20, kCeiling = uint64_t(1) << 30;
+  return std::clamp<uint64_t>(archive_size > kCeiling / 64 ? kCeiling : 64 * archive_size, kFloor, kCeiling);
 }
 
 int find_zip_entry(const std::vector<ZipEntry>& entries, std::string_view name) {

@@ -27,6 +27,12 @@ struct ZipEntry {
 // says why; `error` is left alone on success.
 bool read_zip(std::string_view archive, std::vector<ZipEntry>& entries, std::string* error = nullptr);
 
+// What a read may hold of an archive's contents, over all its entries together
+// (entries may share their data; a stored entry counts twice): 64 times the
+// archive's size, at least 64 MiB and at most 1 GiB. A deflated entry that would
+// inflate past what is left fails the read as soon as it gets there.
+uint64_t zip_content_budget(uint64_t archive_size);
+
 // The index of the first entry named exactly `name`, or -1.
 int find_zip_entry(const std::vector<ZipEntry>& entries, std::string_view name);
 

@@ -80,7 +80,7 @@ bool drawing_sheet_box(AppState& app, ObjectBounds& box) {
       b = {t->x, t->y, t->x + t->w, t->y + t->h, true};
     } else {
       ObjectBox ob;
-      if (!object_box(app, o.id(), ob)) continue;
+      if (!object_box(app, o, ob)) continue;
       b = ob;
     }
     merge_box(box, b);

@@ -49,10 +49,10 @@ void paint_sheet_arrows(CanvasFrame& f) {
   if (!sheet) return;
   DrawListPainter painter(f.list);
   const ViewTransform t = sheet_transform(f);
-  for (int id : arrow_object_ids(app)) {
-    const SheetObject* o = sheet->object_by_id(id);
-    if (!o) continue;
-    const PlacedArrow& a = o->get<PlacedArrow>();
+  for (const SheetObject& o : sheet->objects) {
+    if (o.kind() != SheetObject::ARROW) continue;
+    const PlacedArrow& a = o.get<PlacedArrow>();
+    const int id = a.id;
     const bool selected = app.selection.current_arrow == id || app.selection.arrows.contains(id);
     const std::vector<VecPt> path = arrow_path_points(a, t);
     const float w = arrow_width_px(a.stroke, app.view.view_zoom);

@@ -144,7 +144,7 @@ StructurePick pick_structure_item(AppState& app, float x, float y, float atom_ra
                                       z > 0 ? atom_radius / z : atom_radius, ids);
   for (int32_t id : ids) {
     if (id == app.edited_fragment_id) continue;
-    const SheetObject* o = sheet->object_by_id(id);
+    const SheetObject* o = app.sheet_object_index.object_of(*sheet, id);
     const PlacedFragment* f = o ? o->as_fragment() : nullptr;
     if (!f) continue;
     const AtomBondPick p = pick_in_placed_structure(f->graph, z * f->x + app.view.view_pan.x, z * f->y + app.view.view_pan.y,

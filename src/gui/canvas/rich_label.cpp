@@ -10,6 +10,7 @@
 #include "depict/bond_strokes.h"
 #include "depict/rich_markup.h"
 #include "app/label_glyph_ink.h"
+#include "gui/canvas/long_text.h"
 
 namespace quorvane {
 
@@ -42,7 +43,7 @@ ImFont* ladder_face(const FaceLadder* ladder, float px) {
 
 ImVec2 face_text_size(ImFont* face, float px, const char* begin, const char* end) {
   if (!face || !begin) return ImVec2(0, 0);
-  return face->CalcTextSizeA(px, FLT_MAX, 0.0f, begin, end);
+  return kept_text_size(face, px, end ? std::string_view(begin, size_t(end - begin)) : std::string_view(begin));
 }
 
 ImVec2 measure_rich_text(const FaceLadder* ladder, float size, const char* text, bool chem, int flags,
@@ -52,7 +53,8 @@ ImVec2 measure_rich_text(const FaceLadder* ladder, float size, const char* text,
   float width_size = (flags & (32 | 64)) ? script_font_size(size, 1) : size;
   float w = 0;
   if (chem || has_rich_markup(text)) {
-    const std::vector<ChemRun> runs = styled_text_runs(text, chem);
+    const TextRuns kept(text, chem);
+    const std::vector<ChemRun>& runs = kept.runs();
     if (!styled(runs)) {
       w = face_text_size(ladder_face(ladder, width_size), width_size, text).x;
     } else {
@@ -83,16 +85,17 @@ void draw_rich_text(ImDrawList* list, const FaceLadder* ladder, float size, ImVe
   }
   float x = top_left.x;
   if (chem || has_rich_markup(text)) {
-    for (const ChemRun& r : styled_text_runs(text, chem)) {
+    const TextRuns kept(text, chem);
+    for (const ChemRun& r : kept.runs()) {
       const float px = run_size(size, r);
       ImFont* f = styled_run_face(ladder, r, flags, family, px);
-      list->AddText(f, px, ImVec2(x, top_left.y + script_baseline_offset(size, r.script)), run_colour(r, colour),
-                    r.text.c_str());
+      add_clipped_text(list, f, px, ImVec2(x, top_left.y + script_baseline_offset(size, r.script)),
+                       run_colour(r, colour), r.text.c_str());
       x += face_text_size(f, px, r.text.c_str()).x;
     }
   } else {
     ImFont* f = ladder_face(ladder, size);
-    list->AddText(f, size, top_left, colour, text);
+    add_clipped_text(list, f, size, top_left, colour, text);
     x += face_text_size(f, size, text).x;
   }
   const float t = std::max(0.045f * size, 1.0f);

@@ -159,8 +159,13 @@ bool selection_is_symbols_only(const AppState& app) {
 
 bool object_box(AppState& app, int id, ObjectBox& out) {
   const Sheet* sheet = active_sheet(app);
-  const SheetObject* o = sheet ? sheet->object_by_id(id) : nullptr;
-  if (!o) return false;
+  const SheetObject* o = sheet ? app.sheet_object_index.object_of(*sheet, id) : nullptr;
+  return o && object_box(app, *o, out);
+}
+
+bool object_box(AppState& app, const SheetObject& object, ObjectBox& out) {
+  const SheetObject* o = &object;
+  const int id = o->id();
   auto spanned = [&](float x, float y, float w, float h) {
     out = {std::min(x, x + w), std::min(y, y + h), std::max(x, x + w), std::max(y, y + h), true};
     return true;

@@ -60,6 +60,7 @@ const quorvane::PlacedGraphic* single_selected_graphic(const AppState& app);
 bool selection_is_symbols_only(const AppState& app);
 
 bool object_box(AppState& app, int id, ObjectBox& out);
+bool object_box(AppState& app, const quorvane::SheetObject& object, ObjectBox& out);
 bool objects_box(AppState& app, const std::vector<int>& ids, ObjectBox& out);
 // Atoms take the box of their positions grown by kAtomHandleGap screen pixels on
 // every side, so that no handle sits on an atom; objects their own boxes.

@@ -132,7 +132,7 @@ int object_at_screen_point(AppState& app, ImVec2 origin, float lx, float ly) {
   int hit = -1;
   for (int32_t id : ids) {
     if (id == app.edited_fragment_id) continue;
-    const SheetObject* o = sheet->object_by_id(id);
+    const SheetObject* o = app.sheet_object_index.object_of(*sheet, id);
     if (!o) continue;
     switch (o->kind()) {
       case SheetObject::FRAGMENT: {

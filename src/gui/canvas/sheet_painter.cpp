@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <set>
 
 #include "app/font_registry.h"
 #include "app/textures.h"
@@ -110,17 +111,34 @@ void paint_figure(AppState& app, ImDrawList* list, ImVec2 origin, const PlacedFi
 
 }  // namespace
 
-bool object_shows_selection(const AppState& app, int id) {
-  const Selection& s = app.selection;
-  if (s.current_object == id || s.objects.contains(id)) return true;
-  const Sheet* sheet = app.document.current_sheet();
-  if (!sheet) return false;
-  const int pair = graphic_pair_of(*sheet, id);
-  if (pair == 0) return false;
-  for (int other : graphic_ids_in_pair(*sheet, pair))
-    if (other != id && (s.current_object == other || s.objects.contains(other))) return true;
-  return false;
-}
+namespace {
+
+// Which objects show as selected: the selected ones, and the graphics paired with
+// a selected one (the two brackets of a pair). Found once per painting, so that a
+// sheet of many objects is not searched again for each.
+class SelectionShown {
+ public:
+  SelectionShown(const AppState& app, const Sheet& sheet, const SheetObjectGrid& index) : selection_(app.selection) {
+    auto add_pair = [&](int32_t id) {
+      const SheetObject* o = id > 0 ? index.object_of(sheet, id) : nullptr;
+      if (const PlacedGraphic* g = o ? o->as_graphic() : nullptr; g && g->pair != 0) pairs_.insert(g->pair);
+    };
+    add_pair(selection_.current_object);
+    for (int32_t id : selection_.objects) add_pair(id);
+  }
+  bool operator()(const SheetObject& o) const {
+    const int32_t id = o.id();
+    if (selection_.current_object == id || selection_.objects.contains(id)) return true;
+    const PlacedGraphic* g = o.as_graphic();
+    return g && g->pair != 0 && pairs_.contains(g->pair);
+  }
+
+ private:
+  const Selection& selection_;
+  std::set<int> pairs_;
+};
+
+}  // namespace
 
 void draw_scene_on_draw_list(ImDrawList* list, const VectorScene& scene, float scale,
                              const std::function<ImVec2(float, float)>& to_screen) {
@@ -202,6 +220,12 @@ void draw_sheet_page(AppState& app, ImVec2 origin, ImVec2 size, int pass) {
   const ImVec2 a = sheet_to_screen(app, origin, 0, 0);
   const ImVec2 b = sheet_to_screen(app, origin, sheet->page_width, sheet->page_height);
   const bool offscreen = app.export_frame.sheet_export_state == 1 && app.export_frame.sheet_export_offscreen;
+  // A page whose corners are no finite points (a size no reader gives, at an
+  // extreme zoom) is not drawn: Dear ImGui's rounded rectangles fail on one.
+  if (!std::isfinite(a.x) || !std::isfinite(a.y) || !std::isfinite(b.x) || !std::isfinite(b.y)) {
+    draw_sheet_object_list(app, origin, size, 0);
+    return;
+  }
   if (!offscreen) {
     const ImU32 alpha[3] = {0x16, 0x10, 0x0A};
     for (int i = 0; i < 3; ++i) {
@@ -234,6 +258,7 @@ void draw_sheet_object_list(AppState& app, ImVec2 origin, ImVec2 size, int pass)
     if (const auto it = index.id_to_entry.find(app.edited_fragment_id); it != index.id_to_entry.end())
       edited = &index.entries[size_t(it->second)];
   ImDrawList* list = ImGui::GetWindowDrawList();
+  const SelectionShown shows_selection(app, *sheet, index);
   for (int32_t id : ids) {
     if (id == app.edited_fragment_id) continue;
     bool above = false;
@@ -243,17 +268,17 @@ void draw_sheet_object_list(AppState& app, ImVec2 origin, ImVec2 size, int pass)
         above = edited->z < e.z || (edited->z == e.z && edited->index < e.index);
       }
     if (above != (pass == 1)) continue;
-    const int at = sheet->object_index(id);
-    if (at < 0) continue;
-    const SheetObject& o = sheet->objects[size_t(at)];
-    const bool selected = object_shows_selection(app, id);
+    SheetObject* found = index.object_of(*sheet, id);
+    if (!found) continue;
+    const SheetObject& o = *found;
+    const bool selected = shows_selection(o);
     switch (o.kind()) {
       case SheetObject::FRAGMENT: draw_fragment_readonly(app, list, origin, o.get<PlacedFragment>(), selected); break;
       case SheetObject::TEXT: paint_text(app, list, origin, o.get<PlacedText>(), selected); break;
       case SheetObject::GRAPHIC: paint_graphic(app, list, origin, o.get<PlacedGraphic>(), selected); break;
       case SheetObject::IMAGE: paint_image(app, list, origin, o.get<PlacedImage>(), selected); break;
       case SheetObject::STOICH_TABLE: {
-        PlacedStoichTable& t = sheet->objects[size_t(at)].get<PlacedStoichTable>();
+        PlacedStoichTable& t = found->get<PlacedStoichTable>();
         draw_stoich_table_on_canvas(app, origin, t);
         if (selected) frame_rect(list, sheet_to_screen(app, origin, t.x, t.y), sheet_to_screen(app, origin, t.x + t.w, t.y + t.h));
         break;

@@ -15,7 +15,6 @@ struct AppState;
 
 void draw_sheet_page(AppState& app, ImVec2 origin, ImVec2 size, int pass);
 void draw_sheet_object_list(AppState& app, ImVec2 origin, ImVec2 size, int pass);
-bool object_shows_selection(const AppState& app, int id);
 // The items of a scene mapped to the screen; scale is pixels per scene unit.
 void draw_scene_on_draw_list(ImDrawList* list, const quorvane::VectorScene& scene, float scale,
                              const std::function<ImVec2(float, float)>& to_screen);

@@ -11,6 +11,7 @@
 #include "depict/chem_label.h"
 #include "depict/label_tokens.h"
 #include "export/label_font.h"
+#include "gui/canvas/long_text.h"
 #include "gui/canvas/readonly_structure.h"
 #include "gui/canvas/rich_label.h"
 #include "gui/canvas/sheet_geometry.h"
@@ -56,10 +57,6 @@ ImU32 run_colour(const ChemRun& r, ImU32 colour) {
   return (colour & IM_COL32_A_MASK) | IM_COL32((v >> 16) & 0xFF, (v >> 8) & 0xFF, v & 0xFF, 0);
 }
 
-std::vector<std::vector<ChemRun>> block_lines(const std::string& markup, bool chem) {
-  return split_runs_into_lines(styled_text_runs(markup, chem));
-}
-
 float line_width(const std::vector<ChemRun>& line, const FaceLadder* ladder, float size, int flags, int family) {
   float w = 0;
   for (const ChemRun& r : line) {
@@ -99,7 +96,8 @@ std::string text_display_markup(const PlacedText& text, bool master_chem, const 
   // bounded.
   std::string shown = text.text;
   for (int pass = 0; pass < kFieldPasses; ++pass) {
-    if (!fields) break;
+    // Looked for first: a text without fields is not copied again.
+    if (!fields || shown.find("[[") == std::string::npos) break;
     std::string next = substitute_number_fields(*fields, shown);
     if (next == shown) break;
     shown = std::move(next);
@@ -130,7 +128,8 @@ void draw_text_block(ImDrawList* list, const FaceLadder* ladder, float size, ImV
   }
   const float thickness = std::max(0.045f * size, 1.0f);
   float y = anchor.y;
-  for (const std::vector<ChemRun>& line : block_lines(markup, chem)) {
+  const TextRuns runs(markup, chem);
+  for (const std::vector<ChemRun>& line : runs.lines()) {
     const float w = line_width(line, ladder, size, flags, family);
     const float x0 = anchor.x - (align == 1 ? w / 2 : align == 2 ? w : 0.0f);
     if (flags & 16) {
@@ -139,8 +138,8 @@ void draw_text_block(ImDrawList* list, const FaceLadder* ladder, float size, ImV
       for (const ChemRun& r : line) {
         const float px = run_px(size, r);
         ImFont* f = styled_run_face(ladder, r, flags, family, px);
-        list->AddText(f, px, ImVec2(x + d, y + d + script_baseline_offset(size, r.script)), IM_COL32(0, 0, 0, 0x6E),
-                      r.text.c_str());
+        add_clipped_text(list, f, px, ImVec2(x + d, y + d + script_baseline_offset(size, r.script)),
+                         IM_COL32(0, 0, 0, 0x6E), r.text.c_str());
         x += face_text_size(f, px, r.text.c_str()).x;
       }
     }
@@ -148,8 +147,8 @@ void draw_text_block(ImDrawList* list, const FaceLadder* ladder, float size, ImV
     for (const ChemRun& r : line) {
       const float px = run_px(size, r);
       ImFont* f = styled_run_face(ladder, r, flags, family, px);
-      list->AddText(f, px, ImVec2(x, y + script_baseline_offset(size, r.script)), run_colour(r, colour),
-                    r.text.c_str());
+      add_clipped_text(list, f, px, ImVec2(x, y + script_baseline_offset(size, r.script)), run_colour(r, colour),
+                       r.text.c_str());
       x += face_text_size(f, px, r.text.c_str()).x;
     }
     if (flags & 4) list->AddLine(ImVec2(x0, y + 0.92f * size), ImVec2(x, y + 0.92f * size), colour, thickness);
@@ -162,7 +161,8 @@ ImVec2 measure_text_block(const FaceLadder* ladder, float size, const std::strin
                           int family, float line_factor) {
   if (markup.find('\n') == std::string::npos) return measure_rich_text(ladder, size, markup.c_str(), chem, flags, family);
   const float run_size = (flags & (32 | 64)) ? script_font_size(size, 1) : size;
-  const std::vector<std::vector<ChemRun>> lines = block_lines(markup, chem);
+  const TextRuns runs(markup, chem);
+  const std::vector<std::vector<ChemRun>>& lines = runs.lines();
   float w = 0;
   for (const auto& line : lines) w = std::max(w, line_width(line, ladder, run_size, flags & ~(32 | 64), family));
   const float hg = face_text_size(ladder_face(ladder, size), size, "Hg").y;

@@ -308,8 +308,16 @@ bool import_xyz_into_editor(AppState& app, const std::string& path, std::string&
   const quorvane::XyzFrame& first = frames.front();
   const size_t n = first.atoms.size();
   quorvane::Bonds3dReport placement;
+  MoleculeGraph bonded = quorvane::perceive_bonds_from_3d(first, &placement);
+  // What would be loaded and perceived; an overlay of coordinates perceives nothing.
+  const std::string network = quorvane::ring_network_refusal(bonded);
+  auto refused = [&] {
+    report = "ERROR: " + path + ": " + network;
+    return false;
+  };
   if (frames.size() > 1) {
-    load_imported_graph(app, quorvane::perceive_bonds_from_3d(first, &placement));
+    if (!network.empty()) return refused();
+    load_imported_graph(app, std::move(bonded));
     std::vector<double> energy(frames.size(), kNaN);
     double reference = kNaN;
     for (size_t i = 0; i < frames.size(); ++i) {
@@ -388,7 +396,8 @@ bool import_xyz_into_editor(AppState& app, const std::string& path, std::string&
              "  (Regen 3D restores computed)";
     return true;
   }
-  load_imported_graph(app, quorvane::perceive_bonds_from_3d(first, &placement));
+  if (!network.empty()) return refused();
+  load_imported_graph(app, std::move(bonded));
   set_single_conformer(app, conformer_of(first));
   report = "imported " + std::to_string(n) + " atoms from " + path;
   if (first.dropped > 0) report += " (" + std::to_string(first.dropped) + " lone-pair dummies skipped)";

@@ -1,12 +1,14 @@
 #include "workspace/files/open_by_type.h"
 
 #include <fstream>
+#include <memory>
 
 #include "chem/smiles_reader.h"
 #include "formats/cdxml/cdx_transcode.h"
 #include "formats/cdxml/cdxml_reader.h"
 #include "formats/molfile/reaction_import.h"
 #include "formats/molfile/rxn_reader.h"
+#include "workspace/sheets/background_layout.h"
 #include "workspace/state/app_records.h"
 #include "workspace/state/command_guard.h"
 #include "workspace/files/crystal_commands.h"
@@ -21,9 +23,27 @@
 #include "workspace/state/status_line.h"
 #include "workspace/state/view_state.h"
 
-bool import_cdx_or_cdxml(AppState& app, const std::string& path) {
+namespace {
+
+bool load_imported_drawing(AppState& app, quorvane::Document&& doc, const std::string& path,
+                           const quorvane::CdxmlImportReport& report) {
+  if (!may_replace_document(app)) return false;
+  load_document(app, std::move(doc));
+  view_of(app).view_zoom = 0;
+  set_status(app, "imported " + path + ": " + report.summary(), 5);
+  return true;
+}
+
+quorvane::MoleculeGraph& fragment_graph(quorvane::Document& doc, const quorvane::CdxmlFragmentAt& at) {
+  return doc.sheets[size_t(at.sheet)].objects[size_t(at.object)].get<quorvane::PlacedFragment>().graph;
+}
+
+}  // namespace
+
+bool import_cdx_or_cdxml(AppState& app, const std::string& path, bool fit) {
   quorvane::Document doc;
   quorvane::CdxmlImportReport report;
+  report.leave_layouts = true;
   const bool cdx = quorvane::file_extension_lower(path) == "cdx";
   const bool ok = cdx ? quorvane::import_cdx_file(path, doc, &report)
                       : quorvane::read_cdxml_file(path, doc, &report);
@@ -32,10 +52,26 @@ bool import_cdx_or_cdxml(AppState& app, const std::string& path) {
                4);
     return false;
   }
-  if (!may_replace_document(app)) return false;
-  load_document(app, std::move(doc));
-  view_of(app).view_zoom = 0;
-  set_status(app, "imported " + path + ": " + report.summary(), 5);
+  if (report.unlaid.empty()) {
+    if (!load_imported_drawing(app, std::move(doc), path, report)) return false;
+    if (fit) view_of(app).fit_drawing_request = true;
+    return true;
+  }
+  // Structures without coordinates are laid out off the frame; the drawing
+  // replaces the document once they are all placed.
+  std::vector<quorvane::MoleculeGraph> graphs;
+  for (const quorvane::CdxmlFragmentAt& at : report.unlaid) graphs.push_back(std::move(fragment_graph(doc, at)));
+  auto held = std::make_shared<quorvane::Document>(std::move(doc));
+  lay_out_all_then(app, std::move(graphs), "the structures of " + path,
+                   [held, report, path, fit](AppState& a, std::vector<quorvane::MoleculeGraph>&& laid) {
+                     for (size_t i = 0; i < laid.size() && i < report.unlaid.size(); ++i) {
+                       quorvane::MoleculeGraph& g = fragment_graph(*held, report.unlaid[i]);
+                       g = std::move(laid[i]);
+                       quorvane::finish_cdxml_layout(g);
+                     }
+                     if (load_imported_drawing(a, std::move(*held), path, report) && fit)
+                       view_of(a).fit_drawing_request = true;
+                   });
   return true;
 }
 
@@ -90,9 +126,7 @@ void open_xyz(AppState& app, const std::string& path) {
   if (ok) view_of(app).fit_drawing_request = true;
 }
 
-void open_cdx_drawing(AppState& app, const std::string& path) {
-  if (import_cdx_or_cdxml(app, path)) view_of(app).fit_drawing_request = true;
-}
+void open_cdx_drawing(AppState& app, const std::string& path) { import_cdx_or_cdxml(app, path, true); }
 
 void open_reactions_file(AppState& app, const std::string& path) {
   import_reactions_file(app, path);

@@ -13,8 +13,11 @@ struct AppState;
 void open_files_by_type(AppState& app, const std::vector<std::string>& paths);
 // An RXN or RDF file as the new document, one sheet per reaction.
 void import_reactions_file(AppState& app, const std::string& path);
-// A CDX (by the ".cdx" extension) or CDXML drawing as the document.
-bool import_cdx_or_cdxml(AppState& app, const std::string& path);
+// A CDX (by the ".cdx" extension) or CDXML drawing as the document, fitted into
+// the view when `fit`. Its structures without coordinates are laid out off the
+// frame first, and the drawing replaces the document on the frame that finds them
+// done; true when it was loaded or is being laid out.
+bool import_cdx_or_cdxml(AppState& app, const std::string& path, bool fit = false);
 // The first line of a text file as SMILES, placed on the active sheet.
 void import_smiles_text_file(AppState& app, const std::string& path);
 // The readers of the file types that report through report_import or the status line.

@@ -9,13 +9,14 @@
 #include "workspace/state/app_records.h"
 #include "workspace/state/status_line.h"
 
-// One layout on its worker. The worker owns a reference too, so a job whose
-// program state is gone (or that a newer job replaced) finishes harmlessly.
+// One layout job on its worker: its graphs, laid out one after the other. The
+// worker owns a reference too, so a job whose program state is gone (or that a
+// newer job replaced) finishes harmlessly.
 struct BackgroundLayout {
-  quorvane::MoleculeGraph graph;
-  int atoms = 0;  // the graph's, read by the frame while the worker has the graph
+  std::vector<quorvane::MoleculeGraph> graphs;
+  int atoms = 0;  // the graphs', read by the frame while the worker has them
   std::string what;
-  LaidOut then;
+  AllLaidOut then;
   std::chrono::steady_clock::time_point started;
   std::atomic<bool> done{false};
 };
@@ -33,6 +34,35 @@ bool layout_goes_off_frame(const quorvane::MoleculeGraph& graph) {
   return graph.live_atom_count > quorvane::kLongLayoutAtoms;
 }
 
+namespace {
+
+void start_layout(AppState& app, std::vector<quorvane::MoleculeGraph> graphs, const std::string& what,
+                  AllLaidOut then) {
+  auto job = std::make_shared<BackgroundLayout>();
+  job->graphs = std::move(graphs);
+  for (const quorvane::MoleculeGraph& g : job->graphs) job->atoms += g.live_atom_count;
+  job->what = what;
+  job->then = std::move(then);
+  job->started = std::chrono::steady_clock::now();
+  background_layout_of(app) = job;
+  std::thread([job] {
+    for (quorvane::MoleculeGraph& g : job->graphs) {
+      try {
+        quorvane::layout_2d(g, 1.0f);
+      } catch (...) {
+        // The graph goes on as the layout left it: what is not placed is placed on
+        // the frame (the continuation's own checks).
+      }
+    }
+    job->done.store(true, std::memory_order_release);
+  }).detach();
+  // The progress line shows at once; the result joins on a later frame even when
+  // the worker is already done, so the caller sees one behaviour whatever the speed.
+  show_layout_progress(app, *job);
+}
+
+}  // namespace
+
 bool lay_out_then(AppState& app, quorvane::MoleculeGraph graph, const std::string& what,
                   LaidOut then) {
   if (!layout_goes_off_frame(graph)) {
@@ -40,26 +70,18 @@ bool lay_out_then(AppState& app, quorvane::MoleculeGraph graph, const std::strin
     then(app, std::move(graph));
     return true;
   }
-  auto job = std::make_shared<BackgroundLayout>();
-  job->graph = std::move(graph);
-  job->atoms = job->graph.live_atom_count;
-  job->what = what;
-  job->then = std::move(then);
-  job->started = std::chrono::steady_clock::now();
-  background_layout_of(app) = job;
-  std::thread([job] {
-    try {
-      quorvane::layout_2d(job->graph, 1.0f);
-    } catch (...) {
-      // The graph goes on as the layout left it: what is not placed is placed on
-      // the frame (the continuation's own checks).
-    }
-    job->done.store(true, std::memory_order_release);
-  }).detach();
-  // The progress line shows at once; the result joins on a later frame even when
-  // the worker is already done, so the caller sees one behaviour whatever the speed.
-  show_layout_progress(app, *job);
+  std::vector<quorvane::MoleculeGraph> one;
+  one.push_back(std::move(graph));
+  start_layout(app, std::move(one), what,
+               [then = std::move(then)](AppState& a, std::vector<quorvane::MoleculeGraph>&& laid) {
+                 then(a, std::move(laid.front()));
+               });
   return false;
+}
+
+void lay_out_all_then(AppState& app, std::vector<quorvane::MoleculeGraph> graphs, const std::string& what,
+                      AllLaidOut then) {
+  start_layout(app, std::move(graphs), what, std::move(then));
 }
 
 bool pump_background_layout(AppState& app) {
@@ -70,7 +92,7 @@ bool pump_background_layout(AppState& app) {
     return true;
   }
   background_layout_of(app).reset();
-  job->then(app, std::move(job->graph));
+  job->then(app, std::move(job->graphs));
   return false;
 }
 

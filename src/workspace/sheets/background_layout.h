@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "core/graph.h"
 
@@ -27,6 +28,17 @@ bool layout_goes_off_frame(const quorvane::MoleculeGraph& graph);
 // when `then` has run already.
 bool lay_out_then(AppState& app, quorvane::MoleculeGraph graph, const std::string& what,
                   LaidOut then);
+
+// What happens with several laid-out graphs, in the order they were given.
+using AllLaidOut = std::function<void(AppState& app, std::vector<quorvane::MoleculeGraph>&& graphs)>;
+
+// Lays the graphs out one after the other on the worker (layout_2d, bond length
+// 1), however small they are, and hands them all to `then` from
+// pump_background_layout: a drawing of many structures without coordinates is
+// never laid out on the frame. `what` names them in the progress line. Replaces a
+// running layout as lay_out_then does.
+void lay_out_all_then(AppState& app, std::vector<quorvane::MoleculeGraph> graphs, const std::string& what,
+                      AllLaidOut then);
 
 // Called every frame: the progress line while a layout runs, the continuation
 // when it is done. True while one runs.

@@ -158,7 +158,16 @@ void set_edited_fragment(AppState& app, int32_t id) {
 
 float update_canvas_view(AppState& app, float width, float height) {
   const Sheet* sheet = app.document.current_sheet();
-  const float W = sheet ? sheet->page_width : 297.0f, H = sheet ? sheet->page_height : 210.0f;
+  float W = sheet ? sheet->page_width : 297.0f, H = sheet ? sheet->page_height : 210.0f;
+  if (!(W > 0 && W <= quorvane::kMaxPageMm && H > 0 && H <= quorvane::kMaxPageMm)) W = 297.0f, H = 210.0f;
+  // A view that left the finite numbers (a fit to a drawing of absurd extent)
+  // goes back to the whole page, so that nothing painted is handed an infinite or
+  // NaN rectangle. No zoom, the export frame's included, comes near 10,000
+  // pixels a millimetre.
+  auto usable = [](const ViewState& v) {
+    return std::isfinite(v.view_pan.x) && std::isfinite(v.view_pan.y) && v.view_zoom < 1e4f && !std::isnan(v.view_zoom);
+  };
+  if (!usable(app.view)) app.view.view_zoom = 0;
   if (app.view.view_zoom <= 0) {
     app.view.view_zoom = std::max(std::min({(width - 48) / W, (height - 48) / H, 8.0f}), 0.2f);
     app.view.view_pan = {(width - app.view.view_zoom * W) / 2, (height - app.view.view_zoom * H) / 2};
@@ -179,6 +188,7 @@ float update_canvas_view(AppState& app, float width, float height) {
         app.view.view_pan = {width / 2 - z * (left + right) / 2, height / 2 - z * (top + bottom) / 2};
     }
   }
+  if (!usable(app.view)) app.view.view_zoom = 0, app.view.view_pan = {0, 0};
   set_transform_from(app, *f);
   return app.view.graph_scale;
 }

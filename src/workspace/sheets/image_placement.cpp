@@ -21,9 +21,9 @@ bool insert_image_file(AppState& app, const std::string& path) {
 int32_t place_image_bytes(AppState& app, const std::vector<uint8_t>& bytes, float x, float y,
                           float width) {
   if (bytes.empty()) return 0;
+  // The size from the header: the picture is decoded where it is drawn.
   int W = 0, H = 0;
-  std::vector<unsigned char> pixels;
-  if (!quorvane::decode_image_rgb(bytes, W, H, pixels)) return 0;
+  if (!quorvane::image_dimensions(bytes.data(), bytes.size(), 16384, W, H)) return 0;
   quorvane::Sheet* sheet = document_of(app).current_sheet();
   if (!sheet || W <= 0 || H <= 0) return 0;
   float w, h;

@@ -28,6 +28,9 @@ std::string with_thousands(size_t n) {
 }  // namespace
 
 std::string sheet_smiles_size_refusal(std::string_view smiles) {
+  if (smiles.size() > kMaxSheetSmilesBytes)
+    return "structure refused: a SMILES of " + with_thousands(smiles.size()) + " bytes (the editor takes up to " +
+           with_thousands(size_t(kMaxSheetAtoms)) + " atoms)";
   size_t atoms = 0;
   try {
     for (const quorvane::SmilesToken& t : quorvane::tokenize_smiles(quorvane::split_cxsmiles_tail(smiles).first))

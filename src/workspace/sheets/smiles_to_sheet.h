@@ -22,13 +22,21 @@ struct AppState;
 // frame for about a second, and both grow with the square of the atoms.
 inline constexpr int kMaxSheetAtoms = 10000;
 
+// The longest SMILES text (with its CXSMILES tail) that is tokenised to count its
+// atoms: a hundred bytes an atom is far more than any structure within the limit
+// writes, and a longer text is refused by its length alone, before any work (the
+// token list of a 100 MB text alone would take gigabytes).
+inline constexpr size_t kMaxSheetSmilesBytes = size_t(100) * kMaxSheetAtoms;
+
 // A SMILES of more atoms than kMaxSheetAtoms, refused before it is read.
 struct SheetSmilesTooLarge : std::length_error {
   using std::length_error::length_error;
 };
-// Its message ("structure refused: 200,000 atoms (the editor takes up to 10,000)"),
-// or "" for a text within the limit or one that does not tokenise (the reader
-// says why). Counts the atoms of the tokens, which takes no reading.
+// Its message ("structure refused: 200,000 atoms (the editor takes up to 10,000)",
+// or for a text longer than kMaxSheetSmilesBytes "structure refused: a SMILES of
+// 100,000,000 bytes (the editor takes up to 10,000 atoms)"), or "" for a text
+// within the limit or one that does not tokenise (the reader says why). Counts the
+// atoms of the tokens, which takes no reading.
 std::string sheet_smiles_size_refusal(std::string_view smiles);
 
 // A SMILES read for the sheet: the graph with its aromaticity perceived, and

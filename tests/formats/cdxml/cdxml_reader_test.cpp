@@ -5,6 +5,9 @@
 #include <cmath>
 
 #include "core/base64.h"
+#include "core/checked_numbers.h"
+#include "layout2d/coordgen_layout.h"
+#include "layout2d/drawn_coordinates.h"
 #include "formats/office/compound_file.h"
 #include "formats/office/deflate.h"
 
@@ -184,6 +187,93 @@ TEST(CdxmlReader, NumbersThatAreNotFiniteNeverReachTheDocument) {
     } else if (const PlacedText* t = o.get_if<PlacedText>()) {
       EXPECT_TRUE(finite({t->x, t->y, t->font_size}));
     }
+  }
+}
+
+// Finite numbers beyond what a page can hold are bounded where they are read: a
+// text of size 1e308 (whose page once came out infinite and crashed the first
+// frame), positions and sizes of 1e300, a page box larger than the largest page.
+TEST(CdxmlReader, NumbersBeyondAPagesReachAreBounded) {
+  const Read r = read("<t p='10 10'><s size='1e308'>x</s></t><t p='1e300 -1e300'><s size='12'>far</s></t>"
+                      "<graphic GraphicType='Rectangle' BoundingBox='0 0 1e300 1e299' LineWidth='1e300'/>"
+                      "<arrow Head3D='1e300 0 0' Tail3D='0 0 0' Center3D='0 0 0' ArrowheadHead='Full'/>"
+                      "<fragment><n id='1' p='1e300 0'/><n id='2' p='0 0'/><b B='1' E='2'/></fragment>",
+                      " LabelSize='1e308'", " BoundingBox='0 0 1e300 1e300'");
+  ASSERT_TRUE(r.ok);
+  const Sheet& sheet = r.doc.sheets[0];
+  EXPECT_EQ(sheet.page_width, kMaxPageMm);
+  EXPECT_EQ(sheet.page_height, kMaxPageMm);
+  auto within = [](std::initializer_list<float> v) {
+    for (float f : v)
+      if (!(std::fabs(f) <= kMaxSheetMm)) return false;
+    return true;
+  };
+  const std::vector<const PlacedText*> texts = objects<PlacedText>(r);
+  ASSERT_EQ(texts.size(), 2u);
+  EXPECT_NEAR(texts[0]->font_size * k, kMaxPageMm, 1);  // as tall as the largest page
+  for (const PlacedText* t : texts) EXPECT_TRUE(within({t->x, t->y, t->font_size}));
+  for (const PlacedGraphic* g : objects<PlacedGraphic>(r)) EXPECT_TRUE(within({g->x, g->y, g->w, g->h, g->stroke}));
+  for (const PlacedArrow* a : objects<PlacedArrow>(r)) EXPECT_TRUE(within({a->x1, a->y1, a->x2, a->y2, a->stroke}));
+  for (const PlacedFragment* f : objects<PlacedFragment>(r)) {
+    EXPECT_TRUE(within({f->x, f->y, f->scale, f->style.font_size}));
+    for (int32_t a : f->graph.atom_slots()) EXPECT_TRUE(within({f->graph.atoms[size_t(a)].x, f->graph.atoms[size_t(a)].y}));
+  }
+  // A box of no extent keeps the default page.
+  const Read flat = read("", "", " BoundingBox='10 10 10 -5'");
+  EXPECT_NEAR(flat.doc.sheets[0].page_width, 720 * k, 1e-3);
+  EXPECT_NEAR(flat.doc.sheets[0].page_height, 540 * k, 1e-3);
+}
+
+// A fragment of more atoms than the editor takes in one structure is skipped, as
+// are fragments past the atoms one read may bring.
+TEST(CdxmlReader, FragmentsPastTheAtomLimitsAreSkipped) {
+  auto chain = [](int atoms, int first_id) {
+    std::string f = "<fragment>";
+    for (int i = 0; i < atoms; ++i) {
+      f += "<n id='" + std::to_string(first_id + i) + "' p='" + std::to_string(i * 30) + " 0'/>";
+      if (i > 0) f += "<b B='" + std::to_string(first_id + i - 1) + "' E='" + std::to_string(first_id + i) + "'/>";
+    }
+    return f + "</fragment>";
+  };
+  const Read one = read(chain(kMaxCdxmlFragmentAtoms + 1, 1) + chain(kMaxCdxmlFragmentAtoms, 100000));
+  ASSERT_TRUE(one.ok);
+  EXPECT_EQ(one.report.fragments, 1);
+  EXPECT_EQ(one.report.unsupported_skipped, 1);
+  EXPECT_EQ(graph(one).live_atom_count, kMaxCdxmlFragmentAtoms);
+  std::string many;
+  const int per = kMaxCdxmlFragmentAtoms / 2;
+  const int fit = int(kMaxCdxmlAtoms / per);
+  for (int i = 0; i <= fit; ++i) many += chain(per, 1 + i * per);
+  const Read all = read(many);
+  ASSERT_TRUE(all.ok);
+  EXPECT_EQ(all.report.fragments, fit);
+  EXPECT_EQ(all.report.unsupported_skipped, 1);
+}
+
+// A caller that lays out off the frame is handed the fragments without a drawing,
+// not laid out; finished after its layout each is what the reader itself makes.
+TEST(CdxmlReader, FragmentsWithoutADrawingCanBeLeftToTheCaller) {
+  const std::string body = "<t p='5 5'><s>first</s></t><fragment><n id='1'/><n id='2'/><n id='3' Element='8'/>"
+                           "<b B='1' E='2'/><b B='2' E='3'/></fragment>" + ring("1.5") + "</fragment>";
+  const Read laid = read(body);
+  Read left;
+  left.report.leave_layouts = true;
+  left.ok = parse_cdxml("<CDXML><page/><page>" + body + "</page></CDXML>", left.doc, &left.report);
+  ASSERT_TRUE(left.ok && laid.ok);
+  ASSERT_EQ(left.report.unlaid.size(), 1u);
+  EXPECT_EQ(left.report.unlaid[0].sheet, 1);
+  EXPECT_EQ(left.report.unlaid[0].object, 1);
+  EXPECT_EQ(left.report.fragments, 2);
+  PlacedFragment& f = left.doc.sheets[1].objects[1].get<PlacedFragment>();
+  EXPECT_NE(classify_drawn_coordinates(f.graph), DrawnCoordinates::usable);
+  layout_2d(f.graph, 1.0f);
+  finish_cdxml_layout(f.graph);
+  const PlacedFragment& expected = *objects<PlacedFragment>(laid)[0];
+  EXPECT_EQ(f.x, expected.x);
+  ASSERT_EQ(f.graph.atoms.size(), expected.graph.atoms.size());
+  for (size_t a = 0; a < f.graph.atoms.size(); ++a) {
+    EXPECT_FLOAT_EQ(f.graph.atoms[a].x, expected.graph.atoms[a].x) << a;
+    EXPECT_FLOAT_EQ(f.graph.atoms[a].y, expected.graph.atoms[a].y) << a;
   }
 }
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <utility>
@@ -44,6 +45,33 @@ TEST(XmlReader, AttributesQuotesBareWordsAndRepeats) {
 
   p = parse("<a k='1' k='2'/>");
   EXPECT_EQ(p.root.attrs.at("k"), "2");
+}
+
+// A tag with many attributes, written in descending order and with repeats far
+// apart: they come out ascending, each found by name, the last of a repeat kept.
+TEST(XmlReader, ManyAttributesSortAndKeepTheLastRepeat) {
+  constexpr int kCount = 20000;
+  std::string text = "<a";
+  for (int i = kCount - 1; i >= 0; --i) {
+    char name[16];
+    std::snprintf(name, sizeof name, "n%05d", i);
+    text += std::string(" ") + name + "='" + std::to_string(i) + "'";
+    if (i == kCount / 2) text += " n00007='first'";
+  }
+  text += " n00007='last'/>";
+  Parsed p = parse(text);
+  ASSERT_TRUE(p.result);
+  ASSERT_EQ(p.root.attrs.size(), size_t(kCount));
+  std::string_view before;
+  for (const XmlAttr& a : p.root.attrs) {
+    EXPECT_LT(before, a.name);
+    before = a.name;
+  }
+  EXPECT_EQ(p.root.attrs.at("n00007"), "last");
+  EXPECT_EQ(p.root.attrs.at("n00000"), "0");
+  EXPECT_EQ(p.root.attrs.at("n19999"), "19999");
+  EXPECT_EQ(p.root.attrs.count("n20000"), 0u);
+  EXPECT_EQ(p.root.attrs.count(""), 0u);
 }
 
 TEST(XmlReader, EntitiesAndNumericReferences) {

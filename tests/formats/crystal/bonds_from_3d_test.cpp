@@ -108,6 +108,32 @@ TEST(BondsFrom3d, GridAgreesWithAllPairs) {
 // Atoms at one point (a file written without 3D coordinates) get no bonds between
 // them, however many there are (20000 once ran out of memory), and the report says
 // how many carry no geometry; atoms at a real distance still bond.
+// A connected ring network beyond the rings perceived in one structure is
+// refused by its cycle rank, counted per connected part.
+TEST(BondsFrom3d, RingNetworksBeyondTheBoundAreRefused) {
+  auto grid = [](int n, int copies) {
+    MoleculeGraph g;
+    for (int c = 0; c < copies; ++c) {
+      const int base = g.live_atom_count;
+      auto at = [&](int i, int j, int k) { return base + (i * n + j) * n + k; };
+      for (int i = 0; i < n * n * n; ++i) g.add_atom(6, 0, 0, 0, -1, 0, false, float(i), 0, 0);
+      for (int i = 0; i < n; ++i)
+        for (int j = 0; j < n; ++j)
+          for (int k = 0; k < n; ++k) {
+            if (i + 1 < n) g.add_bond(at(i, j, k), at(i + 1, j, k), 1);
+            if (j + 1 < n) g.add_bond(at(i, j, k), at(i, j + 1, k), 1);
+            if (k + 1 < n) g.add_bond(at(i, j, k), at(i, j, k + 1), 1);
+          }
+    }
+    return g;
+  };
+  // n^3 atoms, 3 n^2 (n - 1) bonds: 13 per edge make 3,888 rings, 9 make 1,216.
+  EXPECT_EQ(ring_network_refusal(grid(13, 1)), "a ring network of 3888 rings (at most 2000 are perceived in one structure)");
+  EXPECT_EQ(ring_network_refusal(grid(9, 1)), "");
+  EXPECT_EQ(ring_network_refusal(grid(9, 3)), "");  // three parts of 1,216 each
+  EXPECT_EQ(ring_network_refusal(MoleculeGraph{}), "");
+}
+
 TEST(BondsFrom3d, AtomsAtOnePointAreNotBonded) {
   for (int n : {150, 20000}) {
     SCOPED_TRACE(n);

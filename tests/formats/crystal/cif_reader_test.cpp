@@ -155,6 +155,28 @@ TEST(CifReader, NumbersThatAreNotFiniteAreRefusedWithTheirLine) {
     EXPECT_EQ(error, c.error);
     EXPECT_TRUE(blocks.empty());
   }
+  // A bad value in the first, a middle and the last row of a loop is reported at
+  // its row's line, at the end of a row (the next value is on the next line) and at
+  // its start (the one before is on the line above).
+  const std::string occupancy_first =
+      "loop_\n_atom_site_occupancy\n_atom_site_label\n_atom_site_type_symbol\n_atom_site_fract_x\n"
+      "_atom_site_fract_y\n_atom_site_fract_z\n";
+  for (bool at_end : {true, false}) {
+    for (int bad = 0; bad < 3; ++bad) {
+      std::string text = "data_a\n_cell_length_a 5\n_cell_length_b 5\n_cell_length_c 5\n" +
+                         (at_end ? sites : occupancy_first);
+      for (int row = 0; row < 3; ++row) {
+        const std::string occupancy = row == bad ? "inf" : "1";
+        const std::string site = "C" + std::to_string(row) + " C 0.1 0.2 0.3";
+        text += (at_end ? site + " " + occupancy : occupancy + " " + site) + "\n";
+      }
+      std::vector<CifBlock> blocks;
+      std::string error;
+      EXPECT_FALSE(read_cif_file(text, blocks, error));
+      EXPECT_EQ(error, "line " + std::to_string(12 + bad) + ": inf is not a finite number")
+          << "row " << bad << (at_end ? " at the end" : " at the start");
+    }
+  }
   // Values that are not numbers stay what they were: a row without coordinates is
   // skipped, a missing occupancy is 1.
   CifBlock b;

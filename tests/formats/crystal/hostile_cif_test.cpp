@@ -34,6 +34,10 @@ TEST(HostileCif, FilesAreRefusedWithTheReason) {
       {"cubic-grid8.cif", ""},
       // An infinite fractional coordinate once made an atom that was not finite.
       {"cif-inf-coordinate.cif", "ERROR: line 11: 0.1E500 is not a finite number (" + corpus("cif-inf-coordinate.cif") + ")"},
+      // A fuzz find whose 192 operations pile copies of every site on one point:
+      // 880,000 bonds and gigabytes before the overlap was refused.
+      {"overlapping-sites-fuzz.cif",
+       "ERROR: data_benzene: atoms overlap: site C1 is within bonding distance of more than 24 atoms"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file);
@@ -53,6 +57,41 @@ TEST(HostileCif, FilesAreRefusedWithTheReason) {
   const CifImport grid = import_cif_file(corpus("cubic-grid8.cif"), 1);
   EXPECT_EQ(grid.load.graph.live_atom_count, 512);
   EXPECT_EQ(grid.load.graph.live_bond_count, 1536);
+}
+
+// A cubic cell of carbon sites on a grid `n` per edge, `spacing` A apart, with
+// `ops` (at most 8) copies of each by mirror symmetry.
+std::string grid_cif(int n, double spacing, int ops = 1) {
+  const double a = n * spacing;
+  std::string t = "data_g\n_cell_length_a " + std::to_string(a) + "\n_cell_length_b " + std::to_string(a) +
+                  "\n_cell_length_c " + std::to_string(a) +
+                  "\n_cell_angle_alpha 90\n_cell_angle_beta 90\n_cell_angle_gamma 90\nloop_\n"
+                  "_symmetry_equiv_pos_as_xyz\n'x,y,z'\n";
+  static const char* const kMore[] = {"-x,y,z", "x,-y,z", "x,y,-z", "-x,-y,z", "-x,y,-z", "x,-y,-z", "-x,-y,-z"};
+  for (int k = 1; k < ops && k <= 7; ++k) t += std::string("'") + kMore[k - 1] + "'\n";
+  t += "loop_\n_atom_site_label\n_atom_site_type_symbol\n_atom_site_fract_x\n_atom_site_fract_y\n_atom_site_fract_z\n";
+  int id = 0;
+  for (int i = 0; i < n; ++i)
+    for (int j = 0; j < n; ++j)
+      for (int k = 0; k < n; ++k)
+        t += "C" + std::to_string(id++) + " C " + std::to_string(double(i) / n) + " " + std::to_string(double(j) / n) +
+             " " + std::to_string(double(k) / n) + "\n";
+  return t;
+}
+
+// Cells packed denser than any solid are refused by their first crowded atom, and
+// crystals of more atoms than the editor takes before they are built; a grid at
+// bonding distance, a ring network of some thousand rings, still imports.
+TEST(HostileCif, OverlappingAndOversizedCellsAreRefusedBeforeTheirBonds) {
+  const CifImport dense = import_cif_text(grid_cif(11, 0.9), "dense.cif", 1);
+  EXPECT_FALSE(dense.ok);
+  EXPECT_EQ(dense.report, "ERROR: data_g: atoms overlap: site C0 is within bonding distance of more than 24 atoms");
+  const CifImport grid = import_cif_text(grid_cif(8, 1.54), "grid.cif", 1);
+  EXPECT_TRUE(grid.ok) << grid.report;
+  EXPECT_EQ(grid.load.graph.live_bond_count, 3 * 512);
+  // 15,625 sites in 8 copies are more atoms than a crystal may bring (100,000).
+  EXPECT_EQ(import_cif_text(grid_cif(25, 2.5, 8), "big.cif", 1).report,
+            "ERROR: data_g: crystal too large to build (125000 symmetry copies in 1 cells)");
 }
 
 TEST(HostileCif, SymmetryOperationTexts) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "formats/little_endian.h"
 #include "formats/office/deflate_test_support.h"
 #include "formats/office/inflate.h"
@@ -246,8 +248,38 @@ TEST(ZipWriter, RefusesWhatItsFieldsCannotHold) {
   EXPECT_EQ(entries[0].name.size(), 65535u);
 }
 
+// The content budget of an archive: 64 times its size between 64 MiB and 1 GiB.
+TEST(ZipReader, ContentBudget) {
+  EXPECT_EQ(zip_content_budget(0), uint64_t(64) << 20);
+  EXPECT_EQ(zip_content_budget(1 << 20), uint64_t(64) << 20);
+  EXPECT_EQ(zip_content_budget(2 << 20), uint64_t(128) << 20);
+  EXPECT_EQ(zip_content_budget(uint64_t(1) << 40), uint64_t(1) << 30);
+}
+
+// An entry that inflates far past its archive (a 500 MB text in a 511 KB
+// package took a gigabyte) fails once it reaches the budget.
+TEST(ZipReader, AnEntryInflatingPastTheBudgetFailsThere) {
+  const std::string big((zip_content_budget(0) + (1 << 20)), 'x');
+  for (bool size_known : {true, false}) {
+    ZipWriter w;
+    w.add("small", "fine");
+    w.add("word/document.xml", big);
+    std::string archive = w.finish();
+    if (!size_known) {
+      // Sizes of 0 in the central directory: no size to check the inflated length against.
+      const size_t central = archive.rfind(std::string("PK\1\2", 4));
+      std::memset(&archive[central + 24], 0, 4);
+    }
+    std::vector<ZipEntry> entries;
+    std::string error;
+    EXPECT_FALSE(read_zip(archive, entries, &error));
+    EXPECT_EQ(error, "archive content beyond the size limit at word/document.xml") << size_known;
+    EXPECT_EQ(entries.size(), 1u);
+  }
+}
+
 // Central headers may all point at one entry's data: together they may not
-// make the reader hold more than 64 times the archive (at least 512 MiB).
+// make the reader hold more than the content budget.
 TEST(ZipReader, SharedDataIsBoundedOverTheWholeArchive) {
   HandZip z;
   const std::string data(1 << 20, 'd');
@@ -259,7 +291,8 @@ TEST(ZipReader, SharedDataIsBoundedOverTheWholeArchive) {
   }
   std::vector<ZipEntry> entries;
   std::string error;
-  EXPECT_FALSE(read_zip(z.finish(), entries, &error));
+  const std::string archive = z.finish();
+  EXPECT_FALSE(read_zip(archive, entries, &error));
   EXPECT_EQ(error, "archive content beyond the size limit at shared");
-  EXPECT_EQ(entries.size(), kInflateCap / (2 << 20));
+  EXPECT_EQ(entries.size(), zip_content_budget(archive.size()) / (2 << 20));
 }

@@ -316,3 +316,25 @@ TEST_F(CanvasPainting, DamagedInputStillPaintsAndNeverHangs) {
   app.document.active_sheet = 3;
   paint([](DrawProbe& p) { EXPECT_GT(p.vertices(), 0); });
 }
+
+// A view or page that left the finite numbers (a zoom fitted to a drawing of
+// infinite extent) paints no page and hands the draw list no infinite or NaN
+// rectangle: Dear ImGui's rounded rectangles turn one into a crash.
+TEST_F(CanvasPainting, ANonFinitePageOrViewPaintsNoPage) {
+  const float inf = std::numeric_limits<float>::infinity(), nan = std::numeric_limits<float>::quiet_NaN();
+  const struct {
+    float width, zoom;
+    quorvane::VecPt pan;
+  } cases[] = {
+      {297, 4, {-inf, 0}}, {297, 4, {nan, nan}}, {3e38f, 1e10f, {0, 0}}, {297, inf, {0, 0}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.width);
+    app.document.sheets[0].page_width = c.width;
+    app.view.view_zoom = c.zoom;
+    app.view.view_pan = c.pan;
+    paint([](DrawProbe& p) {
+      for (const ImVec2& v : p.all_points()) ASSERT_TRUE(std::isfinite(v.x) && std::isfinite(v.y));
+    });
+  }
+}

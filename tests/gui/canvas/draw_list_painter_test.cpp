@@ -116,13 +116,21 @@ TEST(ConcaveFill, AnLShapeIsCoveredByTrianglesInsideIt) {
 }
 
 // A shape wholly outside the clip rectangle adds nothing; one reaching into it,
-// or within a stroke's width of it, is painted whole.
+// or within a stroke's width or a circle's radius of it, is painted whole.
 TEST(DrawListPainter, PlanShapesOutsideTheClipAreNotPainted) {
   auto line = [](VecPt a, VecPt b, float width) {
     SceneItem s;
     s.kind = kSceneLine;
     s.points = {a, b};
     s.stroke_width = width;
+    return s;
+  };
+  auto disc = [](VecPt centre, float radius) {  // an atom highlight, a lone pair's dot
+    SceneItem s;
+    s.kind = kSceneCircle;
+    s.points = {centre};
+    s.radius = radius;
+    s.fill = "#ff0000";
     return s;
   };
   struct Case {
@@ -135,6 +143,9 @@ TEST(DrawListPainter, PlanShapesOutsideTheClipAreNotPainted) {
       {"outside", line({150, 50}, {170, 50}, 1), false},
       {"outside by less than its width", line({50, 104}, {80, 104}, 4), true},
       {"not a number", line({NAN, 50}, {170, 50}, 1), true},
+      {"a disc whose centre is outside by less than its radius", disc({112, 50}, 15), true},
+      {"a disc above the clip by less than its radius", disc({50, -9}, 12), true},
+      {"a disc outside by more than its radius", disc({140, 50}, 15), false},
   };
   qvtest::ImGuiHarness ui;
   ui.frame([&] {

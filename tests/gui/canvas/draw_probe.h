@@ -34,6 +34,11 @@ class DrawProbe {
     return out;
   }
   int count(ImU32 colour) const { return int(points(colour).size()); }
+  std::vector<ImVec2> all_points() const {
+    std::vector<ImVec2> out;
+    for (int i = first_; i < list_->VtxBuffer.Size; ++i) out.push_back(list_->VtxBuffer[i].pos);
+    return out;
+  }
   DrawBox box(ImU32 colour) const {
     DrawBox b;
     for (ImVec2 p : points(colour)) {

@@ -54,6 +54,25 @@ TEST_F(ImagePlacementTest, NaturalSizeNeverGrowsNorCoversMoreThanSixtyPercent) {
   EXPECT_EQ(last().z, 3);  // one above the highest object on the sheet
 }
 
+// A picture is placed by the size its header gives, without decoding it; one of
+// more pixels than a picture may decode to is refused at once.
+TEST_F(ImagePlacementTest, PicturesArePlacedByTheirHeadersSize) {
+  std::vector<uint8_t> header = png(1, 1);
+  auto claim = [&](uint32_t w, uint32_t h) {
+    for (int k = 0; k < 4; ++k) {
+      header[size_t(16 + k)] = uint8_t(w >> (24 - 8 * k));
+      header[size_t(20 + k)] = uint8_t(h >> (24 - 8 * k));
+    }
+    return header;
+  };
+  const int32_t id = place_image_bytes(*app, claim(8000, 8000), NAN, NAN, 0);
+  ASSERT_GT(id, 0);
+  EXPECT_EQ(std::pair(last().pxw, last().pxh), std::pair(8000, 8000));
+  const size_t n = app->document.sheets[0].objects.size();
+  EXPECT_EQ(place_image_bytes(*app, claim(12000, 12000), NAN, NAN, 0), 0);
+  EXPECT_EQ(app->document.sheets[0].objects.size(), n);
+}
+
 TEST_F(ImagePlacementTest, AGivenCentreAndUndecodableBytes) {
   const int32_t id = place_image_bytes(*app, png(10, 20), 30, 40, 0);
   ASSERT_GT(id, 0);

@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cmath>
 #include <functional>
+#include <thread>
 #include <optional>
 
 #include "chem/smiles_writer.h"
@@ -15,6 +18,7 @@
 #include "gui/menus/quick_smiles.h"
 #include "menu_fixtures.h"
 #include "platform/ui/desktop_clipboard.h"
+#include "workspace/sheets/background_layout.h"
 #include "workspace/sheets/editor_document.h"
 
 namespace {
@@ -53,6 +57,36 @@ TEST_F(OpenByTypeTest, DocumentsAndDrawingsReplaceTheDocument) {
   EXPECT_EQ(status().rfind("imported " + corpus("molfile_corpus/reactions_v2000.rdf") + ": ", 0), 0u)
       << status();
   EXPECT_GE(sheets(), 1u);
+}
+
+// A drawing whose structures have no coordinates is laid out off the frame: the
+// open document stays while the layout runs, and the drawing replaces it, laid
+// out and fitted, on the frame that finds the layout done.
+TEST_F(OpenByTypeTest, ADrawingsStructuresWithoutCoordinatesAreLaidOutOffTheFrame) {
+  draw("CCN");
+  const std::string before = quorvane::testing::document_text(app->document);
+  std::string body = "<fragment>";
+  for (int i = 1; i <= 200; ++i) {
+    body += "<n id='" + std::to_string(i) + "'/>";
+    if (i > 1) body += "<b B='" + std::to_string(i - 1) + "' E='" + std::to_string(i) + "'/>";
+  }
+  body += "</fragment><fragment><n id='900'/><n id='901' Element='8'/><b B='900' E='901'/></fragment>";
+  const std::string path = dir.write("chain.cdxml", "<CDXML><page><t p='5 5'><s>caption</s></t>" + body + "</page></CDXML>");
+  open(path);
+  EXPECT_TRUE(background_layout_running(*app));
+  EXPECT_EQ(status(), "laying out the structures of " + path + " (202 atoms) ... 0 s");
+  EXPECT_EQ(quorvane::testing::document_text(app->document), before);
+  while (pump_background_layout(*app)) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  EXPECT_EQ(status(), "imported " + path + ": 1 page(s), 2 fragment(s), 0 arrow(s), 1 text(s), 0 graphic(s)");
+  EXPECT_TRUE(app->view.fit_drawing_request);
+  // The sheet's free structures are folded into the working structure, laid out.
+  const quorvane::MoleculeGraph& g = app->editor.graph;
+  EXPECT_EQ(g.live_atom_count, 202);
+  for (int32_t b : g.bond_slots()) {
+    const quorvane::AtomRecord& a1 = g.atoms[size_t(g.bonds[size_t(b)].atom1)];
+    const quorvane::AtomRecord& a2 = g.atoms[size_t(g.bonds[size_t(b)].atom2)];
+    ASSERT_NEAR(std::hypot(a1.x - a2.x, a1.y - a2.y), 1, 0.1) << b;
+  }
 }
 
 TEST_F(OpenByTypeTest, MoleculesCrystalsSmilesAndPicturesGoIntoTheDocument) {
@@ -96,7 +130,13 @@ TEST_F(OpenByTypeTest, FailuresLeaveTheOpenDocumentAsItWas) {
   const std::string bad_cdx = dir.write("x.cdx", "nothing");
   const std::string bad_rxn = dir.file("missing.rxn");
   const std::string cif = dir.write("empty.cif", "data_x\n");
+  std::string lattice = "2197\na carbon lattice 13 atoms an edge\n";
+  for (int i = 0; i < 13 * 13 * 13; ++i)
+    lattice += "C " + std::to_string(1.54 * (i / 169)) + " " + std::to_string(1.54 * (i / 13 % 13)) + " " +
+               std::to_string(1.54 * (i % 13)) + "\n";
+  const std::string network = dir.write("lattice.xyz", lattice);
   const std::pair<std::string, std::string> cases[] = {
+      {network, "ERROR: " + network + ": a ring network of 3888 rings (at most 2000 are perceived in one structure)"},
       {junk, "ERROR: could not read " + junk + " (no such file)"},
       {empty_smi, "ERROR: no SMILES in " + empty_smi},
       {not_png, "ERROR: could not decode image " + not_png},

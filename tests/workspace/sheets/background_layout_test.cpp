@@ -6,6 +6,7 @@
 #include <cmath>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "chem/smiles_reader.h"
 #include "layout2d/coordgen_layout.h"
@@ -77,6 +78,24 @@ TEST(BackgroundLayout, ANewerLayoutReplacesARunningOne) {
   frames_until_done(app);
   EXPECT_EQ(calls, 1);
   EXPECT_EQ(last, "second");
+}
+
+// Several structures, small ones too, are laid out one after the other off the
+// frame and handed back together, in their order, on a later frame.
+TEST(BackgroundLayout, SeveralStructuresGoOffTheFrameTogether) {
+  qvtest::TestApp app;
+  std::vector<MoleculeGraph> graphs;
+  for (const char* smiles : {"CCO", "c1ccccc1", "CC(=O)N"}) graphs.push_back(quorvane::parse_smiles(smiles));
+  std::vector<MoleculeGraph> got;
+  lay_out_all_then(app, graphs, "the drawing", [&](AppState&, std::vector<MoleculeGraph>&& laid) { got = std::move(laid); });
+  EXPECT_TRUE(got.empty());  // never at once
+  EXPECT_EQ(app.status_text.rfind("laying out the drawing (13 atoms) ... ", 0), 0u) << app.status_text;
+  frames_until_done(app);
+  ASSERT_EQ(got.size(), 3u);
+  for (size_t i = 0; i < got.size(); ++i) {
+    EXPECT_EQ(got[i].live_atom_count, graphs[i].live_atom_count) << i;
+    EXPECT_TRUE(placed(got[i])) << i;
+  }
 }
 
 // Structures up to the bound are laid out at once, larger ones off the frame.

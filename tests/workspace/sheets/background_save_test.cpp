@@ -38,10 +38,10 @@ struct HeldDisk {
     return quorvane::platform::system_durable_write_calls();
   }
   static constexpr quorvane::platform::DurableWriteCalls calls = {
-      [](const char* path) {
+      [](const char* path, unsigned mode) {
         std::lock_guard<std::mutex> lock(m);
         ++opened;
-        return sys().open_for_write(path);
+        return sys().open_for_write(path, mode);
       },
       [](int fd, const char* data, size_t n) {
         if (write_errno != 0) {

@@ -1,0 +1,51 @@
+// Texts long enough that parsing, measuring and drawing them whole every frame
+// would hold the frame (a text of 31 MiB took a second a frame): their styled runs,
+// lines and measured sizes are kept between frames, found again by their content,
+// and only the part of a line that can show inside the draw list's clip rectangle
+// is handed to Dear ImGui. Shorter texts go through unchanged.
+#pragma once
+
+#include <imgui.h>
+
+#include <cstddef>
+#include <memory>
+#include <string_view>
+#include <vector>
+
+#include "depict/chem_label.h"
+
+namespace quorvane {
+
+// From this many bytes on a text is kept and clipped.
+inline constexpr size_t kLongTextBytes = 4096;
+
+struct KeptText;
+
+// styled_text_runs(text, chem), and split_runs_into_lines of them: made anew for a
+// short text, kept for a long one (the reference stays valid while this lives).
+class TextRuns {
+ public:
+  TextRuns(std::string_view text, bool chem);
+  ~TextRuns();
+  const std::vector<ChemRun>& runs() const;
+  const std::vector<std::vector<ChemRun>>& lines() const;
+
+ private:
+  std::shared_ptr<KeptText> kept_;
+  bool chem_;
+  std::string_view text_;
+  mutable std::vector<ChemRun> runs_;
+  mutable std::vector<std::vector<ChemRun>> lines_;
+  mutable bool made_runs_ = false, made_lines_ = false;
+};
+
+// face->CalcTextSizeA(px, no wrap, text), kept for a long text.
+ImVec2 kept_text_size(ImFont* face, float px, std::string_view text);
+// list->AddText(face, px, pos, colour, text), with a long line cut to the glyphs
+// that can reach the list's clip rectangle.
+void add_clipped_text(ImDrawList* list, ImFont* face, float px, ImVec2 pos, ImU32 colour, std::string_view text);
+
+// How many long texts are kept (tests).
+size_t kept_text_count();
+
+}  // namespace quorvane
