@@ -162,11 +162,13 @@ TEST_F(ToolInputWindow, KeysTappedWithinOneFrameEachActOnce) {
   button(false);
   ASSERT_EQ(app->editor.graph.live_atom_count, 18);
   move(x + 300, y + 200);
-  // Two taps of Ctrl+Z before the next frame undo both rings. (Two taps within
-  // one xdotool call would share a time stamp, which the window library takes for
-  // the key repeat of a held key.)
+  // Two taps of Ctrl+Z before the next frame undo both rings (no frame runs while
+  // they are sent). Two taps within one xdotool call, or two calls within the
+  // same millisecond, would share a time stamp, which the window library takes for
+  // the key repeat of a held key: the second call waits 10 ms.
   const std::string tap = "xdotool key --window \"$W\" --delay 0 ctrl+z";
-  ASSERT_EQ(run_command("W=$(xdotool search --name '^Quorvane' | head -1); " + tap + "; " + tap).status, 0);
+  ASSERT_EQ(run_command("W=$(xdotool search --name '^Quorvane' | head -1); " + tap + "; sleep 0.01; " + tap).status,
+            0);
   frames(3);
   EXPECT_EQ(app->editor.graph.live_atom_count, 6);
 }
