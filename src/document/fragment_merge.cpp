@@ -31,34 +31,41 @@ std::vector<size_t> free_structures(const Sheet& s) {
   return out;
 }
 
+bool fold_structure(PlacedFragment& into, MoleculeGraph& graph, const PlacedFragment& from, MergeRecord* record) {
+  const float c = into.scale > 0 ? into.scale : 1.0f;
+  const float d = from.scale;
+  if (!(d > 0)) return false;
+  into.looks.push_back(look_scaled(from.style, from.identifiers.get(), from.group, c / d));
+  std::vector<uint16_t> slots{uint16_t(into.looks.size())};
+  for (const FragmentLook& l : from.looks) {
+    into.looks.push_back(look_scaled(l.style, l.identifiers, l.group, c / d));
+    slots.push_back(uint16_t(into.looks.size()));
+  }
+  // The atoms keep their place on the sheet.
+  MergeOptions m;
+  m.scale = d / c;
+  m.z_scale = d / c;
+  m.dx = (from.x - into.x) / c;
+  m.dy = (from.y - into.y) / c;
+  m.offset_stereo_groups = true;
+  m.slot_map = &slots;
+  m.keep_cycle_tags = true;
+  std::unordered_map<int32_t, int32_t> atoms = graph.merge_from(from.graph, m, record ? &record->bonds : nullptr);
+  if (record) {
+    record->object_id = from.id;
+    record->atoms = std::move(atoms);
+  }
+  return true;
+}
+
 void merge_free_fragments(Sheet& sheet, std::vector<MergeRecord>* records) {
   const std::vector<size_t> free = free_structures(sheet);
   if (free.size() < 2) return;
   PlacedFragment& t = *sheet.objects[free[0]].as_fragment();
-  const float c = t.scale > 0 ? t.scale : 1.0f;
   std::vector<size_t> folded;
   for (size_t k = 1; k < free.size(); ++k) {
-    const PlacedFragment& o = *sheet.objects[free[k]].as_fragment();
-    const float d = o.scale;
-    if (!(d > 0)) continue;
-    t.looks.push_back(look_scaled(o.style, o.identifiers.get(), o.group, c / d));
-    std::vector<uint16_t> slots{uint16_t(t.looks.size())};
-    for (const FragmentLook& l : o.looks) {
-      t.looks.push_back(look_scaled(l.style, l.identifiers, l.group, c / d));
-      slots.push_back(uint16_t(t.looks.size()));
-    }
-    // The atoms keep their place on the sheet.
-    MergeOptions m;
-    m.scale = d / c;
-    m.z_scale = d / c;
-    m.dx = (o.x - t.x) / c;
-    m.dy = (o.y - t.y) / c;
-    m.offset_stereo_groups = true;
-    m.slot_map = &slots;
-    m.keep_cycle_tags = true;
     MergeRecord r;
-    r.object_id = o.id;
-    r.atoms = t.graph.merge_from(o.graph, m, records ? &r.bonds : nullptr);
+    if (!fold_structure(t, t.graph, *sheet.objects[free[k]].as_fragment(), records ? &r : nullptr)) continue;
     if (records) records->push_back(std::move(r));
     folded.push_back(free[k]);
   }

@@ -304,12 +304,16 @@ void clear_structure(GraphWithStyle& ed) {
 }
 
 void load_graph_into_editor(GraphWithStyle& ed, MoleculeGraph&& graph) {
+  RingCache rings;
+  load_graph_into_editor(ed, std::move(graph), rings);
+}
+
+void load_graph_into_editor(GraphWithStyle& ed, MoleculeGraph&& graph, RingCache& rings) {
   recheck_stereo(ed.graph, nullptr);
   WedgeRepairGuard guard(ed);
   push_undo_snapshot(ed);
   ed.graph = std::move(graph);
   ed.pinned_bonds.clear();
-  RingCache rings;
   perceive_aromaticity(ed.graph, rings);
   // A drawing that arrives with usable 2D coordinates keeps them.
   layout_2d_unless_drawn(ed.graph, 1.0f, rings);

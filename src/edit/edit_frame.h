@@ -115,6 +115,9 @@ void clear_structure(GraphWithStyle& ed);
 // Coordinates the graph brings are kept when they are a usable 2D drawing
 // (scaled to one bond length); otherwise it is laid out.
 void load_graph_into_editor(GraphWithStyle& ed, MoleculeGraph&& graph);
+// The same with a ring record of the graph (perceived by the caller, or empty),
+// which the aromaticity and the layout reuse and leave current for it.
+void load_graph_into_editor(GraphWithStyle& ed, MoleculeGraph&& graph, RingCache& rings);
 // False, with the message in the structure's source_text and nothing changed,
 // when the text does not read.
 bool load_smiles_into_editor(GraphWithStyle& ed, const std::string& smiles);

@@ -13,9 +13,10 @@
 // program state is gone (or that a newer job replaced) finishes harmlessly.
 struct BackgroundLayout {
   quorvane::MoleculeGraph graph;
+  quorvane::RingCache rings;
   int atoms = 0;  // the graph's, read by the frame while the worker has the graph
   std::string what;
-  LaidOut then;
+  LaidOutWithRings then;
   std::chrono::steady_clock::time_point started;
   std::atomic<bool> done{false};
 };
@@ -33,15 +34,23 @@ bool layout_goes_off_frame(const quorvane::MoleculeGraph& graph) {
   return graph.live_atom_count > quorvane::kLongLayoutAtoms;
 }
 
-bool lay_out_then(AppState& app, quorvane::MoleculeGraph graph, const std::string& what,
-                  LaidOut then) {
+bool lay_out_then(AppState& app, quorvane::MoleculeGraph graph, const std::string& what, LaidOut then) {
+  return lay_out_then(app, std::move(graph), quorvane::RingCache{}, what,
+                      [then = std::move(then)](AppState& a, quorvane::MoleculeGraph&& laid, quorvane::RingCache&&) {
+                        then(a, std::move(laid));
+                      });
+}
+
+bool lay_out_then(AppState& app, quorvane::MoleculeGraph graph, quorvane::RingCache rings, const std::string& what,
+                  LaidOutWithRings then) {
   if (!layout_goes_off_frame(graph)) {
-    quorvane::layout_2d(graph, 1.0f);
-    then(app, std::move(graph));
+    quorvane::layout_2d(graph, 1.0f, rings);
+    then(app, std::move(graph), std::move(rings));
     return true;
   }
   auto job = std::make_shared<BackgroundLayout>();
   job->graph = std::move(graph);
+  job->rings = std::move(rings);
   job->atoms = job->graph.live_atom_count;
   job->what = what;
   job->then = std::move(then);
@@ -49,7 +58,7 @@ bool lay_out_then(AppState& app, quorvane::MoleculeGraph graph, const std::strin
   background_layout_of(app) = job;
   std::thread([job] {
     try {
-      quorvane::layout_2d(job->graph, 1.0f);
+      quorvane::layout_2d(job->graph, 1.0f, job->rings);
     } catch (...) {
       // The graph goes on as the layout left it: what is not placed is placed on
       // the frame (the continuation's own checks).
@@ -70,7 +79,7 @@ bool pump_background_layout(AppState& app) {
     return true;
   }
   background_layout_of(app).reset();
-  job->then(app, std::move(job->graph));
+  job->then(app, std::move(job->graph), std::move(job->rings));
   return false;
 }
 

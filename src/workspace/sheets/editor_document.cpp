@@ -9,7 +9,6 @@
 #include "document/qvd_syntax.h"
 #include "document/qvd_writer.h"
 #include "edit/edit_frame.h"
-#include "layout2d/coordgen_layout.h"
 #include "workspace/state/app_state.h"
 #include "workspace/sheets/background_save.h"
 #include "workspace/sheets/smiles_to_sheet.h"
@@ -273,18 +272,11 @@ bool cmd_new_document(AppState& app) {
 }
 
 bool load_smiles_into_editor(AppState& app, const std::string& smiles) {
-  SheetSmiles read;
-  try {
-    read = read_sheet_smiles(smiles);
-    quorvane::layout_2d(read.graph, 1.0f);
-  } catch (const std::exception& e) {
-    app.editor.source_text = std::string("SMILES parse error: ") + e.what();
-    set_status(app, "ERROR: " + app.editor.source_text, 4);
-    return false;
-  }
-  app.editor.source_text.clear();
-  quorvane::load_graph_into_editor(app.editor, std::move(read.graph));
-  if (!read.warning.empty()) set_status(app, read.warning, 6);
+  SmilesPlacing how;
+  how.error_prefix = "ERROR: SMILES parse error: ";
+  how.at_once = true;
+  how.target.kind = SmilesTarget::in_editor;
+  if (!place_smiles_on_sheet(app, smiles, how).ok) return false;
   store_editor_to_sheet(app);
   return true;
 }
