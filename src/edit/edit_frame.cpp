@@ -17,11 +17,6 @@ namespace quorvane {
 
 void push_undo_snapshot(GraphWithStyle& ed) { ed.snapshot(); }
 
-void clear_undo_history(GraphWithStyle& ed) {
-  ed.undo_history.clear();
-  ed.redo_history.clear();
-}
-
 bool same_members(std::vector<int32_t> a, std::vector<int32_t> b) {
   std::sort(a.begin(), a.end());
   std::sort(b.begin(), b.end());

@@ -32,11 +32,9 @@ struct AtomStereoRecord {
 // Bond id -> the Kekulé order (1 or 2) a ring system was written with.
 using KekuleOrderMap = std::map<int32_t, int>;
 
-// ---- graph history and callback -------------------------------------------
-// Copies the graph into the bounded graph history, empties redo and calls the
-// change callback (the whole-document undo step).
+// ---- change callback --------------------------------------------------------
+// Calls the change callback before an edit (the whole-document undo step).
 void push_undo_snapshot(GraphWithStyle& ed);
-void clear_undo_history(GraphWithStyle& ed);
 
 // ---- stereo snapshot --------------------------------------------------------
 std::vector<AtomStereoRecord> snapshot_atom_stereo(const GraphWithStyle& ed);

@@ -120,7 +120,6 @@ void load_active_sheet_into_editor(AppState& app) {
     }
   if (!loaded) quorvane::clear_structure(app.editor);
   ++app.sheet_change_counter;
-  quorvane::clear_undo_history(app.editor);
   app.selection.clear();
   app.object_press.object = -1;
   app.atom_label_texts.clear();
@@ -146,7 +145,6 @@ void set_edited_fragment(AppState& app, int32_t id) {
   if (!target) return;
   app.editor.graph = target->graph;
   app.editor.style = target->style;
-  quorvane::clear_undo_history(app.editor);
   ++app.sheet_change_counter;
   app.edited_fragment_id = id;
   app.selection.clear();
@@ -238,7 +236,6 @@ void new_document(AppState& app) {
   app.edited_fragment_id = -1;
   app.sd_records = SdRecordBrowser{};
   quorvane::clear_structure(app.editor);
-  quorvane::clear_undo_history(app.editor);
   clear_history(app);
   app.selection.clear();
   app.atom_label_texts.clear();
