@@ -190,7 +190,7 @@ void draw_canvas(AppState& app, ImVec2 origin, ImVec2 size) {
   f.origin = origin;
   f.size = size;
   f.list = ImGui::GetWindowDrawList();
-  f.capture = app.export_frame.sheet_export_state == 1;
+  f.capture = app.export_frame.sheet_export_state == kSheetExportFrame;
   split_looks(f);
   f.list->PushClipRect(origin, ImVec2(origin.x + size.x, origin.y + size.y), true);
   f.list->AddRectFilled(origin, ImVec2(origin.x + size.x, origin.y + size.y),

@@ -73,7 +73,7 @@ void paint_graphic(AppState& app, ImDrawList* list, ImVec2 origin, const PlacedG
 void paint_image(AppState& app, ImDrawList* list, ImVec2 origin, const PlacedImage& im, bool selected) {
   const ImVec2 a = sheet_to_screen(app, origin, im.x, im.y), b = sheet_to_screen(app, origin, im.x + im.w, im.y + im.h);
   const ImVec2 lo(std::min(a.x, b.x), std::min(a.y, b.y)), hi(std::max(a.x, b.x), std::max(a.y, b.y));
-  const bool exporting = app.export_frame.sheet_export_state != 0;
+  const bool exporting = app.export_frame.sheet_export_state != kSheetExportIdle;
   const TextureRef* tex = image_texture(uint64_t(uint32_t(im.id)), im.revision, im.data, hi.x - lo.x, hi.y - lo.y,
                                         exporting);
   if (tex && tex->view) {
@@ -201,7 +201,8 @@ void draw_sheet_page(AppState& app, ImVec2 origin, ImVec2 size, int pass) {
   ImDrawList* list = ImGui::GetWindowDrawList();
   const ImVec2 a = sheet_to_screen(app, origin, 0, 0);
   const ImVec2 b = sheet_to_screen(app, origin, sheet->page_width, sheet->page_height);
-  const bool offscreen = app.export_frame.sheet_export_state == 1 && app.export_frame.sheet_export_offscreen;
+  const bool offscreen =
+      app.export_frame.sheet_export_state == kSheetExportFrame && app.export_frame.sheet_export_offscreen;
   if (!offscreen) {
     const ImU32 alpha[3] = {0x16, 0x10, 0x0A};
     for (int i = 0; i < 3; ++i) {
