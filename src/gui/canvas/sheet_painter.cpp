@@ -8,6 +8,7 @@
 #include "depict/graphics.h"
 #include "depict/object_bounds.h"
 #include "document/energy_diagrams.h"
+#include "document/figures.h"
 #include "gui/canvas/draw_list_painter.h"
 #include "gui/canvas/readonly_structure.h"
 #include "gui/canvas/rich_label.h"
@@ -89,12 +90,9 @@ void paint_image(AppState& app, ImDrawList* list, ImVec2 origin, const PlacedIma
 void paint_figure(AppState& app, ImDrawList* list, ImVec2 origin, const PlacedFigure& f, bool selected) {
   const ImVec2 a = sheet_to_screen(app, origin, f.x, f.y), b = sheet_to_screen(app, origin, f.x + f.w, f.y + f.h);
   const ImVec2 lo(std::min(a.x, b.x), std::min(a.y, b.y)), hi(std::max(a.x, b.x), std::max(a.y, b.y));
-  const VectorScene* scene = f.drawing.get();
-  if (scene && scene->width > 0 && scene->height > 0 && std::isfinite(scene->width) && std::isfinite(scene->height)) {
-    const float aw = std::fabs(f.w), ah = std::fabs(f.h);
-    const float fit = std::min(ah / scene->height, aw / scene->width);
-    const float x0 = std::min(f.x, f.x + f.w) + (aw - scene->width * fit) / 2;
-    const float y0 = std::min(f.y, f.y + f.h) + (ah - scene->height * fit) / 2;
+  float fit = 0, x0 = 0, y0 = 0;
+  if (quorvane::figure_drawing_frame(f, fit, x0, y0)) {
+    const VectorScene* scene = f.drawing.get();
     const ImVec2 tl = sheet_to_screen(app, origin, x0, y0);
     const float zoom = app.view.view_zoom;
     const ImVec2 br(tl.x + zoom * fit * scene->width, tl.y + zoom * fit * scene->height);
