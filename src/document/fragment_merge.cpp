@@ -4,7 +4,7 @@
 #include <map>
 #include <numeric>
 
-#include "core/union_find.h"
+#include "core/graph_components.h"
 
 namespace quorvane {
 
@@ -73,6 +73,20 @@ void merge_free_fragments(Sheet& sheet, std::vector<MergeRecord>* records) {
     sheet.objects.erase(sheet.objects.begin() + ptrdiff_t(folded[k]));
 }
 
+std::vector<uint16_t> look_slot_of_parts(const MoleculeGraph& graph) {
+  std::vector<uint16_t> out(size_t(graph.atom_slot_count), 0);
+  for (const std::vector<int32_t>& part : drawn_parts(graph)) {
+    std::map<uint16_t, int> per_slot;
+    for (int32_t a : part) ++per_slot[graph.atoms[size_t(a)].mol_slot];
+    uint16_t best = 0;
+    int most = -1;
+    for (const auto& [slot, n] : per_slot)
+      if (n > most) most = n, best = slot;
+    for (int32_t a : part) out[size_t(a)] = best;
+  }
+  return out;
+}
+
 int split_fragment_looks(Sheet& sheet) {
   std::vector<SheetObject> out;
   int added = 0;
@@ -83,27 +97,10 @@ int split_fragment_looks(Sheet& sheet) {
       continue;
     }
     const MoleculeGraph& g = s->graph;
-    std::unordered_map<int32_t, int32_t> parent;
-    for (int32_t a : g.atom_slots()) parent[a] = a;
-    for (int32_t b : g.bond_slots()) {
-      const int32_t r1 = union_find_root(parent, g.bonds[size_t(b)].atom1);
-      const int32_t r2 = union_find_root(parent, g.bonds[size_t(b)].atom2);
-      if (r1 != r2) parent[std::max(r1, r2)] = std::min(r1, r2);
-    }
-    // Each connected part goes with the slot most of its atoms have (lowest on a tie).
-    std::map<int32_t, std::map<uint16_t, int>> counts;
-    for (int32_t a : g.atom_slots()) ++counts[union_find_root(parent, a)][g.atoms[size_t(a)].mol_slot];
-    std::map<int32_t, uint16_t> part_slot;
-    for (const auto& [root, per_slot] : counts) {
-      uint16_t best = 0;
-      int most = -1;
-      for (const auto& [slot, n] : per_slot)
-        if (n > most) most = n, best = slot;
-      part_slot[root] = best;
-    }
+    const std::vector<uint16_t> part_slot = look_slot_of_parts(g);
     std::map<uint16_t, std::vector<uint8_t>> masks;
     for (int32_t a : g.atom_slots()) {
-      std::vector<uint8_t>& mask = masks[part_slot[union_find_root(parent, a)]];
+      std::vector<uint8_t>& mask = masks[part_slot[size_t(a)]];
       mask.resize(size_t(g.atom_slot_count), 0);
       mask[size_t(a)] = 1;
     }

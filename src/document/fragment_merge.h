@@ -29,6 +29,9 @@ bool fold_structure(PlacedFragment& into, MoleculeGraph& graph, const PlacedFrag
 // Folds every free structure after the first into the first (structures with a
 // scale of 0 or less are left alone); fills records when given.
 void merge_free_fragments(Sheet& sheet, std::vector<MergeRecord>* records);
+// By atom slot, the look slot of the atom's part of the drawing (drawn_parts): the
+// slot most of the part's atoms have, the lowest on a tie; 0 for dead slots.
+std::vector<uint16_t> look_slot_of_parts(const MoleculeGraph& graph);
 // Splits every structure with looks into one structure per look slot; returns the
 // number of structures added.
 int split_fragment_looks(Sheet& sheet);
