@@ -13,7 +13,10 @@
 
 namespace quorvane {
 
-// Text metrics of a label face; without a hook the widths are estimated.
+// Text metrics of a label face; without a hook the widths are estimated. A call
+// up to the loaded font files: app_start (program/startup.cpp) installs the page
+// scenes' measurer (scene_label_measurer, app/page_scenes.h), so that drawn boxes
+// measure labels as the exports draw them.
 using LabelMeasureHook = std::function<TextMeasure(const std::string& family, bool bold, bool italic)>;
 void set_label_measure_hook(LabelMeasureHook hook);
 

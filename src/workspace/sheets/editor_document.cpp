@@ -235,6 +235,7 @@ void new_document(AppState& app) {
   app.document = Document();
   app.edited_fragment_id = -1;
   app.sd_records = SdRecordBrowser{};
+  app.caches.structure_names.clear();
   quorvane::clear_structure(app.editor);
   clear_history(app);
   app.selection.clear();
@@ -290,6 +291,7 @@ void load_document(AppState& app, Document&& read) {
       if (PlacedFragment* f = o.as_fragment()) quorvane::recheck_stereo(f->graph, nullptr);
   app.document_info = DocumentInfo{};
   app.sd_records = SdRecordBrowser{};
+  app.caches.structure_names.clear();
   load_active_sheet_into_editor(app);
   clear_history(app);
   app.document_path.clear();

@@ -37,6 +37,9 @@ void new_document(AppState& app);
 // clean document always does; with unsaved work the question the window
 // installs decides (saved, or let go), and without one the work is let go.
 bool may_replace_document(AppState& app);
+// That question, a call up to the window's dialogs: app_start fills it with the
+// close prompt's confirm_replace_document (install_replace_question,
+// app/close_prompt.cpp); tests set their own or none.
 std::function<bool(AppState&)>& replace_document_question();
 // New: an empty document after that question; false when the question kept this one.
 bool cmd_new_document(AppState& app);

@@ -61,4 +61,7 @@ struct CanvasCaches {
   // record for the editor's life, so that a measurer may keep a weak link to it.
   std::shared_ptr<quorvane::CompoundNumbering> number_fields = std::make_shared<quorvane::CompoundNumbering>();
   quorvane::ReagentReadoutCache reagent_readouts;  // the Reaction panel's read-outs by label
+  // The assistant's structure names by SMILES, for the document's life (another
+  // document starts without them); the replies read it through a const editor.
+  mutable std::unordered_map<std::string, std::string> structure_names;
 };
