@@ -98,9 +98,9 @@ struct SmilesResult : CommandResult {
   std::string reason;  // the refusal's or the reader's message ("" when empty)
 };
 
-// Reads, lays out and places the SMILES; the Kekule warning, when there is one,
-// takes the place of `done` for 6 s. Not ok (with the error status, "" when none)
-// when nothing reads or the layout fails at once; ok once the layout is under way
-// or done. A structure past kMaxSheetAtoms is refused with its message on the
-// status line whatever error_prefix says (not ok, with that message).
+// The one road: reads, lays out and places the SMILES; the Kekule warning, when
+// there is one, takes the place of `done` for 6 s. Not ok (with the error status,
+// "" when none) when nothing reads or the layout fails at once; ok once the
+// layout is under way or done. A structure past kMaxSheetAtoms is refused with its
+// message (on the status line unless quiet) whatever error_prefix says.
 SmilesResult place_smiles_on_sheet(AppState& app, const std::string& smiles, const SmilesPlacing& how);
