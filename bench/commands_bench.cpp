@@ -16,8 +16,11 @@
 #include "platform/files.h"
 #include "support/test_app.h"
 #include "workspace/commands/arrange_commands.h"
+#include "workspace/sheets/active_sheet_merge.h"
 #include "workspace/sheets/background_save.h"
 #include "workspace/sheets/editor_document.h"
+#include "workspace/sheets/smiles_to_sheet.h"
+#include "workspace/sheets/structure_upkeep.h"
 #include "workspace/files/file_types.h"
 #include "workspace/files/save_types.h"
 
@@ -158,5 +161,31 @@ void BM_SaveDocumentOnTheFrame(benchmark::State& state) {
   state.counters["MB"] = double(bytes) / 1e6;
 }
 BENCHMARK(BM_SaveDocumentOnTheFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// Aspirin typed into the quick entry, with the upkeep the next idle frame does
+// (the fold of the sheet's free structures, the canonical renumbering): on an
+// empty sheet (arg 0) and beside n structures of 60 atoms each.
+void BM_PlaceSmilesOnSheet(benchmark::State& state) {
+  const int structures = int(state.range(0));
+  SmilesPlacing how;
+  how.done = "placed";
+  for (auto _ : state) {
+    state.PauseTiming();
+    qvtest::TestApp app;
+    for (int i = 0; i < structures; ++i) {
+      ++app.frame_count;
+      place_smiles_on_sheet(app, "c1ccc2c(c1)ccc1ccc3ccccc3c12" + std::string(42, 'C'), how);
+      merge_active_sheet_fragments(app);
+      canonicalize_editor_graph(app);
+    }
+    ++app.frame_count;
+    state.ResumeTiming();
+    place_smiles_on_sheet(app, "CC(=O)Oc1ccccc1C(=O)O", how);
+    merge_active_sheet_fragments(app);
+    canonicalize_editor_graph(app);
+    benchmark::DoNotOptimize(app.editor.graph.live_atom_count);
+  }
+}
+BENCHMARK(BM_PlaceSmilesOnSheet)->Arg(0)->Arg(1)->Arg(20)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

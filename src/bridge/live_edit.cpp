@@ -18,7 +18,6 @@
 #include "workspace/state/document_state.h"
 #include "workspace/sheets/editor_document.h"
 #include "workspace/state/editor_ids.h"
-#include "workspace/sheets/placement.h"
 #include "workspace/sheets/smiles_to_sheet.h"
 
 namespace quorvane::live {
@@ -131,11 +130,18 @@ void op_replace(EditRun& run, const Json& op) {
   AppState& app = run.app;
   const LiveTarget old = structure_arg(app, op, "'replace' needs a molecule id (m..)");
   const VecPt c = box_centre(target_box(app, old));
-  SheetSmiles read = read_sheet_smiles(string_arg(op, "smiles", ""));
-  if (read.graph.live_atom_count <= 0) throw LiveError("SMILES not read");
-  select_targets(app, {old});
-  cmd_delete_selection(app);
-  place_sheet_smiles(app, read.graph, {SmilesTarget::centred, c});
+  SmilesPlacing how;
+  how.quiet = true;
+  how.at_once = true;  // the request's later operations may edit it
+  how.target = {SmilesTarget::centred, c};
+  how.land = [&old](AppState& a, const SmilesLanding& landing) {
+    select_targets(a, {old});
+    cmd_delete_selection(a);
+    landing.place(a);
+  };
+  const SmilesResult placed = place_smiles_on_sheet(app, string_arg(op, "smiles", ""), how);
+  if (placed.refusal == SmilesRefusal::empty) throw LiveError("SMILES not read");
+  if (!placed.ok) throw LiveError(placed.reason);
   merge_active_sheet_fragments(app);
   const int32_t s = lowest_live_serial(app, selection_of(app).atoms);
   if (s != -1) {

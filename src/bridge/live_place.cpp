@@ -74,15 +74,10 @@ void invalidate_label_texts(AppState& app) {
 
 namespace {
 
-// The structure laid out: placed centred on "at" or beside the content, joined
-// with what it touches, styled, coloured and described.
-std::string place_added_structure(AppState& app, SheetSmiles& laid, const Json& request, bool at, float x, float y) {
-  SmilesTarget target;
-  if (at)
-    target = {SmilesTarget::centred, {x, y}};
-  else
-    target.kind = SmilesTarget::beside_content;
-  place_sheet_smiles(app, laid.graph, target);
+// The structure placed (centred on "at" or beside the content) is joined with
+// what it touches, styled, coloured and described.
+std::string describe_added_structure(AppState& app, const std::string& warning, const Json& request, bool at,
+                                     float x, float y) {
   merge_active_sheet_fragments(app);
   const int32_t first = lowest_live_serial(app, selection_of(app).atoms);
   if (first == -1) throw LiveError("the structure was not placed");
@@ -101,8 +96,19 @@ std::string place_added_structure(AppState& app, SheetSmiles& laid, const Json& 
   ++sheet_change_counter_of(app);
   invalidate_label_texts(app);
   std::string body = "{\"structure\":" + structure_json_by_number(app, uint32_t(first), false);
-  if (!laid.warning.empty()) body += ",\"warning\":" + json_string(laid.warning);
+  if (!warning.empty()) body += ",\"warning\":" + json_string(warning);
   return body + "}";
+}
+
+// The reply's error for a SMILES the road did not take.
+void refuse_unplaced_smiles(const SmilesResult& placed) {
+  switch (placed.refusal) {
+    case SmilesRefusal::none: return;
+    case SmilesRefusal::unread: throw LiveError("SMILES not read: " + placed.reason);
+    case SmilesRefusal::empty: throw LiveError("SMILES not read");
+    case SmilesRefusal::too_large:
+    case SmilesRefusal::failed: throw LiveError(placed.reason);
+  }
 }
 
 }  // namespace
@@ -110,21 +116,22 @@ std::string place_added_structure(AppState& app, SheetSmiles& laid, const Json& 
 void live_add_structure(AppState& app, const Json& request, const LiveFinish& finish) {
   const std::string smiles = string_arg(request, "smiles", "");
   if (smiles.empty()) throw LiveError("give 'smiles'");
-  SheetSmiles read;
-  try {
-    read = read_sheet_smiles(smiles);
-  } catch (const SheetSmilesTooLarge& e) {
-    throw LiveError(e.what());
-  } catch (const std::exception& e) {
-    throw LiveError(std::string("SMILES not read: ") + e.what());
-  }
-  if (read.graph.live_atom_count <= 0) throw LiveError("SMILES not read");
   float x = 0, y = 0;
   const bool at = point_arg(request, "at", x, y);
-  lay_out_sheet_smiles(app, std::move(read), "the assistant's SMILES",
-                       [finish, request, at, x, y](AppState& a, SheetSmiles&& laid) {
-                         finish(a, [&](AppState& b) { return place_added_structure(b, laid, request, at, x, y); });
-                       });
+  SmilesPlacing how;
+  how.what = "the assistant's SMILES";
+  how.quiet = true;
+  if (at)
+    how.target = {SmilesTarget::centred, {x, y}};
+  else
+    how.target.kind = SmilesTarget::beside_content;
+  how.land = [finish, request, at, x, y](AppState& a, const SmilesLanding& landing) {
+    finish(a, [&](AppState& b) {
+      landing.place(b);
+      return describe_added_structure(b, landing.warning, request, at, x, y);
+    });
+  };
+  refuse_unplaced_smiles(place_smiles_on_sheet(app, smiles, how));
 }
 
 void apply_text_options(PlacedText& t, const Json& o) {

@@ -12,6 +12,7 @@
 #include "geom3d/depiction_names.h"
 #include "naming/oc/adapter/number_atoms.h"
 #include "workspace/state/app_records.h"
+#include "workspace/state/canvas_caches.h"
 #include "workspace/state/document_state.h"
 #include "workspace/state/editor_ids.h"
 
@@ -75,14 +76,11 @@ namespace {
 
 // Naming a structure takes milliseconds; the name follows from the structure
 // alone, which its SMILES writes out whole (stereo, charges, isotopes), so names
-// are kept by SMILES for the next description. Bounded: emptied when full.
-const std::string& name_of(const MoleculeGraph& part, const std::string& smiles) {
-  static std::unordered_map<std::string, std::string> names;
-  if (smiles.empty()) {
-    static std::string name;
-    name = naming::oc::structure_name(part);
-    return name;
-  }
+// are kept by SMILES for the next description, in the document's caches.
+// Bounded: emptied when full.
+std::string name_of(const AppState& app, const MoleculeGraph& part, const std::string& smiles) {
+  if (smiles.empty()) return naming::oc::structure_name(part);
+  std::unordered_map<std::string, std::string>& names = caches_of(app).structure_names;
   if (auto it = names.find(smiles); it != names.end()) return it->second;
   if (names.size() >= 4096) names.clear();
   return names.emplace(smiles, naming::oc::structure_name(part)).first->second;
@@ -130,7 +128,7 @@ std::string structure_json(const AppState& app, const LiveStructure& s, bool wit
                     json_string(smiles) + ",\"formula\":" +
                     json_string(ElementCounts::from_atoms(g, s.atoms).hill_formula()) +
                     ",\"atoms\":" + std::to_string(s.atoms.size());
-  if (const std::string& name = name_of(part, smiles); !name.empty())
+  if (const std::string name = name_of(app, part, smiles); !name.empty())
     out += ",\"name\":" + json_string(name);
   const PlacedFragment* e = edited_placed_structure(app);
   if (!e) return out + "}";

@@ -105,23 +105,24 @@ struct PlacedArrow {
 // fewer than two points give none.
 std::vector<VecPt> catmull_rom_beziers(const std::vector<VecPt>& points);
 
+// A text object. The short member names are the document format's keys.
 struct PlacedText {
   int32_t id = 0;
   float x = 0, y = 0;
   std::string text;
-  float font_size = 10.0f;
+  float font_size = 10.0f;  // points
   uint32_t color = 0x1A1A1A;
   int32_t z = 0;
   int32_t group = 0;
-  uint16_t tcycle = 0;
-  uint16_t dtag = 0;
-  uint8_t tflags = 0;
-  int32_t tfamily = 0;
-  bool tchem = true;
-  uint8_t talign = 0;
-  int32_t tnum = 0;
-  float twrap = 0;
-  float tlsp = 0;
+  uint16_t tcycle = 0;  // catalytic-cycle tag: cycle id x 256 + member key; 0 in no cycle
+  uint16_t dtag = 0;    // energy-diagram tag: diagram id x 256 + member key; 0 in no diagram
+  uint8_t tflags = 0;   // bit 0 bold, bit 1 italic
+  int32_t tfamily = 0;  // 0 Aptos, 1 Aptos Serif, 2 Aptos Mono, 3 Arial, 4 Verdana, 5 on the user's families
+  bool tchem = true;    // drawn with chemistry formatting (subscripted counts, charges)
+  uint8_t talign = 0;   // 0 left, 1 centre, 2 right
+  int32_t tnum = 0;     // the compound number a compound's number label shows; 0 for other texts
+  float twrap = 0;      // wrap width in mm; 0 no wrap
+  float tlsp = 0;       // line spacing as a multiple of the size; 0 the default 1.15
 };
 
 struct PlacedGraphic {

@@ -1,11 +1,9 @@
-// The editor's working structure: a graph with its style, a change callback
-// and a bounded history of structure snapshots.
+// The editor's working structure: a graph with its style and a change callback.
 #pragma once
 
 #include <functional>
 #include <set>
 #include <string>
-#include <vector>
 
 #include "core/graph.h"
 #include "core/style.h"
@@ -26,15 +24,11 @@ struct RingRecordLink {
 };
 
 struct GraphWithStyle {
-  static constexpr size_t kHistoryLimit = 50;
-
   MoleculeGraph graph;
   Style style;
   std::function<void()> on_change;
   std::set<int32_t> pinned_bonds;
   std::string source_text;
-  std::vector<MoleculeGraph> undo_history;
-  std::vector<MoleculeGraph> redo_history;
   RingRecordLink rings;  // the canvas lends its record of this structure
 
   GraphWithStyle() {
@@ -42,8 +36,8 @@ struct GraphWithStyle {
     style.font_size = 15;
   }
 
-  // Records the structure before an edit: at most 50 snapshots are kept, redo
-  // is emptied, and the change callback (a whole-document undo step) runs.
+  // Before an edit: the change callback records the whole-document undo step
+  // (the document's snapshot; the structure keeps no history of its own).
   void snapshot();
 };
 

@@ -37,13 +37,14 @@ void set_label_measure_hook(LabelMeasureHook hook) {
   hook_slot() = std::move(hook);
 }
 
-DrawnStructure::DrawnStructure(const PlacedFragment& fragment, const MoleculeGraph* graph_override)
+DrawnStructure::DrawnStructure(const PlacedFragment& fragment, const MoleculeGraph* graph_override,
+                               const RingCache* known_rings)
     : fragment_(fragment), graph_(graph_override ? *graph_override : fragment.graph) {
   // A 3D model is drawn by other rules; its atom box stands.
   if (fragment.style.depiction != 0 || graph_.live_atom_count <= 0 || !(fragment.scale > 0)) return;
   try {
     MoleculeGraph copy = graph_;
-    RingCache rings;
+    RingCache rings = known_rings ? *known_rings : RingCache{};
     prepare_for_depiction(copy, rings);
     Style style = fragment.style;
     style.background = "none";

@@ -4,7 +4,7 @@
 #include <map>
 #include <numeric>
 
-#include "core/union_find.h"
+#include "core/graph_components.h"
 
 namespace quorvane {
 
@@ -31,39 +31,60 @@ std::vector<size_t> free_structures(const Sheet& s) {
   return out;
 }
 
+bool fold_structure(PlacedFragment& into, MoleculeGraph& graph, const PlacedFragment& from, MergeRecord* record) {
+  const float c = into.scale > 0 ? into.scale : 1.0f;
+  const float d = from.scale;
+  if (!(d > 0)) return false;
+  into.looks.push_back(look_scaled(from.style, from.identifiers.get(), from.group, c / d));
+  std::vector<uint16_t> slots{uint16_t(into.looks.size())};
+  for (const FragmentLook& l : from.looks) {
+    into.looks.push_back(look_scaled(l.style, l.identifiers, l.group, c / d));
+    slots.push_back(uint16_t(into.looks.size()));
+  }
+  // The atoms keep their place on the sheet.
+  MergeOptions m;
+  m.scale = d / c;
+  m.z_scale = d / c;
+  m.dx = (from.x - into.x) / c;
+  m.dy = (from.y - into.y) / c;
+  m.offset_stereo_groups = true;
+  m.slot_map = &slots;
+  m.keep_cycle_tags = true;
+  std::unordered_map<int32_t, int32_t> atoms = graph.merge_from(from.graph, m, record ? &record->bonds : nullptr);
+  if (record) {
+    record->object_id = from.id;
+    record->atoms = std::move(atoms);
+  }
+  return true;
+}
+
 void merge_free_fragments(Sheet& sheet, std::vector<MergeRecord>* records) {
   const std::vector<size_t> free = free_structures(sheet);
   if (free.size() < 2) return;
   PlacedFragment& t = *sheet.objects[free[0]].as_fragment();
-  const float c = t.scale > 0 ? t.scale : 1.0f;
   std::vector<size_t> folded;
   for (size_t k = 1; k < free.size(); ++k) {
-    const PlacedFragment& o = *sheet.objects[free[k]].as_fragment();
-    const float d = o.scale;
-    if (!(d > 0)) continue;
-    t.looks.push_back(look_scaled(o.style, o.identifiers.get(), o.group, c / d));
-    std::vector<uint16_t> slots{uint16_t(t.looks.size())};
-    for (const FragmentLook& l : o.looks) {
-      t.looks.push_back(look_scaled(l.style, l.identifiers, l.group, c / d));
-      slots.push_back(uint16_t(t.looks.size()));
-    }
-    // The atoms keep their place on the sheet.
-    MergeOptions m;
-    m.scale = d / c;
-    m.z_scale = d / c;
-    m.dx = (o.x - t.x) / c;
-    m.dy = (o.y - t.y) / c;
-    m.offset_stereo_groups = true;
-    m.slot_map = &slots;
-    m.keep_cycle_tags = true;
     MergeRecord r;
-    r.object_id = o.id;
-    r.atoms = t.graph.merge_from(o.graph, m, records ? &r.bonds : nullptr);
+    if (!fold_structure(t, t.graph, *sheet.objects[free[k]].as_fragment(), records ? &r : nullptr)) continue;
     if (records) records->push_back(std::move(r));
     folded.push_back(free[k]);
   }
   for (size_t k = folded.size(); k-- > 0;)
     sheet.objects.erase(sheet.objects.begin() + ptrdiff_t(folded[k]));
+}
+
+std::vector<uint16_t> look_slot_of_parts(const MoleculeGraph& graph) {
+  std::vector<uint16_t> out(size_t(graph.atom_slot_count), 0);
+  for (const std::vector<int32_t>& part : drawn_parts(graph)) {
+    std::map<uint16_t, int> per_slot;
+    for (int32_t a : part) ++per_slot[graph.atoms[size_t(a)].mol_slot];
+    uint16_t best = 0;
+    int most = -1;
+    for (const auto& [slot, n] : per_slot)
+      if (n > most) most = n, best = slot;
+    for (int32_t a : part) out[size_t(a)] = best;
+  }
+  return out;
 }
 
 int split_fragment_looks(Sheet& sheet) {
@@ -76,27 +97,10 @@ int split_fragment_looks(Sheet& sheet) {
       continue;
     }
     const MoleculeGraph& g = s->graph;
-    std::unordered_map<int32_t, int32_t> parent;
-    for (int32_t a : g.atom_slots()) parent[a] = a;
-    for (int32_t b : g.bond_slots()) {
-      const int32_t r1 = union_find_root(parent, g.bonds[size_t(b)].atom1);
-      const int32_t r2 = union_find_root(parent, g.bonds[size_t(b)].atom2);
-      if (r1 != r2) parent[std::max(r1, r2)] = std::min(r1, r2);
-    }
-    // Each connected part goes with the slot most of its atoms have (lowest on a tie).
-    std::map<int32_t, std::map<uint16_t, int>> counts;
-    for (int32_t a : g.atom_slots()) ++counts[union_find_root(parent, a)][g.atoms[size_t(a)].mol_slot];
-    std::map<int32_t, uint16_t> part_slot;
-    for (const auto& [root, per_slot] : counts) {
-      uint16_t best = 0;
-      int most = -1;
-      for (const auto& [slot, n] : per_slot)
-        if (n > most) most = n, best = slot;
-      part_slot[root] = best;
-    }
+    const std::vector<uint16_t> part_slot = look_slot_of_parts(g);
     std::map<uint16_t, std::vector<uint8_t>> masks;
     for (int32_t a : g.atom_slots()) {
-      std::vector<uint8_t>& mask = masks[part_slot[union_find_root(parent, a)]];
+      std::vector<uint8_t>& mask = masks[part_slot[size_t(a)]];
       mask.resize(size_t(g.atom_slot_count), 0);
       mask[size_t(a)] = 1;
     }

@@ -20,9 +20,18 @@ struct MergeRecord {
 
 // Object indices of the sheet's free structures (no R-group member, no rows).
 std::vector<size_t> free_structures(const Sheet& sheet);
+// Folds `from` into `into` as merge_free_fragments folds each structure: its
+// Style, identifiers and group (and its own looks) become looks of `into`, its
+// atoms join `graph` (into's own graph, or a working copy of it) at their place
+// on the sheet and name those looks by mol_slot. False, changing nothing, when
+// from's scale is 0 or less. Fills record when given.
+bool fold_structure(PlacedFragment& into, MoleculeGraph& graph, const PlacedFragment& from, MergeRecord* record);
 // Folds every free structure after the first into the first (structures with a
 // scale of 0 or less are left alone); fills records when given.
 void merge_free_fragments(Sheet& sheet, std::vector<MergeRecord>* records);
+// By atom slot, the look slot of the atom's part of the drawing (drawn_parts): the
+// slot most of the part's atoms have, the lowest on a tie; 0 for dead slots.
+std::vector<uint16_t> look_slot_of_parts(const MoleculeGraph& graph);
 // Splits every structure with looks into one structure per look slot; returns the
 // number of structures added.
 int split_fragment_looks(Sheet& sheet);

@@ -10,7 +10,7 @@
 namespace quorvane {
 
 std::vector<ObjectBounds> occupied_boxes(const Sheet& sheet, int32_t edited_id, const MoleculeGraph* edited_graph,
-                                         const std::vector<int32_t>& skip) {
+                                         const std::vector<int32_t>& skip, const RingCache* edited_rings) {
   std::vector<ObjectBounds> out;
   for (const SheetObject& o : sheet.objects) {
     if (std::find(skip.begin(), skip.end(), o.id()) != skip.end()) continue;
@@ -22,7 +22,7 @@ std::vector<ObjectBounds> occupied_boxes(const Sheet& sheet, int32_t edited_id, 
     }
     const MoleculeGraph& g = over ? *over : f->graph;
     if (g.live_atom_count <= 0) continue;
-    const DrawnStructure drawn(*f, over);
+    const DrawnStructure drawn(*f, over, over ? edited_rings : nullptr);
     std::vector<uint8_t> seen;
     for (int32_t a : g.atom_slots()) {
       const std::vector<int32_t> atoms = component_atoms(g, a, seen);

@@ -12,12 +12,16 @@
 
 namespace quorvane {
 
+struct RingCache;  // chem/ring_cache.h
+
 // The drawn box of every molecule of every structure and of every other object
 // of the sheet; the structure with id edited_id is read from edited_graph when
-// given. Objects whose id is in skip are left out.
+// given, with the ring record edited_rings when that is current for it. Objects
+// whose id is in skip are left out.
 std::vector<ObjectBounds> occupied_boxes(const Sheet& sheet, int32_t edited_id = -1,
                                          const MoleculeGraph* edited_graph = nullptr,
-                                         const std::vector<int32_t>& skip = {});
+                                         const std::vector<int32_t>& skip = {},
+                                         const RingCache* edited_rings = nullptr);
 
 // The top-left corner (x, y) nearest the one given at which a w x h box keeps
 // gap from every occupied box and margin inside a page of page_w x page_h; x and

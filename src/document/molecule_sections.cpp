@@ -887,8 +887,7 @@ void rebuild(const Collected& c, MoleculeGraph& g) {
     r.group = a.group < 0 ? 0 : uint16_t(a.group);
     r.spin = a.spin < 0 ? uint8_t(255) : uint8_t(std::min<int64_t>(a.spin, 9));
   }
-  for (int32_t id : g.atom_slots())
-    if (g.atoms[size_t(id)].atom_map < 0) g.atoms[size_t(id)].atom_map = 0;
+  g.clear_negative_atom_maps();
 
   std::vector<int32_t> bond_id;  // bond line position -> bond id, -1 when not added
   bond_id.reserve(c.bonds.size());
@@ -916,8 +915,7 @@ void rebuild(const Collected& c, MoleculeGraph& g) {
     g.set_reference_order(int32_t(r.atom),
                           std::vector<int32_t>(r.neighbours.begin(), r.neighbours.end()));
   }
-  for (int32_t id : g.atom_slots())
-    if (g.atoms[size_t(id)].chirality != 0 && !g.can_be_stereocentre(id)) g.clear_atom_stereo(id);
+  g.drop_impossible_parities();
   guarded([&] { g.reperceive_stored_parities(); });
   // Stored E/Z marks are re-derived from the drawing.
   guarded([&] { resync_double_bond_marks(g); });

@@ -17,11 +17,6 @@ namespace quorvane {
 
 void push_undo_snapshot(GraphWithStyle& ed) { ed.snapshot(); }
 
-void clear_undo_history(GraphWithStyle& ed) {
-  ed.undo_history.clear();
-  ed.redo_history.clear();
-}
-
 bool same_members(std::vector<int32_t> a, std::vector<int32_t> b) {
   std::sort(a.begin(), a.end());
   std::sort(b.begin(), b.end());
@@ -304,12 +299,16 @@ void clear_structure(GraphWithStyle& ed) {
 }
 
 void load_graph_into_editor(GraphWithStyle& ed, MoleculeGraph&& graph) {
+  RingCache rings;
+  load_graph_into_editor(ed, std::move(graph), rings);
+}
+
+void load_graph_into_editor(GraphWithStyle& ed, MoleculeGraph&& graph, RingCache& rings) {
   recheck_stereo(ed.graph, nullptr);
   WedgeRepairGuard guard(ed);
   push_undo_snapshot(ed);
   ed.graph = std::move(graph);
   ed.pinned_bonds.clear();
-  RingCache rings;
   perceive_aromaticity(ed.graph, rings);
   // A drawing that arrives with usable 2D coordinates keeps them.
   layout_2d_unless_drawn(ed.graph, 1.0f, rings);

@@ -32,11 +32,9 @@ struct AtomStereoRecord {
 // Bond id -> the Kekulé order (1 or 2) a ring system was written with.
 using KekuleOrderMap = std::map<int32_t, int>;
 
-// ---- graph history and callback -------------------------------------------
-// Copies the graph into the bounded graph history, empties redo and calls the
-// change callback (the whole-document undo step).
+// ---- change callback --------------------------------------------------------
+// Calls the change callback before an edit (the whole-document undo step).
 void push_undo_snapshot(GraphWithStyle& ed);
-void clear_undo_history(GraphWithStyle& ed);
 
 // ---- stereo snapshot --------------------------------------------------------
 std::vector<AtomStereoRecord> snapshot_atom_stereo(const GraphWithStyle& ed);
@@ -115,6 +113,9 @@ void clear_structure(GraphWithStyle& ed);
 // Coordinates the graph brings are kept when they are a usable 2D drawing
 // (scaled to one bond length); otherwise it is laid out.
 void load_graph_into_editor(GraphWithStyle& ed, MoleculeGraph&& graph);
+// The same with a ring record of the graph (perceived by the caller, or empty),
+// which the aromaticity and the layout reuse and leave current for it.
+void load_graph_into_editor(GraphWithStyle& ed, MoleculeGraph&& graph, RingCache& rings);
 // False, with the message in the structure's source_text and nothing changed,
 // when the text does not read.
 bool load_smiles_into_editor(GraphWithStyle& ed, const std::string& smiles);

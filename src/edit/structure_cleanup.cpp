@@ -2,14 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
-#include <map>
 #include <set>
 
 #include "chem/aromaticity.h"
 #include "chem/sssr.h"
 #include "chem/stereo_recheck.h"
 #include "core/env_switch.h"
-#include "core/union_find.h"
+#include "core/graph_components.h"
 #include "edit/atom_geometry.h"
 #include "edit/edit_frame.h"
 #include "edit/edit_helpers.h"
@@ -149,26 +148,21 @@ void clean_up_structure(GraphWithStyle& ed, const std::vector<int32_t>* atoms) {
   RingCache rings;
   perceive_aromaticity(g, rings);
 
-  std::vector<int32_t> parent(size_t(g.atom_slot_count));
-  for (int32_t a = 0; a < g.atom_slot_count; ++a) parent[size_t(a)] = a;
-  for (int32_t b : g.bond_slots()) {
-    const int32_t r1 = union_find_root(parent, g.bonds[size_t(b)].atom1);
-    const int32_t r2 = union_find_root(parent, g.bonds[size_t(b)].atom2);
-    if (r1 != r2) parent[size_t(std::max(r1, r2))] = std::min(r1, r2);
-  }
-  std::map<int32_t, std::vector<int32_t>> components;  // root -> atoms ascending
-  for (int32_t a : g.atom_slots()) components[union_find_root(parent, a)].push_back(a);
-  std::set<int32_t> chosen;
-  if (atoms) {
+  // The parts to clean: those of the listed atoms, or all, in the order of
+  // their smallest atom.
+  const std::vector<std::vector<int32_t>> parts = drawn_parts(g);
+  std::vector<uint8_t> listed(size_t(g.atom_slot_count), atoms ? 0 : 1);
+  if (atoms)
     for (int32_t a : *atoms)
-      if (g.is_atom_live(a)) chosen.insert(union_find_root(parent, a));
-  } else {
-    for (const auto& [root, list] : components) chosen.insert(root);
-  }
+      if (g.is_atom_live(a)) listed[size_t(a)] = 1;
+  std::vector<size_t> chosen;
+  for (size_t k = 0; k < parts.size(); ++k)
+    if (std::any_of(parts[k].begin(), parts[k].end(), [&](int32_t a) { return listed[size_t(a)] != 0; }))
+      chosen.push_back(k);
   const bool fit = env_value("QV_CLEANUP_NO_FIT") == nullptr;
 
-  for (int32_t root : chosen) {
-    const std::vector<int32_t>& component = components[root];
+  for (size_t k : chosen) {
+    const std::vector<int32_t>& component = parts[k];
     std::vector<uint8_t> mask(size_t(g.atom_slot_count), 0);
     for (int32_t a : component) mask[size_t(a)] = 1;
     MergeOptions options;

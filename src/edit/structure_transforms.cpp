@@ -61,9 +61,11 @@ int32_t add_hydrogen_at(MoleculeGraph& g, int32_t atom, double angle, float leng
 
 }  // namespace
 
-std::set<int32_t> ring_bond_set(const MoleculeGraph& g) {
+std::set<int32_t> ring_bond_set(const MoleculeGraph& g) { return ring_bond_set(g, find_sssr(g)); }
+
+std::set<int32_t> ring_bond_set(const MoleculeGraph& g, const RingSet& rings) {
   std::set<int32_t> out;
-  for (const Ring& ring : find_sssr(g))
+  for (const Ring& ring : rings)
     for (size_t i = 0; i < ring.size(); ++i) {
       const int32_t b = g.bond_between(ring[i], ring[(i + 1) % ring.size()]);
       if (b >= 0) out.insert(b);
@@ -232,8 +234,10 @@ int set_stereo_group_of_atoms(MoleculeGraph& g, const std::vector<int32_t>& atom
   return regrouped + wavy;
 }
 
-int add_stereo_hydrogens(MoleculeGraph& g) {
-  const std::set<int32_t> ring_bonds = ring_bond_set(g);
+int add_stereo_hydrogens(MoleculeGraph& g) { return add_stereo_hydrogens(g, find_sssr(g)); }
+
+int add_stereo_hydrogens(MoleculeGraph& g, const RingSet& rings) {
+  const std::set<int32_t> ring_bonds = ring_bond_set(g, rings);
   if (ring_bonds.empty()) return 0;
   const double bl =
       mean_bond_length(g, {.shortest = 1e-6, .finite_only = true, .in_space = false, .if_none = 1.0});

@@ -10,12 +10,15 @@
 #include <utility>
 #include <vector>
 
+#include "chem/sssr.h"
 #include "core/graph.h"
 
 namespace quorvane {
 
-// Bonds that join consecutive atoms of some SSSR ring.
+// Bonds that join consecutive atoms of some SSSR ring (of the graph's, or of
+// those given).
 std::set<int32_t> ring_bond_set(const MoleculeGraph& graph);
+std::set<int32_t> ring_bond_set(const MoleculeGraph& graph, const RingSet& rings);
 
 // Hydrogens added (bond length L), on the listed atoms or all atoms.
 int add_explicit_hydrogens(MoleculeGraph& graph, const std::vector<int32_t>& atoms,
@@ -35,7 +38,9 @@ int set_stereo_group_of_atoms(MoleculeGraph& graph, const std::vector<int32_t>& 
 int32_t choose_wavy_bond(const MoleculeGraph& graph, int32_t atom,
                          const std::set<int32_t>& ring_bonds);
 // Makes the hydrogen of ring-fusion stereocentres explicit; hydrogens added.
+// Given, the rings are the graph's SSSR, not searched again.
 int add_stereo_hydrogens(MoleculeGraph& graph);
+int add_stereo_hydrogens(MoleculeGraph& graph, const RingSet& rings);
 // "&1", "or2"; empty for type 0.
 std::string stereo_group_label(uint32_t packed_entry);
 

@@ -10,6 +10,7 @@
 #include "depict/label_tokens.h"
 #include "depict/painter.h"
 #include "depict/structure_scene.h"
+#include "document/figures.h"
 #include "document/fragment_merge.h"
 #include "export/model3d_scene.h"
 #include "reaction/stoich_painter.h"
@@ -171,13 +172,9 @@ void paint_image(VectorScene& scene, const PlacedImage& im, float s, const Sheet
 }
 
 void paint_figure(VectorScene& scene, const PlacedFigure& fig, float s) {
-  if (!fig.drawing) return;
+  float k = 0, ox = 0, oy = 0;
+  if (!figure_drawing_frame(fig, k, ox, oy)) return;
   const VectorScene& f = *fig.drawing;
-  if (!(f.width > 0) || !(f.height > 0)) return;
-  const float k = std::min(std::fabs(fig.w) / f.width, std::fabs(fig.h) / f.height);
-  if (!(k > 0)) return;
-  const float ox = std::min(fig.x, fig.x + fig.w) + (std::fabs(fig.w) - f.width * k) / 2;
-  const float oy = std::min(fig.y, fig.y + fig.h) + (std::fabs(fig.h) - f.height * k) / 2;
   if (!f.background.empty() && f.background != "none" && f.background != "transparent")
     scene.add_rounded_rect(s * ox, s * oy, s * (ox + k * f.width), s * (oy + k * f.height), f.background, 0);
   scene.append_items(f.items, s * k, s * ox, s * oy);

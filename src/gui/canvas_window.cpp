@@ -205,7 +205,7 @@ void request_page_capture(AppState& app, ImVec2 origin, ImVec2 size) {
     }
     req.path = app.export_frame.sheet_export_path;
   }
-  app.export_frame.sheet_export_state = 2;
+  app.export_frame.sheet_export_state = kSheetExportDrawn;
 }
 
 }  // namespace
@@ -249,7 +249,7 @@ void draw_canvas_window(AppState& app) {
           const ImVec2 t = ImGui::CalcTextSize(hint);
           list->AddText(ImVec2(origin.x + (size.x - t.x) / 2, origin.y + size.y / 2), IM_COL32(0x60, 0x66, 0x70, 0xFF), hint);
           draw_status_band(app, origin, size.x);
-        } else if (app.export_frame.sheet_export_state == 1) {
+        } else if (app.export_frame.sheet_export_state == kSheetExportFrame) {
           app.hovered_atom = app.hovered_bond = -1;
           draw_canvas(app, origin, size);
           request_page_capture(app, origin, size);

@@ -128,7 +128,8 @@ void draw_splash(AppState& app) {
 double idle_wait_seconds(const AppState& app, double now) {
   const Splash& sp = splash();
   if (!sp.dismissed && (sp.start < 0 || now - sp.start < 1.3)) return 0;
-  if (app.export_frame.sheet_export_state != 0 || app.export_frame.capture_request.countdown > 0 || app.export_frame.exit_after_capture ||
+  if (app.export_frame.sheet_export_state != kSheetExportIdle || app.export_frame.capture_request.countdown > 0 ||
+      app.export_frame.exit_after_capture ||
       !app.glide.atoms.empty() || !app.object_glides.empty() || app.gesture_in_progress() ||
       quorvane::font_rebuild_requested)
     return 0;
@@ -146,17 +147,17 @@ void reset_splash() { splash() = Splash{}; }
 
 bool begin_frame(AppState& app) {
   bool offscreen;
-  if (app.export_frame.sheet_export_state == 3) {
+  if (app.export_frame.sheet_export_state == kSheetExportRequested) {
     app.export_frame.sheet_export_saved_selection = app.selection;
     app.export_frame.sheet_export_saved_zoom = app.view.view_zoom;
     app.export_frame.sheet_export_saved_pan = app.view.view_pan;
     app.selection.clear();
     app.view.view_zoom = app.export_frame.sheet_export_zoom;
     app.view.view_pan = quorvane::VecPt{0, 0};
-    app.export_frame.sheet_export_state = 1;
+    app.export_frame.sheet_export_state = kSheetExportFrame;
     offscreen = app.export_frame.sheet_export_offscreen;
   } else {
-    offscreen = app.export_frame.sheet_export_state == 1 && app.export_frame.sheet_export_offscreen;
+    offscreen = app.export_frame.sheet_export_state == kSheetExportFrame && app.export_frame.sheet_export_offscreen;
   }
   if (quorvane::font_rebuild_requested) {
     if (quorvane::load_requested_fonts(ui_scale)) quorvane::invalidate_ui_device_objects();
@@ -198,12 +199,13 @@ void draw_frame(AppState& app) {
 void draw_frame_ui(AppState& app) {
   app.frame_count = ImGui::GetFrameCount();
   app.frame_time = ImGui::GetTime();
-  app.export_frame.capture_in_progress = app.export_frame.sheet_export_state == 1 || app.export_frame.capture_request.countdown == 1;
-  if (app.export_frame.sheet_export_state == 2) {
+  app.export_frame.capture_in_progress =
+      app.export_frame.sheet_export_state == kSheetExportFrame || app.export_frame.capture_request.countdown == 1;
+  if (app.export_frame.sheet_export_state == kSheetExportDrawn) {
     app.selection = app.export_frame.sheet_export_saved_selection;
     app.view.view_zoom = app.export_frame.sheet_export_saved_zoom;
     app.view.view_pan = app.export_frame.sheet_export_saved_pan;
-    app.export_frame.sheet_export_state = 0;
+    app.export_frame.sheet_export_state = kSheetExportIdle;
   }
   merge_active_sheet_fragments(app);
   canonicalize_editor_graph(app);

@@ -25,7 +25,6 @@
 #include "workspace/files/open_by_type.h"
 #include "workspace/state/status_line.h"
 
-AppState* current_app = nullptr;
 
 ProgramSession::ProgramSession() = default;
 ProgramSession::~ProgramSession() { finish(); }
@@ -48,14 +47,14 @@ void startup_trace(const char* step) {
 
 // The user interface's context with its fonts at one scale; the atlas is built
 // here already, so that the first frame only uploads it.
-ImGuiContext* make_ui_context(float scale) {
+ImGuiContext* make_ui_context(float scale, std::string& ini) {
   IMGUI_CHECKVERSION();
   ImGuiContext* ctx = ImGui::CreateContext();
   ImGui::SetCurrentContext(ctx);
   ImGuiIO& io = ImGui::GetIO();
   io.ConfigFlags |= ImGuiConfigFlags_NavEnableKeyboard;
-  // The window layout goes with the user's settings, not into the current folder.
-  static std::string ini;
+  // The window layout goes with the user's settings, not into the current folder
+  // (the string outlives the context: the library keeps its pointer).
   const std::string folder = quorvane::user_data_folder();
   ini = folder.empty() ? std::string() : folder + "/imgui.ini";
   if (!ini.empty()) quorvane::ensure_folder_path(folder);
@@ -83,7 +82,7 @@ bool ProgramSession::start(const std::vector<std::string>& args) {
   startup_trace("video");
   const float guessed_scale = std::max(1.0f, quorvane::display_dpi_scale(0));
   ImGuiContext* ctx = nullptr;
-  std::thread fonts([&] { ctx = make_ui_context(guessed_scale); });
+  std::thread fonts([&] { ctx = make_ui_context(guessed_scale, ui_ini_path_); });
   const bool window_ok = quorvane::open_main_window("Quorvane", 100, 100, 1280, 800, error);
   startup_trace("window");
   fonts.join();
@@ -100,7 +99,7 @@ bool ProgramSession::start(const std::vector<std::string>& args) {
   if (ui_scale != guessed_scale) {
     ImGui::DestroyContext(ctx);
     quorvane::reset_font_registry();
-    make_ui_context(ui_scale);
+    make_ui_context(ui_scale, ui_ini_path_);
   }
   if (!quorvane::start_ui_backends()) {
     std::fprintf(stderr, "quorvane: the user interface could not start on this graphics context\n");
@@ -116,7 +115,6 @@ bool ProgramSession::start(const std::vector<std::string>& args) {
   app_ = std::make_unique<AppState>();
   app_->window = quorvane::main_window_handle();
   app_start(*app_);
-  current_app = app_.get();
   startup_trace("app_start");
   return true;
 }
@@ -129,7 +127,8 @@ bool ProgramSession::run_frame() {
   quorvane::poll_window_events(events);
   quiet_frames_ = events.count > 0 ? 0 : quiet_frames_ + 1;
   for (std::string& f : events.dropped_files) dropped_files_.push_back(std::move(f));
-  if (events.close_requested && (!current_app || confirm_close(*current_app))) {
+  // The loop runs only with the editor started: a close request asks it.
+  if (events.close_requested && confirm_close(app)) {
     finish();
     return false;
   }
@@ -219,7 +218,6 @@ void ProgramSession::offscreen_frame() {
 
 void ProgramSession::finish() {
   if (app_) {
-    current_app = nullptr;
     app_shutdown(*app_);
   }
   if (ui_started_) {

@@ -10,10 +10,6 @@
 
 struct AppState;
 
-// The live AppState while the loop runs (null during start-up and shut-down), so
-// a close request then closes without asking.
-extern AppState* current_app;
-
 // One run of the program, split so that the start-up benchmark can time the way
 // to the first presented frame.
 class ProgramSession {
@@ -45,6 +41,7 @@ class ProgramSession {
   std::vector<std::string> dropped_files_;
   int quiet_frames_ = 0;  // frames in a row that took no window event
   uint64_t presented_hash_ = 0;  // draw_data_hash of the quiet frame last shown, else 0
+  std::string ui_ini_path_;      // the user interface's window layout file, "" for none
 };
 
 // main(): returns 0 after a normal quit, 1 when the graphics context cannot be made.

@@ -6,6 +6,7 @@
 #include "chem/smiles_reader.h"
 #include "naming/oc/adapter/number_atoms.h"
 #include "workspace/sheets/editor_document.h"
+#include "workspace/state/canvas_caches.h"
 
 namespace {
 
@@ -107,6 +108,13 @@ TEST_F(BridgeTest, StructuresCarryTheirSystematicNames) {
   ok("{\"cmd\":\"edit_structure\",\"ops\":[{\"op\":\"replace\",\"id\":\"" +
      replaced.at("structure").at("id").as_string() + "\",\"smiles\":\"[CH3]\"}]}");
   EXPECT_EQ(ok("{\"cmd\":\"list\"}").at("structures").as_array().at(0).find("name"), nullptr);
+  // The names kept are the document's: another document starts without them.
+  EXPECT_FALSE(app.caches.structure_names.empty());
+  new_document(app);
+  EXPECT_TRUE(app.caches.structure_names.empty());
+  add("OCC(=O)O", ",\"at\":[60,60]");
+  load_document(app, Document(flushed_document(app)));
+  EXPECT_TRUE(app.caches.structure_names.empty());
 }
 
 TEST_F(BridgeTest, ObjectDescriptions) {

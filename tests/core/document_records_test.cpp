@@ -129,22 +129,17 @@ TEST(DocumentRecordsTest, ObjectIdsAndKinds) {
   EXPECT_THROW(d.sheets[0].objects[0].get<PlacedArrow>(), std::bad_variant_access);
 }
 
-TEST(GraphWithStyleTest, SnapshotHistoryIsBounded) {
+TEST(GraphWithStyleTest, EachSnapshotRunsTheChangeCallbackOnce) {
   GraphWithStyle w;
   int calls = 0;
-  w.snapshot();  // without a callback it only records
-  EXPECT_EQ(w.undo_history.size(), 1u);
+  w.snapshot();  // without a callback nothing happens
   w.on_change = [&] { ++calls; };
-  w.redo_history.emplace_back();
   for (int i = 0; i < 51; ++i) {
     w.graph.add_atom(6);
     w.snapshot();
   }
   EXPECT_EQ(calls, 51);
-  ASSERT_EQ(w.undo_history.size(), 50u);
-  EXPECT_TRUE(w.redo_history.empty());
-  EXPECT_EQ(w.undo_history.front().live_atom_count, 2);
-  EXPECT_EQ(w.undo_history.back().live_atom_count, 51);
+  EXPECT_EQ(w.graph.live_atom_count, 51);
 }
 
 TEST(DataFilesTest, HomeThenPrefixRule) {

@@ -26,5 +26,15 @@ TEST(ComponentAtoms, WalksDepthFirstAndSharesWhatItReached) {
   EXPECT_TRUE(component_atoms(g, 4, seen).empty());  // already reached
 }
 
+// The drawing's parts go along hydrogen bonds too, each ascending, in the order
+// of their smallest atom.
+TEST(DrawnParts, FollowHydrogenBondsAndListEachPartAscending) {
+  MoleculeGraph g = test::build_graph("O C C O N C", "5-1 1-2 2~3 0-4");
+  EXPECT_EQ(drawn_parts(g), (std::vector<std::vector<int32_t>>{{0, 4}, {1, 2, 3, 5}}));
+  g.remove_atom(2);
+  EXPECT_EQ(drawn_parts(g), (std::vector<std::vector<int32_t>>{{0, 4}, {1, 5}, {3}}));
+  EXPECT_TRUE(drawn_parts(MoleculeGraph()).empty());
+}
+
 }  // namespace
 }  // namespace quorvane

@@ -1,6 +1,7 @@
 // A working structure for the editing tests whose change callback counts the
-// whole-document undo steps it would record (at most one per frame, as the
-// document history keeps them), and small builders of drawn structures.
+// edit steps the operations announce and the whole-document undo steps they
+// would record (at most one per frame, as the document history keeps them), and
+// small builders of drawn structures.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -19,6 +20,7 @@ class EditTest : public ::testing::Test {
 
   EditTest() {
     ed.on_change = [this] {
+      ++graph_steps_;
       if (frame_ == last_step_frame_) return;
       last_step_frame_ = frame_;
       ++document_steps_;
@@ -27,7 +29,7 @@ class EditTest : public ::testing::Test {
   MoleculeGraph& g() { return ed.graph; }
   // The document allows one undo step per frame: every edit of a test gets its own.
   void next_frame() { ++frame_; }
-  size_t graph_steps() const { return ed.undo_history.size(); }
+  size_t graph_steps() const { return graph_steps_; }
   size_t document_steps() const { return document_steps_; }
   // Replaces the working structure and forgets both histories.
   void set_graph(MoleculeGraph graph) {
@@ -39,7 +41,7 @@ class EditTest : public ::testing::Test {
     forget_history();
   }
   void forget_history() {
-    ed.undo_history.clear();
+    graph_steps_ = 0;
     document_steps_ = 0;
     next_frame();
   }
@@ -51,6 +53,7 @@ class EditTest : public ::testing::Test {
  private:
   int frame_ = 0;
   int last_step_frame_ = -1;
+  size_t graph_steps_ = 0;
   size_t document_steps_ = 0;
 };
 

@@ -35,29 +35,22 @@ class EditFrame : public EditTest {
   }
 };
 
-TEST_F(EditFrame, HistoryKeepsTheNewestFiftyAndEachEditIsOneDocumentStep) {
+TEST_F(EditFrame, EachEditIsOneDocumentStep) {
   const int32_t a = add(6, 0, 0);
   for (int i = 1; i <= 51; ++i) {
     next_frame();
     ASSERT_TRUE(set_atom_isotope(ed, a, i));
   }
-  ASSERT_EQ(graph_steps(), 50u);
-  // The snapshot taken before the first edit (isotope 0) is the one that went.
-  EXPECT_EQ(ed.undo_history.front().atoms[size_t(a)].iso, 1);
-  EXPECT_EQ(ed.undo_history.back().atoms[size_t(a)].iso, 50);
+  EXPECT_EQ(graph_steps(), 51u);
   EXPECT_EQ(document_steps(), 51u);
-  EXPECT_TRUE(ed.redo_history.empty());
+  EXPECT_EQ(g().atoms[size_t(a)].iso, 51);
 }
 
-TEST_F(EditFrame, WorkingStructureWithoutCallbackOnlyKeepsGraphSnapshots) {
+TEST_F(EditFrame, WorkingStructureWithoutCallbackIsEditedAlike) {
   GraphWithStyle ed;
   ed.graph.add_atom(6, 0, 0, 0, -1, 0, false, 0, 0);
-  ed.redo_history.push_back(MoleculeGraph());
   EXPECT_TRUE(set_atom_charge(ed, 0, 1));
-  EXPECT_EQ(ed.undo_history.size(), 1u);
-  EXPECT_TRUE(ed.redo_history.empty());
-  clear_undo_history(ed);
-  EXPECT_TRUE(ed.undo_history.empty());
+  EXPECT_EQ(ed.graph.atoms[0].charge, 1);
 }
 
 TEST_F(EditFrame, DeadIdsRecordNothingAndChangeNothing) {

@@ -13,6 +13,7 @@
 #include "platform/ui/desktop_clipboard.h"
 #include "support/scratch_folder.h"
 #include "support/test_app.h"
+#include "workspace/commands/structure_helpers.h"
 #include "workspace/sheets/editor_document.h"
 #include "workspace/state/undo_history.h"
 
@@ -206,7 +207,9 @@ TEST_F(ClipboardCommands, OwnCopyIsRecognisedByTextOrSequenceNumber) {
   quorvane::set_clipboard_plain_text("C1CC1 and more words");
   cmd_paste(app, std::nullopt);
   EXPECT_EQ(app.status_text, "pasted: C1CC1");
-  EXPECT_EQ(quorvane::write_cxsmiles(last_fragment()->graph), "C1CC1");
+  // It joins the working structure, selected.
+  const std::vector<int> pasted(app.selection.atoms.begin(), app.selection.atoms.end());
+  EXPECT_EQ(quorvane::write_cxsmiles(extract_atoms_subgraph(app, pasted)), "C1CC1");
 }
 
 TEST_F(ClipboardCommands, PastedObjectsGetNewIdsAndBracketPairs) {

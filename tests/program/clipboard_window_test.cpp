@@ -16,6 +16,7 @@
 #include <thread>
 
 #include "app_test_support.h"
+#include "document/fragment_merge.h"
 #include "edit/edit_frame.h"
 #include "fake_clipboard_manager.h"
 #include "gui/clipboard/clipboard_commands.h"
@@ -201,6 +202,35 @@ TEST_F(DesktopClipboard, SmilesFromAnotherProgramPastesAsAStructure) {
   EXPECT_EQ(after[7], 1);
   EXPECT_EQ(after[8], 2);
   ASSERT_TRUE(session.run_frame());
+}
+
+// A chain of 5,000 carbons pasted with Ctrl+V is laid out off the frame: the
+// window draws frame after frame while it is (its progress on the status line),
+// and the chain lands once, joined to the working structure at the pointer, as
+// one undo step, with nothing left for the frame to fold.
+TEST_F(DesktopClipboard, ALongChainPastedWithCtrlVLeavesTheWindowDrawing) {
+  const std::string path = write("chain.smi", std::string(5000, 'C'));
+  ASSERT_EQ(run_command("xclip -selection clipboard -i '" + path + "' >/dev/null 2>&1").status, 0);
+  ASSERT_TRUE(wait_for_desktop_prefix("CCCCC"));
+  frames(90);
+  const int atoms_before = app->editor.graph.live_atom_count;  // the start-up benzene
+  const size_t steps_before = app->undo_stack.size();
+  int x = 0, y = 0;
+  pointer_to_free_spot(x, y);
+  keys("ctrl+v");
+  int frames_laying_out = 0;
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while (app->editor.graph.live_atom_count == atoms_before && std::chrono::steady_clock::now() < until) {
+    ASSERT_TRUE(session.run_frame());
+    if (app->status_text.rfind("laying out the pasted SMILES (5000 atoms) ... ", 0) == 0) ++frames_laying_out;
+  }
+  EXPECT_GE(frames_laying_out, 5) << "the window stopped drawing while the chain was laid out";
+  EXPECT_EQ(app->editor.graph.live_atom_count, atoms_before + 5000);
+  EXPECT_EQ(app->selection.atoms.size(), 5000u);
+  EXPECT_EQ(app->status_text, "pasted: " + std::string(48, 'C') + "...");
+  frames(5);
+  EXPECT_EQ(app->undo_stack.size(), steps_before + 1);
+  EXPECT_EQ(quorvane::free_structures(*app->document.current_sheet()).size(), 1u);
 }
 
 TEST_F(DesktopClipboard, CopyHereIsReadByAnotherProgramAndComesBackAsOurs) {

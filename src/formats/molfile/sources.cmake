@@ -10,7 +10,6 @@ list(APPEND QV_FORMATS_SOURCES
   molfile/molfile_v2000_reader.cpp
   molfile/sd_reader.cpp
   molfile/sd_writer.cpp
-  molfile/molfile_export.cpp
   molfile/rxn_reader.cpp
   molfile/reaction_import.cpp
   molfile/rxn_writer.cpp

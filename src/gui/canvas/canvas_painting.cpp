@@ -4,9 +4,9 @@
 #include <cmath>
 
 #include "app/font_registry.h"
-#include "core/union_find.h"
 #include "depict/atom_labels.h"
 #include "depict/plan_cache.h"
+#include "document/fragment_merge.h"
 #include "gui/canvas/canvas_frame.h"
 #include "gui/canvas/canvas_navigation.h"
 #include "gui/canvas/cursor_badges.h"
@@ -34,22 +34,10 @@ void split_looks(CanvasFrame& f) {
   f.painted = &g;
   const PlacedFragment* frag = edited_fragment(f.app);
   if (!frag || frag->looks.empty()) return;
-  std::vector<int32_t> parent(size_t(g.atom_slot_count));
-  for (int32_t i = 0; i < g.atom_slot_count; ++i) parent[size_t(i)] = i;
-  for (int32_t b : g.bond_slots()) {
-    const BondRecord& r = g.bonds[size_t(b)];
-    if (!g.is_atom_live(r.atom1) || !g.is_atom_live(r.atom2)) continue;
-    const int32_t ra = union_find_root(parent, r.atom1), rb = union_find_root(parent, r.atom2);
-    if (ra != rb) parent[size_t(std::max(ra, rb))] = std::min(ra, rb);
-  }
-  std::unordered_map<int32_t, std::map<int, int>> counts;
-  for (int32_t a : g.atom_slots()) ++counts[union_find_root(parent, a)][int(g.atoms[size_t(a)].mol_slot)];
+  const std::vector<uint16_t> part_look = quorvane::look_slot_of_parts(g);
   bool any = false;
   for (int32_t a : g.atom_slots()) {
-    const std::map<int, int>& c = counts[union_find_root(parent, a)];
-    int look = 0, best = -1;
-    for (const auto& [n, k] : c)
-      if (k > best) best = k, look = n;  // ascending order: ties keep the smaller look
+    const int look = part_look[size_t(a)];
     if (look == 0) continue;
     std::vector<uint8_t>& mask = f.look_masks[look];
     if (mask.empty()) mask.assign(size_t(g.atom_slot_count), 0);
@@ -190,7 +178,7 @@ void draw_canvas(AppState& app, ImVec2 origin, ImVec2 size) {
   f.origin = origin;
   f.size = size;
   f.list = ImGui::GetWindowDrawList();
-  f.capture = app.export_frame.sheet_export_state == 1;
+  f.capture = app.export_frame.sheet_export_state == kSheetExportFrame;
   split_looks(f);
   f.list->PushClipRect(origin, ImVec2(origin.x + size.x, origin.y + size.y), true);
   f.list->AddRectFilled(origin, ImVec2(origin.x + size.x, origin.y + size.y),

@@ -90,7 +90,7 @@ void draw_graph_readonly(AppState& app, ImDrawList* list, const MoleculeGraph& g
   }
   const FaceLadder* ladder = label_face_for_family(font_family_index(style.font_family));
   const float k = scale / std::max(style.bond_length, 1.0f);
-  const float top = app.export_frame.sheet_export_state == 1 ? 1e6f : ladder_top_size(ladder);
+  const float top = app.export_frame.sheet_export_state == kSheetExportFrame ? 1e6f : ladder_top_size(ladder);
   PlanOptions options;
   options.chemical_text = app.interpret_text_chemically;
   const StructurePlan& plan =

@@ -9,6 +9,7 @@
 #include "depict/graphics.h"
 #include "depict/object_bounds.h"
 #include "document/energy_diagrams.h"
+#include "document/figures.h"
 #include "gui/canvas/draw_list_painter.h"
 #include "gui/canvas/readonly_structure.h"
 #include "gui/canvas/rich_label.h"
@@ -74,7 +75,7 @@ void paint_graphic(AppState& app, ImDrawList* list, ImVec2 origin, const PlacedG
 void paint_image(AppState& app, ImDrawList* list, ImVec2 origin, const PlacedImage& im, bool selected) {
   const ImVec2 a = sheet_to_screen(app, origin, im.x, im.y), b = sheet_to_screen(app, origin, im.x + im.w, im.y + im.h);
   const ImVec2 lo(std::min(a.x, b.x), std::min(a.y, b.y)), hi(std::max(a.x, b.x), std::max(a.y, b.y));
-  const bool exporting = app.export_frame.sheet_export_state != 0;
+  const bool exporting = app.export_frame.sheet_export_state != kSheetExportIdle;
   const TextureRef* tex = image_texture(uint64_t(uint32_t(im.id)), im.revision, im.data, hi.x - lo.x, hi.y - lo.y,
                                         exporting);
   if (tex && tex->view) {
@@ -90,12 +91,9 @@ void paint_image(AppState& app, ImDrawList* list, ImVec2 origin, const PlacedIma
 void paint_figure(AppState& app, ImDrawList* list, ImVec2 origin, const PlacedFigure& f, bool selected) {
   const ImVec2 a = sheet_to_screen(app, origin, f.x, f.y), b = sheet_to_screen(app, origin, f.x + f.w, f.y + f.h);
   const ImVec2 lo(std::min(a.x, b.x), std::min(a.y, b.y)), hi(std::max(a.x, b.x), std::max(a.y, b.y));
-  const VectorScene* scene = f.drawing.get();
-  if (scene && scene->width > 0 && scene->height > 0 && std::isfinite(scene->width) && std::isfinite(scene->height)) {
-    const float aw = std::fabs(f.w), ah = std::fabs(f.h);
-    const float fit = std::min(ah / scene->height, aw / scene->width);
-    const float x0 = std::min(f.x, f.x + f.w) + (aw - scene->width * fit) / 2;
-    const float y0 = std::min(f.y, f.y + f.h) + (ah - scene->height * fit) / 2;
+  float fit = 0, x0 = 0, y0 = 0;
+  if (quorvane::figure_drawing_frame(f, fit, x0, y0)) {
+    const VectorScene* scene = f.drawing.get();
     const ImVec2 tl = sheet_to_screen(app, origin, x0, y0);
     const float zoom = app.view.view_zoom;
     const ImVec2 br(tl.x + zoom * fit * scene->width, tl.y + zoom * fit * scene->height);
@@ -219,7 +217,8 @@ void draw_sheet_page(AppState& app, ImVec2 origin, ImVec2 size, int pass) {
   ImDrawList* list = ImGui::GetWindowDrawList();
   const ImVec2 a = sheet_to_screen(app, origin, 0, 0);
   const ImVec2 b = sheet_to_screen(app, origin, sheet->page_width, sheet->page_height);
-  const bool offscreen = app.export_frame.sheet_export_state == 1 && app.export_frame.sheet_export_offscreen;
+  const bool offscreen =
+      app.export_frame.sheet_export_state == kSheetExportFrame && app.export_frame.sheet_export_offscreen;
   // A page whose corners are no finite points (a size no reader gives, at an
   // extreme zoom) is not drawn: Dear ImGui's rounded rectangles fail on one.
   if (!std::isfinite(a.x) || !std::isfinite(a.y) || !std::isfinite(b.x) || !std::isfinite(b.y)) {

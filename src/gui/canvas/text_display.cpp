@@ -198,7 +198,7 @@ TextDisplay text_display(const AppState& app, ImVec2 origin, const PlacedText& t
   d.ladder = FaceLadder::face_for_style(font_family_face(t.tfamily), t.tflags);
   const float em = family_em_ratio(t.tfamily);
   float size = std::max(6.0f, t.font_size * kMmPerPt * app.view.view_zoom / em);
-  if (app.export_frame.sheet_export_state != 1) {
+  if (app.export_frame.sheet_export_state != kSheetExportFrame) {
     const float top = ladder_top_size(d.ladder);
     if (top > 0) size = std::min(size, top);
   }

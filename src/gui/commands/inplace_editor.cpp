@@ -50,13 +50,10 @@ void draw_inplace_editor(AppState& app) {
   if (ImGui::Begin("###InlineTextEdit", nullptr, flags)) {
     // The styled state is loaded from the buffer whenever the editor opens on a
     // target it was not showing in the frame before.
-    static struct {
-      const AppState* app = nullptr;
-      int atom = -2, target = -2, frame = -10;
-    } shown;
+    InplaceEditorState::Shown& shown = inplace_of(app).shown;
     const int frame = ImGui::GetFrameCount();
-    if (shown.app != &app || shown.atom != editor_ids_of(app).label_edit_atom ||
-        shown.target != inplace_of(app).text_edit_target || shown.frame < frame - 1) {
+    if (shown.atom != editor_ids_of(app).label_edit_atom || shown.target != inplace_of(app).text_edit_target ||
+        shown.frame < frame - 1) {
       ImGui::SetWindowFocus();
       // The opening code fills the styled state; a buffer set without it wins.
       if (inplace_of(app).styled_edit_state.text() != buffer) {
@@ -64,7 +61,7 @@ void draw_inplace_editor(AppState& app) {
         inplace_of(app).styled_edit_state.select_all();
       }
     }
-    shown = {&app, editor_ids_of(app).label_edit_atom, inplace_of(app).text_edit_target, frame};
+    shown = {editor_ids_of(app).label_edit_atom, inplace_of(app).text_edit_target, frame};
     const FaceLadder* ladder = atom ? label_face_for_family(font_family_index(editor_of(app).style.font_family))
                                     : font_family_face(inplace_of(app).text_edit_family);
     const FaceLadder empty;

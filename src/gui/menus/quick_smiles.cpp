@@ -16,26 +16,20 @@ namespace {
 
 constexpr const char* kNotSmiles = "not a SMILES (name and CAS lookup are not in the editor-only build)";
 
-// Set when the field opens holding what was typed: the caret goes after it
-// (focusing a field selects its text, which the next key would replace).
-bool caret_to_end = false;
-// Until the field holds the keyboard (a frame or two after it opens), what is
-// typed is kept for it rather than lost.
-bool awaiting_focus = false;
-
 void keep_typed_for_field(QuickSmilesEntry& q) {
   ImGuiIO& io = ImGui::GetIO();
   if (io.InputQueueCharacters.empty()) return;
   for (ImWchar c : io.InputQueueCharacters)
     if (c >= 32 && c < 127) q.text += char(c);
   io.InputQueueCharacters.resize(0);
-  caret_to_end = true;
+  q.caret_to_end = true;
 }
 
 int caret_callback(ImGuiInputTextCallbackData* data) {
-  if (caret_to_end) {
+  QuickSmilesEntry& q = *static_cast<QuickSmilesEntry*>(data->UserData);
+  if (q.caret_to_end) {
     data->CursorPos = data->SelectionStart = data->SelectionEnd = data->BufTextLen;
-    caret_to_end = false;
+    q.caret_to_end = false;
   }
   return 0;
 }
@@ -75,7 +69,7 @@ void watch_for_double_space(AppState& app) {
   if (!io.InputQueueCharacters.empty() && starts_smiles(io.InputQueueCharacters[0]) && sheet_is_empty(app)) {
     open_field(q);
     keep_typed_for_field(q);
-    awaiting_focus = true;
+    q.awaiting_focus = true;
     return;
   }
   if (io.KeyShift) return;
@@ -127,15 +121,15 @@ void draw_quick_smiles_entry(AppState& app) {
       ImGui::SetKeyboardFocusHere();
       q.focus_request = false;
     }
-    if (awaiting_focus) keep_typed_for_field(q);
+    if (q.awaiting_focus) keep_typed_for_field(q);
     ImGui::SetNextItemWidth(460);
     if (q.busy) ImGui::BeginDisabled();
     // The field's string grows with what is pasted: a SMILES of a large structure
     // runs to thousands of characters.
     const ImGuiInputTextFlags flags = ImGuiInputTextFlags_EnterReturnsTrue | ImGuiInputTextFlags_CallbackAlways;
-    const bool enter =
-        ImGui::InputTextWithHint("##quick_field", "SMILES \xE2\x80\x94 Enter places it", &q.text, flags, caret_callback);
-    if (ImGui::IsItemActive()) awaiting_focus = false;
+    const bool enter = ImGui::InputTextWithHint("##quick_field", "SMILES \xE2\x80\x94 Enter places it", &q.text,
+                                                flags, caret_callback, &q);
+    if (ImGui::IsItemActive()) q.awaiting_focus = false;
     if (q.busy) ImGui::EndDisabled();
     if (enter && !q.busy) {
       const std::string text = trim_quick_entry(q.text);
@@ -163,6 +157,6 @@ void draw_quick_smiles_entry(AppState& app) {
   if (close) {
     q.busy = false;
     q.open = false;
-    awaiting_focus = false;
+    q.awaiting_focus = false;
   }
 }

@@ -32,13 +32,16 @@ struct ThumbScene {
   quorvane::SceneMap map;
 };
 
-std::unordered_map<const MoleculeGraph*, ThumbScene>& thumb_cache() {
-  static std::unordered_map<const MoleculeGraph*, ThumbScene> cache;
-  return cache;
+// The depictions of the editor's template sets, by the graph they draw.
+struct TemplateThumbs : ToolRecord {
+  std::unordered_map<const MoleculeGraph*, ThumbScene> scenes;
+};
+std::unordered_map<const MoleculeGraph*, ThumbScene>& thumb_cache(const AppState& app) {
+  return app.tools.get<TemplateThumbs>().scenes;
 }
 
-const ThumbScene& thumb_scene(const MoleculeGraph& graph, const quorvane::Style& style) {
-  auto& cache = thumb_cache();
+const ThumbScene& thumb_scene(const AppState& app, const MoleculeGraph& graph, const quorvane::Style& style) {
+  auto& cache = thumb_cache(app);
   if (cache.size() > 4096) cache.clear();
   ThumbScene& t = cache[&graph];
   const uint64_t hash = graph.topology_hash();
@@ -124,7 +127,7 @@ void draw_template_thumb(AppState& app, ImDrawList* dl, const MoleculeGraph& gra
                          ImVec2 p1) {
   const ThumbFit fit = fit_template_thumb(graph, p1.x - p0.x, p1.y - p0.y);
   if (fit.empty) return;
-  const ThumbScene& t = thumb_scene(graph, app.editor.style);
+  const ThumbScene& t = thumb_scene(app, graph, app.editor.style);
   const ImVec2 cc(0.5f * (p0.x + p1.x), 0.5f * (p0.y + p1.y));
   // The drawing with its labels (the scene's page less its padding) fills the
   // cell, so that a label at the edge ("H2N", "OH") is not cut; a bond stays
@@ -137,6 +140,8 @@ void draw_template_thumb(AppState& app, ImDrawList* dl, const MoleculeGraph& gra
   quorvane::paint_scene_items(dl, t.scene.items, k, offset);
   dl->PopClipRect();
 }
+
+void forget_template_thumbs(AppState& app) { thumb_cache(app).clear(); }
 
 const TemplateEntry* selected_template_entry(const AppState& app) {
   const int32_t set = app.template_set_index, entry = app.template_entry_index;
@@ -287,7 +292,7 @@ void add_selection_to_my_templates(AppState& app) {
     set_status(app, "could not read " + path, 2.5);
     return;
   }
-  thumb_cache().clear();
+  forget_template_thumbs(app);
   auto& sets = app.template_sets;
   auto same = std::find_if(sets.begin(), sets.end(), [&](const TemplateSet& s) { return s.path == path; });
   int32_t index;

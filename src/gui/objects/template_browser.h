@@ -23,6 +23,8 @@ void draw_template_thumb(AppState& app, ImDrawList* draw_list, const quorvane::M
 // "+ Add": the selected atoms (all atoms when none is selected) become a new
 // template; the status line tells how it went.
 void add_selection_to_my_templates(AppState& app);
+// Drops the thumbnails drawn so far (the template sets were replaced).
+void forget_template_thumbs(AppState& app);
 // The entry the Template tool places, or null.
 const quorvane::TemplateEntry* selected_template_entry(const AppState& app);
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <system_error>
 
+#include "gui/objects/template_browser.h"
 #include "platform/files.h"
 #include "workspace/state/app_records.h"
 #include "workspace/state/editor_states.h"
@@ -122,6 +123,7 @@ void start_template_loader() {
 
 void install_template_sets(AppState& app, std::vector<TemplateSet>&& sets, uint8_t loaded) {
   template_sets_of(app) = std::move(sets);
+  forget_template_thumbs(app);
   templates_loaded_of(app) = loaded != 0;
   if (template_set_index_of(app) >= int32_t(template_sets_of(app).size())) template_set_index_of(app) = 0;
   template_entry_index_of(app) = -1;

@@ -185,6 +185,12 @@ void alignment_picture(int align, ImVec2 lo, ImVec2 hi, float s) {
   }
 }
 
+// The strip's metal field keeps what is typed while it is being edited.
+struct MetalField : ToolRecord {
+  char text[8] = {};
+  bool editing = false;
+};
+
 }  // namespace
 
 void draw_highlight_settings_popup(AppState& app, float s) {
@@ -254,17 +260,15 @@ void draw_coordination_sphere_section(AppState& app, quorvane::StripFlow& flow, 
   }
   if (app.current_tool == TOOL_COORD_SPHERE) {
     const float row = 2 * s + ImGui::GetFrameHeight();
-    // The metal field keeps what is typed while it is being edited.
-    static char metal[8] = {};
-    static bool editing = false;
-    if (!editing) std::snprintf(metal, sizeof metal, "%s", quorvane::element_symbol(cs.metal).c_str());
+    MetalField& metal = app.tools.get<MetalField>();
+    if (!metal.editing) std::snprintf(metal.text, sizeof metal.text, "%s", quorvane::element_symbol(cs.metal).c_str());
     place(flow, origin, row);
     ImGui::SetNextItemWidth(44 * s);
-    if (ImGui::InputText("##coordmetal", metal, sizeof metal)) {
-      const int z = quorvane::element_number(metal);
+    if (ImGui::InputText("##coordmetal", metal.text, sizeof metal.text)) {
+      const int z = quorvane::element_number(metal.text);
       if (z != 0) cs.metal = z;
     }
-    editing = ImGui::IsItemActive();
+    metal.editing = ImGui::IsItemActive();
     quorvane::imgui_compat::set_item_tooltip("Metal element symbol");
     place(flow, origin, row);
     ImGui::SetNextItemWidth(44 * s);

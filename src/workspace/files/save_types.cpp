@@ -470,7 +470,7 @@ SaveOutcome save_sheet_image_type(AppState& app, const std::string& path, const 
   out.deferred = true;
   store_editor_to_sheet(app);
   start_sheet_image_export(app, path, context.display);
-  if (app.export_frame.sheet_export_state == 3) {
+  if (app.export_frame.sheet_export_state == kSheetExportRequested) {
     app.export_frame.sheet_export_image.crop = true;
     app.export_frame.sheet_export_image.crop_format = type.variant;
   } else {

@@ -51,6 +51,6 @@ void start_sheet_image_export(AppState& app, const std::string& path, quorvane::
   // more exact region when it draws that frame.
   export_frame_of(app).capture_request = CaptureRequest{
       0, false, int(view_of(app).canvas_origin.x), int(view_of(app).canvas_origin.y), r.width, r.height, path};
-  export_frame_of(app).sheet_export_state = 3;
+  export_frame_of(app).sheet_export_state = kSheetExportRequested;
 }
 

@@ -9,14 +9,24 @@
 #include "workspace/state/app_records.h"
 #include "workspace/state/status_line.h"
 
-// One layout job on its worker: its graphs, laid out one after the other. The
-// worker owns a reference too, so a job whose program state is gone (or that a
-// newer job replaced) finishes harmlessly.
+namespace {
+
+// What the worker hands back: the graphs and, beside each, its ring record.
+using LaidOutJob = std::function<void(AppState& app, std::vector<quorvane::MoleculeGraph>&& graphs,
+                                      std::vector<quorvane::RingCache>&& rings)>;
+
+}  // namespace
+
+// One layout job on its worker: its graphs, laid out one after the other, each
+// with its ring record (empty when the caller perceived none). The worker owns a
+// reference too, so a job whose program state is gone (or that a newer job
+// replaced) finishes harmlessly.
 struct BackgroundLayout {
   std::vector<quorvane::MoleculeGraph> graphs;
+  std::vector<quorvane::RingCache> rings;
   int atoms = 0;  // the graphs', read by the frame while the worker has them
   std::string what;
-  AllLaidOut then;
+  LaidOutJob then;
   std::chrono::steady_clock::time_point started;
   std::atomic<bool> done{false};
 };
@@ -36,19 +46,21 @@ bool layout_goes_off_frame(const quorvane::MoleculeGraph& graph) {
 
 namespace {
 
-void start_layout(AppState& app, std::vector<quorvane::MoleculeGraph> graphs, const std::string& what,
-                  AllLaidOut then) {
+void start_layout(AppState& app, std::vector<quorvane::MoleculeGraph> graphs, std::vector<quorvane::RingCache> rings,
+                  const std::string& what, LaidOutJob then) {
   auto job = std::make_shared<BackgroundLayout>();
   job->graphs = std::move(graphs);
+  job->rings = std::move(rings);
+  job->rings.resize(job->graphs.size());
   for (const quorvane::MoleculeGraph& g : job->graphs) job->atoms += g.live_atom_count;
   job->what = what;
   job->then = std::move(then);
   job->started = std::chrono::steady_clock::now();
   background_layout_of(app) = job;
   std::thread([job] {
-    for (quorvane::MoleculeGraph& g : job->graphs) {
+    for (size_t i = 0; i < job->graphs.size(); ++i) {
       try {
-        quorvane::layout_2d(g, 1.0f);
+        quorvane::layout_2d(job->graphs[i], 1.0f, job->rings[i]);
       } catch (...) {
         // The graph goes on as the layout left it: what is not placed is placed on
         // the frame (the continuation's own checks).
@@ -63,25 +75,37 @@ void start_layout(AppState& app, std::vector<quorvane::MoleculeGraph> graphs, co
 
 }  // namespace
 
-bool lay_out_then(AppState& app, quorvane::MoleculeGraph graph, const std::string& what,
-                  LaidOut then) {
+bool lay_out_then(AppState& app, quorvane::MoleculeGraph graph, const std::string& what, LaidOut then) {
+  return lay_out_then(app, std::move(graph), quorvane::RingCache{}, what,
+                      [then = std::move(then)](AppState& a, quorvane::MoleculeGraph&& laid, quorvane::RingCache&&) {
+                        then(a, std::move(laid));
+                      });
+}
+
+bool lay_out_then(AppState& app, quorvane::MoleculeGraph graph, quorvane::RingCache rings, const std::string& what,
+                  LaidOutWithRings then) {
   if (!layout_goes_off_frame(graph)) {
-    quorvane::layout_2d(graph, 1.0f);
-    then(app, std::move(graph));
+    quorvane::layout_2d(graph, 1.0f, rings);
+    then(app, std::move(graph), std::move(rings));
     return true;
   }
-  std::vector<quorvane::MoleculeGraph> one;
-  one.push_back(std::move(graph));
-  start_layout(app, std::move(one), what,
-               [then = std::move(then)](AppState& a, std::vector<quorvane::MoleculeGraph>&& laid) {
-                 then(a, std::move(laid.front()));
+  std::vector<quorvane::MoleculeGraph> one_graph;
+  one_graph.push_back(std::move(graph));
+  std::vector<quorvane::RingCache> one_record;
+  one_record.push_back(std::move(rings));
+  start_layout(app, std::move(one_graph), std::move(one_record), what,
+               [then = std::move(then)](AppState& a, std::vector<quorvane::MoleculeGraph>&& laid,
+                                        std::vector<quorvane::RingCache>&& records) {
+                 then(a, std::move(laid.front()), std::move(records.front()));
                });
   return false;
 }
 
 void lay_out_all_then(AppState& app, std::vector<quorvane::MoleculeGraph> graphs, const std::string& what,
                       AllLaidOut then) {
-  start_layout(app, std::move(graphs), what, std::move(then));
+  start_layout(app, std::move(graphs), {}, what,
+               [then = std::move(then)](AppState& a, std::vector<quorvane::MoleculeGraph>&& laid,
+                                        std::vector<quorvane::RingCache>&&) { then(a, std::move(laid)); });
 }
 
 bool pump_background_layout(AppState& app) {
@@ -92,7 +116,7 @@ bool pump_background_layout(AppState& app) {
     return true;
   }
   background_layout_of(app).reset();
-  job->then(app, std::move(job->graphs));
+  job->then(app, std::move(job->graphs), std::move(job->rings));
   return false;
 }
 

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "chem/ring_cache.h"
 #include "core/graph.h"
 
 struct AppState;
@@ -28,6 +29,12 @@ bool layout_goes_off_frame(const quorvane::MoleculeGraph& graph);
 // when `then` has run already.
 bool lay_out_then(AppState& app, quorvane::MoleculeGraph graph, const std::string& what,
                   LaidOut then);
+// The same for a graph whose rings the caller perceived: the record goes through
+// the layout with it (layout_2d reuses it and leaves it current) and on to `then`.
+using LaidOutWithRings =
+    std::function<void(AppState& app, quorvane::MoleculeGraph&& graph, quorvane::RingCache&& rings)>;
+bool lay_out_then(AppState& app, quorvane::MoleculeGraph graph, quorvane::RingCache rings, const std::string& what,
+                  LaidOutWithRings then);
 
 // What happens with several laid-out graphs, in the order they were given.
 using AllLaidOut = std::function<void(AppState& app, std::vector<quorvane::MoleculeGraph>&& graphs)>;

@@ -9,7 +9,6 @@
 #include "document/qvd_syntax.h"
 #include "document/qvd_writer.h"
 #include "edit/edit_frame.h"
-#include "layout2d/coordgen_layout.h"
 #include "workspace/state/app_state.h"
 #include "workspace/sheets/background_save.h"
 #include "workspace/sheets/smiles_to_sheet.h"
@@ -121,7 +120,6 @@ void load_active_sheet_into_editor(AppState& app) {
     }
   if (!loaded) quorvane::clear_structure(app.editor);
   ++app.sheet_change_counter;
-  quorvane::clear_undo_history(app.editor);
   app.selection.clear();
   app.object_press.object = -1;
   app.atom_label_texts.clear();
@@ -147,7 +145,6 @@ void set_edited_fragment(AppState& app, int32_t id) {
   if (!target) return;
   app.editor.graph = target->graph;
   app.editor.style = target->style;
-  quorvane::clear_undo_history(app.editor);
   ++app.sheet_change_counter;
   app.edited_fragment_id = id;
   app.selection.clear();
@@ -248,8 +245,8 @@ void new_document(AppState& app) {
   app.document = Document();
   app.edited_fragment_id = -1;
   app.sd_records = SdRecordBrowser{};
+  app.caches.structure_names.clear();
   quorvane::clear_structure(app.editor);
-  quorvane::clear_undo_history(app.editor);
   clear_history(app);
   app.selection.clear();
   app.atom_label_texts.clear();
@@ -283,18 +280,11 @@ bool cmd_new_document(AppState& app) {
 }
 
 bool load_smiles_into_editor(AppState& app, const std::string& smiles) {
-  SheetSmiles read;
-  try {
-    read = read_sheet_smiles(smiles);
-    quorvane::layout_2d(read.graph, 1.0f);
-  } catch (const std::exception& e) {
-    app.editor.source_text = std::string("SMILES parse error: ") + e.what();
-    set_status(app, "ERROR: " + app.editor.source_text, 4);
-    return false;
-  }
-  app.editor.source_text.clear();
-  quorvane::load_graph_into_editor(app.editor, std::move(read.graph));
-  if (!read.warning.empty()) set_status(app, read.warning, 6);
+  SmilesPlacing how;
+  how.error_prefix = "ERROR: SMILES parse error: ";
+  how.at_once = true;
+  how.target.kind = SmilesTarget::in_editor;
+  if (!place_smiles_on_sheet(app, smiles, how).ok) return false;
   store_editor_to_sheet(app);
   return true;
 }
@@ -311,6 +301,7 @@ void load_document(AppState& app, Document&& read) {
       if (PlacedFragment* f = o.as_fragment()) quorvane::recheck_stereo(f->graph, nullptr);
   app.document_info = DocumentInfo{};
   app.sd_records = SdRecordBrowser{};
+  app.caches.structure_names.clear();
   load_active_sheet_into_editor(app);
   clear_history(app);
   app.document_path.clear();

@@ -37,14 +37,16 @@ void new_document(AppState& app);
 // clean document always does; with unsaved work the question the window
 // installs decides (saved, or let go), and without one the work is let go.
 bool may_replace_document(AppState& app);
+// That question, a call up to the window's dialogs: app_start fills it with the
+// close prompt's confirm_replace_document (install_replace_question,
+// app/close_prompt.cpp); tests set their own or none.
 std::function<bool(AppState&)>& replace_document_question();
 // New: an empty document after that question; false when the question kept this one.
 bool cmd_new_document(AppState& app);
-// Reads the SMILES into the working structure, replacing it (read as
-// smiles_to_sheet.h reads, laid out at once, loaded with an undo step by the
-// editing operations' loader), and stores it on the active sheet; the Kekule
-// warning goes to the status line. A text that does not read changes nothing and
-// is reported on the status line.
+// Places the SMILES through the one road of smiles_to_sheet.h in place of the
+// working structure, laid out at once, and stores it on the active sheet; the Kekule warning goes to the status
+// line. A text that does not read changes nothing and is reported on the status
+// line ("ERROR: SMILES parse error: ...").
 bool load_smiles_into_editor(AppState& app, const std::string& smiles);
 // Installs a read document: folds free structures, re-checks stereo, loads the
 // active sheet and leaves the document clean without a path.

@@ -5,9 +5,11 @@
 #include <set>
 
 #include "chem/aromaticity.h"
+#include "chem/ring_cache.h"
 #include "chem/sssr.h"
 #include "core/graph_components.h"
 #include "depict/arrows.h"
+#include "document/fragment_merge.h"
 #include "document/free_placement.h"
 #include "edit/edit_frame.h"
 #include "edit/structure_cleanup.h"
@@ -121,6 +123,43 @@ void place_structure_on_sheet(AppState& app, Sheet& sheet, const MoleculeGraph& 
   app.view.recenter_request = true;
 }
 
+void merge_into_working_structure(AppState& app, Sheet& sheet, MoleculeGraph&& graph, float x, float y, float gx,
+                                  float gy) {
+  // The edited structure counts even before its record was made.
+  if (app.editor.graph.live_atom_count > 0) active_fragment(app);
+  const std::vector<size_t> free = quorvane::free_structures(sheet);
+  PlacedFragment* into = free.empty() ? nullptr : sheet.objects[free[0]].as_fragment();
+  if (!into || into->id != app.edited_fragment_id || !(app.new_fragment_scale > 0)) {
+    // A sheet without a free structure takes it as one; where the editor edits
+    // another (an R-group member), the frame folds it as it folds any other.
+    place_structure_on_sheet(app, sheet, graph, x, y, gx, gy, nullptr);
+    return;
+  }
+  PlacedFragment placed;
+  placed.style = app.editor.style;
+  placed.scale = app.new_fragment_scale;
+  placed.x = x - placed.scale * gx;
+  placed.y = y - placed.scale * gy;
+  placed.graph = std::move(graph);
+  quorvane::MergeRecord joined;
+  quorvane::fold_structure(*into, app.editor.graph, placed, &joined);
+  // Selected in the order of their new ids, as a structure placed on its own is.
+  auto select = [](const std::unordered_map<int32_t, int32_t>& joined_ids, IdSet& set) {
+    std::vector<int32_t> ids;
+    for (const auto& [from, to] : joined_ids) ids.push_back(to);
+    std::sort(ids.begin(), ids.end());
+    for (int32_t id : ids) set.insert(id);
+  };
+  app.selection.clear();
+  select(joined.atoms, app.selection.atoms);
+  select(joined.bonds, app.selection.bonds);
+  app.atom_label_texts.clear();
+  app.hovered_atom = app.hovered_bond = -1;
+  ++app.sheet_change_counter;
+  app.caches.canvas_cache_valid = false;
+  app.view.recenter_request = true;
+}
+
 namespace {
 
 // Every working-structure atom slot's position.
@@ -168,9 +207,17 @@ std::vector<int32_t> selected_text_ids(const AppState& app) {
   return out;
 }
 
-void place_molecule(AppState& app, MoleculeGraph& m, const quorvane::CompoundIdentifiers* ids) {
-  if (m.live_atom_count == 0) return;
-  // Parts whose charges do not cancel (a salt, an ion pair) stay together as a group.
+bool sheet_has_atoms(AppState& app) {
+  if (app.editor.graph.live_atom_count > 0) return true;
+  if (const Sheet* s = app.document.current_sheet())
+    for (const quorvane::SheetObject& o : s->objects)
+      if (const PlacedFragment* f = o.as_fragment();
+          f && f->id != app.edited_fragment_id && f->graph.live_atom_count > 0)
+        return true;
+  return false;
+}
+
+void group_charged_parts(AppState& app, MoleculeGraph& m) {
   std::vector<uint8_t> seen;
   std::vector<int> charge;
   for (int32_t a : m.atom_slots()) {
@@ -184,15 +231,14 @@ void place_molecule(AppState& app, MoleculeGraph& m, const quorvane::CompoundIde
     const int32_t group = app.max_group_number();
     for (int32_t a : m.atom_slots()) m.atoms[size_t(a)].group = uint16_t(group);
   }
+}
+
+void place_molecule(AppState& app, MoleculeGraph& m, const quorvane::CompoundIdentifiers* ids) {
+  if (m.live_atom_count == 0) return;
+  group_charged_parts(app, m);
   // The rings are perceived whichever way it lands, as the editor holds them.
   quorvane::perceive_aromaticity(m, quorvane::find_sssr(m));
-  bool sheet_has_atoms = app.editor.graph.live_atom_count > 0;
-  if (const Sheet* s = app.document.current_sheet())
-    for (const quorvane::SheetObject& o : s->objects)
-      if (const PlacedFragment* f = o.as_fragment();
-          f && f->id != app.edited_fragment_id && f->graph.live_atom_count > 0)
-        sheet_has_atoms = true;
-  if (!sheet_has_atoms) {
+  if (!sheet_has_atoms(app)) {
     quorvane::add_stereo_hydrogens(m);
     quorvane::load_graph_into_editor(app.editor, std::move(m));
     if (ids) active_fragment(app)->identifiers = *ids;
@@ -201,15 +247,8 @@ void place_molecule(AppState& app, MoleculeGraph& m, const quorvane::CompoundIde
   add_fragment_beside_content(app, m, ids);
 }
 
-void add_fragment_beside_content(AppState& app, MoleculeGraph& m,
-                                 const quorvane::CompoundIdentifiers* ids) {
-  Sheet* s = app.document.current_sheet();
-  if (!s) return;
-  stereo_hydrogens_and_layout(m);
-  float gx0, gy0, gx1, gy1;
-  m.bounding_box(gx0, gy0, gx1, gy1);
-  const float w = (gx1 - gx0) * app.new_fragment_scale, h = (gy1 - gy0) * app.new_fragment_scale;
-  const float W = s->page_width, H = s->page_height;
+VecPt beside_content_corner(AppState& app, const Sheet& s, float w, float h) {
+  const float W = s.page_width, H = s.page_height;
   float x = 60, y = 60;
   float cx0, cy0, cx1, cy1;
   if (placed_structures_bounds(app, cx0, cy0, cx1, cy1)) {
@@ -224,9 +263,25 @@ void add_fragment_beside_content(AppState& app, MoleculeGraph& m,
   y = std::min(std::max(y, kMargin), std::max(H - kMargin - h, kMargin));
   // Nothing already there is covered: a table, a text or a picture counts as
   // much as a structure (the place stays when the page has none clear).
-  const std::vector<quorvane::ObjectBounds> occupied = quorvane::occupied_boxes(*s, app.edited_fragment_id, &app.editor.graph);
+  // The working structure is drawn with the canvas's ring record, brought up to
+  // date here as the next frame would (so neither searches its rings twice).
+  const quorvane::RingCache& editor_rings = quorvane::update_ring_cache(app.editor.graph, app.caches.ring_cache);
+  const std::vector<quorvane::ObjectBounds> occupied =
+      quorvane::occupied_boxes(s, app.edited_fragment_id, &app.editor.graph, {}, &editor_rings);
   quorvane::free_spot(occupied, w, h, W, H, kClearance, kMargin, x, y);
-  place_structure_on_sheet(app, *s, m, x, y, gx0, gy0, ids);
+  return {x, y};
+}
+
+void add_fragment_beside_content(AppState& app, MoleculeGraph& m,
+                                 const quorvane::CompoundIdentifiers* ids) {
+  Sheet* s = app.document.current_sheet();
+  if (!s) return;
+  stereo_hydrogens_and_layout(m);
+  float gx0, gy0, gx1, gy1;
+  m.bounding_box(gx0, gy0, gx1, gy1);
+  const VecPt at = beside_content_corner(app, *s, (gx1 - gx0) * app.new_fragment_scale,
+                                         (gy1 - gy0) * app.new_fragment_scale);
+  place_structure_on_sheet(app, *s, m, at.x, at.y, gx0, gy0, ids);
 }
 
 void add_fragment_centred_at(AppState& app, MoleculeGraph& m, float x, float y) {

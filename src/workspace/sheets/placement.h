@@ -21,11 +21,28 @@ bool placed_structures_bounds(AppState& app, float& min_x, float& min_y, float& 
 void place_structure_on_sheet(AppState& app, quorvane::Sheet& sheet,
                               const quorvane::MoleculeGraph& graph, float x, float y, float gx,
                               float gy, const quorvane::CompoundIdentifiers* identifiers);
+// Joins the graph to the working structure as the per-frame fold joins a
+// structure placed there (its look, its atoms keeping their place), graph point
+// (gx, gy) at sheet point (x, y) at new_fragment_scale; the new atoms and bonds
+// are selected and the view asked to bring them in. On a sheet without a free
+// structure, or whose free structure the editor is not editing, it goes on as
+// place_structure_on_sheet.
+void merge_into_working_structure(AppState& app, quorvane::Sheet& sheet, quorvane::MoleculeGraph&& graph, float x,
+                                  float y, float gx, float gy);
+// The working structure or another structure of the active sheet has atoms.
+bool sheet_has_atoms(AppState& app);
+// A molecule of several parts whose charges do not cancel (a salt, an ion pair)
+// goes into one new group.
+void group_charged_parts(AppState& app, quorvane::MoleculeGraph& molecule);
 // An imported molecule, its aromatic rings perceived: into the editor when the
 // sheet holds no atoms yet, otherwise beside the content. Charged multi-part
 // molecules get one new group.
 void place_molecule(AppState& app, quorvane::MoleculeGraph& molecule,
                     const quorvane::CompoundIdentifiers* identifiers);
+// Where the top-left corner of a new structure's box of w x h mm goes: right of
+// the content (or below it near the page edge), 15 mm inside the page; at
+// (60, 60) on an empty sheet.
+quorvane::VecPt beside_content_corner(AppState& app, const quorvane::Sheet& sheet, float w, float h);
 // Right of the content (or below it near the page edge), 15 mm inside the page.
 void add_fragment_beside_content(AppState& app, quorvane::MoleculeGraph& molecule,
                                  const quorvane::CompoundIdentifiers* identifiers);

@@ -1,15 +1,20 @@
 #include "workspace/sheets/smiles_to_sheet.h"
 
 #include <exception>
+#include <memory>
 
 #include "chem/aromaticity.h"
 #include "chem/kekule_warning.h"
 #include "chem/smiles_reader.h"
-#include "chem/sssr.h"
-#include "workspace/state/app_records.h"
+#include "edit/edit_frame.h"
+#include "edit/structure_transforms.h"
+#include "layout2d/coordgen_layout.h"
 #include "workspace/sheets/background_layout.h"
-#include "workspace/state/editor_ids.h"
 #include "workspace/sheets/placement.h"
+#include "workspace/state/app_records.h"
+#include "workspace/state/canvas_caches.h"
+#include "workspace/state/document_state.h"
+#include "workspace/state/editor_ids.h"
 #include "workspace/state/status_line.h"
 #include "workspace/state/undo_history.h"
 
@@ -49,36 +54,55 @@ SheetSmiles read_sheet_smiles(const std::string& smiles) {
   SheetSmiles out;
   out.graph = quorvane::parse_smiles(smiles);
   const quorvane::MoleculeGraph written = out.graph;
-  quorvane::perceive_aromaticity(out.graph, quorvane::find_sssr(out.graph));
+  quorvane::perceive_aromaticity(out.graph, out.rings);
   out.warning = quorvane::kekule_failure_warning(written, out.graph);
   return out;
 }
 
-bool lay_out_sheet_smiles(AppState& app, SheetSmiles read, const std::string& what, SmilesLaidOut then) {
-  return lay_out_then(app, std::move(read.graph), what,
-                      [warning = std::move(read.warning), then = std::move(then)](AppState& a,
-                                                                                quorvane::MoleculeGraph&& laid) {
-                        then(a, SheetSmiles{std::move(laid), warning});
-                      });
-}
+namespace {
 
-void place_sheet_smiles(AppState& app, quorvane::MoleculeGraph& graph, const SmilesTarget& target) {
-  // Before anything lands: placing beside the content adds the structure's record
-  // first and turns to it after.
+// The laid-out structure lands, after its undo step: into the editor (in place
+// of the working structure, or on a sheet without atoms), taking its ring record
+// along as the editor's, else joined to the working structure where the target
+// says.
+void land_sheet_smiles(AppState& app, SheetSmiles& laid, const SmilesTarget& target) {
   push_undo(app);
-  switch (target.kind) {
-    case SmilesTarget::molecule: place_molecule(app, graph, nullptr); break;
-    case SmilesTarget::beside_content: add_fragment_beside_content(app, graph, nullptr); break;
-    case SmilesTarget::centred: add_fragment_centred_at(app, graph, target.at.x, target.at.y); break;
+  quorvane::MoleculeGraph& m = laid.graph;
+  // A layout off the frame that failed leaves atoms without a place.
+  relayout_if_coordinates_invalid(m);
+  const bool in_editor = target.kind == SmilesTarget::in_editor;
+  if (target.kind == SmilesTarget::molecule) group_charged_parts(app, m);
+  if (!in_editor) quorvane::add_stereo_hydrogens(m, quorvane::cached_sssr(m, laid.rings));
+  if (in_editor || (target.kind == SmilesTarget::molecule && !sheet_has_atoms(app))) {
+    quorvane::load_graph_into_editor(editor_of(app), std::move(m), laid.rings);
+    caches_of(app).ring_cache = std::move(laid.rings);
+    return;
   }
+  quorvane::Sheet* sheet = document_of(app).current_sheet();
+  if (!sheet) return;
+  float gx0, gy0, gx1, gy1;
+  m.bounding_box(gx0, gy0, gx1, gy1);
+  const float scale = document_state_of(app).new_fragment_scale;
+  const float w = (gx1 - gx0) * scale, h = (gy1 - gy0) * scale;
+  const quorvane::VecPt corner = target.kind == SmilesTarget::centred
+                                     ? quorvane::VecPt{target.at.x - w / 2, target.at.y - h / 2}
+                                     : beside_content_corner(app, *sheet, w, h);
+  merge_into_working_structure(app, *sheet, std::move(m), corner.x, corner.y, gx0, gy0);
 }
 
-CommandResult place_smiles_on_sheet(AppState& app, const std::string& smiles, const SmilesPlacing& how) {
-  auto refuse = [&](const std::string& why) {
-    CommandResult r;
-    if (!how.error_prefix.empty()) {
-      r.message = how.error_prefix + why;
-      set_status(app, r.message, 4);
+}  // namespace
+
+SmilesResult place_smiles_on_sheet(AppState& app, const std::string& smiles, const SmilesPlacing& how) {
+  auto refuse = [&](SmilesRefusal why, const std::string& reason) {
+    SmilesResult r;
+    r.refusal = why;
+    r.reason = reason;
+    if (why == SmilesRefusal::too_large) {
+      r.message = reason;
+      if (!how.quiet) set_status(app, r.message, 6);
+    } else if (!how.error_prefix.empty()) {
+      r.message = how.error_prefix + (why == SmilesRefusal::empty ? "empty structure" : reason);
+      if (!how.quiet) set_status(app, r.message, 4);
     }
     return r;
   };
@@ -86,29 +110,41 @@ CommandResult place_smiles_on_sheet(AppState& app, const std::string& smiles, co
   try {
     read = read_sheet_smiles(smiles);
   } catch (const SheetSmilesTooLarge& e) {
-    set_status(app, e.what(), 6);
-    return CommandResult{false, e.what()};
+    return refuse(SmilesRefusal::too_large, e.what());
   } catch (const std::exception& e) {
-    return refuse(e.what());
+    return refuse(SmilesRefusal::unread, e.what());
   } catch (...) {
-    return refuse("<unknown>");
+    return refuse(SmilesRefusal::unread, "<unknown>");
   }
-  if (read.graph.live_atom_count <= 0) return refuse("empty structure");
+  if (read.graph.live_atom_count <= 0) return refuse(SmilesRefusal::empty, "");
   const bool warned = !read.warning.empty();
-  CommandResult r{true, warned ? read.warning : how.done};
-  SmilesLaidOut then = [status = r.message, warned, seconds = how.done_seconds, clear = how.clear_selection,
-                        target = how.target](AppState& a, SheetSmiles&& laid) {
-    place_sheet_smiles(a, laid.graph, target);
+  SmilesResult r;
+  r.ok = true;
+  r.message = warned ? read.warning : how.done;
+  auto placed = [status = how.quiet ? std::string() : r.message, warned, seconds = how.done_seconds,
+                 clear = how.clear_selection, target = how.target](AppState& a, SheetSmiles& laid) {
+    land_sheet_smiles(a, laid, target);
     if (clear) {
       selection_of(a).clear();
       editor_ids_of(a).atom_label_texts.clear();
     }
     if (!status.empty()) set_status(a, status, warned ? 6 : seconds);
   };
+  LaidOutWithRings then = [placed, land = how.land, warning = read.warning](
+                              AppState& a, quorvane::MoleculeGraph&& graph, quorvane::RingCache&& rings) {
+    auto laid = std::make_shared<SheetSmiles>(SheetSmiles{std::move(graph), std::move(rings), warning});
+    if (!land) return placed(a, *laid);
+    land(a, SmilesLanding{warning, [placed, laid](AppState& b) { placed(b, *laid); }});
+  };
   try {
-    lay_out_sheet_smiles(app, std::move(read), how.what, std::move(then));
+    if (how.at_once) {
+      quorvane::layout_2d(read.graph, 1.0f, read.rings);
+      then(app, std::move(read.graph), std::move(read.rings));
+    } else {
+      lay_out_then(app, std::move(read.graph), std::move(read.rings), how.what, std::move(then));
+    }
   } catch (const std::exception& e) {
-    return refuse(e.what());
+    return refuse(SmilesRefusal::failed, e.what());
   }
   return r;
 }

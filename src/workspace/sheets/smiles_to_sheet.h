@@ -1,8 +1,9 @@
 // The one way a SMILES becomes a structure on the sheet (Load SMILES, the quick
-// entry, .smi files, a paste, the assistant's add_structure and replace, start-up):
-// read, its aromatic rings perceived and a ring written aromatic without a Kekule
-// structure reported, laid out (off the frame when large) and placed as a new
-// structure, one undo step recorded just before it lands.
+// entry, .smi files opened or dropped, a paste, the assistant's add_structure and
+// replace, start-up): read with its aromatic rings perceived once (a ring written
+// aromatic without a Kekule structure reported), laid out with that ring record
+// (off the frame when large) and merged into the working structure, one undo
+// step recorded just before it lands.
 #pragma once
 
 #include <functional>
@@ -10,6 +11,7 @@
 #include <string>
 #include <string_view>
 
+#include "chem/ring_cache.h"
 #include "core/graph.h"
 #include "core/vec_pt.h"
 #include "workspace/state/command_guard.h"
@@ -39,10 +41,11 @@ struct SheetSmilesTooLarge : std::length_error {
 // atoms of the tokens, which takes no reading.
 std::string sheet_smiles_size_refusal(std::string_view smiles);
 
-// A SMILES read for the sheet: the graph with its aromaticity perceived, and
-// kekule_failure_warning of it ("" when none).
+// A SMILES read for the sheet: the graph with its aromaticity perceived, the
+// ring record of that perception, and kekule_failure_warning of it ("" when none).
 struct SheetSmiles {
   quorvane::MoleculeGraph graph;
+  quorvane::RingCache rings;
   std::string warning;
 };
 // Throws SheetSmilesTooLarge past the limit, else what parse_smiles throws.
@@ -51,23 +54,21 @@ SheetSmiles read_sheet_smiles(const std::string& smiles);
 // Where a read structure lands.
 struct SmilesTarget {
   enum Kind : uint8_t {
-    molecule,        // place_molecule: into the editor on an empty sheet, else beside the content
+    molecule,        // into the editor on a sheet without atoms, else beside the content
     beside_content,  // right of the content (or below it near the page edge), on an empty sheet at (60, 60) mm
     centred,         // its atom box centred on `at`
+    in_editor,       // in place of the working structure, as laid out (start-up's first structure)
   } kind = molecule;
   quorvane::VecPt at;  // sheet mm
 };
 
-// Lays the read structure out (layout_2d, bond length 1) and hands it to `then`:
-// at once for a small structure, else on the frame that finds the layout done
-// (lay_out_then; `what` names it on the progress line). True when `then` ran
-// already. Throws what the layout throws when it runs at once.
-using SmilesLaidOut = std::function<void(AppState& app, SheetSmiles&& laid)>;
-bool lay_out_sheet_smiles(AppState& app, SheetSmiles read, const std::string& what, SmilesLaidOut then);
-
-// Records the undo step (push_undo) and places a laid-out structure at the
-// target; it becomes the edited structure with all of it selected.
-void place_sheet_smiles(AppState& app, quorvane::MoleculeGraph& graph, const SmilesTarget& target);
+// What the road hands a caller that lands the structure its own way
+// (SmilesPlacing::land): place() records the undo step and merges the laid-out
+// structure at the target, selected; call it once.
+struct SmilesLanding {
+  std::string warning;  // the reader's Kekule warning, "" when none
+  std::function<void(AppState&)> place;
+};
 
 // How one caller of place_smiles_on_sheet reports.
 struct SmilesPlacing {
@@ -78,12 +79,36 @@ struct SmilesPlacing {
   // by the reader's message or "empty structure"; "" to say nothing.
   std::string error_prefix;
   bool clear_selection = false;  // the selection and typed label texts go once placed
+  // Nothing on the status line, the refusal of a structure past the limit
+  // included: the caller reports (the assistant's reply).
+  bool quiet = false;
+  // Laid out on the frame whatever its size, placed before the call returns: for
+  // a caller whose next steps need the structure (the assistant's edit_structure
+  // runs its operations in order in one request).
+  bool at_once = false;
   SmilesTarget target;
+  // Given, it runs on the frame the structure is laid out instead of the
+  // placing, and calls landing.place itself (the assistant places inside its
+  // request's undo step and replies from there).
+  std::function<void(AppState&, const SmilesLanding&)> land;
 };
 
-// Reads, lays out and places the SMILES; the Kekule warning, when there is one,
-// takes the place of `done` for 6 s. Not ok (with the error status, "" when none)
-// when nothing reads or the layout fails at once; ok once the layout is under way
-// or done. A structure past kMaxSheetAtoms is refused with its message on the
-// status line whatever error_prefix says (not ok, with that message).
-CommandResult place_smiles_on_sheet(AppState& app, const std::string& smiles, const SmilesPlacing& how);
+// Why a SMILES did not come onto the sheet.
+enum class SmilesRefusal : uint8_t {
+  none,
+  too_large,  // past kMaxSheetAtoms, not read
+  unread,     // the reader's error
+  empty,      // read as nothing
+  failed,     // the layout or the placing failed at once
+};
+struct SmilesResult : CommandResult {
+  SmilesRefusal refusal = SmilesRefusal::none;
+  std::string reason;  // the refusal's or the reader's message ("" when empty)
+};
+
+// The one road: reads, lays out and places the SMILES; the Kekule warning, when
+// there is one, takes the place of `done` for 6 s. Not ok (with the error status,
+// "" when none) when nothing reads or the layout fails at once; ok once the
+// layout is under way or done. A structure past kMaxSheetAtoms is refused with its
+// message (on the status line unless quiet) whatever error_prefix says.
+SmilesResult place_smiles_on_sheet(AppState& app, const std::string& smiles, const SmilesPlacing& how);

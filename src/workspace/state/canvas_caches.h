@@ -68,4 +68,7 @@ struct CanvasCaches {
     bool valid = false;
     std::vector<int32_t> ids;
   } stale_tables;
+  // The assistant's structure names by SMILES, for the document's life (another
+  // document starts without them); the replies read it through a const editor.
+  mutable std::unordered_map<std::string, std::string> structure_names;
 };

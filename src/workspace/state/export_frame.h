@@ -24,8 +24,16 @@ struct CaptureRequest {
   std::string path;
 };
 
+// The steps of a sheet export, the values of ExportFrame::sheet_export_state.
+enum SheetExportStep : int32_t {
+  kSheetExportIdle = 0,
+  kSheetExportFrame = 1,      // this frame renders the page for the export
+  kSheetExportDrawn = 2,      // the export frame is drawn: the next frame restores the view
+  kSheetExportRequested = 3,  // begin_sheet_image_export asked for an export frame
+};
+
 struct ExportFrame {
-  int32_t sheet_export_state = 0;  // 0 idle, 3 requested, 1 export frame, 2 drawn
+  int32_t sheet_export_state = kSheetExportIdle;  // a SheetExportStep
   std::string sheet_export_path;
   bool sheet_export_offscreen = false;
   float sheet_export_render_scale = 1.0f;

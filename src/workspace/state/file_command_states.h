@@ -52,4 +52,10 @@ struct QuickSmilesEntry {
   std::string text;
   std::string message;
   double last_space_time = -1e9;  // the user interface's clock
+  // Set when the field opens holding what was typed: the caret goes after it
+  // (focusing a field selects its text, which the next key would replace).
+  bool caret_to_end = false;
+  // Until the field holds the keyboard (a frame or two after it opens), what is
+  // typed is kept for it rather than lost.
+  bool awaiting_focus = false;
 };

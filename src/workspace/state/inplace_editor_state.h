@@ -19,4 +19,9 @@ struct InplaceEditorState {
   int32_t text_edit_family = 0;
   uint8_t text_edit_flags = 0;
   float text_edit_size = 10;
+  // What the floating editor showed in the frame it last drew (atom, text
+  // target, frame): one that opens on anything else loads its styled state.
+  struct Shown {
+    int32_t atom = -2, target = -2, frame = -10;
+  } shown;
 };

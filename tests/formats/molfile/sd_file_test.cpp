@@ -2,7 +2,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <filesystem>
 #include <fstream>
 #include <limits>
 #include <set>
@@ -10,12 +9,10 @@
 
 #include "chem/smiles_reader.h"
 #include "chem/smiles_writer.h"
-#include "formats/molfile/molfile_export.h"
 #include "formats/molfile/molfile_test_util.h"
 #include "formats/molfile/sd_reader.h"
 #include "formats/molfile/sd_writer.h"
 #include "support/graph_builder.h"
-#include "support/scratch_folder.h"
 
 namespace quorvane {
 namespace {
@@ -294,26 +291,6 @@ TEST(SdReader, RingCisTransFromCoordinates) {
     seen.insert(got);
   }
   EXPECT_EQ(seen.size(), 6u);  // cis and trans apart, hydrogens or not the same
-}
-
-TEST(MolfileExport, SavesAtomicallyAndReportsFailures) {
-  test::ScratchFolder dir;
-  const std::string path = dir.file("out.mol");
-  auto write_ethanol = [](std::ostream& out) { write_molfile(ethanol(), out, "e", true, nullptr, 1); };
-  EXPECT_EQ(save_mdl_text(path, write_ethanol), "");
-  EXPECT_EQ(test::read_one(dir.read("out.mol")).graph.live_atom_count, 3);
-
-  MoleculeGraph big;
-  for (int i = 0; i < 1000; ++i) big.add_atom(6);
-  const std::string old = dir.read("out.mol");
-  const std::string refused =
-      save_mdl_text(path, [&](std::ostream& out) { write_molfile(big, out, "", true, nullptr, 1); });
-  EXPECT_EQ(refused.rfind("ERROR: ", 0), 0u) << refused;
-  EXPECT_EQ(dir.read("out.mol"), old);  // the old file stands
-
-  const std::string missing = dir.file("no/such/folder/out.mol");
-  EXPECT_EQ(save_mdl_text(missing, write_ethanol), "ERROR: could not write " + missing);
-  EXPECT_FALSE(std::filesystem::exists(missing));
 }
 
 }  // namespace

@@ -163,7 +163,7 @@ TEST_F(HeadlessClipboard, OtherProgramsTextAndNothingAtAll) {
   EXPECT_TRUE(background_layout_running(app));
   while (pump_background_layout(app)) {
   }
-  EXPECT_EQ(last_fragment(app)->graph.live_atom_count, 300);
+  EXPECT_EQ(app.selection.atoms.size(), 300u);  // joined to the working structure, selected
   ++app.frame_count;
   const size_t objects = app.document.current_sheet()->objects.size();
   clipboard.set_plain_text(std::string(kMaxSheetAtoms + 1, 'C'));

@@ -331,9 +331,11 @@ TEST_F(DesktopForms, PasteTakesAnotherProgramsBestForm) {
     offer.forms = c.forms;
     store_editor_to_sheet(fresh);
     const size_t before = objects(fresh).size();
+    const size_t looks_before = objects(fresh)[0]->as_fragment()->looks.size();
     EXPECT_EQ(paste_from_clipboard(fresh, offer, std::nullopt).message, c.status) << c.what;
     store_editor_to_sheet(fresh);
-    int structures = 0, arrows = 0, images = 0;
+    // A structure comes as an object of its own or joins the one on the sheet as a look.
+    int structures = int(objects(fresh)[0]->as_fragment()->looks.size() - looks_before), arrows = 0, images = 0;
     const std::vector<const SheetObject*> now = objects(fresh);
     for (size_t i = before; i < now.size(); ++i)
       structures += now[i]->kind() == 0, arrows += now[i]->kind() == 1,

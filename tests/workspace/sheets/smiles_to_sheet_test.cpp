@@ -4,7 +4,11 @@
 
 #include <string>
 
+#include "chem/ring_cache.h"
+#include "chem/sssr.h"
+#include "document/fragment_merge.h"
 #include "support/test_app.h"
+#include "workspace/sheets/active_sheet_merge.h"
 #include "workspace/sheets/editor_document.h"
 #include "workspace/editor_fixtures.h"
 #include "workspace/state/undo_history.h"
@@ -94,6 +98,45 @@ TEST(SmilesToSheet, EachPlacingIsOneUndoStepThatRemovesJustIt) {
       EXPECT_EQ(atoms_on_sheet(), expected) << int(target.kind);
     }
   }
+}
+
+// Placing a structure searches its rings twice, on an empty sheet and beside
+// one: the reader's stereo pass, then the perception the layout and the placing
+// share. It joins the working structure at once, as the look the frame's fold
+// would have made (nothing is left to fold), selected; into the empty sheet's
+// editor it brings its ring record along.
+TEST(SmilesToSheet, PlacingSearchesTheRingsTwiceAndJoinsTheWorkingStructure) {
+  const char* aspirin = "CC(=O)Oc1ccccc1C(=O)O";
+  for (const SmilesTarget& target : {SmilesTarget{SmilesTarget::molecule, {}},
+                                     SmilesTarget{SmilesTarget::beside_content, {}},
+                                     SmilesTarget{SmilesTarget::centred, {150, 100}}}) {
+    qvtest::TestApp app;
+    SmilesPlacing how;
+    how.target = target;
+    for (int atoms : {13, 26}) {
+      quorvane::testing::next_frame(app);
+      // The canvas keeps the working structure's ring record current each frame.
+      quorvane::update_ring_cache(app.editor.graph, app.caches.ring_cache);
+      const uint64_t before = quorvane::sssr_perception_count();
+      ASSERT_TRUE(place_smiles_on_sheet(app, aspirin, how).ok);
+      EXPECT_EQ(quorvane::sssr_perception_count() - before, 2u) << int(target.kind) << " " << atoms;
+      EXPECT_EQ(app.editor.graph.live_atom_count, atoms);
+    }
+    EXPECT_FALSE(merge_active_sheet_fragments(app));
+    const quorvane::Sheet& sheet = *flushed_document(app).current_sheet();
+    ASSERT_EQ(quorvane::free_structures(sheet).size(), 1u);
+    const quorvane::PlacedFragment& f = *sheet.objects[quorvane::free_structures(sheet)[0]].as_fragment();
+    EXPECT_EQ(f.id, app.edited_fragment_id);
+    // The second aspirin is selected and drawn by look 1; a first one placed as
+    // a structure of its own (not into the editor) is the fragment's own.
+    EXPECT_EQ(app.selection.atoms.size(), 13u);
+    EXPECT_EQ(app.selection.bonds.size(), 13u);
+    EXPECT_EQ(f.looks.size(), 1u);
+    for (int32_t a : app.selection.atoms) EXPECT_EQ(f.graph.atoms[size_t(a)].mol_slot, 1) << a;
+  }
+  qvtest::TestApp app;
+  ASSERT_TRUE(place_smiles_on_sheet(app, aspirin, SmilesPlacing{}).ok);
+  EXPECT_TRUE(quorvane::ring_record_matches(app.editor.graph, app.caches.ring_cache));
 }
 
 }  // namespace
