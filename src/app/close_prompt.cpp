@@ -18,10 +18,13 @@ bool ends_with_qvd(const std::string& p) {
   return tail == ".qvd" || tail == ".QVD";
 }
 
-// The question with unsaved work: 0 saved, -1 the save failed, 1 let go, 2 kept.
-int ask_to_save(AppState& app, const char* failure) {
-  const int answer = ask_yes_no_cancel(
-      window_of(app), "Quorvane", "Save changes to " + document_display_name(app) + " before closing?");
+// The question with unsaved work before `action` ("closing"): 0 saved, -1 the
+// save failed, 1 let go, 2 kept. Closing asks Yes, No or Cancel; a command that
+// replaces the document names its buttons after what they do.
+int ask_to_save(AppState& app, const std::string& action, const char* failure) {
+  const std::string question = "Save changes to " + document_display_name(app) + " before " + action + "?";
+  const int answer = action == "closing" ? ask_yes_no_cancel(window_of(app), "Quorvane", question)
+                                         : ask_three_way(window_of(app), "Quorvane", question, "Save", "Don't Save");
   if (answer != 0) return answer == 1 ? 1 : 2;
   std::string path = document_state_of(app).document_path;
   if (!ends_with_qvd(path)) {
@@ -49,15 +52,15 @@ bool confirm_close(AppState& app) {
   // An embedded drawing goes back to its file at shut-down, unless that file is
   // not a document: then the work is saved like any other.
   if (!embedding_path_of(app).empty() && embedded_drawing_needs_write_back(app)) return true;
-  const int answer = ask_to_save(app, " - not closing");
+  const int answer = ask_to_save(app, "closing", " - not closing");
   if (answer == 1) discard_on_close_of(app) = true;
   return answer == 0 || answer == 1;
 }
 
-bool confirm_replace_document(AppState& app) {
+bool confirm_replace_document(AppState& app, const std::string& action) {
   finish_background_saves(app);
   if (document_state_of(app).edit_count == document_state_of(app).saved_count) return true;
-  const int answer = ask_to_save(app, " - the document stays open");
+  const int answer = ask_to_save(app, action, " - the document stays open");
   return answer == 0 || answer == 1;
 }
 

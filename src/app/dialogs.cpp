@@ -364,11 +364,17 @@ bool confirm_box(void*, const std::string& caption, const std::string& text, int
   return answer;
 }
 
-int ask_yes_no_cancel(void*, const std::string& caption, const std::string& text) {
+int ask_yes_no_cancel(void* owner, const std::string& caption, const std::string& text) {
+  return ask_three_way(owner, caption, text, "Yes", "No");
+}
+
+int ask_three_way(void*, const std::string& caption, const std::string& text, const char* yes, const char* no) {
   if (!scripted().choices.empty()) {
     const int answer = scripted().choices.front();
     scripted().choices.pop_front();
-    scripted().asked.push_back(caption + ": " + text);
+    const bool yes_no = std::string(yes) == "Yes" && std::string(no) == "No";
+    scripted().asked.push_back(caption + ": " + text +
+                               (yes_no ? std::string() : " [" + std::string(yes) + " / " + no + " / Cancel]"));
     return answer;
   }
   int answer = 2;
@@ -381,9 +387,9 @@ int ask_yes_no_cancel(void*, const std::string& caption, const std::string& text
       ImGui::TextUnformatted(text.c_str());
       ImGui::Separator();
       if (ImGui::IsWindowAppearing()) ImGui::SetKeyboardFocusHere();
-      if (ImGui::Button("Yes")) answer = 0, done = true;
+      if (ImGui::Button(yes)) answer = 0, done = true;
       ImGui::SameLine();
-      if (ImGui::Button("No")) answer = 1, done = true;
+      if (ImGui::Button(no)) answer = 1, done = true;
       ImGui::SameLine();
       if (ImGui::Button("Cancel") ||
           ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Escape), false))

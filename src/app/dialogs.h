@@ -62,6 +62,9 @@ bool confirm_box(void* owner, const std::string& caption, const std::string& tex
 // Yes, No and Cancel with the warning sign: 0 Yes, 1 No, 2 Cancel (also when
 // nothing can be shown).
 int ask_yes_no_cancel(void* owner, const std::string& caption, const std::string& text);
+// The same question with buttons of its own for Yes and No ("Save", "Don't Save").
+int ask_three_way(void* owner, const std::string& caption, const std::string& text, const char* yes,
+                  const char* no);
 // The open dialog, titled "Open" unless a title is given: the chosen existing
 // file, "" when cancelled.
 std::string choose_open_file(const char* filter, const char* default_extension, const char* title = nullptr);
@@ -94,5 +97,6 @@ void queue_confirm_answer(bool answer);
 void queue_choice_answer(int answer);
 // What the queued answers answered, oldest first, and forgets it: "caption: text"
 // of a question box, "title: initial name [first filter]" of a save dialog,
-// "title: [first filter]" of an open dialog.
+// "title: [first filter]" of an open dialog; a question whose buttons are not Yes
+// and No ends in their names, "[Save / Don't Save / Cancel]".
 std::vector<std::string> take_answered_questions();

@@ -72,10 +72,10 @@ TEST(ClosePrompt, AsksSavesOrStaysOpen) {
   EXPECT_EQ(take_answered_questions().size(), 1u);
 }
 
-// Every command that puts another document in place of an unsaved one asks the
-// close prompt's question first: New, Open, a file opened by its type (the
-// command line, a file dropped on the window), and a kept drawing recovered.
-// Cancel keeps the work as it is; No lets it go.
+// Every command that puts another document in place of an unsaved one asks
+// first, naming what it does, with Save, Don't Save and Cancel: New, Open, a
+// file opened by its type (the command line, a file dropped on the window), and
+// a kept drawing recovered. Cancel keeps the work as it is; Don't Save lets it go.
 TEST(ClosePrompt, CommandsThatReplaceTheDocumentAskFirst) {
   const quorvane::test::ScratchFolder scratch;
   qvtest::ScopedEnv state("LOCALAPPDATA", scratch.path());
@@ -97,16 +97,19 @@ TEST(ClosePrompt, CommandsThatReplaceTheDocumentAskFirst) {
   struct Command {
     const char* name;
     std::function<void(qvtest::TestApp&)> run;
+    const char* action;  // what the question names
   };
   const Command commands[] = {
-      {"New", [](qvtest::TestApp& a) { cmd_new_document(a); }},
-      {"Open", [&](qvtest::TestApp& a) { open_native_document(a, qvd); }},
-      {"opened by type", [&](qvtest::TestApp& a) { open_files_by_type(a, {qvd}); }},
-      {"recovered", [](qvtest::TestApp& a) {
+      {"New", [](qvtest::TestApp& a) { cmd_new_document(a); }, "starting a new document"},
+      {"Open", [&](qvtest::TestApp& a) { open_native_document(a, qvd); }, "opening benzene.qvd"},
+      {"opened by type", [&](qvtest::TestApp& a) { open_files_by_type(a, {qvd}); }, "opening benzene.qvd"},
+      {"recovered",
+       [](qvtest::TestApp& a) {
          recovery_at_start(a);
          ASSERT_EQ(a.recovery_entries.size(), 1u);
          recover_kept_drawing(a, 0);
-       }},
+       },
+       "recovering the kept copy of Untitled"},
   };
   for (const Command& c : commands) {
     for (const int answer : {2, 1}) {
@@ -116,7 +119,8 @@ TEST(ClosePrompt, CommandsThatReplaceTheDocumentAskFirst) {
       queue_choice_answer(answer);
       c.run(app);
       EXPECT_EQ(take_answered_questions(),
-                std::vector<std::string>{"Quorvane: Save changes to Untitled before closing?"})
+                std::vector<std::string>{std::string("Quorvane: Save changes to Untitled before ") + c.action +
+                                         "? [Save / Don't Save / Cancel]"})
           << c.name;
       if (answer == 2) {
         EXPECT_EQ(app.editor.graph.live_atom_count, 3) << c.name << ": Cancel replaced the work";

@@ -174,9 +174,9 @@ class WhileFramesRun {
   std::thread thread_;
 };
 
-// The centre of the question box's "No" button in window pixels, from the box
-// the dialogs' context showed last.
-bool no_button(int& x, int& y) {
+// The centre of the question box's "Don't Save" button in window pixels, from
+// the box the dialogs' context showed last.
+bool dont_save_button(int& x, int& y) {
   ImGuiContext* outer = ImGui::GetCurrentContext();
   ImGuiContext* dialogs = dialog_ui_context();
   if (!dialogs) return false;
@@ -185,8 +185,8 @@ bool no_button(int& x, int& y) {
   bool found = false;
   if (box) {
     const ImGuiStyle& st = ImGui::GetStyle();
-    const float yes = ImGui::CalcTextSize("Yes").x + 2 * st.FramePadding.x;
-    const float no = ImGui::CalcTextSize("No").x + 2 * st.FramePadding.x;
+    const float yes = ImGui::CalcTextSize("Save").x + 2 * st.FramePadding.x;
+    const float no = ImGui::CalcTextSize("Don't Save").x + 2 * st.FramePadding.x;
     x = int(box->Pos.x + st.WindowPadding.x + yes + st.ItemSpacing.x + no / 2);
     y = int(box->Pos.y + box->Size.y - st.WindowPadding.y - ImGui::GetFrameHeight() / 2);
     found = true;
@@ -197,9 +197,9 @@ bool no_button(int& x, int& y) {
 
 }  // namespace
 
-// New and Open with unsaved work ask the close prompt's question before they put
-// another document in its place: Cancel (Escape) keeps the drawing and its
-// unsaved state, No lets it go. Keys and clicks are real input.
+// New and Open with unsaved work ask before they put another document in its
+// place: Cancel (Escape) keeps the drawing and its unsaved state, Don't Save lets
+// it go. Keys and clicks are real input.
 TEST(FileCommandsWindowTest, NewAndOpenAskBeforeTheyReplaceUnsavedWork) {
   QV_NEED_ORACLE(have_program("xdotool"), "xdotool");
   ScratchFolder work;
@@ -229,12 +229,12 @@ TEST(FileCommandsWindowTest, NewAndOpenAskBeforeTheyReplaceUnsavedWork) {
   EXPECT_EQ(app.editor.graph.live_atom_count, 12) << "New went on after Cancel";
   EXPECT_NE(app.edit_count, app.saved_count);
   int nx = 0, ny = 0;
-  ASSERT_TRUE(no_button(nx, ny)) << "no question was shown";
-  // Ctrl+N, then a click on No: an empty document.
+  ASSERT_TRUE(dont_save_button(nx, ny)) << "no question was shown";
+  // Ctrl+N, then a click on Don't Save: an empty document.
   WhileFramesRun({"key --window \"$W\" --delay 0 ctrl+n",
                   "mousemove --window \"$W\" " + std::to_string(nx) + " " + std::to_string(ny) + " click 1"}, true)
       .run(session);
-  EXPECT_EQ(app.editor.graph.live_atom_count, 0) << "No did not make a new document";
+  EXPECT_EQ(app.editor.graph.live_atom_count, 0) << "Don't Save did not make a new document";
   EXPECT_EQ(app.edit_count, app.saved_count);
 
   // Open (Ctrl+O, the file chosen through the scripted open dialog): the same.

@@ -27,7 +27,7 @@ namespace {
 
 bool load_imported_drawing(AppState& app, quorvane::Document&& doc, const std::string& path,
                            const quorvane::CdxmlImportReport& report) {
-  if (!may_replace_document(app)) return false;
+  if (!may_replace_document(app, "opening", path)) return false;
   load_document(app, std::move(doc));
   view_of(app).view_zoom = 0;
   set_status(app, "imported " + path + ": " + report.summary(), 5);
@@ -83,7 +83,7 @@ void import_reactions_file(AppState& app, const std::string& path) {
     set_status(app, "ERROR: " + error + " (" + path + ")", 5);
     return;
   }
-  if (!may_replace_document(app)) return;
+  if (!may_replace_document(app, "opening", path)) return;
   load_document(app, std::move(doc));
   view_of(app).view_zoom = 0;
   set_status(app, "imported " + path + ": " + quorvane::import_reactions_report(report), 5);

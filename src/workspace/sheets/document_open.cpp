@@ -54,7 +54,7 @@ bool open_native_document(AppState& app, const std::string& path) {
   quorvane::Document doc;
   quorvane::read_document_text(body, doc);
   const std::string cut = quorvane::document_text_cut_short(body, doc);
-  if (!may_replace_document(app)) return false;
+  if (!may_replace_document(app, "opening", path)) return false;
   load_document(app, std::move(doc));
   ++sheet_object_generation_of(app);
   view_of(app).fit_unless_shown = true;
@@ -79,7 +79,7 @@ bool cmd_open_docx_drawing(AppState& app, const std::string& path) {
     set_status(app, "ERROR: " + message, 6);
     return false;
   }
-  if (!may_replace_document(app)) return false;
+  if (!may_replace_document(app, "opening", path)) return false;
   load_document(app, std::move(doc));
   document_info_of(app).package_path = state.path.empty() ? path : state.path;
   document_info_of(app).package = std::move(state);

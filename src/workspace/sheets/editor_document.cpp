@@ -262,19 +262,21 @@ void new_document(AppState& app) {
   app.saved_count = app.edit_count;
 }
 
-std::function<bool(AppState&)>& replace_document_question() {
-  static std::function<bool(AppState&)> question;
+std::function<bool(AppState&, const std::string&)>& replace_document_question() {
+  static std::function<bool(AppState&, const std::string&)> question;
   return question;
 }
 
-bool may_replace_document(AppState& app) {
+bool may_replace_document(AppState& app, const std::string& action, const std::string& path) {
   if (app.edit_count == app.saved_count) return true;
-  const std::function<bool(AppState&)>& ask = replace_document_question();
-  return !ask || ask(app);
+  const std::function<bool(AppState&, const std::string&)>& ask = replace_document_question();
+  if (!ask) return true;
+  const size_t slash = path.find_last_of("/\\");
+  return ask(app, path.empty() ? action : action + " " + (slash == std::string::npos ? path : path.substr(slash + 1)));
 }
 
 bool cmd_new_document(AppState& app) {
-  if (!may_replace_document(app)) return false;
+  if (!may_replace_document(app, "starting a new document")) return false;
   new_document(app);
   return true;
 }

@@ -36,11 +36,14 @@ void new_document(AppState& app);
 // kept drawing recovered, a file opened by its type): true to go on, which a
 // clean document always does; with unsaved work the question the window
 // installs decides (saved, or let go), and without one the work is let go.
-bool may_replace_document(AppState& app);
-// That question, a call up to the window's dialogs: app_start fills it with the
-// close prompt's confirm_replace_document (install_replace_question,
-// app/close_prompt.cpp); tests set their own or none.
-std::function<bool(AppState&)>& replace_document_question();
+// `action` says what the command does, to finish the question ("starting a new
+// document", "opening" with the file's path, whose name is shown).
+bool may_replace_document(AppState& app, const std::string& action, const std::string& path = {});
+// That question, a call up to the window's dialogs, given the action as it is
+// shown ("opening butanol.qvd"): app_start fills it with the close prompt's
+// confirm_replace_document (install_replace_question, app/close_prompt.cpp);
+// tests set their own or none.
+std::function<bool(AppState&, const std::string& action)>& replace_document_question();
 // New: an empty document after that question; false when the question kept this one.
 bool cmd_new_document(AppState& app);
 // Places the SMILES through the one road of smiles_to_sheet.h in place of the

@@ -61,7 +61,7 @@ void recover_kept_drawing(AppState& app, size_t row) {
     return;
   }
   // Work done since the start is asked about first; kept, the entry stays offered.
-  if (!may_replace_document(app)) return;
+  if (!may_replace_document(app, "recovering the kept copy of " + entry.name)) return;
   app.recovery_entries.erase(app.recovery_entries.begin() + ptrdiff_t(row));
   load_document(app, std::move(doc));
   app.edit_count = app.saved_count + 1;
