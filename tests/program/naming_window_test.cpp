@@ -5,6 +5,7 @@
 #include <imgui.h>
 #include <imgui_internal.h>
 
+#include <algorithm>
 #include <string>
 
 #include "app_test_support.h"
@@ -76,4 +77,63 @@ TEST(NamingWindowTest, TheNumberingWindowPrintsTheLocantsOfTheName) {
   const qvtest::RgbPicture after = qvtest::capture_window(session, work.file("after.png"));
   EXPECT_GT(after.differing(before, bx0, by0, bx1, by1), 100) << "no labels drawn beside the atoms";
   EXPECT_GT(after.marked(bx0, by0, bx1, by1), before.marked(bx0, by0, bx1, by1) + 60);
+}
+
+// Testosterone beside aspirin, "show as" left at "nothing": natural-product
+// numbering finds the steroid (each molecule is numbered by itself), says what it
+// numbered and what it left, and the numbers appear on the steroid.
+TEST(NamingWindowTest, NaturalProductNumberingFindsASteroidBesideAnotherMolecule) {
+  QV_NEED_ORACLE(have_program("xdotool"), "xdotool");
+  ScratchFolder work;
+  qvtest::ScopedEnv state("LOCALAPPDATA", work.path());
+  qvtest::ScopedEnv runtime("XDG_RUNTIME_DIR", work.path());
+  qvtest::ScopedExeFolder exe(work.path());
+  quorvane::Document doc;
+  const char* kSmiles[] = {"CC(=O)Oc1ccccc1C(=O)O", "C[C@]12CC[C@H]3[C@@H](CCC4=CC(=O)CC[C@@]34C)[C@@H]1CC[C@@H]2O"};
+  for (int i = 0; i < 2; ++i) {
+    quorvane::PlacedFragment f;
+    f.id = i + 1;
+    f.graph = quorvane::parse_smiles(kSmiles[i]);
+    quorvane::layout_2d(f.graph, 1.0f);
+    f.x = 180 + 80.0f * float(i), f.y = 60, f.scale = 5.08f;
+    doc.sheets[0].objects.emplace_back(std::move(f));
+  }
+  doc.next_object_id = 3;
+  const std::string qvd = work.file("two.qvd");
+  ASSERT_TRUE(quorvane::save_document(doc, qvd));
+  ProgramSession session;
+  ASSERT_TRUE(session.start({qvd}));
+  qvtest::TestApp app(*session.app());
+  for (int i = 0; i < 90; ++i) ASSERT_TRUE(session.run_frame());  // past the splash
+  ASSERT_EQ(app.editor.style.atom_number_mode, 0);
+  app.numbering_panel_open = true;
+  for (int i = 0; i < 3; ++i) ASSERT_TRUE(session.run_frame());
+  const ImGuiWindow* panel = ImGui::FindWindowByName("Numbering");
+  ASSERT_NE(panel, nullptr);
+  const int px = int(panel->Pos.x + 40), py = int(panel->Pos.y + 20);
+  // The steroid's part of the page (placed at 260 mm), on the screen.
+  auto sx = [&](float x) { return int(app.view.canvas_origin.x + app.view.view_pan.x + app.view.view_zoom * x); };
+  auto sy = [&](float y) { return int(app.view.canvas_origin.y + app.view.view_pan.y + app.view.view_zoom * y); };
+  const int bx0 = sx(230), by0 = sy(30), bx1 = sx(295), by1 = sy(95);
+
+  ASSERT_TRUE(qvtest::hover_item(session, "Numbering", "natural-product numbering (steroid C-3, C-17...)", false, px,
+                                 py, 0, 4, 150));
+  ASSERT_EQ(run_command("xdotool click 1 >/dev/null 2>&1").status, 0);
+  for (int i = 0; i < 3; ++i) ASSERT_TRUE(session.run_frame());
+  ASSERT_EQ(app.settings.atom_number_scheme, 3);
+  app.numbering_panel_open = false;  // out of the steroid's way for the pictures
+  for (int i = 0; i < 3; ++i) ASSERT_TRUE(session.run_frame());
+  const qvtest::RgbPicture before = qvtest::capture_window(session, work.file("before.png"));
+  app.numbering_panel_open = true;
+  for (int i = 0; i < 3; ++i) ASSERT_TRUE(session.run_frame());
+  ASSERT_TRUE(qvtest::hover_item(session, "Numbering", "Number atoms", false, px, py, 0, 4, 150));
+  ASSERT_EQ(run_command("xdotool click 1 >/dev/null 2>&1").status, 0);
+  for (int i = 0; i < 4; ++i) ASSERT_TRUE(session.run_frame());
+  EXPECT_EQ(app.status_text,
+            "numbered 19 carbons (natural-product numbering); 1 molecule not numbered: no natural-product skeleton "
+            "recognised here (steroid, terpene, alkaloid families only)");
+  app.numbering_panel_open = false;
+  for (int i = 0; i < 3; ++i) ASSERT_TRUE(session.run_frame());
+  const qvtest::RgbPicture after = qvtest::capture_window(session, work.file("after.png"));
+  EXPECT_GT(after.differing(before, bx0, by0, bx1, by1), 150) << "no numbers drawn";
 }
