@@ -8,6 +8,8 @@
 
 #include <algorithm>
 #include <array>
+#include <fstream>
+#include <iterator>
 #include <cmath>
 #include <tuple>
 #include <sstream>
@@ -21,6 +23,7 @@
 #include "support/ink_boxes.h"
 #include "support/oracle.h"
 #include "support/test_app.h"
+#include "workspace/files/file_types.h"
 #include "workspace/sheets/editor_document.h"
 #include "workspace/sheets/placement.h"
 
@@ -290,4 +293,74 @@ TEST_F(SheetExportWindow, EveryTextRunOfThePdfAndSvgLiesWhereThePngHasIt) {
     }
   }
   EXPECT_EQ(runs_compared, 4 + 4 + 4);  // H3O+ ends in four runs, Pd(PPh3)4 and K2CO3 in four each
+}
+
+// Save / Export As of a sheet that holds more than its structure writes that
+// sheet's drawing, cropped to it. With two sheets and the second active, every
+// such type draws the second sheet's objects and none of the first's: a red box
+// and "FIRSTSHEET" on the first, a blue box and "SECONDSHEET" on the second.
+TEST_F(SheetExportWindow, EveryCroppedSaveTypeDrawsTheActiveSheet) {
+  QV_NEED_ORACLE(have_program("pdftotext"), "poppler-utils");
+  auto add_marks = [&](const char* text, uint32_t colour) {
+    quorvane::Sheet& sheet = *app->document.current_sheet();
+    quorvane::PlacedText t;
+    t.id = app->document.next_object_id++;
+    t.x = 60, t.y = 120, t.text = text, t.font_size = 14;
+    sheet.objects.emplace_back(t);
+    quorvane::PlacedGraphic box;
+    box.id = app->document.next_object_id++;
+    box.kind = 1;
+    box.x = 120, box.y = 100, box.w = 40, box.h = 30, box.stroke = 3, box.color = colour;
+    sheet.objects.emplace_back(box);
+    ++app->sheet_change_counter;
+  };
+  add_marks("FIRSTSHEET", 0xFF0000);
+  frames(3);
+  add_sheet(*app);
+  ASSERT_TRUE(load_smiles_into_editor(*app, "CCO"));
+  add_marks("SECONDSHEET", 0x0000FF);
+  frames(5);
+  ASSERT_EQ(app->document.active_sheet, 1);
+
+  auto save_as = [&](const std::string& name) {
+    const std::string path = work.file(name);
+    const quorvane::FileFormat* type = quorvane::save_type_named_by(path);
+    EXPECT_NE(type, nullptr) << name;
+    if (!type) return path;
+    const quorvane::SaveOutcome outcome = type->save(*app, path, *type, save_context(*app));
+    EXPECT_TRUE(outcome.ok || outcome.deferred) << name;
+    return path;
+  };
+  auto file_text = [](const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  };
+  auto utf16 = [](const std::string& ascii) {
+    std::string out;
+    for (const char c : ascii) out += c, out += '\0';
+    return out;
+  };
+  const std::string svg = file_text(save_as("drawing.svg"));
+  EXPECT_NE(svg.find("SECONDSHEET"), std::string::npos);
+  EXPECT_EQ(svg.find("FIRSTSHEET"), std::string::npos);
+  const std::string pdf = run_command("pdftotext '" + save_as("drawing.pdf") + "' -").output;
+  EXPECT_NE(pdf.find("SECONDSHEET"), std::string::npos) << pdf;
+  EXPECT_EQ(pdf.find("FIRSTSHEET"), std::string::npos) << pdf;
+  const std::string emf = file_text(save_as("drawing.emf"));
+  EXPECT_NE(emf.find(utf16("SECONDSHEET")), std::string::npos);
+  EXPECT_EQ(emf.find(utf16("FIRSTSHEET")), std::string::npos);
+  // The picture is drawn by the next frames: blue ink and no red.
+  save_as("drawing.png");
+  run_image_export();
+  const Picture pic = read_png(work.file("drawing.png"));
+  ASSERT_GT(pic.w, 0);
+  int blue = 0, red = 0;
+  for (int y = 0; y < pic.h; ++y)
+    for (int x = 0; x < pic.w; ++x) {
+      const unsigned char* p = pic.at(x, y);
+      blue += p[2] > 200 && p[0] < 80 && p[1] < 80;
+      red += p[0] > 200 && p[1] < 80 && p[2] < 80;
+    }
+  EXPECT_GT(blue, 50);
+  EXPECT_EQ(red, 0);
 }
