@@ -56,6 +56,19 @@ quorvane::Document esterification() {
   return doc;
 }
 
+// The pointer opens the Structure menu and clicks the entry; four frames follow.
+void choose_structure_command(ProgramSession& session, const char* entry) {
+  ASSERT_TRUE(qvtest::hover_item(session, "##MainMenuBar", "Structure", true, 60, 11, 6, 0, 60));
+  ASSERT_EQ(run_command("xdotool click 1 >/dev/null 2>&1").status, 0);
+  for (int i = 0; i < 4; ++i) ASSERT_TRUE(session.run_frame());
+  const ImGuiWindow* popup = ImGui::FindWindowByName("##Menu_00");
+  ASSERT_NE(popup, nullptr);
+  ASSERT_TRUE(qvtest::hover_item(session, "##Menu_00", entry, false, int(popup->Pos.x + 30), int(popup->Pos.y + 6), 0, 4,
+                                 120));
+  ASSERT_EQ(run_command("xdotool click 1 >/dev/null 2>&1").status, 0);
+  for (int i = 0; i < 4; ++i) ASSERT_TRUE(session.run_frame());
+}
+
 int count_kind(const qvtest::TestApp& app, uint8_t kind) {
   int n = 0;
   for (const quorvane::SheetObject& o : app.document.current_sheet()->objects) n += o.kind() == kind;
@@ -91,15 +104,7 @@ TEST(ReactionWindowTest, AnalyzeStoichiometryFromTheMenuAndCtrlRight) {
   const int below = ay + int(app.view.view_zoom * 15), bottom = ay + int(app.view.view_zoom * 60);
   EXPECT_LT(before.dark_in(ax0, below, ax1, bottom), 10);
 
-  ASSERT_TRUE(qvtest::hover_item(session, "##MainMenuBar", "Structure", true, 60, 11, 6, 0, 60));
-  ASSERT_EQ(run_command("xdotool click 1 >/dev/null 2>&1").status, 0);
-  for (int i = 0; i < 4; ++i) ASSERT_TRUE(session.run_frame());
-  const ImGuiWindow* popup = ImGui::FindWindowByName("##Menu_00");
-  ASSERT_NE(popup, nullptr);
-  const int px = int(popup->Pos.x + 30), py = int(popup->Pos.y + 6);
-  ASSERT_TRUE(qvtest::hover_item(session, "##Menu_00", "Analyze Stoichiometry", false, px, py, 0, 4, 120));
-  ASSERT_EQ(run_command("xdotool click 1 >/dev/null 2>&1").status, 0);
-  for (int i = 0; i < 4; ++i) ASSERT_TRUE(session.run_frame());
+  ASSERT_NO_FATAL_FAILURE(choose_structure_command(session, "Analyze Stoichiometry"));
   EXPECT_EQ(app.status_text, "stoichiometry: 1 placed, 0 refreshed - double-click a cell to enter amounts");
   ASSERT_EQ(count_kind(app, quorvane::SheetObject::STOICH_TABLE), 1);
   const qvtest::RgbPicture after = qvtest::capture_window(session, work.file("after.png"));
@@ -188,15 +193,7 @@ TEST(ReactionWindowTest, MapReactionAtomsFromTheMenuShowsTheNumbersOnEveryMolecu
   qvtest::TestApp app(*session.app());
   for (int i = 0; i < 90; ++i) ASSERT_TRUE(session.run_frame());  // past the splash
 
-  ASSERT_TRUE(qvtest::hover_item(session, "##MainMenuBar", "Structure", true, 60, 11, 6, 0, 60));
-  ASSERT_EQ(run_command("xdotool click 1 >/dev/null 2>&1").status, 0);
-  for (int i = 0; i < 4; ++i) ASSERT_TRUE(session.run_frame());
-  const ImGuiWindow* popup = ImGui::FindWindowByName("##Menu_00");
-  ASSERT_NE(popup, nullptr);
-  ASSERT_TRUE(qvtest::hover_item(session, "##Menu_00", "Map Reaction Atoms", false, int(popup->Pos.x + 30),
-                                 int(popup->Pos.y + 6), 0, 4, 120));
-  ASSERT_EQ(run_command("xdotool click 1 >/dev/null 2>&1").status, 0);
-  for (int i = 0; i < 4; ++i) ASSERT_TRUE(session.run_frame());
+  ASSERT_NO_FATAL_FAILURE(choose_structure_command(session, "Map Reaction Atoms"));
   EXPECT_EQ(app.status_text.rfind("mapped ", 0), 0u) << app.status_text;
   EXPECT_NE(app.status_text.find(" across 2 arrows"), std::string::npos) << app.status_text;
   ASSERT_TRUE(qvtest::move_pointer(session, 5, 400));  // off the menus and the drawing
