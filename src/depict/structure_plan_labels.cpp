@@ -118,10 +118,10 @@ float bond_half_width(const PlanContext& c, const BondRecord& r) {
 // Where atom a's number of size (w, h) is centred: in a gap between the atom's
 // bonds, gaps outside its rings before those inside, as near the atom as it sits
 // clear of the bond lines (wedges at their full width) and labels around it and
-// of the numbers already placed (`taken`), wider gaps first at one distance;
-// from 0.75 of the label size out (a number printed over an "NH", touching a fusion bond
-// or another number reads as part of the drawing). When no place is clear, the
-// place farthest from them.
+// of the marks already placed (`taken`: charges, dots, numbers), wider gaps
+// first at one distance; from 0.75 of the label size out (a number printed over
+// an "NH", touching a fusion bond or another number reads as part of the
+// drawing). When no place is clear, the place farthest from them.
 VecPt number_centre(const PlanContext& c, int32_t a, float w, float h, const std::vector<labelink::InkBox>& taken) {
   const MoleculeGraph& g = c.graph;
   const VecPt P = c.pos[size_t(a)];

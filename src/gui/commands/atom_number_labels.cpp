@@ -43,11 +43,11 @@ void commit_prompt(AppState& app) {
 std::string plural(int n, const std::string& word) { return std::to_string(n) + " " + word + (n == 1 ? "" : "s"); }
 
 // Numbers show as the working structure's choice (the number when that is
-// "nothing"), on every molecule of the sheet, each drawn in a look of its own.
+// "nothing"), on each of its molecules, those drawn in a look of their own too.
 void show_atom_numbers(AppState& app) {
   uint8_t& mode = app.editor.style.atom_number_mode;
   if (mode == 0) mode = 1;
-  set_sheet_display_switch(app, &quorvane::Style::atom_number_mode, mode);
+  set_working_display_switch(app, &quorvane::Style::atom_number_mode, mode);
 }
 
 // The molecules of the working structure the selection touches, else all of them,
@@ -207,7 +207,7 @@ int cmd_remove_atom_numbers(AppState& app) {
   push_undo(app);
   const int n = int(g.atom_numbers.size());
   g.atom_numbers.clear();
-  set_sheet_display_switch(app, &quorvane::Style::atom_number_mode, 0);
+  set_working_display_switch(app, &quorvane::Style::atom_number_mode, 0);
   ++app.sheet_change_counter;
   set_status(app, "removed " + plural(n, "atom number"), 2.5);
   return n;

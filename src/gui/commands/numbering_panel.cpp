@@ -23,12 +23,13 @@ void section(const char* title) {
   ImGui::TextDisabled("%s", title);
 }
 
-// A display switch as the working structure's style has it, set on every
-// structure of the sheet (the molecules folded into the working structure each
-// keep a look of their own); a change is a sheet change.
+// A display switch as the working structure's style has it, set on all its
+// molecules (those folded into it each keep a look of their own); a change is a
+// sheet change. Atom numbers belong to the working structure; maps and centres
+// span the sheet's structures.
 void style_radio(AppState& app, const char* label, uint8_t quorvane::Style::*field, uint8_t value) {
   if (ImGui::RadioButton(label, app.editor.style.*field == value) && app.editor.style.*field != value) {
-    set_sheet_display_switch(app, field, value);
+    set_working_display_switch(app, field, value);
     ++app.sheet_change_counter;
   }
 }

@@ -59,6 +59,14 @@ void set_sheet_display_switch(AppState& app, uint8_t quorvane::Style::*field, ui
   for (const StyleTarget& t : collect_style_targets(app, true)) t.style->*field = value;
 }
 
+void set_working_display_switch(AppState& app, uint8_t quorvane::Style::*field, uint8_t value) {
+  editor_of(app).style.*field = value;
+  Sheet* sheet = document_of(app).current_sheet();
+  quorvane::SheetObject* o = sheet ? sheet->object_by_id(edited_fragment_id_of(app)) : nullptr;
+  if (PlacedFragment* f = o ? o->as_fragment() : nullptr)
+    for (FragmentLook& look : f->looks) look.style.*field = value;
+}
+
 std::vector<StyleTarget> collect_style_targets(AppState& app, bool whole_sheet) {
   std::vector<StyleTarget> out;
   PlacedFragment* g = edited_structure(app);

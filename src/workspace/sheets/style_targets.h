@@ -33,3 +33,5 @@ std::vector<int32_t> touched_molecule_atoms(const AppState& app);
 // the molecules folded into the working structure among them: what a command
 // marks on several molecules shows on each. Records no undo step.
 void set_sheet_display_switch(AppState& app, uint8_t quorvane::Style::*field, uint8_t value);
+// The same on the working structure's styles alone (its own and its looks').
+void set_working_display_switch(AppState& app, uint8_t quorvane::Style::*field, uint8_t value);
