@@ -8,6 +8,7 @@
 #include <map>
 
 #include "app/font_atlas.h"
+#include "export/label_font.h"
 #include "platform/files.h"
 
 namespace quorvane {
@@ -28,26 +29,6 @@ Registry& registry() {
 }
 
 FaceLadder* block_of(int family) { return &registry().blocks[size_t(family) * 4]; }
-
-std::string name_string(const stbtt_fontinfo& font, int name_id) {
-  int len = 0;
-  if (const char* s =
-          stbtt_GetFontNameString(&font, &len, STBTT_PLATFORM_ID_MICROSOFT,
-                                  STBTT_MS_EID_UNICODE_BMP, STBTT_MS_LANG_ENGLISH, name_id);
-      s || (s = stbtt_GetFontNameString(&font, &len, STBTT_PLATFORM_ID_MICROSOFT, 10,
-                                        STBTT_MS_LANG_ENGLISH, name_id))) {
-    std::string out;
-    for (int i = 0; i + 1 < len; i += 2) {
-      const unsigned unit = (unsigned(uint8_t(s[i])) << 8) | uint8_t(s[i + 1]);
-      out += unit < 128 ? char(unit) : '?';
-    }
-    return out;
-  }
-  if (const char* s = stbtt_GetFontNameString(&font, &len, STBTT_PLATFORM_ID_MAC,
-                                              STBTT_MAC_EID_ROMAN, STBTT_MAC_LANG_ENGLISH, name_id))
-    return std::string(s, size_t(len));
-  return {};
-}
 
 }  // namespace
 
@@ -126,6 +107,7 @@ int font_family_index(const std::string& name) {
   static const std::map<std::string, int> kAliases = {
       {"", 0},
       {"sans", 0},
+      {"aptos", 0},  // the face the Sans family draws with, as exported texts name it
       {"aptos semibold", 0},
       {"helvetica", 3},
       {"arial", 3},
@@ -215,8 +197,8 @@ bool read_font_names(const std::string& path, std::string& family, std::string& 
   const int offset = stbtt_GetFontOffsetForIndex(data.data(), 0);
   stbtt_fontinfo font;
   if (offset < 0 || !stbtt_InitFont(&font, data.data(), offset)) return false;
-  family = trim_blanks(name_string(font, 1));
-  style = trim_blanks(name_string(font, 2));
+  family = trim_blanks(ttf_name_string(font, 1));
+  style = trim_blanks(ttf_name_string(font, 2));
   return !family.empty();
 }
 

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <array>
+#include <map>
+#include <mutex>
 
 #include "app/face_ladder.h"
 #include "app/font_atlas.h"
@@ -58,6 +60,28 @@ TextMeasure ui_measurer(const FaceLadder* faces) {
   };
 }
 
+// The em-size metrics of a font file, read once per file: the measurers of every
+// face a page names are asked for per text, and keep the font they measure with.
+bool file_metrics(const std::string& path, TextMeasure& measure, labelink::GlyphInkProvider& ink) {
+  struct Metrics {
+    TextMeasure measure;
+    labelink::GlyphInkProvider ink;
+  };
+  static std::mutex lock;
+  static std::map<std::string, Metrics> read;
+  const std::lock_guard<std::mutex> hold(lock);
+  auto it = read.find(path);
+  if (it == read.end()) {
+    Metrics m;
+    if (!quorvane::ttf_label_metrics(quorvane::load_label_font(path), m.measure, m.ink)) m = {};
+    it = read.emplace(path, std::move(m)).first;
+  }
+  if (!it->second.measure) return false;
+  measure = it->second.measure;
+  ink = it->second.ink;
+  return true;
+}
+
 const FaceLadder* ui_face_set(const std::string& family, bool bold, bool italic) {
   const int index = quorvane::font_family_index(family);
   if (bold || italic)
@@ -81,18 +105,24 @@ std::string label_font_file(int family_index) {
   return find_font_file(quorvane::font_family_name(family_index), false, false);
 }
 
+std::string scene_font_file(const std::string& family, bool bold, bool italic) {
+  std::string path = find_font_file(family, bold, italic);
+  TextMeasure measure;
+  labelink::GlyphInkProvider ink;
+  return file_metrics(path, measure, ink) ? path : std::string();
+}
+
 TextMeasure scene_label_measurer(const std::string& family, bool bold, bool italic) {
   TextMeasure measure;
   labelink::GlyphInkProvider ink;
-  if (quorvane::ttf_label_metrics(find_font_file(family, bold, italic), measure, ink))
-    return measure;
+  if (file_metrics(find_font_file(family, bold, italic), measure, ink)) return measure;
   return ui_measurer(ui_face_set(family, bold, italic));
 }
 
 labelink::GlyphInkProvider scene_label_glyphs(const std::string& family, bool bold, bool italic) {
   TextMeasure measure;
   labelink::GlyphInkProvider ink;
-  if (quorvane::ttf_label_metrics(find_font_file(family, bold, italic), measure, ink)) return ink;
+  if (file_metrics(find_font_file(family, bold, italic), measure, ink)) return ink;
   const FaceLadder* faces = ui_face_set(family, bold, italic);
   if (!faces || faces->empty()) return {};
   quorvane::LabelGlyphInkSource source;
@@ -109,8 +139,7 @@ TextMeasure scene_measurer(AppState& app) {
   const std::string family = quorvane::font_family_name(label_font_family_of(app));
   TextMeasure measure;
   labelink::GlyphInkProvider ink;
-  if (quorvane::ttf_label_metrics(find_font_file(family, false, false), measure, ink))
-    return measure;
+  if (file_metrics(find_font_file(family, false, false), measure, ink)) return measure;
   return ui_measurer(quorvane::font_family_face(quorvane::font_family_index(family)));
 }
 
@@ -205,7 +234,8 @@ bool export_sheet_file(AppState& app, int format, std::string& message) {
   }
   bool ok = false;
   if (format == 4) {
-    ok = quorvane::save_text_file(export_frame_of(app).sheet_export_path, quorvane::write_svg(scene));
+    const quorvane::SvgFaces faces{quorvane::face_family_names(scene_font_file), scene_label_measurer};
+    ok = quorvane::save_text_file(export_frame_of(app).sheet_export_path, quorvane::write_svg(scene, faces));
   } else {
     std::vector<uint8_t> bytes;
     if (format == 3) {
@@ -213,6 +243,7 @@ bool export_sheet_file(AppState& app, int format, std::string& message) {
       options.background = true;
       options.font_family = editor_of(app).style.font_family;
       options.producer = "Quorvane";
+      options.font_file = scene_font_file;
       bytes = quorvane::write_scene_pdf(scene, options);
     } else {
       bytes = quorvane::scene_emf_bytes(scene, quorvane::EmfOptions{true, 16, true});
@@ -227,6 +258,7 @@ quorvane::SaveContext save_context(AppState& app) {
   quorvane::SaveContext context;
   context.label_measurer = scene_label_measurer;
   context.label_glyphs = scene_label_glyphs;
+  context.font_file = scene_font_file;
   context.display = display_size(app);
   // Without the page's white ground, which would be all the content a crop finds.
   context.sheet_scene = [&app] {

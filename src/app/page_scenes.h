@@ -33,6 +33,9 @@ quorvane::SheetSceneOptions sheet_scene_options(AppState& app, bool opaque_backg
 // The measurer of the regular face of the editor's label font family.
 quorvane::TextMeasure scene_measurer(AppState& app);
 quorvane::TextMeasure scene_label_measurer(const std::string& family, bool bold, bool italic);
+// The TrueType file those measurers read for a face; "" when they measure with
+// the window's faces (no usable file).
+std::string scene_font_file(const std::string& family, bool bold, bool italic);
 quorvane::labelink::GlyphInkProvider scene_label_glyphs(const std::string& family, bool bold,
                                                         bool italic);
 

@@ -14,6 +14,7 @@ const std::vector<FontAlias> kAliases = {
     {"Aptos.ttf", "Carlito-Regular.ttf", "fonts-crosextra-carlito"},
     {"Aptos-Bold.ttf", "Carlito-Bold.ttf", "fonts-crosextra-carlito"},
     {"Aptos-Italic.ttf", "Carlito-Italic.ttf", "fonts-crosextra-carlito"},
+    {"Aptos-SemiBold-Italic.ttf", "Carlito-Italic.ttf", "fonts-crosextra-carlito"},
     {"Aptos-Bold-Italic.ttf", "Carlito-BoldItalic.ttf", "fonts-crosextra-carlito"},
     {"Aptos-Serif.ttf", "LiberationSerif-Regular.ttf", "fonts-liberation2"},
     {"Aptos-Serif-Bold.ttf", "LiberationSerif-Bold.ttf", "fonts-liberation2"},

@@ -86,16 +86,45 @@ VecPt charge_shift(const PlanContext& c, int32_t a, const LabelRecord& L, float 
   return best;
 }
 
+// The box a plan item paints (a text's runs at their measured widths).
+labelink::InkBox item_box(const PlanContext& c, const SceneItem& it) {
+  labelink::InkBox b{INFINITY, INFINITY, -INFINITY, -INFINITY, false};
+  auto add = [&](float x0, float y0, float x1, float y1) {
+    b.x0 = std::min(b.x0, x0), b.y0 = std::min(b.y0, y0), b.x1 = std::max(b.x1, x1), b.y1 = std::max(b.y1, y1);
+  };
+  if (it.kind == kSceneText && !it.points.empty()) {
+    for (const SceneTextRun& r : it.runs) {
+      const float x = it.points[0].x + r.dx, y = it.points[0].y + r.dy;
+      add(x, y, x + c.measure(r.text, r.size).x, y + r.size);
+    }
+  } else {
+    const float r = it.kind == kSceneCircle ? it.radius : 0.5f * it.stroke_width;
+    for (const VecPt& p : it.points) add(p.x - r, p.y - r, p.x + r, p.y + r);
+  }
+  return b;
+}
+
+// The half width of a bond's drawing about its centre line: a wedge, hash or wavy
+// line is as wide as the wedge at its broad end.
+float bond_half_width(const PlanContext& c, const BondRecord& r) {
+  switch (r.stereo) {
+    case BS_WEDGE: case BS_HASH: case BS_WAVY: case BS_BOLD: case BS_HOLLOW_WEDGE: case BS_MIXED1: case BS_MIXED2:
+      return std::max(0.5f * c.W, 0.5f * c.w);
+    default:
+      return (r.order > 1 || r.aromatic) ? c.style.inner_bond_gap + c.w : 0.5f * c.w;
+  }
+}
+
 // Where atom a's number of size (w, h) is centred: in a gap between the atom's
-// bonds, gaps outside its rings before those inside and wider ones first, as
-// near the atom as it sits clear of the bond lines at the atom and its
-// neighbours and of their labels; from 0.75 of the label size out (a number
-// printed over an "NH" or touching a fusion bond reads as part of the drawing).
-// When no place is clear, the place farthest from them.
-VecPt number_centre(const PlanContext& c, int32_t a, float w, float h) {
+// bonds, gaps outside its rings before those inside, as near the atom as it sits
+// clear of the bond lines (wedges at their full width) and labels around it and
+// of the marks already placed (`taken`: charges, dots, numbers), wider gaps
+// first at one distance; from 0.75 of the label size out (a number printed over
+// an "NH", touching a fusion bond or another number reads as part of the
+// drawing). When no place is clear, the place farthest from them.
+VecPt number_centre(const PlanContext& c, int32_t a, float w, float h, const std::vector<labelink::InkBox>& taken) {
   const MoleculeGraph& g = c.graph;
   const VecPt P = c.pos[size_t(a)];
-  std::vector<int32_t> around = {a};
   struct Arm {
     float angle;
     int32_t atom;
@@ -104,7 +133,6 @@ VecPt number_centre(const PlanContext& c, int32_t a, float w, float h) {
   for (int32_t b : g.incident_bonds(a)) {
     const int32_t n = g.other_atom(b, a);
     if (size_t(n) >= c.pos.size()) continue;
-    around.push_back(n);
     const VecPt q = c.pos[size_t(n)];
     if (std::hypot(q.x - P.x, q.y - P.y) > 1e-6f) arms.push_back({std::atan2(q.y - P.y, q.x - P.x), n});
   }
@@ -146,45 +174,60 @@ VecPt number_centre(const PlanContext& c, int32_t a, float w, float h) {
   std::stable_sort(ways.begin(), ways.end(), [](const Way& x, const Way& y) {
     return x.inside != y.inside ? !x.inside : x.gap > y.gap + 1e-4f;
   });
-  std::vector<int32_t> lines;  // the bonds at the atom and its neighbours
-  for (int32_t x : around)
-    for (int32_t b : g.incident_bonds(x))
-      if (std::find(lines.begin(), lines.end(), b) == lines.end()) lines.push_back(b);
-  const float pad = 0.12f * c.f;
+  // The bond lines and labels a place up to the farthest step can come near.
+  const float reach = 1.75f * c.f + std::max(w, h) + c.W;
+  auto near = [&](float x0, float y0, float x1, float y1) {
+    return x0 < P.x + reach && x1 > P.x - reach && y0 < P.y + reach && y1 > P.y - reach;
+  };
+  std::vector<int32_t> lines;
+  for (int32_t b : g.bond_slots()) {
+    const BondRecord& r = g.bonds[size_t(b)];
+    if (size_t(r.atom1) >= c.pos.size() || size_t(r.atom2) >= c.pos.size()) continue;
+    const VecPt p = c.pos[size_t(r.atom1)], q = c.pos[size_t(r.atom2)];
+    if (near(std::min(p.x, q.x), std::min(p.y, q.y), std::max(p.x, q.x), std::max(p.y, q.y))) lines.push_back(b);
+  }
+  // The labels' text boxes and their glyphs' ink (a moved H lies outside the box),
+  // kept farther from than the rest, so that no number reads as part of a label
+  // ("H14"); and the numbers placed before.
+  const float pad = 0.12f * c.f, label_pad = 0.25f * c.f;
+  std::vector<labelink::InkBox> boxes;
+  auto add_box = [&](labelink::InkBox k, float margin) {
+    k.x0 -= margin, k.y0 -= margin, k.x1 += margin, k.y1 += margin;
+    if (near(k.x0, k.y0, k.x1, k.y1)) boxes.push_back(k);
+  };
+  for (const auto& [atom, L] : c.labels) {
+    for (const labelink::InkBox& k : L.ink) add_box(k, label_pad - pad);
+    add_box({L.top_left.x, L.top_left.y, L.top_left.x + L.size.x, L.top_left.y + L.size.y, false}, 0);
+  }
+  for (const labelink::InkBox& k : taken) add_box(k, 0);
   auto room = [&](VecPt m) {
     const float x0 = m.x - w / 2, y0 = m.y - h / 2, x1 = m.x + w / 2, y1 = m.y + h / 2;
     float nearest = INFINITY;
     for (int32_t b : lines) {
       const BondRecord& r = g.bonds[size_t(b)];
-      if (size_t(r.atom1) >= c.pos.size() || size_t(r.atom2) >= c.pos.size()) continue;
-      const float half = (r.order > 1 || r.aromatic) ? c.style.inner_bond_gap + c.w : 0.5f * c.w;
-      nearest = std::min(nearest,
-                         segment_box_distance(c.pos[size_t(r.atom1)], c.pos[size_t(r.atom2)], x0, y0, x1, y1) - half);
+      nearest = std::min(nearest, segment_box_distance(c.pos[size_t(r.atom1)], c.pos[size_t(r.atom2)], x0, y0, x1, y1) -
+                                      bond_half_width(c, r));
     }
-    for (int32_t x : around) {
-      const auto it = c.labels.find(x);
-      if (it == c.labels.end()) continue;
-      const LabelRecord& L = it->second;
-      // The label's text box and its glyphs' ink (a moved H lies outside the box).
-      std::vector<labelink::InkBox> boxes = L.ink;
-      boxes.push_back({L.top_left.x, L.top_left.y, L.top_left.x + L.size.x, L.top_left.y + L.size.y, false});
-      for (const labelink::InkBox& k : boxes) {
-        const float dx = std::max({k.x0 - x1, 0.0f, x0 - k.x1}), dy = std::max({k.y0 - y1, 0.0f, y0 - k.y1});
-        nearest = std::min(nearest, std::hypot(dx, dy));
-      }
+    for (const labelink::InkBox& k : boxes) {
+      const float dx = std::max({k.x0 - x1, 0.0f, x0 - k.x1}), dy = std::max({k.y0 - y1, 0.0f, y0 - k.y1});
+      nearest = std::min(nearest, std::hypot(dx, dy));
     }
     return nearest;
   };
+  // Outside the rings first; there the nearest clear place, the wider gap first
+  // at each distance.
   VecPt best{P.x + 0.75f * c.f * std::cos(ways.front().angle), P.y + 0.75f * c.f * std::sin(ways.front().angle)};
   float best_room = -INFINITY;
-  for (const Way& way : ways)
-    for (int step = 0; step <= 8; ++step) {
-      const float r = (0.75f + 0.125f * float(step)) * c.f;
-      const VecPt m{P.x + r * std::cos(way.angle), P.y + r * std::sin(way.angle)};
-      const float space = room(m);
-      if (space >= pad) return m;
-      if (space > best_room) best_room = space, best = m;
-    }
+  for (const bool inside : {false, true})
+    for (int step = 0; step <= 8; ++step)
+      for (const Way& way : ways) {
+        if (way.inside != inside) continue;
+        const float r = (0.75f + 0.125f * float(step)) * c.f;
+        const VecPt m{P.x + r * std::cos(way.angle), P.y + r * std::sin(way.angle)};
+        const float space = room(m);
+        if (space >= pad) return m;
+        if (space > best_room) best_room = space, best = m;
+      }
   return best;
 }
 
@@ -517,6 +560,14 @@ void draw_atom_marks(PlanContext& c, PlanSink& out) {
 void draw_numbers_and_maps(PlanContext& c, PlanSink& out) {
   const MoleculeGraph& g = c.graph;
   const Style& st = c.style;
+  // What a number keeps clear of besides bonds and labels: the charges and radical
+  // dots drawn so far, then the numbers placed before it.
+  std::vector<labelink::InkBox> numbers;
+  if (st.atom_number_mode != 0)
+    for (size_t i = 0; i < out.plan.shapes.size(); ++i) {
+      const PlanPart part = out.plan.tags[i].part;
+      if (part == PlanPart::kCharge || part == PlanPart::kRadical) numbers.push_back(item_box(c, out.plan.shapes[i]));
+    }
   if (st.atom_number_mode != 0)
     for (int32_t a : g.atom_slots()) {
       if (g.atom_hidden_by_contraction(a) || !c.draws_atom(a)) continue;
@@ -524,7 +575,8 @@ void draw_numbers_and_maps(PlanContext& c, PlanSink& out) {
       if (t.empty()) continue;
       out.owner(OwnedPass::kNumbers, a);
       const VecPt sz = c.measure(t, 0.55f * c.f);
-      const VecPt centre = number_centre(c, a, sz.x, sz.y);
+      const VecPt centre = number_centre(c, a, sz.x, sz.y, numbers);
+      numbers.push_back({centre.x - sz.x / 2, centre.y - sz.y / 2, centre.x + sz.x / 2, centre.y + sz.y / 2, false});
       SceneItem it = text_item({centre.x - sz.x / 2, centre.y - sz.y / 2}, st.bond_color, st.font_family);
       it.runs.push_back(plain_run(t, 0.55f * c.f));
       out.at(PlanPart::kAtomNumber, a);

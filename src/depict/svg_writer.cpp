@@ -346,6 +346,41 @@ void put_fill_attributes(SvgDoc& out, const SceneItem& item) {
   }
 }
 
+// True when the escaped text keeps every character (no control character,
+// malformed byte or code point XML forbids is dropped).
+bool keeps_every_character(std::string_view text) {
+  std::string escaped, markup_only;
+  append_escaped(escaped, text, false);
+  for (const char c : text) {
+    if (c == '&') markup_only += "&amp;";
+    else if (c == '<') markup_only += "&lt;";
+    else if (c == '>') markup_only += "&gt;";
+    else markup_only += c;
+  }
+  return escaped == markup_only;
+}
+
+// The x of every character of a run after its first, measured prefix by
+// prefix; nothing for a run whose characters do not each take a place of their
+// own (a combining mark, a dropped byte) or that is too long to measure so.
+void put_character_places(SvgDoc& out, const SceneTextRun& run, float x, const TextMeasure& measure) {
+  constexpr size_t kMaxPlaced = 256;
+  const std::string& t = run.text;
+  std::vector<size_t> starts;
+  for (size_t i = 0; i < t.size(); ++i) {
+    const unsigned char c = static_cast<unsigned char>(t[i]);
+    if ((c & 0xC0) == 0x80) continue;  // a continuation byte
+    const bool combining = c == 0xCC || (c == 0xCD && i + 1 < t.size() && static_cast<unsigned char>(t[i + 1]) < 0xB0);
+    if (combining || starts.size() == kMaxPlaced) return;  // U+0300 to U+036F
+    starts.push_back(i);
+  }
+  if (starts.size() < 2 || !keeps_every_character(t)) return;
+  for (size_t k = 1; k < starts.size(); ++k) {
+    out.lit(" ");
+    out.num(x + measure(t.substr(0, starts[k]), run.size).x);
+  }
+}
+
 }  // namespace
 
 std::string svg_fill_attributes(const SceneItem& item) {
@@ -363,7 +398,7 @@ const char* image_mime_type(const std::vector<uint8_t>& b) {
   return "application/octet-stream";
 }
 
-std::string write_svg(const VectorScene& scene) {
+std::string write_svg(const VectorScene& scene, const SvgFaces& faces) {
   SvgDoc out(svg_size_estimate(scene));
   const std::string w = page_int(scene.width), h = page_int(scene.height);
   out.lit("<svg xmlns=\"http://www.w3.org/2000/svg\" xmlns:xlink=\"http://www.w3.org/1999/xlink\" width=\"");
@@ -378,10 +413,12 @@ std::string write_svg(const VectorScene& scene) {
   out.text(scene.background, true);
   out.lit("\"/>");
 
-  // Text runs mostly share one family and size: their attribute texts are
-  // made once for each change.
+  // Text runs mostly share one face and size: their attribute texts are made
+  // once for each change.
   const std::string* family = nullptr;
+  bool family_bold = false, family_italic = false;
   std::string family_text;
+  TextMeasure measure;
   float size = 0;
   std::string size_text;
   bool have_size = false;
@@ -449,9 +486,12 @@ std::string write_svg(const VectorScene& scene) {
           const bool bold = r.weight < 0 ? it.bold : r.weight == 1;
           const bool italic = r.slant < 0 ? it.italic : r.slant == 1;
           const std::string& f = r.family.empty() ? it.font_family : r.family;
-          if (!family || *family != f) {
-            family = &f;
-            family_text = svg_font_family(f);
+          const bool by_face = faces.family_names || faces.measurer;
+          if (!family || *family != f || (by_face && (family_bold != bold || family_italic != italic))) {
+            family = &f, family_bold = bold, family_italic = italic;
+            const std::string named = faces.family_names ? faces.family_names(f, bold, italic) : std::string();
+            family_text = svg_font_family(named.empty() ? f : named);
+            measure = faces.measurer ? faces.measurer(f, bold, italic) : TextMeasure{};
           }
           if (!have_size || std::memcmp(&size, &r.size, sizeof size) != 0) {
             have_size = true;
@@ -460,6 +500,7 @@ std::string write_svg(const VectorScene& scene) {
           }
           out.lit("<text x=\"");
           out.num(a.x + r.dx);
+          if (measure) put_character_places(out, r, a.x + r.dx, measure);
           out.lit("\" y=\"");
           out.num(a.y + r.dy + 0.8f * r.size);
           out.lit("\" font-family=\"");

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -12,7 +13,17 @@
 
 namespace quorvane {
 
-std::string write_svg(const VectorScene& scene);
+// What a page writer knows of the faces its scene was measured with: the family
+// each face is named by in the file (the family of its font file; "" keeps the
+// scene's), and its measurer. With a measurer every character of a run is set
+// where the measure puts it, so that renderers that round advances to pixels or
+// lay text out at screen resolution still draw each glyph where the page has it.
+struct SvgFaces {
+  SceneFaceQuery family_names;
+  std::function<TextMeasure(const std::string& family, bool bold, bool italic)> measurer;
+};
+
+std::string write_svg(const VectorScene& scene, const SvgFaces& faces = {});
 
 // The fill attribute(s) of a polygon, circle or rectangle, each with its
 // leading space.

@@ -73,6 +73,11 @@ struct SceneItem {
 // (text, size) -> (width, height). An empty measurer means approx_text_size.
 using TextMeasure = std::function<VecPt(const std::string&, float)>;
 
+// A writer's question about the face a scene's text names by family, weight and
+// slant: the font file its text was measured with, or that face's family name;
+// "" when there is none.
+using SceneFaceQuery = std::function<std::string(const std::string& family, bool bold, bool italic)>;
+
 struct VectorScene {
   float width = 0;
   float height = 0;

@@ -1,5 +1,7 @@
 #include "export/label_font.h"
 
+#include <map>
+
 #include "depict/bond_strokes.h"
 #include "platform/files.h"
 
@@ -38,7 +40,7 @@ float advance_units(const LabelFont& f, int cp) {
   return float(adv);
 }
 
-float kern_units(const LabelFont& f, int a, int b) { return float(stbtt_GetCodepointKernAdvance(&f.info, a, b)); }
+float kern_units(const LabelFont& f, int a, int b) { return float(ttf_kern_units(f, a, b)); }
 
 // One record per byte with the glyph box scaled by sc; top_of maps the
 // font's yMax and yMin to the distance below the top of the line.
@@ -65,6 +67,48 @@ void byte_glyph_ink(const LabelFont& f, const std::string& text, float sc, Top t
 }
 
 }  // namespace
+
+std::shared_ptr<const LabelFont> load_label_font(const std::string& path) {
+  auto font = std::make_shared<LabelFont>();
+  if (!load_font(path, *font)) return nullptr;
+  return font;
+}
+
+std::string ttf_name_string(const stbtt_fontinfo& font, int name_id) {
+  int len = 0;
+  if (const char* s = stbtt_GetFontNameString(&font, &len, STBTT_PLATFORM_ID_MICROSOFT, STBTT_MS_EID_UNICODE_BMP,
+                                              STBTT_MS_LANG_ENGLISH, name_id);
+      s || (s = stbtt_GetFontNameString(&font, &len, STBTT_PLATFORM_ID_MICROSOFT, 10, STBTT_MS_LANG_ENGLISH,
+                                        name_id))) {
+    std::string out;
+    for (int i = 0; i + 1 < len; i += 2) {
+      const unsigned unit = (unsigned(uint8_t(s[i])) << 8) | uint8_t(s[i + 1]);
+      out += unit < 128 ? char(unit) : '?';
+    }
+    return out;
+  }
+  if (const char* s = stbtt_GetFontNameString(&font, &len, STBTT_PLATFORM_ID_MAC, STBTT_MAC_EID_ROMAN,
+                                              STBTT_MAC_LANG_ENGLISH, name_id))
+    return std::string(s, size_t(len));
+  return {};
+}
+
+std::string ttf_family_name(const std::string& path) {
+  const std::shared_ptr<const LabelFont> font = load_label_font(path);
+  if (!font) return {};
+  return ttf_name_string(font->info, 1);
+}
+
+SceneFaceQuery face_family_names(SceneFaceQuery files) {
+  if (!files) return {};
+  auto names = std::make_shared<std::map<std::string, std::string>>();
+  return [files = std::move(files), names](const std::string& family, bool bold, bool italic) {
+    const std::string path = files(family, bold, italic);
+    auto it = names->find(path);
+    if (it == names->end()) it = names->emplace(path, path.empty() ? "" : ttf_family_name(path)).first;
+    return it->second;
+  };
+}
 
 const LabelFont& cached_label_font(const std::string& path) {
   static std::string slot_path;
@@ -113,8 +157,7 @@ std::vector<labelink::InkBox> chem_label_ink(const LabelFont& f, std::string_vie
                         });
 }
 
-VecPt ttf_measure_text(const LabelFont& f, std::string_view text, float size) {
-  if (!f.ok) return {0.55f * size * float(text.size()), size};
+std::vector<int> label_code_points(std::string_view text) {
   std::vector<int> cps;
   for (size_t i = 0; i < text.size();) {
     const unsigned char lead = static_cast<unsigned char>(text[i]);
@@ -126,6 +169,14 @@ VecPt ttf_measure_text(const LabelFont& f, std::string_view text, float size) {
     if (cp >= 0x300 && cp <= 0x36F) continue;
     cps.push_back(cp);
   }
+  return cps;
+}
+
+int ttf_kern_units(const LabelFont& f, int a, int b) { return stbtt_GetCodepointKernAdvance(&f.info, a, b); }
+
+VecPt ttf_measure_text(const LabelFont& f, std::string_view text, float size) {
+  if (!f.ok) return {0.55f * size * float(text.size()), size};
+  const std::vector<int> cps = label_code_points(text);
   const float sc = em_scale(f, size);
   float w = 0;
   for (size_t i = 0; i < cps.size(); ++i) {
@@ -139,6 +190,16 @@ void ttf_glyph_ink(const LabelFont& f, const ChemRun& run, float size, std::vect
   if (!f.ok || run.text.empty()) return;
   const float sc = em_scale(f, size);
   byte_glyph_ink(f, run.text, sc, [&](float y) { return 0.8f * size - y * sc; }, out);
+}
+
+bool ttf_label_metrics(std::shared_ptr<const LabelFont> font, TextMeasure& measure,
+                       labelink::GlyphInkProvider& glyph_ink) {
+  if (!font || !font->ok) return false;
+  measure = [font](const std::string& text, float size) { return ttf_measure_text(*font, text, size); };
+  glyph_ink = [font](const ChemRun& run, float size, std::vector<labelink::GlyphInk>& out) {
+    ttf_glyph_ink(*font, run, size, out);
+  };
+  return true;
 }
 
 bool ttf_label_metrics(const std::string& path, TextMeasure& measure, labelink::GlyphInkProvider& glyph_ink) {

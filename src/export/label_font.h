@@ -4,6 +4,7 @@
 // callback at em sizes (baseline 0.8 x size below the top) for scenes.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -30,6 +31,17 @@ struct LabelFont {
 // The one cached font; a different path replaces it (a failed path stays
 // cached, not ok). The reference holds until the next call with another path.
 const LabelFont& cached_label_font(const std::string& path);
+// A font of its own, read from the file: null when the file is not a usable font.
+std::shared_ptr<const LabelFont> load_label_font(const std::string& path);
+// A string of the font's name table (1 family, 2 style, 6 PostScript name, 16
+// typographic family) in ASCII, other characters as '?'; "" when absent.
+std::string ttf_name_string(const stbtt_fontinfo& font, int name_id);
+// The family name a file's font gives itself (the one its bold and italic
+// faces share); "" when the file is not a usable font.
+std::string ttf_family_name(const std::string& path);
+// The family names of the files `files` gives, each file read once; empty when
+// `files` is.
+SceneFaceQuery face_family_names(SceneFaceQuery files);
 
 // Width of bytes taken as code points 0..255, at a height size.
 float ttf_advance_width(const LabelFont& font, std::string_view bytes, float size);
@@ -44,6 +56,14 @@ std::vector<labelink::InkBox> chem_label_ink(const LabelFont& font, std::string_
 // Em-size metrics over a font file: false (outputs untouched) when the file
 // is not a usable font. The callables fetch the font from the cache per call.
 bool ttf_label_metrics(const std::string& path, TextMeasure& measure, labelink::GlyphInkProvider& glyph_ink);
+// The same over a font the callables keep; false for a null or unusable font.
+bool ttf_label_metrics(std::shared_ptr<const LabelFont> font, TextMeasure& measure,
+                       labelink::GlyphInkProvider& glyph_ink);
+// The code points of UTF-8 text as the em-size metrics read it: the lead byte
+// gives the length (cut at the end of the text), combining marks are dropped.
+std::vector<int> label_code_points(std::string_view text);
+// The kerning between two code points in font units (negative: closer).
+int ttf_kern_units(const LabelFont& font, int a, int b);
 // {width, size} of UTF-8 text, combining marks dropped.
 VecPt ttf_measure_text(const LabelFont& font, std::string_view text, float size);
 // One record per byte of the run at an em size.

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "export/jpeg_info.h"
+#include "export/pdf_fonts.h"
 
 namespace quorvane {
 
@@ -35,15 +36,28 @@ bool has_embeddable_image(const SceneItem& it) {
 
 bool translucent(const SceneItem& it) { return !it.fill_translucent.empty() && it.fill_opacity < 0.999f; }
 
-std::string run_base_font(const SceneItem& it, const SceneTextRun& run, const PdfOptions& o) {
+// The document font of a run's family, weight and slant.
+size_t run_font(PdfFonts& fonts, const SceneItem& it, const SceneTextRun& run, const PdfOptions& o) {
   const std::string& family = !run.family.empty() ? run.family : !it.font_family.empty() ? it.font_family : o.font_family;
   const bool bold = run.weight < 0 ? it.bold : run.weight == 1;
   const bool italic = run.slant < 0 ? it.italic : run.slant == 1;
-  return pdf_base_font(family, bold, italic);
+  return fonts.font_for(family, bold, italic);
+}
+
+// Whether a run needs the Symbol font for characters its own font cannot show.
+bool needs_symbol(PdfFonts& fonts, size_t font, const std::string& text) {
+  if (fonts.embedded(font)) {
+    for (const PdfGlyphPiece& piece : fonts.pieces(font, text))
+      if (piece.symbol) return true;
+    return false;
+  }
+  for (const PdfTextSegment& seg : split_pdf_text(text))
+    if (seg.symbol) return true;
+  return false;
 }
 
 struct PageResources {
-  std::vector<std::string> fonts;
+  std::vector<size_t> fonts;
   std::vector<const SceneItem*> images;
   std::vector<int> alpha_levels;
 };
@@ -52,18 +66,15 @@ template <class T> void add_once(std::vector<T>& v, const T& x) {
   if (std::find(v.begin(), v.end(), x) == v.end()) v.push_back(x);
 }
 
-PageResources collect_page_resources(const VectorScene& scene, const PdfOptions& o) {
+PageResources collect_page_resources(const VectorScene& scene, const PdfOptions& o, PdfFonts& fonts) {
   PageResources r;
   for (const SceneItem& it : scene.items) {
     if (it.kind == kSceneText) {
       for (const SceneTextRun& run : it.runs) {
         if (run.text.empty()) continue;
-        add_once(r.fonts, run_base_font(it, run, o));
-        for (const PdfTextSegment& seg : split_pdf_text(run.text))
-          if (seg.symbol) {
-            add_once(r.fonts, std::string("Symbol"));
-            break;
-          }
+        const size_t font = run_font(fonts, it, run, o);
+        add_once(r.fonts, font);
+        if (needs_symbol(fonts, font, run.text)) add_once(r.fonts, fonts.named_font("Symbol"));
       }
     } else if (it.kind == kSceneImage) {
       if (has_embeddable_image(it)) r.images.push_back(&it);
@@ -72,7 +83,7 @@ PageResources collect_page_resources(const VectorScene& scene, const PdfOptions&
       add_once(r.alpha_levels, pdf_alpha_level(it.fill_opacity));
     }
   }
-  if (r.fonts.empty()) r.fonts.push_back(pdf_regular_base_font(o.font_family));
+  if (r.fonts.empty()) r.fonts.push_back(fonts.named_font(pdf_regular_base_font(o.font_family)));
   return r;
 }
 
@@ -189,8 +200,7 @@ void write_fill(PdfContentWriter& w, const SceneItem& it, const Rgb& c, bool fro
   if (translucent(it)) w.out += "/GA255 gs\n";
 }
 
-std::string write_page_content(const VectorScene& scene, const PdfOptions& o,
-                               const std::vector<std::string>& doc_fonts) {
+std::string write_page_content(const VectorScene& scene, const PdfOptions& o, PdfFonts& fonts) {
   PdfContentWriter w;
   w.out = "0.75 0 0 -0.75 0 " + pdf_number(scene.height * 0.75) + " cm\n";
   Rgb c;
@@ -198,9 +208,6 @@ std::string write_page_content(const VectorScene& scene, const PdfOptions& o,
     w.fill_colour(c);
     w.out += "0 0 " + pdf_number(scene.width) + " " + pdf_number(scene.height) + " re f\n";
   }
-  auto font_number = [&](const std::string& name) {
-    return size_t(std::find(doc_fonts.begin(), doc_fonts.end(), name) - doc_fonts.begin()) + 1;
-  };
   int image_index = 0;
   for (const SceneItem& it : scene.items) {
     bool from_alpha = false;
@@ -250,13 +257,20 @@ std::string write_page_content(const VectorScene& scene, const PdfOptions& o,
           Rgb rc = item_colour;
           if (!run.color.empty() && !colour_of(run.color, rc)) rc = item_colour;
           w.fill_colour(rc);
-          const size_t base = font_number(run_base_font(it, run, o));
+          const size_t base = run_font(fonts, it, run, o);
           w.out += "BT\n1 0 0 -1 " + pdf_number(it.points[0].x + run.dx) + " " +
                    pdf_number(it.points[0].y + run.dy + 0.8f * run.size) + " Tm\n";
-          for (const PdfTextSegment& seg : split_pdf_text(run.text)) {
-            const size_t k = seg.symbol ? font_number("Symbol") : base;
-            w.out += "/F" + std::to_string(k) + " " + pdf_number(run.size) + " Tf\n";
-            w.out += pdf_string_literal(seg.bytes) + " Tj\n";
+          auto set_font = [&](size_t k) { w.out += "/F" + std::to_string(k) + " " + pdf_number(run.size) + " Tf\n"; };
+          if (fonts.embedded(base)) {
+            for (const PdfGlyphPiece& piece : fonts.pieces(base, run.text)) {
+              set_font(piece.symbol ? fonts.named_font("Symbol") : base);
+              w.out += piece.symbol ? pdf_string_literal(piece.symbol_bytes) + " Tj\n" : fonts.show_glyphs(base, piece);
+            }
+          } else {
+            for (const PdfTextSegment& seg : split_pdf_text(run.text)) {
+              set_font(seg.symbol ? fonts.named_font("Symbol") : base);
+              w.out += pdf_string_literal(seg.bytes) + " Tj\n";
+            }
           }
           w.out += "ET\n";
         }
@@ -347,18 +361,16 @@ std::vector<uint8_t> write_pdf_pages(const std::vector<const VectorScene*>& all_
     if (p && p->width > 0 && p->height > 0) pages.push_back(p);
   if (pages.empty()) return {};
 
+  PdfFonts fonts(o);
   std::vector<PageResources> res;
-  std::vector<std::string> doc_fonts;
-  for (const VectorScene* p : pages) {
-    res.push_back(collect_page_resources(*p, o));
-    for (const std::string& f : res.back().fonts) add_once(doc_fonts, f);
-  }
+  for (const VectorScene* p : pages) res.push_back(collect_page_resources(*p, o, fonts));
   std::vector<std::string> contents;
-  for (const VectorScene* p : pages) contents.push_back(write_page_content(*p, o, doc_fonts));
+  for (const VectorScene* p : pages) contents.push_back(write_page_content(*p, o, fonts));
 
   // Object numbers: catalogue 1, pages 2, fonts 3.., then per page its page,
-  // content and images; the information dictionary last.
-  const size_t first_page = 3 + doc_fonts.size();
+  // content and images, then the other objects of the embedded faces; the
+  // information dictionary last.
+  const size_t first_page = 3 + fonts.count();
   std::vector<size_t> page_object;
   size_t next = first_page;
   for (const PageResources& r : res) {
@@ -373,12 +385,10 @@ std::vector<uint8_t> write_pdf_pages(const std::vector<const VectorScene*>& all_
   for (size_t n : page_object) kids += std::to_string(n) + " 0 R ";
   kids += "] /Count " + std::to_string(pages.size()) + " >>";
   f.object(kids);
-  for (const std::string& name : doc_fonts) {
-    if (name == "Symbol") f.object("<< /Type /Font /Subtype /Type1 /BaseFont /Symbol >>");
-    else f.object("<< /Type /Font /Subtype /Type1 /BaseFont /" + name + " /Encoding /WinAnsiEncoding >>");
-  }
+  const size_t first_extra = next;
+  for (size_t i = 1; i <= fonts.count(); ++i) f.object(fonts.font_dictionary(i, first_extra));
   std::string font_dict = "/Font << ";
-  for (size_t i = 0; i < doc_fonts.size(); ++i)
+  for (size_t i = 0; i < fonts.count(); ++i)
     font_dict += "/F" + std::to_string(i + 1) + " " + std::to_string(3 + i) + " 0 R ";
   font_dict += ">>";
 
@@ -420,6 +430,8 @@ std::vector<uint8_t> write_pdf_pages(const std::vector<const VectorScene*>& all_
       f.end_object();
     }
   }
+  for (size_t k = 0; k < fonts.embedded_count(); ++k)
+    for (const std::string& body : fonts.face_objects(k, first_extra)) f.object(body);
   f.object("<< /Producer " + pdf_string_literal(o.producer) + " >>");
   f.finish();
   return std::move(f.bytes);

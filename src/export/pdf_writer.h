@@ -1,7 +1,8 @@
-// The PDF 1.4 writer: scenes as pages of a small uncompressed file with the
-// standard Type 1 fonts referenced by name, images as image XObjects and
-// constant-alpha graphics states for translucent fills. Scene units are
-// 1/96 inch; each page's content stream scales by 0.75 and flips y once.
+// The PDF 1.4 writer: scenes as pages of a small file whose text is set in the
+// TrueType faces it was measured with, embedded as subsets (or, without a font
+// file, in the standard Type 1 faces referenced by name), images as image
+// XObjects and constant-alpha graphics states for translucent fills. Scene units
+// are 1/96 inch; each page's content stream scales by 0.75 and flips y once.
 #pragma once
 
 #include <cstdint>
@@ -17,6 +18,10 @@ struct PdfOptions {
   bool background = true;
   std::string font_family = "Helvetica";
   std::string producer = "Quorvane";
+  // The font file each run's face was measured with; its glyphs are embedded.
+  // A face without one (or whose file may not be embedded) is the standard face
+  // of its family.
+  SceneFaceQuery font_file;
 };
 
 // Empty for a scene without positive size.

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <map>
 #include <numeric>
+#include <tuple>
 
 #include "depict/arrows.h"
 #include "depict/graphics.h"
@@ -50,8 +52,28 @@ const char* text_family_name(int32_t tfamily, const std::vector<std::string>& fa
   }
 }
 
+// The measurer of each face a text names, asked of the options once per scene:
+// a run is placed with the advances of the face it is drawn in, so that every
+// writer that names (or embeds) that face sets it where the page has it.
+class TextFaces {
+ public:
+  TextFaces(const SheetSceneOptions& options, const TextMeasure& fallback) : options_(options), fallback_(fallback) {}
+  const TextMeasure& measure(const std::string& family, bool bold, bool italic) {
+    if (!options_.label_measurer) return fallback_;
+    const auto key = std::make_tuple(family, bold, italic);
+    auto it = faces_.find(key);
+    if (it == faces_.end()) it = faces_.emplace(key, options_.label_measurer(family, bold, italic)).first;
+    return it->second ? it->second : fallback_;
+  }
+
+ private:
+  const SheetSceneOptions& options_;
+  const TextMeasure& fallback_;
+  std::map<std::tuple<std::string, bool, bool>, TextMeasure> faces_;
+};
+
 void emit_text(VectorScene& scene, const PlacedText& text, float x, float y, float size,
-               const SheetSceneOptions& options, const TextMeasure& measure, const std::string& color,
+               const SheetSceneOptions& options, TextFaces& faces, const std::string& color,
                int field_passes = kFieldPasses) {
   if (text.text.empty() || !(size > 0)) return;
   if (options.resolve_fields && field_passes > 0 && text.text.size() >= 2 &&
@@ -60,18 +82,21 @@ void emit_text(VectorScene& scene, const PlacedText& text, float x, float y, flo
     if (resolved != text.text) {
       PlacedText copy = text;
       copy.text = std::move(resolved);
-      emit_text(scene, copy, x, y, size, options, measure, color, field_passes - 1);
+      emit_text(scene, copy, x, y, size, options, faces, color, field_passes - 1);
       return;
     }
   }
+  std::string family_keep;
+  const std::string family = text_family_name(text.tfamily, options.font_families, family_keep);
   const bool chem = options.chemistry_text && text.tchem;
   if (text.twrap > 0 && text.font_size > 0) {
     const float u = size / (text.font_size * kMmPerPoint);
     PlacedText copy = text;
+    const TextMeasure& measure = faces.measure(family, false, false);
     copy.text = format_text_object_markup(text.text, chem, u * text.twrap, size,
                                           [&](const std::string& t, float s) { return measure(t, s).x; });
     copy.twrap = 0;
-    emit_text(scene, copy, x, y, size, options, measure, color, 0);
+    emit_text(scene, copy, x, y, size, options, faces, color, 0);
     return;
   }
   uint8_t flags = text.tflags;
@@ -85,11 +110,9 @@ void emit_text(VectorScene& scene, const PlacedText& text, float x, float y, flo
     PlacedText shadow = text;
     shadow.tflags = uint8_t(flags & ~0x10);
     const float t = std::max(0.07f * size, 1.0f);
-    emit_text(scene, shadow, x + t, y + t, size, options, measure, "#919191", 0);
+    emit_text(scene, shadow, x + t, y + t, size, options, faces, "#919191", 0);
   }
   const std::vector<std::vector<ChemRun>> lines = split_runs_into_lines(styled_text_runs(text.text, chem));
-  std::string family_keep;
-  const std::string family = text_family_name(text.tfamily, options.font_families, family_keep);
   const float pitch = (text.tlsp > 0 ? text.tlsp : 1.15f) * size;
   for (size_t i = 0; i < lines.size(); ++i) {
     const float yi = y + float(i) * pitch;
@@ -112,7 +135,9 @@ void emit_text(VectorScene& scene, const PlacedText& text, float x, float y, flo
       r.slant = run.italic;
       r.family = run.family;
       if (run.colour & 0x1000000) r.color = hex_upper(uint32_t(run.colour));
-      pen += measure(run.text, r.size).x;
+      const bool bold = run.bold < 0 ? item.bold : run.bold == 1;
+      const bool italic = run.italic < 0 ? item.italic : run.italic == 1;
+      pen += faces.measure(run.family.empty() ? family : run.family, bold, italic)(run.text, r.size).x;
       item.runs.push_back(std::move(r));
     }
     if (item.runs.empty()) continue;
@@ -211,6 +236,7 @@ VectorScene build_sheet_scene(const Sheet& sheet, const SheetSceneOptions& optio
 
   const ViewTransform transform{s, 0, 0};
   ScenePainter painter(scene);
+  TextFaces faces(options, measure);
 
   std::vector<size_t> order(sheet.objects.size());
   std::iota(order.begin(), order.end(), size_t(0));
@@ -232,7 +258,7 @@ VectorScene build_sheet_scene(const Sheet& sheet, const SheetSceneOptions& optio
       draw_arrow_tails(painter, *a, transform, w, colour);
     } else if (const auto* t = object.get_if<PlacedText>()) {
       const float size = std::max(t->font_size * kMmPerPoint * s, 1.0f);
-      emit_text(scene, *t, s * t->x, s * t->y, size, options, measure, hex_lower(t->color));
+      emit_text(scene, *t, s * t->x, s * t->y, size, options, faces, hex_lower(t->color));
     } else if (const auto* g = object.get_if<PlacedGraphic>()) {
       draw_graphic_object(painter, *g, transform);
     } else if (const auto* im = object.get_if<PlacedImage>()) {

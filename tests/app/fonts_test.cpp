@@ -147,6 +147,7 @@ TEST_F(FontsTest, FamilyNamesAndAliases) {
   EXPECT_EQ(quorvane::font_family_index("  Times New Roman\t"), 1);
   EXPECT_EQ(quorvane::font_family_index("Helvetica"), 3);
   EXPECT_EQ(quorvane::font_family_index(""), 0);
+  EXPECT_EQ(quorvane::font_family_index("Aptos"), 0);  // how page scenes name the Sans family's texts
   EXPECT_EQ(quorvane::font_family_index("Verdana"), 4);
   EXPECT_EQ(quorvane::font_family_index("COURIER"), 2);
   EXPECT_EQ(quorvane::font_family_index("No Such Family"), 3);

@@ -93,13 +93,44 @@ TEST(StructurePlan, ChargesBesideLabelsKeepOffTheBonds) {
   }
 }
 
-// Atom numbers sit clear of every label and bond line: not over indole's NH or
-// the acid's HO, and outside naphthalene's rings at the fusion atoms.
-TEST(StructurePlan, AtomNumbersKeepOffLabelsAndBonds) {
-  for (const char* smiles : {"c1ccc2[nH]ccc2c1", "CC(C)Cc1ccc(cc1)C(C)C(=O)O", "c1ccc2ccccc2c1", "OC(=O)c1ccccc1N"}) {
-    MoleculeGraph g = parse_smiles(smiles);
+// Testosterone as the editor draws it from its SMILES: the wedged methyls, the
+// hashed and wedged hydrogens of C8, C9 and C14 and the OH, one bond long.
+MoleculeGraph drawn_testosterone() {
+  struct Atom {
+    const char* element;
+    float x, y;
+  };
+  static constexpr Atom kAtoms[] = {
+      {"C", 16.9426f, 8.24162f}, {"C", 19.6398f, 9.74582f}, {"C", 16.0856f, 5.73862f}, {"C", 17.8176f, 5.74482f},
+      {"C", 15.2142f, 7.23542f}, {"C", 18.6818f, 6.24782f}, {"C", 20.4946f, 7.44542f}, {"C", 21.0794f, 8.25642f},
+      {"C", 17.8068f, 8.74462f}, {"C", 16.0784f, 7.73862f}, {"C", 18.671f, 9.24782f},  {"C", 15.2178f, 6.23542f},
+      {"C", 16.9498f, 6.24162f}, {"C", 18.6782f, 7.24782f}, {"H", 19.5461f, 6.75098f}, {"C", 17.8104f, 7.74482f},
+      {"H", 18.6747f, 8.24787f}, {"C", 19.5424f, 7.75102f}, {"H", 20.3493f, 8.3417f},  {"C", 20.4888f, 9.06342f},
+      {"C", 16.9462f, 7.24162f}, {"C", 19.5388f, 8.75101f}, {"O", 14.3536f, 5.73242f}, {"O", 20.7946f, 10.0156f}};
+  struct Bond {
+    int a, b, order, stereo;
+  };
+  static constexpr Bond kBonds[] = {
+      {20, 0, 1, 1},  {21, 1, 1, 2},   {2, 11, 1, 0},  {2, 12, 2, 0},  {3, 5, 1, 0},   {3, 12, 1, 0},  {4, 9, 1, 0},
+      {4, 11, 1, 0},  {5, 13, 1, 0},   {6, 7, 1, 0},   {6, 17, 1, 0},  {7, 19, 1, 0},  {8, 10, 1, 0},  {8, 15, 1, 0},
+      {9, 20, 1, 0},  {10, 21, 1, 0},  {11, 22, 2, 0}, {12, 20, 1, 0}, {13, 14, 1, 2}, {13, 15, 1, 0}, {13, 17, 1, 0},
+      {15, 16, 1, 1}, {15, 20, 1, 0},  {17, 18, 1, 1}, {17, 21, 1, 0}, {19, 21, 1, 0}, {19, 23, 1, 2}};
+  MoleculeGraph g;
+  for (const Atom& a : kAtoms) add_fixture_atom(g, a.element, a.x, a.y);
+  for (const Bond& b : kBonds) g.bonds[size_t(g.add_bond(b.a, b.b, uint8_t(b.order)))].stereo = uint8_t(b.stereo);
+  return g;
+}
+
+// Atom numbers sit clear of every label, bond line and other number: not over
+// indole's NH or the acid's HO, outside naphthalene's rings at the fusion atoms,
+// and apart at a steroid's wedged ring fusion (its 9 and 10).
+TEST(StructurePlan, AtomNumbersKeepOffLabelsBondsAndEachOther) {
+  for (const char* smiles :
+       {"c1ccc2[nH]ccc2c1", "CC(C)Cc1ccc(cc1)C(C)C(=O)O", "c1ccc2ccccc2c1", "OC(=O)c1ccccc1N", "steroid"}) {
+    MoleculeGraph g = std::string(smiles) == "steroid" ? drawn_testosterone() : parse_smiles(smiles);
     int n = 1;
-    for (int32_t a : g.atom_slots()) g.atom_numbers[a] = n == 4 ? "4a" : std::to_string(n), ++n;
+    for (int32_t a : g.atom_slots())
+      if (g.atoms[size_t(a)].elem != 1) g.atom_numbers[a] = n == 4 ? "4a" : std::to_string(n), ++n;
     Style style;
     style.atom_number_mode = 1;
     const StructurePlan p = plan_of(g, style);
@@ -116,10 +147,21 @@ TEST(StructurePlan, AtomNumbersKeepOffLabelsAndBonds) {
       return b;
     };
     int numbers = 0;
+    std::vector<Box> placed;
     for (size_t i = 0; i < p.shapes.size(); ++i) {
       if (p.tags[i].part != PlanPart::kAtomNumber) continue;
       ++numbers;
       const Box nb = text_box(p.shapes[i]);
+      for (const Box& other : placed)
+        EXPECT_TRUE(other.x1 <= nb.x0 || nb.x1 <= other.x0 || other.y1 <= nb.y0 || nb.y1 <= other.y0)
+            << smiles << ": number of atom " << p.tags[i].atom << " over another number";
+      placed.push_back(nb);
+      // Near its atom: within two font sizes of it.
+      const VecPt at = p.map.scale > 0 ? VecPt{p.map.scale * g.atoms[size_t(p.tags[i].atom)].x + p.map.dx,
+                                               p.map.scale * g.atoms[size_t(p.tags[i].atom)].y + p.map.dy}
+                                       : VecPt{};
+      EXPECT_LT(std::hypot((nb.x0 + nb.x1) / 2 - at.x, (nb.y0 + nb.y1) / 2 - at.y), 1.8f * style.font_size)
+          << smiles << ": number of atom " << p.tags[i].atom << " far from its atom";
       // A bond line within 2 units (a twentieth of a bond) of the text touches it.
       auto inside = [&](float x, float y) { return x > nb.x0 - 2 && x < nb.x1 + 2 && y > nb.y0 - 2 && y < nb.y1 + 2; };
       for (size_t j = 0; j < p.shapes.size(); ++j) {
@@ -139,7 +181,7 @@ TEST(StructurePlan, AtomNumbersKeepOffLabelsAndBonds) {
         EXPECT_FALSE(touches) << smiles << ": number of atom " << p.tags[i].atom << " on bond " << p.tags[j].bond;
       }
     }
-    EXPECT_EQ(numbers, g.live_atom_count) << smiles;
+    EXPECT_EQ(numbers, n - 1) << smiles;
     // A fusion atom's number lies outside both its rings: farther from each
     // ring's centre than the ring's atoms are.
     if (std::string(smiles) != "c1ccc2ccccc2c1") continue;

@@ -116,6 +116,40 @@ TEST(SvgWriter, ElementsByKind) {
   EXPECT_EQ(svg.find("<polyline points=\"0.0,0.0\""), std::string::npos);
 }
 
+TEST(SvgWriter, TheFacesOfThePageNameTheFamilyAndPlaceEveryCharacter) {
+  VectorScene s;
+  s.width = s.height = 100;
+  SceneItem t;
+  t.kind = kSceneText;
+  t.points = {{10, 0}};
+  t.fill = "#000";
+  t.font_family = "Aptos";
+  t.runs = {{"K", 10, 0, 0, -1, -1, "", ""},
+            {"2", 6.2f, 5, 2, -1, -1, "", ""},
+            {"CO", 10, 10, 0, 1, -1, "", ""},
+            {"e\xCC\x81t", 10, 30, 0, -1, -1, "", ""},   // a combining accent takes no place of its own
+            {"\xCE\xB1<b", 10, 40, 0, -1, -1, "", ""}};  // two-byte letters and markup take one each
+  s.items.push_back(t);
+  SvgFaces faces;
+  // The bold face has no file of its own here: it keeps the scene's family.
+  faces.family_names = [](const std::string& family, bool bold, bool) {
+    return family == "Aptos" && !bold ? std::string("Carlito") : std::string();
+  };
+  faces.measurer = [](const std::string& family, bool bold, bool) -> TextMeasure {
+    EXPECT_EQ(family, "Aptos");
+    const float per_byte = bold ? 7.0f : 5.0f;
+    return [per_byte](const std::string& text, float) { return VecPt{per_byte * float(text.size()), 0}; };
+  };
+  const std::string svg = write_svg(s, faces);
+  for (const char* e : {"<text x=\"10.0\" y=\"8.0\" font-family=\"'Carlito', Arial, sans-serif\"",
+                        "<text x=\"15.0\" y=\"", "<text x=\"20.0 27.0\" y=\"8.0\" font-family=\"'Aptos', Arial, sans-serif\"", "<text x=\"40.0\" y=\"8.0\"",
+                        "<text x=\"50.0 60.0 65.0\" y=\"8.0\""})
+    EXPECT_NE(svg.find(e), std::string::npos) << e << "\n" << svg;
+  // Without faces the scene's own family, one x per run.
+  EXPECT_NE(write_svg(s).find("<text x=\"20.0\" y=\"8.0\" font-family=\"'Aptos', Arial, sans-serif\""),
+            std::string::npos);
+}
+
 TEST(SvgWriter, FamiliesAndMime) {
   EXPECT_EQ(svg_font_family(""), "'Arial', Arial, sans-serif");
   EXPECT_EQ(svg_font_family("Courier New"), "'Courier New', 'Courier New', monospace");

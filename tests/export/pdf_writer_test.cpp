@@ -2,9 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <filesystem>
 #include <string>
 
+#include "depict/chem_label.h"
+#include "export/label_font.h"
 #include "export/raster_files.h"
+#include "support/ink_boxes.h"
 #include "support/oracle.h"
 #include "support/scratch_folder.h"
 
@@ -244,6 +249,101 @@ TEST(PdfWriter, MultiPageFilesShareFonts) {
   ASSERT_NE(at, std::string::npos) << info;
   std::sscanf(info.c_str() + at + 6, "%d", &pages);
   EXPECT_EQ(pages, 2) << info;
+}
+
+const char* const kLiberation = "/usr/share/fonts/truetype/liberation2/LiberationSans-Regular.ttf";
+
+// Runs placed as the sheet scene places them: each after the advance its face
+// measures, the subscript lowered and smaller.
+TEST(PdfWriter, TextIsSetInTheTrueTypeFaceItWasMeasuredWith) {
+  using namespace test;
+  QV_NEED_ORACLE(std::filesystem::exists(kLiberation) && have_program("pdftoppm") && have_program("pdffonts") &&
+                     have_program("pdftotext") && have_program("qpdf"),
+                 "fonts-liberation2, poppler-utils and qpdf");
+  const std::shared_ptr<const LabelFont> font = load_label_font(kLiberation);
+  ASSERT_TRUE(font);
+  ASSERT_NE(ttf_kern_units(*font, 'A', 'V'), 0);  // the pair is kerned, so the file must kern it too
+  VectorScene s = page(300, 90);
+  SceneItem t;
+  t.kind = kSceneText;
+  t.points = {{20, 15}};
+  t.fill = "#000000";
+  t.font_family = "Arial";
+  float pen = 0;
+  auto add_run = [&](const std::string& text, int script) {
+    const float size = script_font_size(40, script);
+    t.runs.push_back({text, size, pen, script_baseline_offset(40, script), -1, -1, "", ""});
+    pen += ttf_measure_text(*font, text, size).x;
+  };
+  add_run("AVA H", 0);
+  add_run("3", -1);
+  add_run("O", 0);
+  s.items.push_back(t);
+  PdfOptions o;
+  o.font_file = [](const std::string&, bool, bool) { return std::string(kLiberation); };
+  const ScratchFolder dir;
+  const std::string path = save(dir, "embedded.pdf", write_scene_pdf(s, o));
+
+  EXPECT_EQ(run_command("qpdf --check '" + path + "' >/dev/null 2>&1").status, 0);
+  const std::string fonts = run_command("pdffonts '" + path + "'").output;
+  EXPECT_NE(fonts.find("+LiberationSans"), std::string::npos) << fonts;
+  EXPECT_NE(fonts.find("CID TrueType      Identity-H       yes yes yes"), std::string::npos) << fonts;
+  EXPECT_EQ(run_command("pdftotext '" + path + "' -").output.substr(0, 8), "AVA H3O\n");
+
+  // Every glyph's ink where the measurer's advances and the font's glyph boxes
+  // put it, at 2 pixels to a scene unit.
+  ASSERT_EQ(run_command("pdftoppm -r 192 -png -singlefile '" + path + "' '" + dir.file("page") + "'").status, 0);
+  testing::RgbaImage image;
+  ASSERT_TRUE(testing::load_png(dir.file("page.png"), image));
+  std::vector<testing::PixelBox> expected;
+  for (const SceneTextRun& run : t.runs) {
+    std::vector<labelink::GlyphInk> ink;
+    ChemRun chem;
+    chem.text = run.text;
+    ttf_glyph_ink(*font, chem, run.size, ink);
+    float x = t.points[0].x + run.dx;
+    for (const labelink::GlyphInk& g : ink) {
+      if (g.visible)
+        expected.push_back({int(std::lround(2 * (x + g.x0))), int(std::lround(2 * (t.points[0].y + run.dy + g.y0))),
+                            int(std::lround(2 * (x + g.x1))), int(std::lround(2 * (t.points[0].y + run.dy + g.y1)))});
+      x += g.advance;
+    }
+  }
+  const std::vector<testing::PixelBox> drawn = testing::ink_groups(image, {0, 0, image.width - 1, image.height - 1});
+  ASSERT_EQ(drawn.size(), expected.size());
+  for (size_t i = 0; i < drawn.size(); ++i) {
+    const testing::PixelBox &d = drawn[i], &e = expected[i];
+    // Within a scene unit: the reader's edge pixels fall below the ink threshold
+    // (a missing kerning of A and V would move the V by three units).
+    EXPECT_TRUE(std::abs(d.x0 - e.x0) <= 2 && std::abs(d.x1 - e.x1) <= 2 && std::abs(d.y0 - e.y0) <= 2 &&
+                std::abs(d.y1 - e.y1) <= 2)
+        << "glyph " << i << ": drawn " << testing::to_string(d) << ", measured " << testing::to_string(e);
+  }
+}
+
+TEST(PdfWriter, WhatTheEmbeddedFaceLacksFallsBackOnSymbolOrTheStandardFace) {
+  QV_NEED_ORACLE(std::filesystem::exists(kLiberation), "fonts-liberation2");
+  VectorScene s = page();
+  SceneItem t;
+  t.kind = kSceneText;
+  t.points = {{5, 5}};
+  t.fill = "#000000";
+  // Greek alpha is in the face; the equilibrium harpoons are not, but in Symbol.
+  t.runs = {{"\xCE\xB1\xE2\x87\x8C", 10, 0, 0, -1, -1, "", "Arial"}};
+  s.items.push_back(t);
+  PdfOptions o;
+  o.font_file = [](const std::string&, bool, bool) { return std::string(kLiberation); };
+  const std::string pdf = text_of(write_scene_pdf(s, o));
+  EXPECT_NE(pdf.find("/Subtype /Type0 /BaseFont /"), std::string::npos);
+  EXPECT_NE(pdf.find("/BaseFont /Symbol"), std::string::npos);
+  const std::string c = first_content(pdf);
+  EXPECT_NE(c.find("/F1 10 Tf\n<"), std::string::npos) << c;
+  EXPECT_NE(c.find("/F2 10 Tf\n(\xDB) Tj\n"), std::string::npos) << c;
+  // A file that is no usable font leaves the run in the standard face, by name.
+  o.font_file = [](const std::string&, bool, bool) { return std::string("/no/such/font.ttf"); };
+  const std::string plain = text_of(write_scene_pdf(s, o));
+  EXPECT_EQ(plain.find("/Type0"), std::string::npos);
+  EXPECT_NE(plain.find("/BaseFont /Helvetica /Encoding /WinAnsiEncoding"), std::string::npos);
 }
 
 }  // namespace

@@ -118,6 +118,31 @@ TEST(SheetScene, ShadowLinesAndFamilies) {
   EXPECT_FLOAT_EQ(scene.items[3].points[0].y - scene.items[2].points[0].y, 1.15f * size);
 }
 
+// A run is placed after the advance of the face it is drawn in: the file that
+// names or embeds that face sets it there.
+TEST(SheetScene, EachRunIsMeasuredInItsOwnFace) {
+  Sheet sheet;
+  PlacedText t;
+  t.text = "\\b{ab}c\\i{de}f", t.tchem = false, t.font_size = 10, t.tfamily = 1;
+  sheet.objects = {t};
+  SheetSceneOptions o = options_at(1, false);
+  std::vector<std::string> asked;
+  o.label_measurer = [&](const std::string& family, bool bold, bool italic) -> TextMeasure {
+    asked.push_back(family + (bold ? " bold" : "") + (italic ? " italic" : ""));
+    const float per_byte = bold ? 20.0f : italic ? 15.0f : 10.0f;
+    return [per_byte](const std::string& text, float size) { return VecPt{per_byte * float(text.size()), size}; };
+  };
+  const VectorScene scene = build_sheet_scene(sheet, o, ten_per_byte, nullptr);
+  ASSERT_EQ(scene.items.size(), 1u);
+  const std::vector<SceneTextRun>& runs = scene.items[0].runs;
+  ASSERT_EQ(runs.size(), 4u);
+  EXPECT_FLOAT_EQ(runs[1].dx, 40);       // "ab" bold
+  EXPECT_FLOAT_EQ(runs[2].dx, 40 + 10);  // "c"
+  EXPECT_FLOAT_EQ(runs[3].dx, 50 + 30);  // "de" italic
+  // Each face is asked for once per scene.
+  EXPECT_EQ(asked, (std::vector<std::string>{"Aptos Serif bold", "Aptos Serif", "Aptos Serif italic"}));
+}
+
 TEST(SheetScene, NumberFieldsResolveOnceBeforeWrappingAndNeverLoop) {
   Sheet sheet;
   PlacedText t;

@@ -5,6 +5,9 @@
 #include "chem/smiles_reader.h"
 #include "core/graph_components.h"
 #include "depict/drawn_bounds.h"
+#include "depict/structure_plan.h"
+#include "depict/structure_scene.h"
+#include "document/fragment_merge.h"
 #include "depict/object_bounds.h"
 #include "gui/canvas/stoich_canvas.h"
 #include "gui/commands/atom_number_labels.h"
@@ -14,6 +17,7 @@
 #include "gui/objects/reaction_panel.h"
 #include "support/imgui_harness.h"
 #include "workspace/command_fixtures.h"
+#include "workspace/sheets/active_sheet_merge.h"
 #include "workspace/sheets/editor_document.h"
 #include "workspace/commands/reaction_commands.h"
 #include "workspace/state/undo_history.h"
@@ -113,6 +117,106 @@ TEST_F(ReactionCommands, MapReactionKeepsOneNumberPerAtomThroughASchemeAndReserv
   EXPECT_EQ(app.editor.style.atom_map_mode, 1);
   // Numbers were handed out consecutively past the reserved one.
   EXPECT_EQ(next_free_map_number(app), int(fragment(app, C).graph.atom_slot_count) + 1);
+}
+
+// The marks of one kind the sheet's structures draw, each molecule in its own
+// look as the canvas and the exports draw it.
+int drawn_marks(qvtest::TestApp& app, PlanPart part) {
+  Sheet sheet = *flushed_document(app).current_sheet();
+  split_fragment_looks(sheet);
+  int n = 0;
+  for (const SheetObject& o : sheet.objects)
+    if (const PlacedFragment* f = o.as_fragment()) {
+      MoleculeGraph g = f->graph;
+      RingCache rings;
+      prepare_for_depiction(g, rings);
+      update_ring_cache(g, rings);
+      const StructurePlan plan = build_structure_plan(g, rings, f->style);
+      for (const PlanTag& tag : plan.tags) n += tag.part == part;
+    }
+  return n;
+}
+
+// The molecules of a sheet are folded into one working structure, each later one
+// drawn in a look of its own: what a command marks on them shows on each.
+TEST_F(ReactionCommands, MapsAndCentresShowOnEveryMoleculeOfTheScheme) {
+  place(app, "CCCCCCO", 0, 50);
+  arrow(app, 15, 50, 40, 50);
+  place(app, "CCCCCC=O", 45, 50);
+  arrow(app, 60, 50, 85, 50);
+  place(app, "CCCCCC(=O)O", 90, 50);
+  load_active_sheet_into_editor(app);
+  ASSERT_TRUE(merge_active_sheet_fragments(app));
+  ASSERT_EQ(fragment(app, app.edited_fragment_id).looks.size(), 2u);
+  const int pairs = cmd_map_reaction(app);
+  ASSERT_GT(pairs, 0);
+  EXPECT_EQ(app.status_text.rfind("mapped " + std::to_string(pairs) + " atom pairs across 2 arrows", 0), 0u);
+  int mapped = 0;
+  for (int32_t a : app.editor.graph.atom_slots()) mapped += app.editor.graph.atoms[size_t(a)].atom_map > 0;
+  EXPECT_GT(mapped, pairs);  // the middle molecule's atoms are product and then reactant
+  EXPECT_EQ(drawn_marks(app, PlanPart::kAtomMap), mapped);
+  ++app.frame_count;  // a command of a later frame: an undo step of its own
+  const int marked = cmd_mark_reaction_centres(app);
+  ASSERT_GT(marked, 0);
+  EXPECT_GT(drawn_marks(app, PlanPart::kReactionCentre), 0);
+  const size_t step = steps();
+  undo(app);  // the marks go with their display
+  EXPECT_EQ(steps(), step - 1);
+  EXPECT_EQ(drawn_marks(app, PlanPart::kReactionCentre), 0);
+  EXPECT_EQ(cmd_clear_atom_mapping(app), mapped) << app.status_text;
+  EXPECT_EQ(drawn_marks(app, PlanPart::kAtomMap), 0);
+}
+
+// Number Atoms numbers each molecule of the working structure by itself: a
+// steroid keeps its skeleton numbering beside other molecules, the count is
+// what is drawn, and a selection narrows it to the molecules it touches.
+TEST_F(ReactionCommands, NumberAtomsNumbersEachMoleculeAndDrawsWhatItCounts) {
+  place(app, "CC(=O)Oc1ccccc1C(=O)O", 0, 50);
+  place(app, "C[C@]12CC[C@H]3[C@@H](CCC4=CC(=O)CC[C@@]34C)[C@@H]1CC[C@@H]2O", 40, 50, 30);
+  place(app, "Oc1ccccc1", 100, 50);
+  load_active_sheet_into_editor(app);
+  ASSERT_TRUE(merge_active_sheet_fragments(app));
+  ASSERT_EQ(app.editor.style.atom_number_mode, 0);  // "show as" nothing
+  app.settings.atom_number_scheme = 3;
+  app.settings.atom_number_carbons = true;
+  EXPECT_EQ(cmd_number_atoms(app), 19);
+  EXPECT_EQ(app.status_text,
+            "numbered 19 carbons (natural-product numbering); 2 molecules not numbered: no natural-product skeleton "
+            "recognised here (steroid, terpene, alkaloid families only)");
+  EXPECT_EQ(drawn_marks(app, PlanPart::kAtomNumber), 19);
+  const MoleculeGraph& g = app.editor.graph;
+  int hydroxy_carbons = 0;
+  for (int32_t a : g.atom_slots()) {
+    const auto it = g.atom_numbers.find(g.neighbors(a).empty() ? -1 : g.neighbors(a)[0]);
+    if (g.atoms[size_t(a)].elem != 8 || g.implicit_hydrogens(a) != 1 || it == g.atom_numbers.end()) continue;
+    EXPECT_EQ(it->second, "17");  // testosterone numbers after androstane
+    ++hydroxy_carbons;
+  }
+  EXPECT_EQ(hydroxy_carbons, 1);
+
+  app.settings.atom_number_scheme = 1;
+  app.settings.atom_number_carbons = false;
+  app.atom_number_first = 1;
+  const int heavy = 13 + 21 + 7;
+  EXPECT_EQ(cmd_number_atoms(app), heavy);
+  EXPECT_EQ(app.status_text, "numbered " + std::to_string(heavy) + " atoms in 3 molecules (canonical order)");
+  EXPECT_EQ(drawn_marks(app, PlanPart::kAtomNumber), heavy);
+  int ones = 0;
+  for (const auto& [atom, locant] : g.atom_numbers) ones += locant == "1";
+  EXPECT_EQ(ones, 3);  // each molecule counts from the first number
+
+  // An atom of the phenol selected: it alone is renumbered, the others keep theirs.
+  int32_t phenol_oxygen = -1;
+  for (int32_t a : g.atom_slots())
+    if (g.atoms[size_t(a)].elem == 8 && g.neighbors(a).size() == 1 && g.atoms[size_t(g.neighbors(a)[0])].aromatic)
+      phenol_oxygen = a;
+  ASSERT_GE(phenol_oxygen, 0);
+  app.selection.atoms.insert(phenol_oxygen);
+  app.settings.atom_number_scheme = 0;
+  app.settings.atom_number_carbons = true;
+  EXPECT_EQ(cmd_number_atoms(app), 6);
+  EXPECT_EQ(app.status_text, "numbered 6 carbons (IUPAC locants)");
+  EXPECT_EQ(drawn_marks(app, PlanPart::kAtomNumber), heavy - 7 + 6);
 }
 
 TEST_F(ReactionCommands, SettingAMapNumberTakesItFromTheSameMoleculeOnly) {

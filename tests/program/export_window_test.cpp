@@ -8,17 +8,24 @@
 
 #include <algorithm>
 #include <array>
+#include <fstream>
+#include <iterator>
+#include <cmath>
+#include <tuple>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "app/page_scenes.h"
 #include "app_test_support.h"
 #include "gui/canvas/stoich_canvas.h"
 #include "gui/menus/sheet_export.h"
 #include "reaction/stoich_model.h"
 #include "program/program_session.h"
+#include "support/ink_boxes.h"
 #include "support/oracle.h"
 #include "support/test_app.h"
+#include "workspace/files/file_types.h"
 #include "workspace/sheets/editor_document.h"
 #include "workspace/sheets/placement.h"
 
@@ -269,4 +276,154 @@ TEST_F(SheetExportWindow, ATableExportsWithoutTheEditorsCellFramesAndOverTheText
   const float y0 = 108 / sheet.page_height, y1 = 118 / sheet.page_height;
   EXPECT_NEAR(pic.ink(x0, y0, x1, y1), svg.ink(x0, y0, x1, y1), 0.25 * double(svg.ink(x0, y0, x1, y1)) + 200)
       << "the picture and the SVG stack the text and the table differently";
+}
+
+// Reagent texts with sub- and superscripts, exported whole: the PDF (through
+// pdftoppm) and the SVG (through rsvg-convert) draw every text run where the
+// page's PNG has it, so none runs into the next.
+TEST_F(SheetExportWindow, EveryTextRunOfThePdfAndSvgLiesWhereThePngHasIt) {
+  QV_NEED_ORACLE(have_program("pdftoppm"), "poppler-utils");
+  QV_NEED_ORACLE(have_program("rsvg-convert"), "librsvg2-bin");
+  // Between the fixture's four objects.
+  const char* kTexts[] = {"MeMgBr, THF; then H3O+", "Pd(PPh3)4", "K2CO3"};
+  for (int i = 0; i < 3; ++i) {
+    quorvane::PlacedText t;
+    t.id = app->document.next_object_id++;
+    t.x = 160, t.y = 98 + 13.0f * float(i), t.text = kTexts[i], t.font_size = 10;
+    app->document.current_sheet()->objects.emplace_back(t);
+  }
+  ++app->sheet_change_counter;
+  frames(3);
+
+  std::string message;
+  app->export_frame.sheet_export_path = work.file("texts.pdf");
+  ASSERT_TRUE(export_sheet_file(*app, 3, message)) << message;
+  app->export_frame.sheet_export_path = work.file("texts.svg");
+  ASSERT_TRUE(export_sheet_file(*app, 4, message)) << message;
+  ASSERT_EQ(run_command("pdftoppm -r 300 -png -singlefile '" + work.file("texts.pdf") + "' '" +
+                        work.file("texts_pdf") + "'").status, 0);
+  ASSERT_EQ(run_command("rsvg-convert -z 3.125 -o '" + work.file("texts_svg.png") + "' '" +
+                        work.file("texts.svg") + "'").status, 0);
+  app->settings.sheet_export_dpi = 300;
+  begin_sheet_image_export(*app, work.file("texts.png"));
+  run_image_export();
+  namespace qt = quorvane::testing;
+  qt::RgbaImage png, pdf, svg;
+  ASSERT_TRUE(qt::load_png(work.file("texts.png"), png));
+  ASSERT_TRUE(qt::load_png(work.file("texts_pdf.png"), pdf));
+  ASSERT_TRUE(qt::load_png(work.file("texts_svg.png"), svg));
+  for (const qt::RgbaImage* other : {&pdf, &svg}) {  // one grid (the readers round the page size)
+    ASSERT_NEAR(other->width, png.width, 3);
+    ASSERT_NEAR(other->height, png.height, 3);
+  }
+
+  // The runs as the page lays them out, 300 / 96 pixels to a scene unit: each
+  // spans from its start to the next run's, and holds the glyphs whose middle
+  // lies there.
+  constexpr float kPx = 300.0f / 96.0f;
+  quorvane::SheetSceneReport report;
+  const quorvane::VectorScene scene = sheet_scene_now(*app, report);
+  int runs_compared = 0;
+  for (const quorvane::SceneItem& item : scene.items) {
+    if (item.kind != quorvane::kSceneText || item.runs.size() < 2) continue;
+    const float size = item.runs[0].size;
+    const qt::PixelBox line{int(kPx * item.points[0].x) - 10, int(kPx * (item.points[0].y - 0.3f * size)),
+                            int(kPx * (item.points[0].x + 40 * size)), int(kPx * (item.points[0].y + 1.3f * size))};
+    auto run_boxes = [&](const qt::RgbaImage& image) {
+      std::vector<qt::PixelBox> boxes(item.runs.size());
+      for (const qt::PixelBox& glyph : qt::ink_groups(image, line)) {
+        const float mid = float(glyph.x0 + glyph.x1) / 2 / kPx - item.points[0].x;
+        size_t k = 0;
+        while (k + 1 < item.runs.size() && mid >= item.runs[k + 1].dx) ++k;
+        boxes[k].add(glyph);
+      }
+      return boxes;
+    };
+    const std::vector<qt::PixelBox> from_png = run_boxes(png), from_pdf = run_boxes(pdf), from_svg = run_boxes(svg);
+    for (size_t k = 0; k < item.runs.size(); ++k) {
+      const std::string run = "run \"" + item.runs[k].text + "\": PNG " + qt::to_string(from_png[k]);
+      ASSERT_FALSE(from_png[k].empty()) << run;
+      // The PDF is set with the page's own advances; librsvg lays a run out
+      // with its own rounded ones from the run's start.
+      for (const auto& [boxes, reader, slack] :
+           {std::tuple(&from_pdf, "PDF", 3), std::tuple(&from_svg, "SVG", 5)}) {
+        const qt::PixelBox& b = (*boxes)[k];
+        EXPECT_TRUE(!b.empty() && std::abs(b.x0 - from_png[k].x0) <= slack && std::abs(b.x1 - from_png[k].x1) <= slack &&
+                    std::abs(b.y0 - from_png[k].y0) <= slack && std::abs(b.y1 - from_png[k].y1) <= slack)
+            << run << ", " << reader << " " << qt::to_string(b);
+      }
+      ++runs_compared;
+    }
+  }
+  EXPECT_EQ(runs_compared, 4 + 4 + 4);  // H3O+ ends in four runs, Pd(PPh3)4 and K2CO3 in four each
+}
+
+// Save / Export As of a sheet that holds more than its structure writes that
+// sheet's drawing, cropped to it. With two sheets and the second active, every
+// such type draws the second sheet's objects and none of the first's: a red box
+// and "FIRSTSHEET" on the first, a blue box and "SECONDSHEET" on the second.
+TEST_F(SheetExportWindow, EveryCroppedSaveTypeDrawsTheActiveSheet) {
+  QV_NEED_ORACLE(have_program("pdftotext"), "poppler-utils");
+  auto add_marks = [&](const char* text, uint32_t colour) {
+    quorvane::Sheet& sheet = *app->document.current_sheet();
+    quorvane::PlacedText t;
+    t.id = app->document.next_object_id++;
+    t.x = 60, t.y = 120, t.text = text, t.font_size = 14;
+    sheet.objects.emplace_back(t);
+    quorvane::PlacedGraphic box;
+    box.id = app->document.next_object_id++;
+    box.kind = 1;
+    box.x = 120, box.y = 100, box.w = 40, box.h = 30, box.stroke = 3, box.color = colour;
+    sheet.objects.emplace_back(box);
+    ++app->sheet_change_counter;
+  };
+  add_marks("FIRSTSHEET", 0xFF0000);
+  frames(3);
+  add_sheet(*app);
+  ASSERT_TRUE(load_smiles_into_editor(*app, "CCO"));
+  add_marks("SECONDSHEET", 0x0000FF);
+  frames(5);
+  ASSERT_EQ(app->document.active_sheet, 1);
+
+  auto save_as = [&](const std::string& name) {
+    const std::string path = work.file(name);
+    const quorvane::FileFormat* type = quorvane::save_type_named_by(path);
+    EXPECT_NE(type, nullptr) << name;
+    if (!type) return path;
+    const quorvane::SaveOutcome outcome = type->save(*app, path, *type, save_context(*app));
+    EXPECT_TRUE(outcome.ok || outcome.deferred) << name;
+    return path;
+  };
+  auto file_text = [](const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  };
+  auto utf16 = [](const std::string& ascii) {
+    std::string out;
+    for (const char c : ascii) out += c, out += '\0';
+    return out;
+  };
+  const std::string svg = file_text(save_as("drawing.svg"));
+  EXPECT_NE(svg.find("SECONDSHEET"), std::string::npos);
+  EXPECT_EQ(svg.find("FIRSTSHEET"), std::string::npos);
+  const std::string pdf = run_command("pdftotext '" + save_as("drawing.pdf") + "' -").output;
+  EXPECT_NE(pdf.find("SECONDSHEET"), std::string::npos) << pdf;
+  EXPECT_EQ(pdf.find("FIRSTSHEET"), std::string::npos) << pdf;
+  const std::string emf = file_text(save_as("drawing.emf"));
+  EXPECT_NE(emf.find(utf16("SECONDSHEET")), std::string::npos);
+  EXPECT_EQ(emf.find(utf16("FIRSTSHEET")), std::string::npos);
+  // The picture is drawn by the next frames: blue ink and no red.
+  save_as("drawing.png");
+  run_image_export();
+  const Picture pic = read_png(work.file("drawing.png"));
+  ASSERT_GT(pic.w, 0);
+  int blue = 0, red = 0;
+  for (int y = 0; y < pic.h; ++y)
+    for (int x = 0; x < pic.w; ++x) {
+      const unsigned char* p = pic.at(x, y);
+      blue += p[2] > 200 && p[0] < 80 && p[1] < 80;
+      red += p[0] > 200 && p[1] < 80 && p[2] < 80;
+    }
+  EXPECT_GT(blue, 50);
+  EXPECT_EQ(red, 0);
 }

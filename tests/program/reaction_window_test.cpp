@@ -59,6 +59,19 @@ quorvane::Document esterification() {
   return doc;
 }
 
+// The pointer opens the Structure menu and clicks the entry; four frames follow.
+void choose_structure_command(ProgramSession& session, const char* entry) {
+  ASSERT_TRUE(qvtest::hover_item(session, "##MainMenuBar", "Structure", true, 60, 11, 6, 0, 60));
+  ASSERT_EQ(run_command("xdotool click 1 >/dev/null 2>&1").status, 0);
+  for (int i = 0; i < 4; ++i) ASSERT_TRUE(session.run_frame());
+  const ImGuiWindow* popup = ImGui::FindWindowByName("##Menu_00");
+  ASSERT_NE(popup, nullptr);
+  ASSERT_TRUE(qvtest::hover_item(session, "##Menu_00", entry, false, int(popup->Pos.x + 30), int(popup->Pos.y + 6), 0, 4,
+                                 120));
+  ASSERT_EQ(run_command("xdotool click 1 >/dev/null 2>&1").status, 0);
+  for (int i = 0; i < 4; ++i) ASSERT_TRUE(session.run_frame());
+}
+
 int count_kind(const qvtest::TestApp& app, uint8_t kind) {
   int n = 0;
   for (const quorvane::SheetObject& o : app.document.current_sheet()->objects) n += o.kind() == kind;
@@ -108,15 +121,7 @@ TEST_F(ReactionWindowTest, AnalyzeStoichiometryFromTheMenuAndCtrlRight) {
   const int below = ay + int(app.view.view_zoom * 15), bottom = ay + int(app.view.view_zoom * 60);
   EXPECT_LT(before.dark_in(ax0, below, ax1, bottom), 10);
 
-  ASSERT_TRUE(qvtest::hover_item(session, "##MainMenuBar", "Structure", true, 60, 11, 6, 0, 60));
-  ASSERT_EQ(run_command("xdotool click 1 >/dev/null 2>&1").status, 0);
-  for (int i = 0; i < 4; ++i) ASSERT_TRUE(session.run_frame());
-  const ImGuiWindow* popup = ImGui::FindWindowByName("##Menu_00");
-  ASSERT_NE(popup, nullptr);
-  const int px = int(popup->Pos.x + 30), py = int(popup->Pos.y + 6);
-  ASSERT_TRUE(qvtest::hover_item(session, "##Menu_00", "Analyze Stoichiometry", false, px, py, 0, 4, 120));
-  ASSERT_EQ(run_command("xdotool click 1 >/dev/null 2>&1").status, 0);
-  for (int i = 0; i < 4; ++i) ASSERT_TRUE(session.run_frame());
+  ASSERT_NO_FATAL_FAILURE(choose_structure_command(session, "Analyze Stoichiometry"));
   EXPECT_EQ(app.status_text, "stoichiometry: 1 placed, 0 refreshed - double-click a cell to enter amounts");
   ASSERT_EQ(count_kind(app, quorvane::SheetObject::STOICH_TABLE), 1);
   const qvtest::RgbPicture after = qvtest::capture_window(session, work.file("after.png"));
@@ -175,6 +180,57 @@ TEST_F(ReactionWindowTest, AnalyzeStoichiometryFromTheMenuAndCtrlRight) {
   const auto [cx0, cy0] = to_screen(copy.x + copy.scale * x0, copy.y + copy.scale * y0);
   const auto [cx1, cy1] = to_screen(copy.x + copy.scale * x1, copy.y + copy.scale * y1);
   EXPECT_GT(step.dark_in(cx0 - 4, cy0 - 4, cx1 + 4, cy1 + 4), 40) << "no copy drawn at " << cx0 << "," << cy0;
+}
+
+// Hexan-1-ol to hexanal to hexanoic acid, two arrows: Structure > Map Reaction
+// Atoms numbers the atoms of all three molecules, and all three show them in
+// violet (the sheet's molecules are one working structure, each in its own look).
+TEST(ReactionWindowTest, MapReactionAtomsFromTheMenuShowsTheNumbersOnEveryMolecule) {
+  QV_NEED_ORACLE(have_program("xdotool"), "xdotool");
+  ScratchFolder work;
+  qvtest::ScopedEnv state("LOCALAPPDATA", work.path());
+  qvtest::ScopedEnv runtime("XDG_RUNTIME_DIR", work.path());
+  qvtest::ScopedExeFolder exe(work.path());
+  quorvane::Document doc;
+  quorvane::Sheet& s = doc.sheets[0];
+  const char* kSmiles[] = {"CCCCCCO", "CCCCCC=O", "CCCCCC(=O)O"};
+  for (int i = 0; i < 3; ++i) {
+    s.objects.emplace_back(molecule(2 * i + 1, kSmiles[i], 40 + 90.0f * float(i), 60));
+    if (i == 2) break;
+    quorvane::PlacedArrow a;
+    a.id = 2 * i + 2, a.x1 = 75 + 90.0f * float(i), a.x2 = a.x1 + 30, a.y1 = a.y2 = 60;
+    a.cx = a.x1 + 15, a.cy = 60;
+    s.objects.emplace_back(a);
+  }
+  doc.next_object_id = 6;
+  const std::string qvd = work.file("oxidation.qvd");
+  ASSERT_TRUE(quorvane::save_document(doc, qvd));
+  ProgramSession session;
+  ASSERT_TRUE(session.start({qvd}));
+  qvtest::TestApp app(*session.app());
+  for (int i = 0; i < 90; ++i) ASSERT_TRUE(session.run_frame());  // past the splash
+
+  ASSERT_NO_FATAL_FAILURE(choose_structure_command(session, "Map Reaction Atoms"));
+  EXPECT_EQ(app.status_text.rfind("mapped ", 0), 0u) << app.status_text;
+  EXPECT_NE(app.status_text.find(" across 2 arrows"), std::string::npos) << app.status_text;
+  ASSERT_TRUE(qvtest::move_pointer(session, 5, 400));  // off the menus and the drawing
+  const qvtest::RgbPicture shot = qvtest::capture_window(session, work.file("mapped.png"));
+  // Violet ink (the map colour, #7b1fa2, blended into the page) in each molecule's box.
+  auto violet = [&](float mx0, float mx1) {
+    const int x0 = int(app.view.canvas_origin.x + app.view.view_pan.x + app.view.view_zoom * mx0);
+    const int x1 = int(app.view.canvas_origin.x + app.view.view_pan.x + app.view.view_zoom * mx1);
+    const int y0 = int(app.view.canvas_origin.y + app.view.view_pan.y + app.view.view_zoom * 35);
+    const int y1 = int(app.view.canvas_origin.y + app.view.view_pan.y + app.view.view_zoom * 85);
+    int n = 0;
+    for (int y = std::max(y0, 0); y < std::min(y1, shot.h); ++y)
+      for (int x = std::max(x0, 0); x < std::min(x1, shot.w); ++x) {
+        const unsigned char* p = shot.at(x, y);
+        n += p[2] > p[1] + 40 && p[0] > p[1] + 20;  // blue and red well over green
+      }
+    return n;
+  };
+  for (int i = 0; i < 3; ++i)
+    EXPECT_GT(violet(20 + 90.0f * float(i), 70 + 90.0f * float(i)), 20) << "no map numbers on " << kSmiles[i];
 }
 
 // A double-click on an amount cell of a stoichiometry table opens the cell's

@@ -10,6 +10,7 @@
 #include "app/font_registry.h"
 #include "depict/chem_label.h"
 #include "depict/label_tokens.h"
+#include "export/font_files.h"
 #include "export/label_font.h"
 #include "gui/canvas/long_text.h"
 #include "gui/canvas/readonly_structure.h"
@@ -26,12 +27,15 @@ namespace {
 constexpr float kMmPerPt = 0.35277778f;
 constexpr int kFieldPasses = 4;  // as the sheet scene does
 
+// The file of a family's regular face. The Sans family keeps none in the
+// registry (its faces come from the label ladders' own list, which is the
+// built-in file table's), so it takes the table's file.
 std::string family_font_path(int family) {
   const std::vector<FontFamily>& reg = font_registry();
   if (family < 0 || size_t(family) >= reg.size()) family = 0;
   if (reg.empty()) return {};
   const std::string& file = reg[size_t(family)].regular_file;
-  if (file.empty()) return {};
+  if (file.empty()) return family == 0 ? builtin_font_file(0, false, false) : std::string();
   if (file.front() == '/') return file;
   return find_font_path(file);
 }

@@ -2,13 +2,19 @@
 
 #include <imgui.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <set>
 #include <string_view>
+#include <vector>
 
+#include "core/graph_components.h"
+#include "core/graph_transfer.h"
 #include "core/utf8_cut.h"
 #include "edit/edit_frame.h"
 #include "naming/oc/adapter/number_atoms.h"
 #include "platform/ui/imgui_compat.h"
+#include "workspace/sheets/style_targets.h"
 #include "workspace/state/app_state.h"
 #include "workspace/state/status_line.h"
 #include "workspace/state/undo_history.h"
@@ -36,6 +42,32 @@ void commit_prompt(AppState& app) {
 
 std::string plural(int n, const std::string& word) { return std::to_string(n) + " " + word + (n == 1 ? "" : "s"); }
 
+// Numbers show as the working structure's choice (the number when that is
+// "nothing"), on each of its molecules, those drawn in a look of their own too.
+void show_atom_numbers(AppState& app) {
+  uint8_t& mode = app.editor.style.atom_number_mode;
+  if (mode == 0) mode = 1;
+  set_working_display_switch(app, &quorvane::Style::atom_number_mode, mode);
+}
+
+// The molecules of the working structure the selection touches, else all of them,
+// each as its atoms in ascending order.
+std::vector<std::vector<int32_t>> molecules_to_number(const AppState& app) {
+  const quorvane::MoleculeGraph& g = app.editor.graph;
+  std::vector<int32_t> starts = touched_molecule_atoms(app);
+  if (starts.empty())
+    for (int32_t a : g.atom_slots()) starts.push_back(a);
+  std::vector<std::vector<int32_t>> out;
+  std::vector<uint8_t> seen;
+  for (int32_t a : starts) {
+    std::vector<int32_t> atoms = quorvane::component_atoms(g, a, seen);
+    if (atoms.empty()) continue;
+    std::sort(atoms.begin(), atoms.end());
+    out.push_back(std::move(atoms));
+  }
+  return out;
+}
+
 }  // namespace
 
 bool set_atom_number_label(AppState& app, int32_t atom, const std::string& label) {
@@ -50,7 +82,7 @@ bool set_atom_number_label(AppState& app, int32_t atom, const std::string& label
   } else {
     g.atom_numbers.erase_if([&](const auto& e) { return e.first != atom && e.second == label; });
     g.atom_numbers[atom] = label;
-    if (app.editor.style.atom_number_mode == 0) app.editor.style.atom_number_mode = 1;
+    show_atom_numbers(app);
   }
   ++app.sheet_change_counter;
   return true;
@@ -129,12 +161,39 @@ int cmd_number_atoms(AppState& app) {
   options.mode = uint8_t(app.settings.atom_number_scheme);
   options.all_heavy_atoms = !app.settings.atom_number_carbons;
   options.first_number = app.atom_number_first;
-  const oc::AtomNumbering result = oc::number_atoms_by_name(g, options);
-  set_status(app, oc::atom_numbering_status(result, options.all_heavy_atoms), 2.5);
+  // Each molecule is numbered on its own: a name, a skeleton and a canonical
+  // order belong to one molecule, and the others folded into the working
+  // structure would hide them.
+  const std::vector<std::vector<int32_t>> molecules = molecules_to_number(app);
+  oc::AtomNumbering result;
+  std::vector<int32_t> numbered_atoms;
+  int numbered = 0, declined = 0;
+  std::string why_declined;
+  for (const std::vector<int32_t>& atoms : molecules) {
+    std::vector<int32_t> source;
+    const oc::AtomNumbering one = oc::number_atoms_by_name(quorvane::extract_subgraph(g, atoms, &source), options);
+    result.mode = one.mode;
+    if (one.labels.empty()) {
+      if (declined++ == 0) why_declined = one.message;
+      continue;
+    }
+    ++numbered;
+    numbered_atoms.insert(numbered_atoms.end(), atoms.begin(), atoms.end());
+    for (const auto& [atom, locant] : one.labels) result.labels.emplace(source[size_t(atom)], locant);
+  }
+  result.message = why_declined;
+  std::string status = oc::atom_numbering_status(result, options.all_heavy_atoms);
+  if (numbered > 1) status.insert(status.rfind(" ("), " in " + plural(numbered, "molecule"));
+  if (numbered > 0 && declined > 0)
+    status += "; " + plural(declined, "molecule") + " not numbered: " + why_declined;
+  set_status(app, status, 2.5);
   if (result.labels.empty()) return 0;
   push_undo(app);
-  g.atom_numbers = result.labels;
-  if (app.editor.style.atom_number_mode == 0) app.editor.style.atom_number_mode = 1;
+  // The numbered molecules' earlier numbers go; the others keep theirs.
+  const std::set<int32_t> renumbered(numbered_atoms.begin(), numbered_atoms.end());
+  g.atom_numbers.erase_if([&](const auto& e) { return renumbered.count(e.first) != 0; });
+  for (const auto& [atom, locant] : result.labels) g.atom_numbers[atom] = locant;
+  show_atom_numbers(app);
   ++app.sheet_change_counter;
   return int(result.labels.size());
 }
@@ -148,7 +207,7 @@ int cmd_remove_atom_numbers(AppState& app) {
   push_undo(app);
   const int n = int(g.atom_numbers.size());
   g.atom_numbers.clear();
-  app.editor.style.atom_number_mode = 0;
+  set_working_display_switch(app, &quorvane::Style::atom_number_mode, 0);
   ++app.sheet_change_counter;
   set_status(app, "removed " + plural(n, "atom number"), 2.5);
   return n;

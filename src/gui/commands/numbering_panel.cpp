@@ -8,6 +8,7 @@
 #include "gui/commands/atom_number_labels.h"
 #include "gui/commands/compound_numbers.h"
 #include "platform/ui/imgui_compat.h"
+#include "workspace/sheets/style_targets.h"
 #include "workspace/state/app_state.h"
 #include "workspace/commands/reaction_commands.h"
 
@@ -22,18 +23,21 @@ void section(const char* title) {
   ImGui::TextDisabled("%s", title);
 }
 
-// A display switch of the working structure's style; a change is a sheet change.
-void style_radio(AppState& app, const char* label, uint8_t& field, uint8_t value) {
-  if (ImGui::RadioButton(label, field == value) && field != value) {
-    field = value;
+// A display switch as the working structure's style has it, set on all its
+// molecules (those folded into it each keep a look of their own); a change is a
+// sheet change. Atom numbers belong to the working structure; maps and centres
+// span the sheet's structures.
+void style_radio(AppState& app, const char* label, uint8_t quorvane::Style::*field, uint8_t value) {
+  if (ImGui::RadioButton(label, app.editor.style.*field == value) && app.editor.style.*field != value) {
+    set_working_display_switch(app, field, value);
     ++app.sheet_change_counter;
   }
 }
 
-void style_check(AppState& app, const char* label, uint8_t& field) {
-  bool on = field != 0;
+void style_check(AppState& app, const char* label, uint8_t quorvane::Style::*field) {
+  bool on = app.editor.style.*field != 0;
   if (ImGui::Checkbox(label, &on)) {
-    field = on ? 1 : 0;
+    set_sheet_display_switch(app, field, on ? 1 : 0);
     ++app.sheet_change_counter;
   }
 }
@@ -99,7 +103,7 @@ void atom_section(AppState& app) {
     if (ImGui::InputInt("first number", &app.atom_number_first, 1, 100)) app.atom_number_first = std::max(app.atom_number_first, 1);
     tip("IUPAC locants come from the name and are never offset.");
   }
-  uint8_t& mode = app.editor.style.atom_number_mode;
+  constexpr uint8_t quorvane::Style::*mode = &quorvane::Style::atom_number_mode;
   ImGui::TextUnformatted("show as");
   ImGui::SameLine();
   style_radio(app, "the number (3, 3a)", mode, 1);
@@ -133,7 +137,7 @@ void atom_section(AppState& app) {
 void mapping_section(AppState& app) {
   if (!ImGui::CollapsingHeader("Atom-atom mapping")) return;
   ImGui::TextWrapped("Which starting-material atom is which product atom. Shown in violet so it cannot be read as a locant.");
-  style_check(app, "show the numbers", app.editor.style.atom_map_mode);
+  style_check(app, "show the numbers", &quorvane::Style::atom_map_mode);
   tip("Keeps the mapping, hides it. The maps stay in the file and in\nevery format that carries them (SMILES, MOL, "
       "CDXML).");
   if (ImGui::Button("Map reaction")) cmd_map_reaction(app);
@@ -161,7 +165,7 @@ void mapping_section(AppState& app) {
   ImGui::TextWrapped(
       "Reaction centres: what the reaction did to each bond. Read off the mapping above, so hand corrections are what "
       "gets compared.");
-  style_check(app, "show the marks", app.editor.style.reaction_center_mode);
+  style_check(app, "show the marks", &quorvane::Style::reaction_center_mode);
   tip("Red x: the bond was cut.   Green x: it formed.\nAmber stroke: it survived, with a different order.");
   if (ImGui::Button("Mark reaction centres")) cmd_mark_reaction_centres(app);
   tip("Maps the sheet first if nothing is mapped yet. A bond with an\nUNMAPPED end is left unmarked rather than called "

@@ -6,6 +6,7 @@
 #include <deque>
 
 #include "app/dialogs.h"
+#include "app/page_scenes.h"
 #include "core/text_files.h"
 #include "export/emf_picture.h"
 #include "export/pdf_writer.h"
@@ -167,6 +168,7 @@ bool PdfPrinter::end_job(std::string& error) {
   for (const quorvane::VectorScene& p : pages_) list.push_back(&p);
   quorvane::PdfOptions options;
   options.background = false;
+  options.font_file = scene_font_file;
   const std::vector<uint8_t> pdf = quorvane::write_pdf_pages(list, options);
   pages_.clear();
   if (printer_.empty()) {

@@ -89,7 +89,6 @@ bool atom_map_tool_frame(ToolContext& ctx) {
       if (n <= 0)
         for (n = 1; used(n);) ++n;
       set_atom_map_number(app, g, atom, n);
-      if (editor_of(app).style.atom_map_mode == 0) editor_of(app).style.atom_map_mode = 1;
       set_status(app, "tagged this atom :" + std::to_string(n) + " (site tag, no partner) - Copy SMILES carries it",
                  2.5);
     }

@@ -16,6 +16,7 @@
 #include "workspace/state/editor_states.h"
 #include "workspace/commands/selection_helpers.h"
 #include "workspace/state/status_line.h"
+#include "workspace/sheets/style_targets.h"
 #include "workspace/state/undo_history.h"
 
 using namespace quorvane;
@@ -202,7 +203,7 @@ bool set_atom_map_number(AppState& app, MoleculeGraph& graph, int atom, int numb
     for (int32_t other : component_atoms(graph, atom))
       if (other != atom && graph.atoms[size_t(other)].atom_map == number) graph.atoms[size_t(other)].atom_map = 0;
     graph.atoms[size_t(atom)].atom_map = number;
-    if (editor_of(app).style.atom_map_mode == 0) editor_of(app).style.atom_map_mode = 1;
+    set_sheet_display_switch(app, &Style::atom_map_mode, 1);
   } else {
     graph.atoms[size_t(atom)].atom_map = 0;
   }
@@ -295,7 +296,7 @@ int cmd_map_reaction(AppState& app) {
     apply_reaction_centres(v, m.pairs);
   }
   if (pairs > 0) {
-    if (editor_of(app).style.atom_map_mode == 0) editor_of(app).style.atom_map_mode = 1;
+    set_sheet_display_switch(app, &Style::atom_map_mode, 1);
     ++sheet_change_counter_of(app);
     std::string text = "mapped " + plural(pairs, "atom pair") + " across " + plural(int(reactions.size()), "arrow");
     if (unmapped > 0) text += "; " + plural(unmapped, "atom") + " left unmapped (map them by hand with the mapping tool)";
@@ -326,7 +327,7 @@ int cmd_mark_reaction_centres(AppState& app) {
   for (const ReactionAtomView& v : views)
     if (!v.mapped_pairs.empty()) n += apply_reaction_centres(v, v.mapped_pairs);
   if (n > 0) {
-    editor_of(app).style.reaction_center_mode = 1;
+    set_sheet_display_switch(app, &Style::reaction_center_mode, 1);
     ++sheet_change_counter_of(app);
     set_status(app,
                "marked " + plural(n, "reaction-centre bond") +
@@ -354,8 +355,8 @@ int cmd_clear_atom_mapping(AppState& app) {
     marks += int(g->reaction_centers.size());
     g->reaction_centers.clear();
   }
-  editor_of(app).style.atom_map_mode = 0;
-  editor_of(app).style.reaction_center_mode = 0;
+  set_sheet_display_switch(app, &Style::atom_map_mode, 0);
+  set_sheet_display_switch(app, &Style::reaction_center_mode, 0);
   map_pick_of(app).atom = map_pick_of(app).structure = -1;
   ++sheet_change_counter_of(app);
   std::string text = "cleared " + plural(mapped, "atom map");
@@ -374,7 +375,7 @@ int cmd_clear_reaction_centres(AppState& app) {
   }
   push_undo(app);
   for (MoleculeGraph* g : graphs) g->reaction_centers.clear();
-  editor_of(app).style.reaction_center_mode = 0;
+  set_sheet_display_switch(app, &Style::reaction_center_mode, 0);
   ++sheet_change_counter_of(app);
   set_status(app, "cleared " + plural(marks, "reaction-centre mark"), 2.5);
   return marks;

@@ -45,6 +45,8 @@ struct SaveOutcome {
 struct SaveContext {
   std::function<TextMeasure(const std::string& family, bool bold, bool italic)> label_measurer;
   std::function<labelink::GlyphInkProvider(const std::string& family, bool bold, bool italic)> label_glyphs;
+  // The font file those measure a face with, which the vector writers name or embed.
+  SceneFaceQuery font_file;
   VecPt display;
   // The active sheet drawn whole, as the sheet exports draw it (96 units per inch).
   std::function<VectorScene()> sheet_scene;

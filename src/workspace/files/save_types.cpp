@@ -12,6 +12,7 @@
 #include "depict/svg_writer.h"
 #include "document/qvd_writer.h"
 #include "export/emf_picture.h"
+#include "export/label_font.h"
 #include "export/pdf_writer.h"
 #include "formats/cdxml/cdx_transcode.h"
 #include "formats/cdxml/cdxml_writer.h"
@@ -123,7 +124,10 @@ bool write_structure_picture(AppState& app, int variant, const std::string& path
       whole_sheet ? quorvane::crop_scene_to_content(context.sheet_scene(), measure, 2.0f * 96.0f / 25.4f)
                   : quorvane::build_vector_scene(graph, style, svg ? 900 : 0, svg ? 600 : 0, measure, nullptr, ink);
   if (whole_sheet) scene.background = "white";  // the page's, as the PNG has it
-  if (svg) return quorvane::save_text_file(path, quorvane::write_svg(scene));
+  if (svg) {
+    const quorvane::SvgFaces faces{quorvane::face_family_names(context.font_file), context.label_measurer};
+    return quorvane::save_text_file(path, quorvane::write_svg(scene, faces));
+  }
   // A scene of an empty structure keeps its margins; EMF and PDF need a drawing.
   if (whole_sheet ? scene.items.empty() : app.editor.graph.live_atom_count <= 0) return false;
   std::vector<uint8_t> bytes;
@@ -132,6 +136,7 @@ bool write_structure_picture(AppState& app, int variant, const std::string& path
   } else {
     quorvane::PdfOptions options;
     options.font_family = style.font_family;
+    options.font_file = context.font_file;
     bytes = quorvane::write_scene_pdf(scene, options);
   }
   return !bytes.empty() && quorvane::save_binary_file(path, bytes);

@@ -32,8 +32,9 @@ void add_structure_targets(std::vector<StyleTarget>& out, PlacedFragment& f) {
   for (FragmentLook& look : f.looks) out.push_back({&look.style, f.scale});
 }
 
-// Seeds of the selection, grown to their whole molecules, ascending.
-std::set<int32_t> touched_atoms(const AppState& app) {
+}  // namespace
+
+std::vector<int32_t> touched_molecule_atoms(const AppState& app) {
   const MoleculeGraph& g = editor_of(app).graph;
   const Selection& sel = selection_of(app);
   std::vector<int32_t> seeds(sel.atoms.begin(), sel.atoms.end());
@@ -46,14 +47,25 @@ std::set<int32_t> touched_atoms(const AppState& app) {
   if (sel.current_atom >= 0) seeds.push_back(sel.current_atom);
   if (sel.current_bond >= 0) bond_ends(sel.current_bond);
   std::sort(seeds.begin(), seeds.end());
-  std::set<int32_t> touched;
+  std::vector<int32_t> touched;
   std::vector<uint8_t> seen;
   for (int32_t seed : seeds)
-    for (int32_t a : quorvane::component_atoms(g, seed, seen)) touched.insert(a);
+    for (int32_t a : quorvane::component_atoms(g, seed, seen)) touched.push_back(a);
+  std::sort(touched.begin(), touched.end());
   return touched;
 }
 
-}  // namespace
+void set_sheet_display_switch(AppState& app, uint8_t quorvane::Style::*field, uint8_t value) {
+  for (const StyleTarget& t : collect_style_targets(app, true)) t.style->*field = value;
+}
+
+void set_working_display_switch(AppState& app, uint8_t quorvane::Style::*field, uint8_t value) {
+  editor_of(app).style.*field = value;
+  Sheet* sheet = document_of(app).current_sheet();
+  quorvane::SheetObject* o = sheet ? sheet->object_by_id(edited_fragment_id_of(app)) : nullptr;
+  if (PlacedFragment* f = o ? o->as_fragment() : nullptr)
+    for (FragmentLook& look : f->looks) look.style.*field = value;
+}
 
 std::vector<StyleTarget> collect_style_targets(AppState& app, bool whole_sheet) {
   std::vector<StyleTarget> out;
@@ -72,7 +84,8 @@ std::vector<StyleTarget> collect_style_targets(AppState& app, bool whole_sheet) 
     return out;
   }
 
-  const std::set<int32_t> touched = touched_atoms(app);
+  const std::vector<int32_t> touched_list = touched_molecule_atoms(app);
+  const std::set<int32_t> touched(touched_list.begin(), touched_list.end());
   std::vector<PlacedFragment*> others;
   if (sheet)
     for (int32_t id : selection_of(app).objects)

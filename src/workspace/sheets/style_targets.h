@@ -3,6 +3,7 @@
 // atoms a look of their own, so that the rest keeps its appearance.
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "core/style.h"
@@ -22,3 +23,15 @@ struct StyleTarget {
 // the working Style alone, after pinning what is drawn in a look of its own.
 // Records no undo step.
 std::vector<StyleTarget> collect_style_targets(AppState& app, bool whole_sheet);
+
+// The atoms of the working structure's molecules that the selection touches (a
+// selected atom or bond, or the current one), ascending; empty when it touches none.
+std::vector<int32_t> touched_molecule_atoms(const AppState& app);
+
+// Sets a display switch of the structures' Style (atom numbers, atom maps,
+// reaction centres) on every style of the active sheet's structures, the looks of
+// the molecules folded into the working structure among them: what a command
+// marks on several molecules shows on each. Records no undo step.
+void set_sheet_display_switch(AppState& app, uint8_t quorvane::Style::*field, uint8_t value);
+// The same on the working structure's styles alone (its own and its looks').
+void set_working_display_switch(AppState& app, uint8_t quorvane::Style::*field, uint8_t value);

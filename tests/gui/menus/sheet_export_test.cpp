@@ -192,6 +192,9 @@ TEST(FindFontFileTest, FamiliesBeyondTheBuiltInFiveAndEmptyNamesTakeTheFallbacks
   QV_NEED_ORACLE(!fallback.empty(), "a font of the alias table (scripts/setup installs them)");
   EXPECT_EQ(find_font_file("No Such Family", false, false), find_font_file("Arial", false, false));
   EXPECT_NE(find_font_file("Arial", true, false), find_font_file("Arial", false, false));
+  // Every style of the Sans family has a face of its own, as the window draws it.
+  for (const auto& [bold, italic] : {std::pair(true, false), std::pair(false, true), std::pair(true, true)})
+    EXPECT_NE(find_font_file("Aptos", bold, italic), find_font_file("Aptos", false, false)) << bold << italic;
   EXPECT_EQ(label_font_file(99), label_font_file(0));
   EXPECT_TRUE(std::filesystem::exists(default_font_file(true)));
 }
