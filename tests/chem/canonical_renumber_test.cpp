@@ -1,4 +1,5 @@
 #include "chem/canonical_renumber.h"
+#include "chem/smiles_read_stamp.h"
 
 #include <gtest/gtest.h>
 
