@@ -7,7 +7,6 @@
 // (it writes each of its sets to such a file), runs this program and prints the
 // ratios.
 #include <benchmark/benchmark.h>
-
 #include <malloc.h>
 
 #include <cstdlib>
@@ -100,6 +99,60 @@ void BM_ReadWrite(benchmark::State& state, int set) {
   state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(in.size()));
 }
 
+// Large structures of many independent symmetries, about 1,000, 3,000 and 10,000
+// atoms each: poly(p-phenylene) (every ring flips on its own), a peptide
+// repeating eight residues (the phenyl rings flip, the methyl pairs swap), and a
+// dendrimer of phenyl-capped branches (every branch point swaps its two sides,
+// 760, 1,500 and 3,000 atoms). Reading and writing grow about as the size does.
+std::string large_text(int kind, int size) {
+  std::string s;
+  if (kind == 0) {
+    s = "c1ccc(cc1)";
+    for (int i = 2; i < size; ++i) s += "-c1ccc(cc1)";
+    return s + "-c1ccccc1";
+  }
+  if (kind == 1) {
+    static const char* const residues[] = {
+        "NC(C)C(=O)",         "NC(CO)C(=O)",    "NC(C(C)C)C(=O)",   "NC(CC(C)C)C(=O)",
+        "NC(Cc1ccccc1)C(=O)", "NC(CCCCN)C(=O)", "NC(CC(=O)O)C(=O)", "NCC(=O)"};
+    for (int i = 0; i < size; ++i) s += residues[i % 8];
+    return s + "O";
+  }
+  std::string dendron = "c1ccccc1";
+  for (int g = 0; g < size; ++g) dendron = "CC(" + dendron + ")" + dendron;
+  return "N(" + dendron + ")(" + dendron + ")" + dendron;
+}
+
+void large_label(benchmark::State& state, const MoleculeGraph& g) {
+  static const char* const kinds[] = {"poly(p-phenylene) ", "peptide ", "phenyl dendrimer "};
+  state.SetLabel(std::string(kinds[state.range(0)]) + std::to_string(g.live_atom_count) + " atoms");
+}
+
+void BM_LargeRead(benchmark::State& state) {
+  const std::string text = large_text(int(state.range(0)), int(state.range(1)));
+  for (auto _ : state) benchmark::DoNotOptimize(parse_smiles(text));
+  large_label(state, parse_smiles(text));
+}
+
+// The write of a graph as read (stamped by the reader) and of the same graph
+// built without the stamp, which the writer ranks afresh.
+void BM_LargeWrite(benchmark::State& state) {
+  MoleculeGraph g = parse_smiles(large_text(int(state.range(0)), int(state.range(1))));
+  if (state.range(2)) g.canonical_stamp = 0;
+  for (auto _ : state) benchmark::DoNotOptimize(write_smiles(g));
+  large_label(state, g);
+}
+
+void large_sizes(benchmark::internal::Benchmark* b, bool stamp_choice) {
+  const int sizes[3][3] = {{170, 500, 1670}, {125, 400, 1250}, {5, 6, 7}};
+  for (int kind = 0; kind < 3; ++kind)
+    for (int size : sizes[kind]) {
+      if (!stamp_choice) b->Args({kind, size});
+      for (int unstamped = 0; stamp_choice && unstamped < 2; ++unstamped)
+        b->Args({kind, size, unstamped});
+    }
+}
+
 // Heap bytes a read structure keeps, averaged over the NCI sample (glibc's count
 // of bytes in use before and after reading them all).
 void BM_NciMemoryPerStructure(benchmark::State& state) {
@@ -126,12 +179,19 @@ BENCHMARK_CAPTURE(BM_CanonicalWrite, nci, 1)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_RoundTrip, nci, 1)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_ReadWrite, nci, 1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_NciMemoryPerStructure)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LargeRead)
+    ->Apply([](benchmark::internal::Benchmark* b) { large_sizes(b, false); })
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LargeWrite)
+    ->Apply([](benchmark::internal::Benchmark* b) { large_sizes(b, true); })
+    ->Unit(benchmark::kMillisecond);
 
 // The texts of QV_SMILES_BENCH_FILE, registered only when it is set.
 [[maybe_unused]] const bool kFileSet = [] {
   if (!std::getenv("QV_SMILES_BENCH_FILE")) return false;
   benchmark::RegisterBenchmark("BM_Parse/file", BM_Parse, 2)->Unit(benchmark::kMillisecond);
-  benchmark::RegisterBenchmark("BM_CanonicalWrite/file", BM_CanonicalWrite, 2)->Unit(benchmark::kMillisecond);
+  benchmark::RegisterBenchmark("BM_CanonicalWrite/file", BM_CanonicalWrite, 2)
+      ->Unit(benchmark::kMillisecond);
   benchmark::RegisterBenchmark("BM_ReadWrite/file", BM_ReadWrite, 2)->Unit(benchmark::kMillisecond);
   benchmark::RegisterBenchmark("BM_RoundTrip/file", BM_RoundTrip, 2)->Unit(benchmark::kMillisecond);
   return true;

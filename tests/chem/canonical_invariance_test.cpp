@@ -40,6 +40,10 @@ const char* const kCurated[] = {
     // copy drops, like and unlike within a class.
     "NC(N)=[O+][Al+3]([O+]=C(N)N)([O+]=C(N)N)([O+]=C(N)N)([O+]=C(N)N)[O+]=C(N)N",
     "[O-][N+](=O)C([N+](=O)[O-])([N+](=O)[O-])[N+](=O)[O-]", "C[CH2]C(C)(CC)[CH2]C",
+    // Refinement leaves one class that is no orbit: the Frucht graph (cubic, no
+    // symmetry at all); and rings each of which flips on its own, one level of
+    // the search each.
+    "C12C3C1C1C4C1C1C5C1C3C2C54", "c1ccc(cc1)-c1ccc(cc1)-c1ccc(cc1)-c1ccc(cc1)-c1ccccc1",
 };
 
 // The chemistry of a graph with dense ids, as text; parities are stated against

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <numeric>
 
+#include "chem/canonical/orbit_descent.h"
 #include "chem/counting_sort.h"
 
 namespace quorvane::canonical {
@@ -48,7 +49,20 @@ std::vector<int> CanonicalSearch::run(std::vector<int> start, bool want_form) {
   std::vector<int>& current = s_.current;
   current.clear();
   current_order(start, current);
-  if (plain_tree(start)) return keep_current_order(descend(std::move(start), want_form), current);
+  if (plain_leaves(start)) {
+    const bool tree = c_.arcs.size() == 2 * size_t(c_.n - 1);
+    if (!want_form) {
+      // The first leaf, when it is the only one up to automorphism, without the
+      // search (a tree's classes are orbits).
+      std::vector<int> leaf;
+      if (descend_through_orbits(c_, start, !tree, leaf)) {
+        best_ranks_ = leaf;
+        return keep_current_order(std::move(leaf), current);
+      }
+    } else if (tree) {
+      return keep_current_order(descend(std::move(start), want_form), current);
+    }
+  }
   prepare_twins();
   // The lists of prepare_certificate hold every difference when every bond has
   // both ends listed.
@@ -268,10 +282,8 @@ uint64_t CanonicalSearch::child_hash(const int* child) {
   return h.h;
 }
 
-bool CanonicalSearch::plain_tree(const std::vector<int>& start) {
-  return c_.n >= 2 && c_.arcs.size() == 2 * size_t(c_.n - 1) && chiral_pos_.empty() &&
-         mark_bonds_.empty() && c_.g.stereo_elements.empty() &&
-         ((diff_bonds_.empty() && diff_atom_pos_.empty()) || original_part_uniform(start));
+bool CanonicalSearch::plain_leaves(const std::vector<int>& start) {
+  return c_.n >= 2 && no_stereo_ && ((diff_bonds_.empty() && diff_atom_pos_.empty()) || original_part_uniform(start));
 }
 
 bool CanonicalSearch::original_part_uniform(const std::vector<int>& start) {

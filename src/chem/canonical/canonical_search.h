@@ -82,14 +82,14 @@ class CanonicalSearch {
   std::vector<int> keep_current_order(std::vector<int> ranks, const std::vector<int>& current);
   // The best leaf, for best(), as the leaf of `ranks` (which has its certificate).
   void keep_best_as(const std::vector<int>& ranks);
-  // A tree whose leaves' certificates are alike wherever their signatures are: no
+  // Whether the leaves' certificates are alike wherever their signatures are: no
   // parities, stereo elements, marked, dative or hydrogen bonds, and no part of
-  // the original that differs, or only one that every automorphism keeps.
-  // Colour refinement gives the orbits of a coloured tree, and it still does
-  // once an atom is singled out, so every cell the search would split holds
-  // atoms that map onto each other: all its leaves are images of the first, and
-  // the first is the answer.
-  bool plain_tree(const std::vector<int>& start);
+  // the original that differs, or only one that every automorphism keeps. Where
+  // every cell the search would split holds atoms that map onto each other, all
+  // its leaves are then images of the first, and the first is the answer. In a
+  // tree it is so: colour refinement gives the orbits of a coloured tree, and it
+  // still does once an atom is singled out.
+  bool plain_leaves(const std::vector<int>& start);
   // Whether every automorphism of the coloured graph keeps the original's part
   // (so that images have equal leaves, as without one): the differing atoms make
   // up whole start cells with one record per cell, and the drawn bonds are all

@@ -1,0 +1,26 @@
+// The canonical search's first leaf reached without the search. Where every
+// class the descent splits is an orbit of the automorphisms that keep the node's
+// classes, every other leaf is an image of the first, and a structure without
+// stored stereo (whose leaves differ by nothing else) takes that leaf. The
+// descent keeps one partition and refines it in place, so a structure with many
+// independent symmetries (a chain of rings, each of which flips) costs about its
+// size, not its size times its depth.
+#pragma once
+
+#include <vector>
+
+#include "chem/canonical/rank_context.h"
+
+namespace quorvane::canonical {
+
+// The ranks of the first leaf below the refined classes `start`, the lowest
+// position of the lowest tied class singled out until no class is tied; true
+// when it is known to be the only leaf up to automorphism. With check_orbits
+// false the caller knows (a coloured tree); otherwise each other member of a
+// class singled out of must be the image of that position under an
+// automorphism found for the node, and false comes back (leaf undefined) as
+// soon as one is not found.
+bool descend_through_orbits(const RankContext& c, const std::vector<int>& start, bool check_orbits,
+                            std::vector<int>& leaf);
+
+}  // namespace quorvane::canonical
