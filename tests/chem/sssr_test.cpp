@@ -110,6 +110,26 @@ TEST(SssrTest, BenzeneStartsAtLowestRingBond) {
   EXPECT_EQ(ring_bonds(g, rings[0]), (std::vector<int32_t>{5, 4, 3, 2, 1, 0}));
 }
 
+// Rings of separate blocks come by size, then by their class sequence, whatever
+// the atom order (the inspector lists them so): a pyridine, a cyclopentane, a
+// cyclopropane and a benzene on a chain, built in two orders.
+TEST(SssrTest, PlainRingsComeBySizeThenSignatureInAnyAtomOrder) {
+  const MoleculeGraph orders[2] = {
+      build_graph("n c c c c c C C C C C C C C c c c c c c",
+                  "0:1:2:3:4:5:0 5-6 6-7-8-9-10-6 10-11 11-12-13-11 13-14 14:15:16:17:18:19:14"),
+      build_graph("c c c c c c C C C C C C C C c c c c c n",
+                  "0:1:2:3:4:5:0 5-6 6-7-8-6 8-9 9-10-11-12-13-9 13-14 14:15:16:17:18:19:14")};
+  std::vector<bool> pyridine_third;
+  for (const MoleculeGraph& g : orders) {
+    const RingSet rings = find_sssr(g);
+    ASSERT_EQ(ring_sizes(rings), (std::vector<size_t>{3, 5, 6, 6}));
+    bool nitrogen = false;
+    for (int32_t a : rings[2]) nitrogen = nitrogen || g.atoms[size_t(a)].elem == 7;
+    pyridine_third.push_back(nitrogen);
+  }
+  EXPECT_EQ(pyridine_third[0], pyridine_third[1]);
+}
+
 TEST(SssrTest, NaphthaleneNeverTakesTheEnvelope) {
   const MoleculeGraph g = naphthalene_aromatic();
   for (const Ring& r : find_sssr(g)) {
