@@ -406,9 +406,14 @@ void shortest_path_prepared(const Context& ctx, int32_t start, int32_t end, int3
   for (int32_t v : queue) parent[size_t(v)] = -1;
 }
 
-// Horton's candidates: for every root, each non-tree bond of its breadth-first tree
-// whose two tree paths meet only at the root closes one candidate cycle.
-void horton_candidates(Context& ctx, const std::vector<int32_t>& connections) {
+// Horton's candidates of `most` bonds or fewer: for every root, each non-tree
+// bond of its breadth-first tree whose two tree paths meet only at the root
+// closes one candidate cycle. Roots come by (class, id) and, per root, bonds by
+// (classes of their ends, id); a cycle of `most` bonds has both ends of its
+// closing bond within most / 2 of the root, so the tree is grown that far and no
+// further (the parents there are those of the whole tree), and the candidates
+// come in the order the whole search gives those of their size.
+void horton_candidates(Context& ctx, const std::vector<int32_t>& connections, size_t most) {
   const MoleculeGraph& g = ctx.graph;
   std::vector<int32_t> roots;
   for (int32_t a : g.atom_slots()) roots.push_back(a);
@@ -428,32 +433,43 @@ void horton_candidates(Context& ctx, const std::vector<int32_t>& connections) {
     if (xh != yh) return xh < yh;
     return x < y;
   });
+  std::vector<int32_t> place(size_t(g.bond_slot_count), -1);
+  for (size_t i = 0; i < bonds.size(); ++i) place[size_t(bonds[i])] = int32_t(i);
 
   const size_t slots = size_t(g.atom_slot_count);
-  std::vector<int32_t> parent(slots, -1);
-  std::vector<char> reached(slots, 0);
+  const int32_t reach = int32_t(std::min<size_t>(most / 2, slots));
+  std::vector<int32_t> parent(slots, -1), depth(slots, -1);
   std::vector<int32_t> mark(slots, -1);  // stamp: atom lies on S's tree path
+  std::vector<int32_t> queue, closing;
   int32_t stamp = 0;
   for (int32_t r : roots) {
-    std::fill(parent.begin(), parent.end(), -1);
-    std::fill(reached.begin(), reached.end(), 0);
-    std::vector<int32_t> queue{r};
-    reached[size_t(r)] = 1;
+    for (int32_t x : queue) parent[size_t(x)] = depth[size_t(x)] = -1;
+    queue.assign(1, r);
+    depth[size_t(r)] = 0;
     for (size_t head = 0; head < queue.size(); ++head) {
       const int32_t h = queue[head];
+      if (depth[size_t(h)] == reach) continue;
       for (const auto* it = ctx.nbegin(h); it != ctx.nend(h); ++it) {
         const int32_t u = it->first;
-        if (reached[size_t(u)]) continue;
-        reached[size_t(u)] = 1;
+        if (depth[size_t(u)] >= 0) continue;
+        depth[size_t(u)] = depth[size_t(h)] + 1;
         parent[size_t(u)] = h;
         queue.push_back(u);
       }
     }
-    for (int32_t bond : bonds) {
+    // The bonds within the tree, in the search's bond order.
+    closing.clear();
+    for (int32_t x : queue)
+      for (const auto* it = ctx.nbegin(x); it != ctx.nend(x); ++it)
+        if (depth[size_t(it->first)] >= 0) closing.push_back(place[size_t(it->second)]);
+    std::sort(closing.begin(), closing.end());
+    closing.erase(std::unique(closing.begin(), closing.end()), closing.end());
+    for (int32_t k : closing) {
+      const int32_t bond = bonds[size_t(k)];
       const int32_t s = g.bonds[size_t(bond)].atom1;
       const int32_t u = g.bonds[size_t(bond)].atom2;
-      if (!reached[size_t(s)] || !reached[size_t(u)]) continue;
       if (parent[size_t(u)] == s || parent[size_t(s)] == u) continue;
+      if (size_t(depth[size_t(s)] + depth[size_t(u)] + 1) > most) continue;
       ++stamp;
       for (int32_t x = s; x != -1; x = parent[size_t(x)]) mark[size_t(x)] = stamp;
       bool disjoint = true;
@@ -809,12 +825,26 @@ RingSet sssr_after_blocks(const MoleculeGraph& graph, Workspace& w, int64_t rank
                                std::to_string(connections.size()) +
                                " bonds in ring systems are beyond its budget");
     prepare();
-    // The cycles added without the check above are seen too.
-    for (const RingCandidate& c : ctx.candidates) first_with_bonds(ctx, c.bonds);
-    horton_candidates(ctx, connections);
-    sort_candidates(ctx.candidates);
-    result.clear();
-    select_independent(ctx.candidates, ctx.bit_of, ctx.words, int32_t(rank), result);
+    // Horton's candidates up to a size, from the largest found so far, doubled
+    // until they complete the rings: the smaller candidates come first in the
+    // sorted list, and in the same order as among all of them, so rings chosen
+    // among them are those all of them give.
+    const std::vector<RingCandidate> found = ctx.candidates;
+    size_t most = 3;
+    for (const RingCandidate& c : found) most = std::max(most, size_t(c.size));
+    for (;; most *= 2) {
+      ctx.candidates = found;
+      ctx.seen.clear();
+      ctx.seen_at.clear();
+      ctx.seen_by_hash.clear();
+      // The cycles added without the check above are seen too.
+      for (const RingCandidate& c : ctx.candidates) first_with_bonds(ctx, c.bonds);
+      horton_candidates(ctx, connections, most);
+      sort_candidates(ctx.candidates);
+      result.clear();
+      select_independent(ctx.candidates, ctx.bit_of, ctx.words, int32_t(rank), result);
+      if (int64_t(result.size()) == rank || most >= size_t(graph.live_atom_count)) break;
+    }
   }
   if (int64_t(result.size()) != rank)
     throw std::runtime_error("SSSR found " + std::to_string(result.size()) +

@@ -130,6 +130,34 @@ TEST(SssrTest, PlainRingsComeBySizeThenSignatureInAnyAtomOrder) {
   EXPECT_EQ(pyridine_third[0], pyridine_third[1]);
 }
 
+// Fused systems where the rings closed bond by bond miss some of the smallest
+// (each bond of C60 and of a graphene flake lies in two faces): Horton's
+// candidates complete them.
+TEST(SssrTest, CagesAndFlakesGetEverySmallestRing) {
+  struct Case {
+    const char* smiles;
+    std::vector<size_t> sizes;
+  };
+  const Case cases[] = {
+      {"c12c3c4c5c1c1c6c7c2c2c8c3c3c9c4c4c%10c5c5c1c1c6c6c%11c7c2c2c7c8c3c3c8c9c4c4c9c%10c5c5c1c1c6c6c%11c2c2c7"
+       "c3c3c8c4c4c9c5c1c1c6c2c3c41",
+       std::vector<size_t>(12, 5)},
+      {"c1cc2cc3ccc4cc5ccc6cc7ccc8cc9ccc%10cc%11ccc%12cc1c1c2c2c3c4c3c5c6c4c7c8c5c9c%10c6c%11c%12c1c1c2c3c4c5c61",
+       std::vector<size_t>(19, 6)},
+  };
+  for (const Case& c : cases) {
+    const MoleculeGraph g = parse_smiles(c.smiles);
+    const RingSet rings = find_sssr(g);
+    std::vector<size_t> sizes = ring_sizes(rings);
+    if (g.live_atom_count == 60) {
+      ASSERT_EQ(sizes.size(), 31u);
+      sizes.resize(12);
+    }
+    EXPECT_EQ(sizes, c.sizes) << c.smiles;
+    expect_valid_rings(g, rings);
+  }
+}
+
 TEST(SssrTest, NaphthaleneNeverTakesTheEnvelope) {
   const MoleculeGraph g = naphthalene_aromatic();
   for (const Ring& r : find_sssr(g)) {
