@@ -406,23 +406,28 @@ void shortest_path_prepared(const Context& ctx, int32_t start, int32_t end, int3
   for (int32_t v : queue) parent[size_t(v)] = -1;
 }
 
-// Horton's candidates of `most` bonds or fewer: for every root, each non-tree
-// bond of its breadth-first tree whose two tree paths meet only at the root
-// closes one candidate cycle. Roots come by (class, id) and, per root, bonds by
-// (classes of their ends, id); a cycle of `most` bonds has both ends of its
-// closing bond within most / 2 of the root, so the tree is grown that far and no
-// further (the parents there are those of the whole tree), and the candidates
-// come in the order the whole search gives those of their size.
-void horton_candidates(Context& ctx, const std::vector<int32_t>& connections, size_t most) {
+// Horton's candidates of more than `least` and at most `most` bonds: for every
+// root, each non-tree bond of its breadth-first tree whose two tree paths meet
+// only at the root closes one candidate cycle. Roots come by (class, id) and,
+// per root, bonds by (classes of their ends, id); a cycle of `most` bonds has
+// both ends of its closing bond within most / 2 of the root, so the tree is
+// grown that far and no further (the parents there are those of the whole
+// tree), and the candidates come in the order the whole search gives those of
+// their sizes.
+struct HortonOrder {
+  std::vector<int32_t> roots, bonds, place;  // place: a bond's position in bonds
+};
+
+HortonOrder horton_order(const Context& ctx, const std::vector<int32_t>& connections) {
   const MoleculeGraph& g = ctx.graph;
-  std::vector<int32_t> roots;
-  for (int32_t a : g.atom_slots()) roots.push_back(a);
-  std::stable_sort(roots.begin(), roots.end(), [&](int32_t x, int32_t y) {
+  HortonOrder o;
+  for (int32_t a : g.atom_slots()) o.roots.push_back(a);
+  std::stable_sort(o.roots.begin(), o.roots.end(), [&](int32_t x, int32_t y) {
     const int64_t cx = ctx.cls[size_t(x)], cy = ctx.cls[size_t(y)];
     return cx != cy ? cx < cy : x < y;
   });
-  std::vector<int32_t> bonds = connections;
-  std::stable_sort(bonds.begin(), bonds.end(), [&](int32_t x, int32_t y) {
+  o.bonds = connections;
+  std::stable_sort(o.bonds.begin(), o.bonds.end(), [&](int32_t x, int32_t y) {
     const BondRecord& bx = g.bonds[size_t(x)];
     const BondRecord& by = g.bonds[size_t(y)];
     const int64_t x1 = ctx.cls[size_t(bx.atom1)], x2 = ctx.cls[size_t(bx.atom2)];
@@ -433,9 +438,16 @@ void horton_candidates(Context& ctx, const std::vector<int32_t>& connections, si
     if (xh != yh) return xh < yh;
     return x < y;
   });
-  std::vector<int32_t> place(size_t(g.bond_slot_count), -1);
-  for (size_t i = 0; i < bonds.size(); ++i) place[size_t(bonds[i])] = int32_t(i);
+  o.place.assign(size_t(g.bond_slot_count), -1);
+  for (size_t i = 0; i < o.bonds.size(); ++i) o.place[size_t(o.bonds[i])] = int32_t(i);
+  return o;
+}
 
+void horton_candidates(Context& ctx, const HortonOrder& order, size_t least, size_t most) {
+  const MoleculeGraph& g = ctx.graph;
+  const std::vector<int32_t>& roots = order.roots;
+  const std::vector<int32_t>& bonds = order.bonds;
+  const std::vector<int32_t>& place = order.place;
   const size_t slots = size_t(g.atom_slot_count);
   const int32_t reach = int32_t(std::min<size_t>(most / 2, slots));
   std::vector<int32_t> parent(slots, -1), depth(slots, -1);
@@ -469,7 +481,8 @@ void horton_candidates(Context& ctx, const std::vector<int32_t>& connections, si
       const int32_t s = g.bonds[size_t(bond)].atom1;
       const int32_t u = g.bonds[size_t(bond)].atom2;
       if (parent[size_t(u)] == s || parent[size_t(s)] == u) continue;
-      if (size_t(depth[size_t(s)] + depth[size_t(u)] + 1) > most) continue;
+      const size_t length = size_t(depth[size_t(s)] + depth[size_t(u)] + 1);
+      if (length <= least || length > most) continue;
       ++stamp;
       for (int32_t x = s; x != -1; x = parent[size_t(x)]) mark[size_t(x)] = stamp;
       bool disjoint = true;
@@ -825,21 +838,18 @@ RingSet sssr_after_blocks(const MoleculeGraph& graph, Workspace& w, int64_t rank
                                std::to_string(connections.size()) +
                                " bonds in ring systems are beyond its budget");
     prepare();
+    // The cycles added without the check above are seen too.
+    for (const RingCandidate& c : ctx.candidates) first_with_bonds(ctx, c.bonds);
     // Horton's candidates up to a size, from the largest found so far, doubled
     // until they complete the rings: the smaller candidates come first in the
     // sorted list, and in the same order as among all of them, so rings chosen
-    // among them are those all of them give.
-    const std::vector<RingCandidate> found = ctx.candidates;
+    // among them are those all of them give. Each round adds the sizes the
+    // round before left out.
+    const HortonOrder order = horton_order(ctx, connections);
     size_t most = 3;
-    for (const RingCandidate& c : found) most = std::max(most, size_t(c.size));
-    for (;; most *= 2) {
-      ctx.candidates = found;
-      ctx.seen.clear();
-      ctx.seen_at.clear();
-      ctx.seen_by_hash.clear();
-      // The cycles added without the check above are seen too.
-      for (const RingCandidate& c : ctx.candidates) first_with_bonds(ctx, c.bonds);
-      horton_candidates(ctx, connections, most);
+    for (const RingCandidate& c : ctx.candidates) most = std::max(most, size_t(c.size));
+    for (size_t least = 0;; least = most, most *= 2) {
+      horton_candidates(ctx, order, least, most);
       sort_candidates(ctx.candidates);
       result.clear();
       select_independent(ctx.candidates, ctx.bit_of, ctx.words, int32_t(rank), result);

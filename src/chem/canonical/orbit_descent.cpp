@@ -7,19 +7,24 @@ namespace quorvane::canonical {
 namespace {
 
 // An automorphism of the coloured graph that keeps every class of the descent's
-// partition and takes one position to another, found as the identity wherever
-// it can be: only the positions it moves are looked at, so a ring flip costs the
-// ring. Each moved position's arcs go to unused arcs of its image with the same
-// code, far ends kept where they are when they may be, else sent to the first
-// far end of their class that is no image yet; an image left without one of its
-// own takes a moved position of its class that is no image yet. Every arc of a
-// moved position is checked, and arcs between positions that stay are kept, so
-// a map that completes is an automorphism; a wrong choice on the way gives false.
+// partition and takes one position to another. A position x may go to y when
+// from[x] == to[y]: both the node's classes (the identity kept wherever it can
+// be, so only the positions the map moves are looked at and a ring flip costs
+// the ring), or the classes of the two children, the node with `from`'s and
+// with `to`'s position singled out and refined (where the first way guesses
+// wrong: in a cage every atom could go anywhere). Each moved position's arcs go
+// to unused arcs of its image with the same code, far ends to the first they
+// may go to; an image left without one of its own takes a moved position that
+// is no image yet. Every arc of a moved position is checked, and arcs between
+// positions that stay are kept, so a map that completes is an automorphism; a
+// wrong choice on the way gives false.
+template <class Labels>
 class LocalAutomorphism {
  public:
-  bool find(const RefineGraph& g, const PartitionDescent& part, int32_t from, int32_t to) {
+  // Labels: from(x) and to(y), compared for x going to y.
+  bool find(const RefineGraph& g, const Labels& labels, int32_t from, int32_t to) {
     g_ = &g;
-    part_ = &part;
+    labels_ = &labels;
     const size_t n = size_t(g.size());
     if (image_.size() < n) {
       image_.assign(n, -1);
@@ -29,14 +34,13 @@ class LocalAutomorphism {
     touched_.clear();
     queue_.clear();
     open_.clear();
+    if (labels.from(from) != labels.to(to)) return false;
     assign(from, to);
     // A position once mapped stays mapped, so the scan for images without an
     // image of their own goes on from where it stopped.
     for (size_t head = 0, scan = 0;;) {
       while (head < queue_.size())
         if (!match_arcs(queue_[head++])) return false;
-      // An image that is not mapped anywhere yet takes a moved position of its
-      // class that is no image yet.
       while (scan < touched_.size() &&
              !(source_[size_t(touched_[scan])] >= 0 && image_[size_t(touched_[scan])] < 0))
         ++scan;
@@ -44,8 +48,7 @@ class LocalAutomorphism {
       const int32_t pending = touched_[scan];
       int32_t target = -1;
       for (int32_t p : open_)
-        if (source_[size_t(p)] < 0 && p != pending &&
-            part.class_start(p) == part.class_start(pending)) {
+        if (source_[size_t(p)] < 0 && p != pending && labels.to(p) == labels.from(pending)) {
           target = p;
           break;
         }
@@ -92,11 +95,11 @@ class LocalAutomorphism {
               arcs[yb + k].code == a.code)
             j = k;
       } else {
-        const int32_t cls = part_->class_start(u);
+        const int label = labels_->from(u);
         for (int32_t k = 0; k < d; ++k) {
           const RefineArc& b = arcs[yb + k];
           if (used >> k & 1 || b.code != a.code || source_[size_t(b.far)] >= 0 ||
-              part_->class_start(b.far) != cls)
+              labels_->to(b.far) != label)
             continue;
           if (j < 0 || b.far == u) j = k;
           if (b.far == u) break;
@@ -110,8 +113,15 @@ class LocalAutomorphism {
   }
 
   const RefineGraph* g_ = nullptr;
-  const PartitionDescent* part_ = nullptr;
+  const Labels* labels_ = nullptr;
   std::vector<int32_t> image_, source_, touched_, queue_, open_;
+};
+
+// The node's classes on both sides.
+struct NodeLabels {
+  const PartitionDescent& part;
+  int from(int32_t x) const { return part.class_start(x); }
+  int to(int32_t y) const { return part.class_start(y); }
 };
 
 // The orbits the maps found at one node join, over positions; emptied per node
@@ -144,14 +154,60 @@ class Orbits {
   std::vector<int32_t> up_, joined_;
 };
 
+// Whether the first leaves below the node with `from` and with `to` singled out
+// (each found as the descent finds its own) match the coloured graph onto
+// itself; their map joins its orbits. Where the maps grown from one pair guess
+// wrong (in a cage every atom could go anywhere), the leaves decide every
+// choice, and for classes that are orbits they are images of each other.
+bool leaves_map_onto(const RankContext& c, const PartitionDescent& part, int32_t from, int32_t to,
+                     Orbits& orbits) {
+  thread_local PartitionDescent side;
+  thread_local std::vector<int> leaf_from, leaf_to, at;
+  auto leaf_below = [&](int32_t position, std::vector<int>& out) {
+    out.resize(size_t(c.n));
+    for (int x = 0; x < c.n; ++x) out[size_t(x)] = part.class_start(x);
+    side.start(c.refine, RefineKey::CodeThenClass, out);
+    side.individualize(position);
+    for (int32_t cell; (cell = side.lowest_tied_class()) >= 0;) {
+      const std::span<const int32_t> members = side.members(cell);
+      side.individualize(*std::min_element(members.begin(), members.end()));
+    }
+    for (int x = 0; x < c.n; ++x) out[size_t(x)] = side.class_start(x);
+  };
+  leaf_below(from, leaf_from);
+  leaf_below(to, leaf_to);
+  at.resize(size_t(c.n));
+  for (int y = 0; y < c.n; ++y) at[size_t(leaf_to[size_t(y)])] = y;
+  const RefineGraph& g = c.refine;
+  for (int x = 0; x < c.n; ++x) {
+    const int y = at[size_t(leaf_from[size_t(x)])];
+    const int32_t xb = g.offsets[size_t(x)], xe = g.offsets[size_t(x) + 1];
+    const int32_t yb = g.offsets[size_t(y)], ye = g.offsets[size_t(y) + 1];
+    if (xe - xb != ye - yb || xe - xb > 64) return false;
+    uint64_t used = 0;
+    for (int32_t i = xb; i < xe; ++i) {
+      const int32_t image = at[size_t(leaf_from[size_t(g.arcs[size_t(i)].far)])];
+      int32_t j = yb;
+      while (j < ye && (used >> (j - yb) & 1 || g.arcs[size_t(j)].far != image ||
+                        g.arcs[size_t(j)].code != g.arcs[size_t(i)].code))
+        ++j;
+      if (j == ye) return false;
+      used |= uint64_t(1) << (j - yb);
+    }
+  }
+  for (int x = 0; x < c.n; ++x) orbits.join(x, at[size_t(leaf_from[size_t(x)])]);
+  return true;
+}
+
 }  // namespace
 
 bool descend_through_orbits(const RankContext& c, const std::vector<int>& start, bool check_orbits,
                             std::vector<int>& leaf) {
   thread_local PartitionDescent part;
-  thread_local LocalAutomorphism map;
+  thread_local LocalAutomorphism<NodeLabels> local;
   thread_local Orbits orbits;
   if (!part.start(c.refine, RefineKey::CodeThenClass, start)) return false;
+  const NodeLabels node{part};
   for (int32_t cell; (cell = part.lowest_tied_class()) >= 0;) {
     const std::span<const int32_t> members = part.members(cell);
     const int32_t p = *std::min_element(members.begin(), members.end());
@@ -160,8 +216,11 @@ bool descend_through_orbits(const RankContext& c, const std::vector<int>& start,
       orbits.clear(size_t(c.n));
       for (int32_t q : members) {
         if (orbits.root(q) == orbits.root(p)) continue;
-        if (!map.find(c.refine, part, p, q)) return false;
-        map.each_move([&](int32_t x, int32_t y) { orbits.join(x, y); });
+        if (local.find(c.refine, node, p, q)) {
+          local.each_move([&](int32_t x, int32_t y) { orbits.join(x, y); });
+        } else if (!leaves_map_onto(c, part, p, q, orbits)) {
+          return false;
+        }
       }
     }
     part.individualize(p);
