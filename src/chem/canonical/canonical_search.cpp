@@ -62,6 +62,17 @@ std::vector<int> CanonicalSearch::run(std::vector<int> start, bool want_form) {
     } else if (tree) {
       return keep_current_order(descend(std::move(start), want_form), current);
     }
+  } else if (!want_form && no_stereo_ && c_.n >= 2) {
+    // Leaves that differ only by the original's part (a drawn Kekule form): the
+    // least of few images, where twins, which the search would pass over, are absent.
+    prepare_twins();
+    if (std::all_of(twin_key_.begin(), twin_key_.end(), [](int64_t k) { return k < 0; })) {
+      std::vector<int> leaf;
+      if (least_image_leaf(start, leaf)) {
+        best_ranks_ = leaf;
+        return keep_current_order(std::move(leaf), current);
+      }
+    }
   }
   prepare_twins();
   // The lists of prepare_certificate hold every difference when every bond has

@@ -100,6 +100,12 @@ class CanonicalSearch {
   // The search's first leaf: the lowest position of the lowest tied cell singled
   // out until no ties are left, each child's signature hash the path.
   std::vector<int> descend(std::vector<int> ranks, bool want_form);
+  // Where the coloured graph's classes are orbits all the way down (so every
+  // leaf is the image of the first under one automorphism) and those are few,
+  // the leaf of each, with stored stereo absent: the one whose original part
+  // comes lowest, of equals the one whose singled-out positions come first (as
+  // the search meets leaves), into `leaf`. False otherwise.
+  bool least_image_leaf(const std::vector<int>& start, std::vector<int>& leaf);
   // Whether the original graph differs anywhere the certificate's last part
   // looks (bonds -8, atoms -9): without that, equal structures are equal leaves.
   bool has_original_differences() const;
@@ -398,6 +404,9 @@ class CanonicalSearch {
   const MoleculeGraph* original_ = nullptr;
   const std::vector<int>& given_classes_;
   static constexpr size_t kLeafPool = 16;
+  // Most automorphisms least_image_leaf goes through, and most of them times atoms.
+  static constexpr size_t kImageLeaves = 2048;
+  static constexpr size_t kImageValues = 500000;
   ScratchLease lease_;
   Scratch& s_ = *lease_;
   std::vector<int64_t>& inv_flat_ = s_.inv_flat;

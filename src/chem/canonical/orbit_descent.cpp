@@ -160,7 +160,7 @@ class Orbits {
 // wrong (in a cage every atom could go anywhere), the leaves decide every
 // choice, and for classes that are orbits they are images of each other.
 bool leaves_map_onto(const RankContext& c, const PartitionDescent& part, int32_t from, int32_t to,
-                     Orbits& orbits) {
+                     std::vector<int32_t>& map) {
   thread_local PartitionDescent side;
   thread_local std::vector<int> leaf_from, leaf_to, at;
   auto leaf_below = [&](int32_t position, std::vector<int>& out) {
@@ -195,33 +195,82 @@ bool leaves_map_onto(const RankContext& c, const PartitionDescent& part, int32_t
       used |= uint64_t(1) << (j - yb);
     }
   }
-  for (int x = 0; x < c.n; ++x) orbits.join(x, at[size_t(leaf_from[size_t(x)])]);
+  map.resize(size_t(c.n));
+  for (int x = 0; x < c.n; ++x) map[size_t(x)] = at[size_t(leaf_from[size_t(x)])];
   return true;
+}
+
+// chain's maps for the class `members` that p was singled out of: the maps
+// found there (in `found`, n values each) taken from p along the orbit, each
+// member's the product of those on its way; false when they are more than the
+// chain may keep.
+bool note_level(StabilizerChain& chain, int32_t p, std::span<const int32_t> members,
+                const std::vector<int32_t>& found, size_t n) {
+  chain.size *= members.size();
+  if (chain.size > chain.limit) return false;
+  chain.base.push_back(p);
+  chain.members.emplace_back(members.begin(), members.end());
+  std::vector<std::vector<int32_t>>& maps = chain.maps.emplace_back(members.size());
+  std::vector<int32_t>& to_p =
+      maps[size_t(std::find(members.begin(), members.end(), p) - members.begin())];
+  to_p.resize(n);
+  for (size_t x = 0; x < n; ++x) to_p[x] = int32_t(x);
+  std::vector<const std::vector<int32_t>*> queue{&to_p};
+  for (size_t head = 0; head < queue.size(); ++head)
+    for (size_t k = 0; k * n < found.size(); ++k) {
+      const int32_t* s = found.data() + k * n;
+      const std::vector<int32_t>& u = *queue[head];
+      const int32_t y = s[u[size_t(p)]];
+      std::vector<int32_t>& to_y =
+          maps[size_t(std::find(members.begin(), members.end(), y) - members.begin())];
+      if (!to_y.empty()) continue;
+      to_y.resize(n);
+      for (size_t x = 0; x < n; ++x) to_y[x] = s[u[x]];
+      queue.push_back(&to_y);
+    }
+  return queue.size() == members.size();
 }
 
 }  // namespace
 
 bool descend_through_orbits(const RankContext& c, const std::vector<int>& start, bool check_orbits,
-                            std::vector<int>& leaf) {
+                            std::vector<int>& leaf, StabilizerChain* chain) {
   thread_local PartitionDescent part;
   thread_local LocalAutomorphism<NodeLabels> local;
   thread_local Orbits orbits;
+  thread_local std::vector<int32_t> map, found;
+  if (chain) {
+    const size_t limit = chain->limit;
+    *chain = StabilizerChain();
+    chain->limit = limit;
+  }
   if (!part.start(c.refine, RefineKey::CodeThenClass, start)) return false;
   const NodeLabels node{part};
+  const size_t n = size_t(c.n);
   for (int32_t cell; (cell = part.lowest_tied_class()) >= 0;) {
     const std::span<const int32_t> members = part.members(cell);
     const int32_t p = *std::min_element(members.begin(), members.end());
     if (check_orbits) {
       // A member already joined to p by the maps found here needs none of its own.
-      orbits.clear(size_t(c.n));
+      orbits.clear(n);
+      found.clear();
       for (int32_t q : members) {
         if (orbits.root(q) == orbits.root(p)) continue;
         if (local.find(c.refine, node, p, q)) {
           local.each_move([&](int32_t x, int32_t y) { orbits.join(x, y); });
-        } else if (!leaves_map_onto(c, part, p, q, orbits)) {
+          if (chain) {
+            map.resize(n);
+            for (size_t x = 0; x < n; ++x) map[x] = int32_t(x);
+            local.each_move([&](int32_t x, int32_t y) { map[size_t(x)] = y; });
+          }
+        } else if (leaves_map_onto(c, part, p, q, map)) {
+          for (size_t x = 0; x < n; ++x) orbits.join(int32_t(x), map[x]);
+        } else {
           return false;
         }
+        if (chain) found.insert(found.end(), map.begin(), map.end());
       }
+      if (chain && !note_level(*chain, p, members, found, n)) return false;
     }
     part.individualize(p);
   }

@@ -5,6 +5,7 @@
 #include <numeric>
 
 #include "chem/canonical/canonical_search.h"
+#include "chem/canonical/orbit_descent.h"
 
 namespace quorvane::canonical {
 
@@ -219,6 +220,49 @@ bool CanonicalSearch::image_node_cannot_win(const std::vector<int>& ranks,
   // Leaves below whose original part equals the best one's may equal it.
   if (d == Bound::Equal) rival_ = true;
   return d == Bound::Above || d == Bound::Equal;
+}
+
+bool CanonicalSearch::least_image_leaf(const std::vector<int>& start, std::vector<int>& leaf) {
+  StabilizerChain chain;
+  // Within the search's budget by far: it would meet every one of them.
+  chain.limit = std::min(kImageLeaves, kImageValues / size_t(c_.n));
+  std::vector<int> first;
+  if (!descend_through_orbits(c_, start, true, first, &chain)) return false;
+  const size_t n = size_t(c_.n), levels = chain.base.size();
+  // Every automorphism as a product of one map per level, depth first; the
+  // positions its leaf singles out are the images of the base under it.
+  std::vector<std::vector<int32_t>> product(levels + 1, std::vector<int32_t>(n));
+  for (size_t x = 0; x < n; ++x) product[0][x] = int32_t(x);
+  std::vector<int32_t> seq(levels), best_seq;
+  std::vector<int> ranks(n);
+  std::vector<int64_t> cert, best_cert;
+  bool have = false;
+  std::vector<size_t> at(levels + 1, 0);
+  for (size_t level = 0;;) {
+    if (level == levels) {
+      const std::vector<int32_t>& g = product[levels];
+      for (size_t x = 0; x < n; ++x) ranks[size_t(g[x])] = first[x];
+      cert.clear();
+      append_original(ranks, cert);
+      if (!have || cert < best_cert || (cert == best_cert && seq < best_seq)) {
+        best_cert = cert;
+        best_seq = seq;
+        leaf = ranks;
+        have = true;
+      }
+    } else if (at[level] < chain.members[level].size()) {
+      const std::vector<int32_t>& g = product[level];
+      const std::vector<int32_t>& u = chain.maps[level][at[level]];
+      seq[level] = g[size_t(chain.members[level][at[level]])];
+      for (size_t x = 0; x < n; ++x) product[level + 1][x] = g[size_t(u[x])];
+      ++at[level];
+      at[++level] = 0;
+      continue;
+    }
+    if (level == 0) break;
+    --level;
+  }
+  return have;
 }
 
 }  // namespace quorvane::canonical
