@@ -840,15 +840,16 @@ RingSet sssr_after_blocks(const MoleculeGraph& graph, Workspace& w, int64_t rank
     prepare();
     // The cycles added without the check above are seen too.
     for (const RingCandidate& c : ctx.candidates) first_with_bonds(ctx, c.bonds);
-    // Horton's candidates up to a size, from the largest found so far, doubled
-    // until they complete the rings: the smaller candidates come first in the
-    // sorted list, and in the same order as among all of them, so rings chosen
-    // among them are those all of them give. Each round adds the sizes the
-    // round before left out.
+    // Horton's candidates up to a size, from the largest found so far, grown by
+    // a quarter until they complete the rings: the smaller candidates come
+    // first in the sorted list, and in the same order as among all of them, so
+    // rings chosen among them are those all of them give. Each round adds the
+    // sizes the round before left out (a cage that lacks one ring of six need
+    // not go through every cycle of ten).
     const HortonOrder order = horton_order(ctx, connections);
     size_t most = 3;
     for (const RingCandidate& c : ctx.candidates) most = std::max(most, size_t(c.size));
-    for (size_t least = 0;; least = most, most *= 2) {
+    for (size_t least = 0;; least = most, most += std::max<size_t>(1, most / 4)) {
       horton_candidates(ctx, order, least, most);
       sort_candidates(ctx.candidates);
       result.clear();
