@@ -9,7 +9,11 @@
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 
+#include <cmath>
 #include <cstdlib>
+#include <map>
+#include <set>
+#include <utility>
 #include <fstream>
 #include <stdexcept>
 #include <string>
@@ -99,6 +103,68 @@ void BM_ReadWrite(benchmark::State& state, int set) {
   state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(in.size()));
 }
 
+// Symmetric cages and flakes, read and written canonically one at a time: every
+// atom of C60 (aromatic, with one drawn Kekule form, saturated) could go to every
+// other, the flakes of fused benzene rings (coronene and the next five, up to 294
+// atoms) have their sixfold symmetry and up to 127 rings, dodecahedrane and
+// cubane are Platonic hydrocarbons, and a C22 cage of pentagons and one square
+// has symmetries its refinement cannot see. bench/rdkit_smiles_bench.py times
+// RDKit on the same set ("symmetric").
+std::string graphene_flake(int radius) {
+  // Hexagons within `radius` steps of the central one; their corners are the
+  // atoms, found again by position.
+  MoleculeGraph g;
+  std::map<std::pair<long, long>, int32_t> atom_at;
+  std::set<std::pair<int32_t, int32_t>> bonds;
+  for (int q = -radius; q <= radius; ++q)
+    for (int r = -radius; r <= radius; ++r) {
+      if (std::abs(q + r) > radius) continue;
+      const double cx = std::sqrt(3.0) * (q + r / 2.0), cy = 1.5 * r;
+      int32_t corner[6];
+      for (int k = 0; k < 6; ++k) {
+        const double a = M_PI / 6 + k * M_PI / 3;
+        const std::pair<long, long> key{std::lround((cx + std::cos(a)) * 1000),
+                                        std::lround((cy + std::sin(a)) * 1000)};
+        auto it = atom_at.find(key);
+        if (it == atom_at.end()) it = atom_at.emplace(key, g.add_atom(6, 0, 0, 0, -1, 0, true)).first;
+        corner[k] = it->second;
+      }
+      for (int k = 0; k < 6; ++k) bonds.insert(std::minmax(corner[k], corner[(k + 1) % 6]));
+    }
+  for (const auto& [a, b] : bonds) g.add_bond(a, b, 1, BT_AROMATIC, BS_NONE, true);
+  return write_smiles(g);
+}
+
+const std::vector<std::pair<std::string, std::string>>& symmetric_shapes() {
+  static const std::vector<std::pair<std::string, std::string>> shapes = [] {
+    std::vector<std::pair<std::string, std::string>> v = {
+        {"C60 aromatic",
+         "c12c3c4c5c1c1c6c7c2c2c8c3c3c9c4c4c%10c5c5c1c1c6c6c%11c7c2c2c7c8c3c3c8c9c4c4c9c%1"
+         "0c5c5c1c1c6c6c%11c2c2c7c3c3c8c4c4c9c5c1c1c6c2c3c41"},
+        {"C60 Kekule",
+         "C12=C3C4=C5C6=C1C1=C7C8=C2C2=C3C3=C9C%10=C2C2=C8C8=C7C7=C%11C1=C6C1=C6C%11=C%11C"
+         "7=C7C8=C8C2=C%10C2=C%10C8=C7C7=C%11C8=C%11C%12=C%13C%14=C(C4=C3C3=C%14C%12=C(C2="
+         "C93)C%10=C%117)C5=C1C%13=C68"},
+        {"dodecahedrane", "C12C3C4C5C1C1C6C2C2C3C3C4C4C5C1C1C6C2C3C41"},
+        {"cubane", "C12C3C4C1C5C2C3C45"},
+        {"C22 cage",
+         "C12C3C4C5C1C6C7C8C2C9C3C%10C4C%11C5C6C%12C7C8C9C%10C%11%12"},
+    };
+    std::string saturated = v[0].second;
+    for (char& ch : saturated) ch = ch == 'c' ? 'C' : ch;
+    v.insert(v.begin() + 2, {"C60H60", saturated});
+    for (int r = 1; r <= 6; ++r) v.push_back({"flake R" + std::to_string(r), graphene_flake(r)});
+    return v;
+  }();
+  return shapes;
+}
+
+void BM_SymmetricReadWrite(benchmark::State& state) {
+  const auto& [name, text] = symmetric_shapes()[size_t(state.range(0))];
+  for (auto _ : state) benchmark::DoNotOptimize(write_smiles(parse_smiles(text)));
+  state.SetLabel(name + ", " + std::to_string(parse_smiles(text).live_atom_count) + " atoms");
+}
+
 // Large structures of many independent symmetries, about 1,000, 3,000 and 10,000
 // atoms each: poly(p-phenylene) (every ring flips on its own), a peptide
 // repeating eight residues (the phenyl rings flip, the methyl pairs swap), and a
@@ -179,6 +245,7 @@ BENCHMARK_CAPTURE(BM_CanonicalWrite, nci, 1)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_RoundTrip, nci, 1)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_ReadWrite, nci, 1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_NciMemoryPerStructure)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SymmetricReadWrite)->DenseRange(0, 11)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_LargeRead)
     ->Apply([](benchmark::internal::Benchmark* b) { large_sizes(b, false); })
     ->Unit(benchmark::kMillisecond);
