@@ -223,6 +223,10 @@ struct Workspace {
   std::vector<int32_t> parent, queue, stack, key, bonds, root;
   std::vector<int64_t> ring_classes;
   Ring path;
+  // Horton's trees: depth and stamps per slot, the bonds within a tree, the
+  // path back to the root of a cycle's second end.
+  std::vector<int32_t> depth, mark, closing;
+  Ring tail;
   // Neighbours (other end, bond) of every atom through connection bonds, ordered
   // by the other end's class, then its id; adjacency order among equals. Rows
   // as in adj.
@@ -450,9 +454,18 @@ void horton_candidates(Context& ctx, const HortonOrder& order, size_t least, siz
   const std::vector<int32_t>& place = order.place;
   const size_t slots = size_t(g.atom_slot_count);
   const int32_t reach = int32_t(std::min<size_t>(most / 2, slots));
-  std::vector<int32_t> parent(slots, -1), depth(slots, -1);
-  std::vector<int32_t> mark(slots, -1);  // stamp: atom lies on S's tree path
-  std::vector<int32_t> queue, closing;
+  Workspace& w = ctx.w;
+  std::vector<int32_t>& parent = w.parent;
+  std::vector<int32_t>& depth = w.depth;
+  std::vector<int32_t>& mark = w.mark;  // stamp: atom lies on S's tree path
+  std::vector<int32_t>& queue = w.queue;
+  std::vector<int32_t>& closing = w.closing;
+  parent.assign(slots, -1);
+  depth.assign(slots, -1);
+  mark.assign(slots, -1);
+  queue.clear();
+  Ring& ring = w.path;
+  Ring& tail = w.tail;
   int32_t stamp = 0;
   for (int32_t r : roots) {
     for (int32_t x : queue) parent[size_t(x)] = depth[size_t(x)] = -1;
@@ -480,9 +493,9 @@ void horton_candidates(Context& ctx, const HortonOrder& order, size_t least, siz
       const int32_t bond = bonds[size_t(k)];
       const int32_t s = g.bonds[size_t(bond)].atom1;
       const int32_t u = g.bonds[size_t(bond)].atom2;
-      if (parent[size_t(u)] == s || parent[size_t(s)] == u) continue;
       const size_t length = size_t(depth[size_t(s)] + depth[size_t(u)] + 1);
       if (length <= least || length > most) continue;
+      if (parent[size_t(u)] == s || parent[size_t(s)] == u) continue;
       ++stamp;
       for (int32_t x = s; x != -1; x = parent[size_t(x)]) mark[size_t(x)] = stamp;
       bool disjoint = true;
@@ -492,9 +505,9 @@ void horton_candidates(Context& ctx, const HortonOrder& order, size_t least, siz
           break;
         }
       if (!disjoint) continue;
-      Ring ring;
+      ring.clear();
       for (int32_t x = s; x != -1; x = parent[size_t(x)]) ring.push_back(x);
-      Ring tail;
+      tail.clear();
       for (int32_t x = u; x != -1 && x != r; x = parent[size_t(x)]) tail.push_back(x);
       ring.insert(ring.end(), tail.rbegin(), tail.rend());
       add_candidate(ctx, ring);
