@@ -339,20 +339,23 @@ bool CanonicalSearch::original_part_uniform(const std::vector<int>& start) {
   return true;
 }
 
-std::vector<int> CanonicalSearch::descend(std::vector<int> ranks, bool want_form) {
+void CanonicalSearch::single_out_lowest(std::vector<int>& ranks) {
   const int n = c_.n;
+  cell_size_.assign(size_t(n), 0);
+  for (int r : ranks) ++cell_size_[size_t(r)];
+  int cell = -1;
+  for (int r = 0; r < n && cell < 0; ++r)
+    if (cell_size_[size_t(r)] >= 2) cell = r;
+  int p = 0;
+  while (ranks[size_t(p)] != cell) ++p;
+  for (int q = 0; q < n; ++q) ranks[size_t(q)] += (ranks[size_t(q)] > cell ? 1 : 0) + (q == p ? 1 : 0);
+  refine_individualized(c_.refine, RefineKey::CodeThenClass, ranks, p);
+}
+
+std::vector<int> CanonicalSearch::descend(std::vector<int> ranks, bool want_form) {
   std::vector<uint64_t> path;
   while (!all_distinct_ranks(ranks)) {
-    cell_size_.assign(size_t(n), 0);
-    for (int r : ranks) ++cell_size_[size_t(r)];
-    int cell = -1;
-    for (int r = 0; r < n && cell < 0; ++r)
-      if (cell_size_[size_t(r)] >= 2) cell = r;
-    int p = 0;
-    while (ranks[size_t(p)] != cell) ++p;
-    for (int q = 0; q < n; ++q)
-      ranks[size_t(q)] += (ranks[size_t(q)] > cell ? 1 : 0) + (q == p ? 1 : 0);
-    refine_individualized(c_.refine, RefineKey::CodeThenClass, ranks, p);
+    single_out_lowest(ranks);
     // Each child's signature hash, hashed only when a comparison of forms needs it.
     if (want_form) path.push_back(lazy_invariant(ranks.data()));
   }

@@ -25,6 +25,7 @@
 #include "chem/canonical/search_records.h"
 #include "chem/canonical/value_sequences.h"
 #include "core/graph.h"
+#include "core/union_find.h"
 
 namespace quorvane::canonical {
 
@@ -100,6 +101,8 @@ class CanonicalSearch {
   // The search's first leaf: the lowest position of the lowest tied cell singled
   // out until no ties are left, each child's signature hash the path.
   std::vector<int> descend(std::vector<int> ranks, bool want_form);
+  // One step of it on `ranks` (which have ties).
+  void single_out_lowest(std::vector<int>& ranks);
   // Where the coloured graph's classes are orbits all the way down (so every
   // leaf is the image of the first under one automorphism) and those are few,
   // the leaf of each, with stored stereo absent: the one whose original part
@@ -218,13 +221,7 @@ class CanonicalSearch {
   // come below the best one's.
   bool image_node_cannot_win(const std::vector<int>& ranks, const std::vector<int>& seq, int t);
   // The union-find of push_frame's orbits.
-  int orbit_root(int p) {
-    while (orbit_up_[size_t(p)] != p) {
-      orbit_up_[size_t(p)] = orbit_up_[size_t(orbit_up_[size_t(p)])];
-      p = orbit_up_[size_t(p)];
-    }
-    return p;
-  }
+  int orbit_root(int p) { return union_find_root(orbit_up_, p); }
   void orbit_join(int p, int q) {
     p = orbit_root(p);
     q = orbit_root(q);

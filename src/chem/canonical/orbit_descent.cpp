@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "core/union_find.h"
+
 namespace quorvane::canonical {
 
 namespace {
@@ -125,23 +127,15 @@ struct NodeLabels {
 };
 
 // The orbits the maps found at one node join, over positions; emptied per node
-// by undoing what it joined.
+// by undoing what it joined (path halving moves only positions joined).
 class Orbits {
  public:
   void clear(size_t n) {
-    if (up_.size() < n) up_.assign(n, -1);
-    for (int32_t p : joined_) up_[size_t(p)] = -1;
+    for (int32_t p : joined_) up_[size_t(p)] = p;
     joined_.clear();
+    for (size_t p = up_.size(); p < n; ++p) up_.push_back(int32_t(p));
   }
-  int32_t root(int32_t p) {
-    // Path halving touches only positions joined here, which clear() resets.
-    while (up_[size_t(p)] >= 0) {
-      const int32_t up = up_[size_t(p)];
-      if (up_[size_t(up)] >= 0) up_[size_t(p)] = up_[size_t(up)];
-      p = up;
-    }
-    return p;
-  }
+  int32_t root(int32_t p) { return union_find_root(up_, p); }
   void join(int32_t p, int32_t q) {
     p = root(p);
     q = root(q);
@@ -156,7 +150,7 @@ class Orbits {
 
 // Whether the first leaves below the node with `from` and with `to` singled out
 // (each found as the descent finds its own) match the coloured graph onto
-// itself; their map joins its orbits. Where the maps grown from one pair guess
+// itself; `map` receives their map (position -> image). Where the maps grown from one pair guess
 // wrong (in a cage every atom could go anywhere), the leaves decide every
 // choice, and for classes that are orbits they are images of each other.
 bool leaves_map_onto(const RankContext& c, const PartitionDescent& part, int32_t from, int32_t to,

@@ -28,18 +28,7 @@ CanonicalSearch::Image CanonicalSearch::find_image(const std::vector<int>& start
     for (int q = 0; q < n; ++q) descent_[size_t(sigma[q])] = first.ranks[size_t(q)];
   } else {
     descent_ = start;
-    while (!all_distinct_ranks(descent_)) {
-      cell_size_.assign(size_t(n), 0);
-      for (int r : descent_) ++cell_size_[size_t(r)];
-      int cell = -1;
-      for (int r = 0; r < n && cell < 0; ++r)
-        if (cell_size_[size_t(r)] >= 2) cell = r;
-      int p = 0;
-      while (descent_[size_t(p)] != cell) ++p;
-      for (int q = 0; q < n; ++q)
-        descent_[size_t(q)] += (descent_[size_t(q)] > cell ? 1 : 0) + (q == p ? 1 : 0);
-      refine_individualized(c_.refine, RefineKey::CodeThenClass, descent_, p);
-    }
+    while (!all_distinct_ranks(descent_)) single_out_lowest(descent_);
   }
   // Without stored stereo the structure part is the signature, which the two
   // leaves share exactly when matching their atoms rank by rank keeps the
