@@ -402,7 +402,7 @@ class CanonicalSearch {
   const std::vector<int>& given_classes_;
   static constexpr size_t kLeafPool = 16;
   // Most automorphisms least_image_leaf goes through, and most of them times atoms.
-  static constexpr size_t kImageLeaves = 2048;
+  static constexpr size_t kImageLeaves = 256;
   static constexpr size_t kImageValues = 500000;
   ScratchLease lease_;
   Scratch& s_ = *lease_;

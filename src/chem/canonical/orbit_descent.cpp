@@ -196,12 +196,11 @@ bool leaves_map_onto(const RankContext& c, const PartitionDescent& part, int32_t
 
 // chain's maps for the class `members` that p was singled out of: the maps
 // found there (in `found`, n values each) taken from p along the orbit, each
-// member's the product of those on its way; false when they are more than the
-// chain may keep.
+// member's the product of those on its way; false when they do not reach every
+// member.
 bool note_level(StabilizerChain& chain, int32_t p, std::span<const int32_t> members,
                 const std::vector<int32_t>& found, size_t n) {
   chain.size *= members.size();
-  if (chain.size > chain.limit) return false;
   chain.base.push_back(p);
   chain.members.emplace_back(members.begin(), members.end());
   std::vector<std::vector<int32_t>>& maps = chain.maps.emplace_back(members.size());
@@ -237,6 +236,16 @@ bool descend_through_orbits(const RankContext& c, const std::vector<int>& start,
     const size_t limit = chain->limit;
     *chain = StabilizerChain();
     chain->limit = limit;
+    // The classes along the way bound the automorphisms (they are their number
+    // when the classes are orbits): the descent alone tells, before any is sought.
+    if (!part.start(c.refine, RefineKey::CodeThenClass, start)) return false;
+    size_t bound = 1;
+    for (int32_t cell; (cell = part.lowest_tied_class()) >= 0;) {
+      const std::span<const int32_t> members = part.members(cell);
+      bound *= members.size();
+      if (bound > limit) return false;
+      part.individualize(*std::min_element(members.begin(), members.end()));
+    }
   }
   if (!part.start(c.refine, RefineKey::CodeThenClass, start)) return false;
   const NodeLabels node{part};
