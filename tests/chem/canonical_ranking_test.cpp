@@ -100,7 +100,7 @@ TEST(CanonicalRankingTest, FoldedHydrogensGetNoRankAndMarksChangeSides) {
 }
 
 TEST(CanonicalRankingTest, LongStructuresNeedNoDeepRecursion) {
-  // Thirty para-linked rings: every ring flips on its own, so the search goes
+  // Thirty para-linked rings: every ring flips on its own, so the descent goes
   // thirty levels deep.
   std::string s = "c1ccc(cc1)";
   for (int i = 0; i < 28; ++i) s += "-c1ccc(cc1)";

@@ -9,24 +9,19 @@ namespace quorvane::canonical {
 namespace {
 
 // An automorphism of the coloured graph that keeps every class of the descent's
-// partition and takes one position to another. A position x may go to y when
-// from[x] == to[y]: both the node's classes (the identity kept wherever it can
-// be, so only the positions the map moves are looked at and a ring flip costs
-// the ring), or the classes of the two children, the node with `from`'s and
-// with `to`'s position singled out and refined (where the first way guesses
-// wrong: in a cage every atom could go anywhere). Each moved position's arcs go
-// to unused arcs of its image with the same code, far ends to the first they
-// may go to; an image left without one of its own takes a moved position that
-// is no image yet. Every arc of a moved position is checked, and arcs between
-// positions that stay are kept, so a map that completes is an automorphism; a
-// wrong choice on the way gives false.
-template <class Labels>
+// partition and takes one position to another, found as the identity wherever
+// it can be: only the positions it moves are looked at, so a ring flip costs the
+// ring. Each moved position's arcs go to unused arcs of its image with the same
+// code, far ends kept where they are when they may be, else sent to the first
+// far end of their class that is no image yet; an image left without one of its
+// own takes a moved position of its class that is no image yet. Every arc of a moved
+// position is checked, and arcs between positions that stay are kept, so a map
+// that completes is an automorphism; a wrong choice on the way gives false.
 class LocalAutomorphism {
  public:
-  // Labels: from(x) and to(y), compared for x going to y.
-  bool find(const RefineGraph& g, const Labels& labels, int32_t from, int32_t to) {
+  bool find(const RefineGraph& g, const PartitionDescent& part, int32_t from, int32_t to) {
     g_ = &g;
-    labels_ = &labels;
+    part_ = &part;
     const size_t n = size_t(g.size());
     if (image_.size() < n) {
       image_.assign(n, -1);
@@ -36,7 +31,7 @@ class LocalAutomorphism {
     touched_.clear();
     queue_.clear();
     open_.clear();
-    if (labels.from(from) != labels.to(to)) return false;
+    if (part.class_start(from) != part.class_start(to)) return false;
     assign(from, to);
     // A position once mapped stays mapped, so the scan for images without an
     // image of their own goes on from where it stopped.
@@ -50,7 +45,8 @@ class LocalAutomorphism {
       const int32_t pending = touched_[scan];
       int32_t target = -1;
       for (int32_t p : open_)
-        if (source_[size_t(p)] < 0 && p != pending && labels.to(p) == labels.from(pending)) {
+        if (source_[size_t(p)] < 0 && p != pending &&
+            part.class_start(p) == part.class_start(pending)) {
           target = p;
           break;
         }
@@ -97,11 +93,11 @@ class LocalAutomorphism {
               arcs[yb + k].code == a.code)
             j = k;
       } else {
-        const int label = labels_->from(u);
+        const int32_t label = part_->class_start(u);
         for (int32_t k = 0; k < d; ++k) {
           const RefineArc& b = arcs[yb + k];
           if (used >> k & 1 || b.code != a.code || source_[size_t(b.far)] >= 0 ||
-              labels_->to(b.far) != label)
+              part_->class_start(b.far) != label)
             continue;
           if (j < 0 || b.far == u) j = k;
           if (b.far == u) break;
@@ -115,15 +111,8 @@ class LocalAutomorphism {
   }
 
   const RefineGraph* g_ = nullptr;
-  const Labels* labels_ = nullptr;
+  const PartitionDescent* part_ = nullptr;
   std::vector<int32_t> image_, source_, touched_, queue_, open_;
-};
-
-// The node's classes on both sides.
-struct NodeLabels {
-  const PartitionDescent& part;
-  int from(int32_t x) const { return part.class_start(x); }
-  int to(int32_t y) const { return part.class_start(y); }
 };
 
 // The orbits the maps found at one node join, over positions; emptied per node
@@ -229,7 +218,7 @@ bool note_level(StabilizerChain& chain, int32_t p, std::span<const int32_t> memb
 bool descend_through_orbits(const RankContext& c, const std::vector<int>& start, bool check_orbits,
                             std::vector<int>& leaf, StabilizerChain* chain) {
   thread_local PartitionDescent part;
-  thread_local LocalAutomorphism<NodeLabels> local;
+  thread_local LocalAutomorphism local;
   thread_local Orbits orbits;
   thread_local std::vector<int32_t> map, found;
   if (chain) {
@@ -248,7 +237,6 @@ bool descend_through_orbits(const RankContext& c, const std::vector<int>& start,
     }
   }
   if (!part.start(c.refine, RefineKey::CodeThenClass, start)) return false;
-  const NodeLabels node{part};
   const size_t n = size_t(c.n);
   for (int32_t cell; (cell = part.lowest_tied_class()) >= 0;) {
     const std::span<const int32_t> members = part.members(cell);
@@ -259,7 +247,7 @@ bool descend_through_orbits(const RankContext& c, const std::vector<int>& start,
       found.clear();
       for (int32_t q : members) {
         if (orbits.root(q) == orbits.root(p)) continue;
-        if (local.find(c.refine, node, p, q)) {
+        if (local.find(c.refine, part, p, q)) {
           local.each_move([&](int32_t x, int32_t y) { orbits.join(x, y); });
           if (chain) {
             map.resize(n);
