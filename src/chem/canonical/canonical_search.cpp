@@ -8,6 +8,7 @@
 #include <numeric>
 
 #include "chem/canonical/orbit_descent.h"
+#include "chem/canonical/stereo_refinement.h"
 #include "chem/counting_sort.h"
 
 namespace quorvane::canonical {
@@ -49,8 +50,8 @@ std::vector<int> CanonicalSearch::run(std::vector<int> start, bool want_form) {
   std::vector<int>& current = s_.current;
   current.clear();
   current_order(start, current);
-  if (plain_leaves(start)) {
-    const bool tree = c_.arcs.size() == 2 * size_t(c_.n - 1);
+  const bool tree = c_.n >= 2 && c_.arcs.size() == 2 * size_t(c_.n - 1);
+  if (plain_leaves(start, tree)) {
     if (!want_form) {
       // The first leaf, when it is the only one up to automorphism, without the
       // search (a tree's classes are orbits).
@@ -62,9 +63,11 @@ std::vector<int> CanonicalSearch::run(std::vector<int> start, bool want_form) {
     } else if (tree) {
       return keep_current_order(descend(std::move(start), want_form), current);
     }
-  } else if (!want_form && no_stereo_ && c_.n >= 2) {
+  } else if (!want_form && no_stereo_ && count_tied_ranks(start) >= int(kFewestImageLeaves)) {
     // Leaves that differ only by the original's part (a drawn Kekule form): the
-    // least of few images, where twins, which the search would pass over, are absent.
+    // least of few images, where twins, which the search would pass over, are
+    // absent, and where ties are many enough for the images to be (the search
+    // weighs a few as fast).
     prepare_twins();
     if (std::all_of(twin_key_.begin(), twin_key_.end(), [](int64_t k) { return k < 0; })) {
       std::vector<int> leaf;
@@ -293,8 +296,9 @@ uint64_t CanonicalSearch::child_hash(const int* child) {
   return h.h;
 }
 
-bool CanonicalSearch::plain_leaves(const std::vector<int>& start) {
-  return c_.n >= 2 && no_stereo_ && ((diff_bonds_.empty() && diff_atom_pos_.empty()) || original_part_uniform(start));
+bool CanonicalSearch::plain_leaves(const std::vector<int>& start, bool tree) {
+  return c_.n >= 2 && no_stereo_ &&
+         ((diff_bonds_.empty() && diff_atom_pos_.empty()) || (tree && original_part_uniform(start)));
 }
 
 bool CanonicalSearch::original_part_uniform(const std::vector<int>& start) {

@@ -85,12 +85,12 @@ class CanonicalSearch {
   void keep_best_as(const std::vector<int>& ranks);
   // Whether the leaves' certificates are alike wherever their signatures are: no
   // parities, stereo elements, marked, dative or hydrogen bonds, and no part of
-  // the original that differs, or only one that every automorphism keeps. Where
-  // every cell the search would split holds atoms that map onto each other, all
-  // its leaves are then images of the first, and the first is the answer. In a
-  // tree it is so: colour refinement gives the orbits of a coloured tree, and it
-  // still does once an atom is singled out.
-  bool plain_leaves(const std::vector<int>& start);
+  // the original that differs, or (looked for in a tree only) one that every
+  // automorphism keeps. Where every cell the search would split holds atoms
+  // that map onto each other, all its leaves are then images of the first, and
+  // the first is the answer. In a tree it is so: colour refinement gives the
+  // orbits of a coloured tree, and it still does once an atom is singled out.
+  bool plain_leaves(const std::vector<int>& start, bool tree);
   // Whether every automorphism of the coloured graph keeps the original's part
   // (so that images have equal leaves, as without one): the differing atoms make
   // up whole start cells with one record per cell, and the drawn bonds are all
@@ -401,8 +401,10 @@ class CanonicalSearch {
   const MoleculeGraph* original_ = nullptr;
   const std::vector<int>& given_classes_;
   static constexpr size_t kLeafPool = 16;
-  // Most automorphisms least_image_leaf goes through, and most of them times atoms.
+  // Most automorphisms least_image_leaf goes through, most of them times atoms,
+  // and fewest (the search weighs a few as fast).
   static constexpr size_t kImageLeaves = 256;
+  static constexpr size_t kFewestImageLeaves = 32;
   static constexpr size_t kImageValues = 500000;
   ScratchLease lease_;
   Scratch& s_ = *lease_;

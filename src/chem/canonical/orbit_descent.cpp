@@ -222,9 +222,10 @@ bool descend_through_orbits(const RankContext& c, const std::vector<int>& start,
   thread_local Orbits orbits;
   thread_local std::vector<int32_t> map, found;
   if (chain) {
-    const size_t limit = chain->limit;
+    const size_t limit = chain->limit, least = chain->least;
     *chain = StabilizerChain();
     chain->limit = limit;
+    chain->least = least;
     // The classes along the way bound the automorphisms (they are their number
     // when the classes are orbits): the descent alone tells, before any is sought.
     if (!part.start(c.refine, RefineKey::CodeThenClass, start)) return false;
@@ -235,6 +236,7 @@ bool descend_through_orbits(const RankContext& c, const std::vector<int>& start,
       if (bound > limit) return false;
       part.individualize(*std::min_element(members.begin(), members.end()));
     }
+    if (bound < least) return false;
   }
   if (!part.start(c.refine, RefineKey::CodeThenClass, start)) return false;
   const size_t n = size_t(c.n);

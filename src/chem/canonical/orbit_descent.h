@@ -22,7 +22,9 @@ namespace quorvane::canonical {
 // position to q and fixes those before. Every automorphism is one product of a
 // map per level, so there are `size` of them.
 struct StabilizerChain {
-  size_t limit = 0;  // most automorphisms kept
+  // Most automorphisms kept, and fewest: a chain of fewer is not made.
+  size_t limit = 0;
+  size_t least = 0;
   size_t size = 1;
   std::vector<int32_t> base;
   std::vector<std::vector<int32_t>> members;
@@ -36,7 +38,8 @@ struct StabilizerChain {
 // class singled out of must be the image of that position under an
 // automorphism found for the node, and false comes back (leaf undefined) as
 // soon as one is not found. With `chain` (and check_orbits) the maps are kept
-// there, and false comes back as soon as they are more than its limit.
+// there, and false comes back at once when the classes along the descent
+// allow more than its limit or fewer than its least.
 bool descend_through_orbits(const RankContext& c, const std::vector<int>& start, bool check_orbits,
                             std::vector<int>& leaf, StabilizerChain* chain = nullptr);
 

@@ -215,6 +215,7 @@ bool CanonicalSearch::least_image_leaf(const std::vector<int>& start, std::vecto
   StabilizerChain chain;
   // Within the search's budget by far: it would meet every one of them.
   chain.limit = std::min(kImageLeaves, kImageValues / size_t(c_.n));
+  chain.least = kFewestImageLeaves;
   std::vector<int> first;
   if (!descend_through_orbits(c_, start, true, first, &chain)) return false;
   const size_t n = size_t(c_.n), levels = chain.base.size();
