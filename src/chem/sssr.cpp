@@ -225,7 +225,7 @@ struct Workspace {
   Ring path;
   // Horton's trees: depth and stamps per slot, the bonds within a tree, the
   // path back to the root of a cycle's second end.
-  std::vector<int32_t> depth, mark, closing;
+  std::vector<int32_t> depth, mark, closing, seen_bonds;
   Ring tail;
   // Neighbours (other end, bond) of every atom through connection bonds, ordered
   // by the other end's class, then its id; adjacency order among equals. Rows
@@ -466,7 +466,9 @@ void horton_candidates(Context& ctx, const HortonOrder& order, size_t least, siz
   queue.clear();
   Ring& ring = w.path;
   Ring& tail = w.tail;
-  int32_t stamp = 0;
+  std::vector<int32_t>& seen = w.seen_bonds;  // per bond place: the last root it was met from
+  seen.assign(bonds.size(), 0);
+  int32_t stamp = 0, round = 0;
   for (int32_t r : roots) {
     for (int32_t x : queue) parent[size_t(x)] = depth[size_t(x)] = -1;
     queue.assign(1, r);
@@ -482,13 +484,24 @@ void horton_candidates(Context& ctx, const HortonOrder& order, size_t least, siz
         queue.push_back(u);
       }
     }
-    // The bonds within the tree, in the search's bond order.
+    // The bonds within the tree, in the search's bond order: their places
+    // sorted, or (a tree over most of the structure) every place in turn.
+    ++round;
     closing.clear();
     for (int32_t x : queue)
-      for (const auto* it = ctx.nbegin(x); it != ctx.nend(x); ++it)
-        if (depth[size_t(it->first)] >= 0) closing.push_back(place[size_t(it->second)]);
-    std::sort(closing.begin(), closing.end());
-    closing.erase(std::unique(closing.begin(), closing.end()), closing.end());
+      for (const auto* it = ctx.nbegin(x); it != ctx.nend(x); ++it) {
+        const int32_t k = place[size_t(it->second)];
+        if (depth[size_t(it->first)] < 0 || seen[size_t(k)] == round) continue;
+        seen[size_t(k)] = round;
+        closing.push_back(k);
+      }
+    if (closing.size() * 4 < bonds.size()) {
+      std::sort(closing.begin(), closing.end());
+    } else {
+      closing.clear();
+      for (int32_t k = 0; k < int32_t(bonds.size()); ++k)
+        if (seen[size_t(k)] == round) closing.push_back(k);
+    }
     for (int32_t k : closing) {
       const int32_t bond = bonds[size_t(k)];
       const int32_t s = g.bonds[size_t(bond)].atom1;

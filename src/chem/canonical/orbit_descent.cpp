@@ -144,21 +144,31 @@ class Orbits {
 // choice, and for classes that are orbits they are images of each other.
 bool leaves_map_onto(const RankContext& c, const PartitionDescent& part, int32_t from, int32_t to,
                      std::vector<int32_t>& map) {
-  thread_local PartitionDescent side;
-  thread_local std::vector<int> leaf_from, leaf_to, at;
-  auto leaf_below = [&](int32_t position, std::vector<int>& out) {
-    out.resize(size_t(c.n));
-    for (int x = 0; x < c.n; ++x) out[size_t(x)] = part.class_start(x);
-    side.start(c.refine, RefineKey::CodeThenClass, out);
-    side.individualize(position);
+  thread_local PartitionDescent sides[2];
+  thread_local std::vector<int> leaf_from, leaf_to, at, sizes[2];
+  const int32_t positions[2] = {from, to};
+  // The children first: where their classes differ in size, no automorphism
+  // takes one position to the other (the usual way a class that is no orbit
+  // shows), and no leaf is sought.
+  for (int k = 0; k < 2; ++k) {
+    leaf_from.resize(size_t(c.n));
+    for (int x = 0; x < c.n; ++x) leaf_from[size_t(x)] = part.class_start(x);
+    sides[k].start(c.refine, RefineKey::CodeThenClass, leaf_from);
+    sides[k].individualize(positions[k]);
+    sizes[k].assign(size_t(c.n), 0);
+    for (int x = 0; x < c.n; ++x) ++sizes[k][size_t(sides[k].class_start(x))];
+  }
+  if (sizes[0] != sizes[1]) return false;
+  auto leaf_below = [&](PartitionDescent& side, std::vector<int>& out) {
     for (int32_t cell; (cell = side.lowest_tied_class()) >= 0;) {
       const std::span<const int32_t> members = side.members(cell);
       side.individualize(*std::min_element(members.begin(), members.end()));
     }
+    out.resize(size_t(c.n));
     for (int x = 0; x < c.n; ++x) out[size_t(x)] = side.class_start(x);
   };
-  leaf_below(from, leaf_from);
-  leaf_below(to, leaf_to);
+  leaf_below(sides[0], leaf_from);
+  leaf_below(sides[1], leaf_to);
   at.resize(size_t(c.n));
   for (int y = 0; y < c.n; ++y) at[size_t(leaf_to[size_t(y)])] = y;
   const RefineGraph& g = c.refine;
