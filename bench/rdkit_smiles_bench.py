@@ -4,27 +4,35 @@
 Sets: the test corpus (tests/data/smiles_corpus.smi) and, read from Debian's
 rdkit-data where they lie, the NCI sample (5,000 structures), the PubChem
 examples of the NIBR substructure filters (five per filter), the ChEMBL random
-sample of the same package, the ChEMBL Free-Wilson series, and symmetric stress
-shapes made here (stars of like arms, dendrimers, symmetric macrocycles and
-cages, long rings and chains). Each set is written to a temporary file that
-bench_smiles reads (QV_SMILES_BENCH_FILE) and smiles_times reads per structure.
+sample of the same package, the ChEMBL Free-Wilson series, and sets made here:
+symmetric stress shapes (stars of like arms, dendrimers, symmetric macrocycles
+and cages, long rings and chains), symmetric cages and graphene flakes (C60 in
+three forms, dodecahedrane, cubane, a C22 cage, flakes of 24 to 294 atoms; the
+set of bench_smiles' BM_SymmetricReadWrite) and large structures of many
+independent symmetries (poly(p-phenylene), a peptide and phenyl-capped
+dendrimers of 760 to 3,070 atoms; the smaller of BM_LargeRead's). Each set is
+written to a temporary file that bench_smiles reads (QV_SMILES_BENCH_FILE) and
+smiles_times reads per structure; the folder goes when the set is done.
 
 Set totals: the steps of bench_smiles (read, canonical write, read plus write,
 the round trip write(read(write(read(s))))) against the same loops over RDKit's
 MolFromSmiles and MolToSmiles. Per structure: read plus canonical write of each
-text, timed alone (smiles_times; perf_counter around RDKit's two calls), the
-better of two runs in a row on each side, the worst ratios listed. Both sides are timed by the same clocks (wall time, and for
-the totals also the process's CPU time: Google Benchmark's real_time and
-cpu_time; perf_counter and process_time), in five rounds that alternate the two
-sides; best and median of the rounds. Ratios are structures per second, ours /
-RDKit's; per structure, RDKit's time / ours.
+text, once per round on each side (smiles_times in one process over the set;
+perf_counter around RDKit's two calls in one loop over the set), the worst
+ratios listed. Both sides are timed by the same clocks (wall time, and for the
+totals also the process's CPU time: Google Benchmark's real_time and cpu_time;
+perf_counter and process_time), in rounds that alternate the two sides; best
+and median of the rounds. Ratios are structures per second, ours / RDKit's; per
+structure, RDKit's time / ours.
 
-Usage: rdkit_smiles_bench.py [--sets a,b] [--rounds 5] [--worst 8]
+Usage: rdkit_smiles_bench.py [--sets a,b] [--rounds 5] [--worst 8] [--all]
                              [--bench build/bench/bench_smiles]
                              [--times build/bench/smiles_times]
+(--all lists every structure of a set, not only the worst.)
 """
 import argparse
 import csv
+import math
 import os
 import statistics
 import subprocess
@@ -96,11 +104,85 @@ def stress_shapes():
         "C" * 1000,
         "C12C3C4C1C5C2C3C45",
         "C1C2CC3CC1CC(C2)C3",
-        "c12c3c4c5c1c6c7c8c2c9c%10c3c%11c%12c4c%13c%14c5c%15c6c%16c7c%17c%18c8c9c%19c%20c%10"
-        "c%11c%21c%22c%12c%13c%23c%24c%14c%15c%25c%16c%26c%17c%27c%18c%19c%28c%20c%21c%29c%22"
-        "c%23c%24c%30c%25c%26c%27c%28c%29%30",
+        # C60
+        "c12c3c4c5c1c1c6c7c2c2c8c3c3c9c4c4c%10c5c5c1c1c6c6c%11c7c2c2c7c8c3c3c8c9c4c4c9c%10c5c"
+        "5c1c1c6c6c%11c2c2c7c3c3c8c4c4c9c5c1c1c6c2c3c41",
     ]
     return out
+
+
+def graphene_flake(radius):
+    """Hexagons within `radius` steps of the central one, fused; their corners
+    are the atoms, found again by position."""
+    mol = Chem.RWMol()
+    atom_at, bonds = {}, set()
+    for q in range(-radius, radius + 1):
+        for r in range(-radius, radius + 1):
+            if abs(q + r) > radius:
+                continue
+            cx, cy = math.sqrt(3) * (q + r / 2), 1.5 * r
+            corner = []
+            for k in range(6):
+                a = math.pi / 6 + k * math.pi / 3
+                key = (round((cx + math.cos(a)) * 1000), round((cy + math.sin(a)) * 1000))
+                if key not in atom_at:
+                    atom = Chem.Atom(6)
+                    atom.SetIsAromatic(True)
+                    atom_at[key] = mol.AddAtom(atom)
+                corner.append(atom_at[key])
+            for k in range(6):
+                bonds.add(tuple(sorted((corner[k], corner[(k + 1) % 6]))))
+    for a, b in sorted(bonds):
+        mol.AddBond(a, b, Chem.BondType.AROMATIC)
+    return Chem.MolToSmiles(mol)
+
+
+C60 = (
+    "c12c3c4c5c1c1c6c7c2c2c8c3c3c9c4c4c%10c5c5c1c1c6c6c%11c7c2c2c7c8c3c3c8c9c4c4c9c%10c5c"
+    "5c1c1c6c6c%11c2c2c7c3c3c8c4c4c9c5c1c1c6c2c3c41")
+
+
+def symmetric_shapes():
+    """Cages and flakes whose every atom has many images (bench_smiles'
+    BM_SymmetricReadWrite): C60 aromatic, with a drawn Kekule form and
+    saturated, dodecahedrane, cubane, a C22 cage of pentagons and one square,
+    and hexagonal flakes of fused benzene rings of radius 1 to 6."""
+    return [
+        C60,
+        "C12=C3C4=C5C6=C1C1=C7C8=C2C2=C3C3=C9C%10=C2C2=C8C8=C7C7=C%11C1=C6C1=C6C%11=C%11C7=C7"
+        "C8=C8C2=C%10C2=C%10C8=C7C7=C%11C8=C%11C%12=C%13C%14=C(C4=C3C3=C%14C%12=C(C2=C93)C%10"
+        "=C%117)C5=C1C%13=C68",
+        C60.replace("c", "C"),
+        "C12C3C4C5C1C1C6C2C2C3C3C4C4C5C1C1C6C2C3C41",
+        "C12C3C4C1C5C2C3C45",
+        "C12C3C4C5C1C6C7C8C2C9C3C%10C4C%11C5C6C%12C7C8C9C%10C%11%12",
+    ] + [graphene_flake(r) for r in range(1, 7)]
+
+
+def large_shapes():
+    """Structures of many independent symmetries (the smaller of bench_smiles'
+    BM_LargeRead): poly(p-phenylene) of 170 and 250 rings, a peptide of eight
+    repeating residues of 125 and 400 residues, phenyl-capped dendrimers of five
+    to seven generations (760 to 3,070 atoms). RDKit's read grows too fast for
+    the larger ones (poly(p-phenylene) of 3,000 atoms 9.5 s, of 10,000 atoms not
+    within minutes)."""
+    def chain(rings):
+        return "c1ccc(cc1)" + "-c1ccc(cc1)" * (rings - 2) + "-c1ccccc1"
+
+    residues = ["NC(C)C(=O)", "NC(CO)C(=O)", "NC(C(C)C)C(=O)", "NC(CC(C)C)C(=O)",
+                "NC(Cc1ccccc1)C(=O)", "NC(CCCCN)C(=O)", "NC(CC(=O)O)C(=O)", "NCC(=O)"]
+
+    def peptide(n):
+        return "".join(residues[i % 8] for i in range(n)) + "O"
+
+    def dendrimer(gen):
+        d = "c1ccccc1"
+        for _ in range(gen):
+            d = "CC(%s)%s" % (d, d)
+        return "N(%s)(%s)%s" % (d, d, d)
+
+    return ([chain(n) for n in (170, 250)] + [peptide(n) for n in (125, 400)] +
+            [dendrimer(g) for g in (5, 6, 7)])
 
 
 SETS = {
@@ -110,6 +192,8 @@ SETS = {
     "chembl": chembl_sample,
     "freewilson": lambda: first_fields(FREE_WILSON),
     "stress": stress_shapes,
+    "symmetric": symmetric_shapes,
+    "large": large_shapes,
 }
 STEPS = (("BM_Parse", "read"), ("BM_CanonicalWrite", "canonical write"),
          ("BM_ReadWrite", "read + write"), ("BM_RoundTrip", "round trip"))
@@ -131,30 +215,22 @@ def rdkit_steps(texts):
     }
 
 
-# Each side reads and writes a text this many times in a row per round and keeps
-# its best time (the first of them finds caches cold on both sides alike).
-REPEATS = 2
-
-
 def rdkit_per_structure(texts):
     """One round: per text the wall time of reading it and writing it canonically."""
     out = []
     for s in texts:
-        best = None
-        for _ in range(REPEATS):
-            t0 = time.perf_counter()
-            m = Chem.MolFromSmiles(s)
-            if m is not None:
-                Chem.MolToSmiles(m)
-            t = time.perf_counter() - t0
-            best = t if best is None else min(best, t)
-        out.append(best)
+        t0 = time.perf_counter()
+        m = Chem.MolFromSmiles(s)
+        if m is not None:
+            Chem.MolToSmiles(m)
+        out.append(time.perf_counter() - t0)
     return out
 
 
 def ours_per_structure(program, path):
-    """One round of smiles_times: per text its wall time, None where it does not read."""
-    lines = subprocess.run([program, path, str(REPEATS)], check=True, capture_output=True,
+    """One round of smiles_times (one run per text): per text its wall time,
+    None where it does not read."""
+    lines = subprocess.run([program, path, "1"], check=True, capture_output=True,
                            text=True).stdout.splitlines()
     return [None if line.split("\t")[0] == "-" else float(line.split("\t")[0]) for line in lines]
 
@@ -183,24 +259,27 @@ def report_totals(name, texts, peer, mine):
         print(line)
 
 
-def report_structures(texts, peer, mine, worst):
-    """Per structure: best of the rounds on each side; the set's sum and its worst ratios."""
+def report_structures(texts, peer, mine, worst, every):
+    """Per structure: best and median of the rounds on each side; the set's sums
+    and its worst ratios (by the best times), or every structure."""
     rows = []
     for i, s in enumerate(texts):
         ours = [r[i] for r in mine if r[i] is not None]
         theirs = [r[i] for r in peer]
         if not ours:
             continue
-        rows.append((min(theirs) / min(ours), min(ours), min(theirs), i, s))
-    total_ours = sum(r[1] for r in rows)
-    total_theirs = sum(r[2] for r in rows)
+        ob, om, tb, tm = min(ours), statistics.median(ours), min(theirs), statistics.median(theirs)
+        rows.append((tb / ob, ob, om, tb, tm, i, s))
+    sums = [sum(r[k] for r in rows) for k in (1, 2, 3, 4)]
     slower = [r for r in rows if r[0] < 1]
-    print("  per structure (read + write, best of %d): sum ours %.4f s  RDKit %.4f s  ratio %.2f;"
-          " %d of %d slower than RDKit" % (len(peer), total_ours, total_theirs,
-                                         total_theirs / total_ours, len(slower), len(rows)))
-    for ratio, ours, theirs, i, s in sorted(rows)[:worst]:
-        print("    ratio %5.2f  ours %8.3f ms  RDKit %8.3f ms  #%d %s"
-              % (ratio, ours * 1e3, theirs * 1e3, i, s if len(s) <= 70 else s[:67] + "..."))
+    print("  per structure (read + write), best / median of %d rounds: sum ours %.4f / %.4f s"
+          "  RDKit %.4f / %.4f s  ratio %.2f / %.2f; %d of %d slower than RDKit"
+          % (len(peer), sums[0], sums[1], sums[2], sums[3], sums[2] / sums[0], sums[3] / sums[1],
+             len(slower), len(rows)))
+    for ratio, ob, om, tb, tm, i, s in (rows if every else sorted(rows)[:worst]):
+        print("    ratio %5.2f / %5.2f  ours %8.3f / %8.3f ms  RDKit %8.3f / %8.3f ms  #%d %s"
+              % (ratio, tm / om, ob * 1e3, om * 1e3, tb * 1e3, tm * 1e3, i,
+                 s if len(s) <= 60 else s[:57] + "..."))
 
 
 def main():
@@ -208,6 +287,7 @@ def main():
     ap.add_argument("--sets", default=",".join(SETS))
     ap.add_argument("--rounds", type=int, default=5)
     ap.add_argument("--worst", type=int, default=8)
+    ap.add_argument("--all", action="store_true")
     ap.add_argument("--bench", default=os.path.join(here, "..", "build", "bench", "bench_smiles"))
     ap.add_argument("--times", default=os.path.join(here, "..", "build", "bench", "smiles_times"))
     args = ap.parse_args()
@@ -224,7 +304,7 @@ def main():
             report_totals(name, texts, peer, mine)
             peer, mine = interleaved(args.rounds, lambda: rdkit_per_structure(texts),
                                      lambda: ours_per_structure(args.times, path))
-            report_structures(texts, peer, mine, args.worst)
+            report_structures(texts, peer, mine, args.worst, args.all)
     print("load average %.2f %.2f %.2f" % os.getloadavg())
 
 

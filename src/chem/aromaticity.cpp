@@ -73,26 +73,172 @@ struct CandidateRing {
   std::vector<size_t> neighbours;  // candidate-ring indices sharing exactly one bond
 };
 
-bool rings_connected(const std::vector<CandidateRing>& rings, const std::vector<size_t>& chosen,
-                     std::vector<size_t>& reached) {
-  reached.assign(1, chosen[0]);
-  for (size_t head = 0; head < reached.size(); ++head)
-    for (size_t n : rings[reached[head]].neighbours)
-      if (std::find(chosen.begin(), chosen.end(), n) != chosen.end() &&
-          std::find(reached.begin(), reached.end(), n) == reached.end())
-        reached.push_back(n);
-  return reached.size() == chosen.size();
-}
-
 // Per-slot use counts of the choice being tested; all zero between choices.
 struct UseCounts {
   std::vector<int> atom_uses, bond_uses;
-  std::vector<int32_t> touched_atoms, touched_bonds;
   // Lists of the choices, kept between systems.
-  std::vector<int32_t> all_bonds, done;
-  std::vector<size_t> chosen, pick, reached;
+  std::vector<int32_t> all_bonds;
+  // The bonds marked in the system (by slot, cleared again after it) and their count.
+  std::vector<char> marked;
+  size_t marked_count = 0;
+  // The connected choices: each candidate ring's position in the system (-1
+  // outside it), the neighbours by position in compressed rows, how many chosen
+  // rings cover each position, the choice and the extension at each depth.
+  std::vector<int> position, near_at, near, covered;
+  std::vector<size_t> chosen;
+  std::vector<std::vector<int>> extensions;
 };
 
+// The counts of the rings chosen so far, kept as rings join and leave the
+// choice: uses per atom and bond, and the pi electrons the atoms in at most two
+// of the rings give (atoms inside three or more rings give nothing).
+class RingTally {
+ public:
+  RingTally(const std::vector<CandidateRing>& rings, const std::vector<Donor>& donor, UseCounts& c)
+      : rings_(rings), donor_(donor), c_(c) {}
+  void add(size_t r) {
+    for (int32_t a : rings_[r].atoms) {
+      const int uses = ++c_.atom_uses[size_t(a)];
+      if (uses == 1) count(a, +1);
+      if (uses == 3) count(a, -1);
+    }
+    for (int32_t b : rings_[r].bonds) ++c_.bond_uses[size_t(b)];
+  }
+  void remove(size_t r) {
+    for (int32_t a : rings_[r].atoms) {
+      const int uses = c_.atom_uses[size_t(a)]--;
+      if (uses == 3) count(a, +1);
+      if (uses == 1) count(a, -1);
+    }
+    for (int32_t b : rings_[r].bonds) --c_.bond_uses[size_t(b)];
+  }
+  // Hückel's rule over the electrons counted.
+  bool aromatic() const {
+    if (any_ >= 2) return false;
+    if (high_ == 2) return true;
+    if (high_ >= 6)
+      for (int v = low_; v <= high_; ++v)
+        if (v % 4 == 2) return true;
+    return false;
+  }
+  // Marks the bonds of the chosen rings that lie in one of them alone.
+  void mark(MoleculeGraph& g, const std::vector<size_t>& chosen) const {
+    for (size_t r : chosen)
+      for (int32_t b : rings_[r].bonds) {
+        if (c_.bond_uses[size_t(b)] != 1) continue;
+        BondRecord& rb = g.bonds[size_t(b)];
+        rb.aromatic = 1;
+        if (rb.bond_type == BT_SINGLE || rb.bond_type == BT_DOUBLE) {
+          rb.order = 1;
+          rb.bond_type = BT_AROMATIC;
+          g.atoms[size_t(rb.atom1)].aromatic = 1;
+          g.atoms[size_t(rb.atom2)].aromatic = 1;
+        }
+        if (!c_.marked[size_t(b)]) {
+          c_.marked[size_t(b)] = 1;
+          ++c_.marked_count;
+        }
+      }
+  }
+
+ private:
+  void count(int32_t a, int by) {
+    switch (donor_[size_t(a)]) {
+      case Donor::One: low_ += by; high_ += by; break;
+      case Donor::Two: low_ += 2 * by; high_ += 2 * by; break;
+      case Donor::Any: low_ += by; high_ += 2 * by; any_ += by; break;
+      default: break;
+    }
+  }
+
+  const std::vector<CandidateRing>& rings_;
+  const std::vector<Donor>& donor_;
+  UseCounts& c_;
+  int low_ = 0, high_ = 0, any_ = 0;
+};
+
+// Every connected choice of `k` rings of the system (by positions in `system`)
+// once, grown from its lowest position: each step adds a ring from the
+// extension, and a ring joins the extension only through the ring just added
+// when no ring chosen before is it or neighbours it (so no choice is reached
+// twice). The lists live in the caller's counts, one extension per depth.
+class ConnectedChoices {
+ public:
+  ConnectedChoices(const std::vector<CandidateRing>& rings, const std::vector<size_t>& system,
+                   UseCounts& c)
+      : system_(system), c_(c) {
+    std::vector<int>& position = c.position;
+    if (position.size() < rings.size()) position.assign(rings.size(), -1);
+    for (size_t i = 0; i < system.size(); ++i) position[system[i]] = int(i);
+    c.near_at.assign(1, 0);
+    c.near.clear();
+    for (size_t r : system) {
+      for (size_t n : rings[r].neighbours)
+        if (position[n] >= 0) c.near.push_back(position[n]);
+      c.near_at.push_back(int(c.near.size()));
+    }
+    for (size_t r : system) position[r] = -1;
+    c.covered.assign(system.size(), 0);
+  }
+  // Calls visit(chosen) for each choice, the tally holding the choice's rings.
+  template <class Visit>
+  void each(size_t k, RingTally& tally, Visit visit) {
+    if (c_.extensions.size() < k + 1) c_.extensions.resize(k + 1);
+    for (size_t v = 0; v < system_.size(); ++v) {
+      c_.chosen.assign(1, system_[v]);
+      std::vector<int>& extension = c_.extensions[1];
+      extension.clear();
+      cover(int(v), +1);
+      tally.add(system_[v]);
+      for (int i = c_.near_at[v]; i < c_.near_at[v + 1]; ++i)
+        if (size_t(c_.near[size_t(i)]) > v) extension.push_back(c_.near[size_t(i)]);
+      grow(k, int(v), tally, visit);
+      tally.remove(system_[v]);
+      cover(int(v), -1);
+    }
+  }
+
+ private:
+  template <class Visit>
+  void grow(size_t k, int root, RingTally& tally, Visit& visit) {
+    const size_t depth = c_.chosen.size();
+    if (depth == k) {
+      visit(c_.chosen);
+      return;
+    }
+    std::vector<int>& extension = c_.extensions[depth];
+    while (!extension.empty()) {
+      const int w = extension.back();
+      extension.pop_back();
+      std::vector<int>& next = c_.extensions[depth + 1];
+      next.assign(extension.begin(), extension.end());
+      for (int i = c_.near_at[size_t(w)]; i < c_.near_at[size_t(w) + 1]; ++i) {
+        const int u = c_.near[size_t(i)];
+        if (u > root && c_.covered[size_t(u)] == 0) next.push_back(u);
+      }
+      c_.chosen.push_back(system_[size_t(w)]);
+      cover(w, +1);
+      tally.add(system_[size_t(w)]);
+      grow(k, root, tally, visit);
+      tally.remove(system_[size_t(w)]);
+      cover(w, -1);
+      c_.chosen.pop_back();
+    }
+  }
+  // covered[u]: the chosen rings that are u or neighbour it.
+  void cover(int p, int by) {
+    c_.covered[size_t(p)] += by;
+    for (int i = c_.near_at[size_t(p)]; i < c_.near_at[size_t(p) + 1]; ++i)
+      c_.covered[size_t(c_.near[size_t(i)])] += by;
+  }
+
+  const std::vector<size_t>& system_;
+  UseCounts& c_;
+};
+
+// Marks the aromatic bonds of one fused system: every connected choice of up to
+// kMaxRingsPerChoice of its rings that is aromatic marks the bonds that lie in
+// one of its rings alone.
 void mark_aromatic_fused_system(MoleculeGraph& g, const std::vector<CandidateRing>& rings,
                                 const std::vector<size_t>& system,
                                 const std::vector<Donor>& donor, UseCounts& counts) {
@@ -101,77 +247,16 @@ void mark_aromatic_fused_system(MoleculeGraph& g, const std::vector<CandidateRin
   for (size_t r : system) all_bonds.insert(all_bonds.end(), rings[r].bonds.begin(), rings[r].bonds.end());
   std::sort(all_bonds.begin(), all_bonds.end());
   all_bonds.erase(std::unique(all_bonds.begin(), all_bonds.end()), all_bonds.end());
-  std::vector<int32_t>& done = counts.done;
-  done.clear();
-  std::vector<int>& atom_uses = counts.atom_uses;
-  std::vector<int>& bond_uses = counts.bond_uses;
-  std::vector<int32_t>& touched_atoms = counts.touched_atoms;
-  std::vector<int32_t>& touched_bonds = counts.touched_bonds;
-
-  const size_t m = system.size();
-  std::vector<size_t>& chosen = counts.chosen;
-  for (size_t k = 1; k <= std::min(m, kMaxRingsPerChoice); ++k) {
-    if (done.size() == all_bonds.size()) return;
-    // Every choice of k rings in lexicographic order of their positions.
-    std::vector<size_t>& pick = counts.pick;
-    pick.resize(k);
-    for (size_t i = 0; i < k; ++i) pick[i] = i;
-    for (;;) {
-      chosen.resize(k);
-      for (size_t i = 0; i < k; ++i) chosen[i] = system[pick[i]];
-      if (k == 1 || rings_connected(rings, chosen, counts.reached)) {
-        // Uses per atom and bond of the choice, counted in per-slot arrays that
-        // are cleared again below; the sums do not depend on the visiting order.
-        touched_atoms.clear();
-        touched_bonds.clear();
-        for (size_t r : chosen) {
-          for (int32_t a : rings[r].atoms)
-            if (atom_uses[size_t(a)]++ == 0) touched_atoms.push_back(a);
-          for (int32_t b : rings[r].bonds)
-            if (bond_uses[size_t(b)]++ == 0) touched_bonds.push_back(b);
-        }
-        int low = 0, high = 0, any = 0;
-        for (int32_t a : touched_atoms) {
-          const int uses = atom_uses[size_t(a)];
-          if (uses > 2) continue;  // atoms inside three or more rings give nothing
-          switch (donor[size_t(a)]) {
-            case Donor::One: low += 1; high += 1; break;
-            case Donor::Two: low += 2; high += 2; break;
-            case Donor::Any: low += 1; high += 2; ++any; break;
-            default: break;
-          }
-        }
-        bool aromatic = false;
-        if (any < 2) {
-          if (high == 2) aromatic = true;
-          if (high >= 6)
-            for (int v = low; v <= high && !aromatic; ++v) aromatic = v % 4 == 2;
-        }
-        if (aromatic) {
-          for (int32_t b : touched_bonds) {
-            if (bond_uses[size_t(b)] != 1) continue;
-            BondRecord& rb = g.bonds[size_t(b)];
-            rb.aromatic = 1;
-            if (rb.bond_type == BT_SINGLE || rb.bond_type == BT_DOUBLE) {
-              rb.order = 1;
-              rb.bond_type = BT_AROMATIC;
-              g.atoms[size_t(rb.atom1)].aromatic = 1;
-              g.atoms[size_t(rb.atom2)].aromatic = 1;
-            }
-            if (std::find(done.begin(), done.end(), b) == done.end()) done.push_back(b);
-          }
-        }
-        for (int32_t a : touched_atoms) atom_uses[size_t(a)] = 0;
-        for (int32_t b : touched_bonds) bond_uses[size_t(b)] = 0;
-      }
-      // Next combination.
-      size_t i = k;
-      while (i > 0 && pick[i - 1] == m - k + i - 1) --i;
-      if (i == 0) break;
-      ++pick[i - 1];
-      for (size_t j = i; j < k; ++j) pick[j] = pick[j - 1] + 1;
-    }
+  counts.marked_count = 0;
+  ConnectedChoices choices(rings, system, counts);
+  RingTally tally(rings, donor, counts);
+  for (size_t k = 1; k <= std::min(system.size(), kMaxRingsPerChoice); ++k) {
+    if (counts.marked_count == all_bonds.size()) break;
+    choices.each(k, tally, [&](const std::vector<size_t>& chosen) {
+      if (tally.aromatic()) tally.mark(g, chosen);
+    });
   }
+  for (int32_t b : all_bonds) counts.marked[size_t(b)] = 0;
 }
 
 }  // namespace
@@ -454,6 +539,7 @@ void aromatize(MoleculeGraph& graph, const RingSet& rings, const std::map<int32_
   UseCounts& counts = w.counts;
   counts.atom_uses.assign(size_t(graph.atom_slot_count), 0);
   counts.bond_uses.assign(size_t(graph.bond_slot_count), 0);
+  counts.marked.assign(size_t(graph.bond_slot_count), 0);
   std::vector<size_t>& members = w.members;
   std::vector<size_t>& stack = w.stack;
   for (size_t start = 0; start < candidates.size(); ++start) {

@@ -1,23 +1,55 @@
 #include "chem/partition_refinement.h"
 
 #include <algorithm>
+#include <memory>
 #include <numeric>
 
 #include "chem/counting_sort.h"
 
 namespace quorvane {
 
-namespace {
-
 // Classes are ranges of `order`; a class keeps its id while it only loses members
 // to new parts, so the members that stay never need rewriting. Members marked for
 // the next round sit at the tail of their range.
-class Refiner {
+class PartitionRefiner {
  public:
   // seed < 0: refine from scratch. Otherwise `classes` is a refined (stable)
   // partition in which only `seed` has just been split off into a class of its
   // own: only its neighbours can tell their classmates apart in the first round.
   bool run(const RefineGraph& g, RefineKey key, std::vector<int>& classes, int32_t seed = -1) {
+    if (!load(g, key, classes, seed)) return false;
+    if (int32_t(start_.size()) == n_) return false;
+    if (seed < 0) {
+      // The first round looks at every member of every class.
+      epoch_ = next_epoch_;
+      for (int32_t c = 0; c < int32_t(start_.size()); ++c) {
+        if (size_[size_t(c)] < 2) continue;
+        touched_[size_t(c)] = size_[size_t(c)];
+        touched_cells_.push_back(c);
+      }
+      if (!rounds()) return false;
+    } else if (!rounds_from(seed)) {
+      return false;
+    }
+    int32_t dense = -1;
+    {
+      const int32_t* const order = order_.data();
+      const int32_t* const cell_of = cell_of_.data();
+      const int32_t* const start = start_.data();
+      int* const cls = classes.data();
+      for (int32_t i = 0; i < n_; ++i) {
+        const int32_t p = order[i];
+        if (start[cell_of[p]] == i) ++dense;
+        cls[p] = dense;
+      }
+    }
+    return true;
+  }
+
+  // The partition `classes` laid out to be refined in place (see PartitionDescent);
+  // false when the graph has fewer than two positions.
+  bool load(const RefineGraph& g, RefineKey key, const std::vector<int>& classes,
+            int32_t seed = -1) {
     g_ = &g;
     key_ = key;
     n_ = g.size();
@@ -34,25 +66,41 @@ class Refiner {
       key_at_.resize(size_t(n_) + 1);
     }
     if (keys_.size() < g.arcs.size()) keys_.resize(g.arcs.size());
-    // Marks of this call are told from older ones by their epoch.
-    epoch_ = next_epoch_;
     start_.resize(size_t(n_));
     size_.resize(size_t(n_));
     if (!place_cells(classes, seed)) return false;
-    if (int32_t(start_.size()) == n_) return false;
     touched_.assign(start_.size(), 0);
+    return true;
+  }
 
-    if (seed < 0) {
-      // The first round looks at every member of every class.
-      for (int32_t c = 0; c < int32_t(start_.size()); ++c) {
-        if (size_[size_t(c)] < 2) continue;
-        touched_[size_t(c)] = size_[size_t(c)];
-        touched_cells_.push_back(c);
-      }
-    } else {
-      for (int32_t a = g_->offsets[size_t(seed)]; a < g_->offsets[size_t(seed) + 1]; ++a)
-        mark(g_->arcs[size_t(a)].far, -1);
-    }
+  // Moves `position` to the end of its class, into a class of its own, and
+  // refines from it.
+  void individualize(int32_t position) {
+    const int32_t c = cell_of_[size_t(position)];
+    const int32_t last = start_[size_t(c)] + size_[size_t(c)] - 1;
+    const int32_t from = where_[size_t(position)], other = order_[size_t(last)];
+    order_[size_t(from)] = other;
+    where_[size_t(other)] = from;
+    order_[size_t(last)] = position;
+    where_[size_t(position)] = last;
+    --size_[size_t(c)];
+    cell_of_[size_t(position)] = int32_t(start_.size());
+    start_.push_back(last);
+    size_.push_back(1);
+    touched_.push_back(0);
+    rounds_from(position);
+  }
+
+  int32_t class_start(int32_t position) const { return start_[size_t(cell_of_[size_t(position)])]; }
+  int32_t class_size(int32_t position) const { return size_[size_t(cell_of_[size_t(position)])]; }
+  const int32_t* slots(int32_t slot) const { return order_.data() + slot; }
+  int32_t at(int32_t slot) const { return order_[size_t(slot)]; }
+  int32_t size() const { return n_; }
+
+ private:
+  // The rounds of one refinement after the marks of its first round: true when a
+  // class split. Marks of one refinement are told from older ones by its epoch.
+  bool rounds() {
     bool split_any = false;
     int32_t round = 0;
     for (; !touched_cells_.empty(); ++round) {
@@ -68,23 +116,15 @@ class Refiner {
       for (const Plan& p : plans_) mark_around(p, round);
     }
     next_epoch_ = epoch_ + round + 2;
-    if (!split_any) return false;
-    int32_t dense = -1;
-    {
-      const int32_t* const order = order_.data();
-      const int32_t* const cell_of = cell_of_.data();
-      const int32_t* const start = start_.data();
-      int* const cls = classes.data();
-      for (int32_t i = 0; i < n_; ++i) {
-        const int32_t p = order[i];
-        if (start[cell_of[p]] == i) ++dense;
-        cls[p] = dense;
-      }
-    }
-    return true;
+    return split_any;
+  }
+  bool rounds_from(int32_t seed) {
+    epoch_ = next_epoch_;
+    for (int32_t a = g_->offsets[size_t(seed)]; a < g_->offsets[size_t(seed) + 1]; ++a)
+      mark(g_->arcs[size_t(a)].far, -1);
+    return rounds();
   }
 
- private:
   // One part of a splitting class: members_[first, first + count), plus the
   // members that were not marked when `untouched` is set.
   struct Group {
@@ -192,7 +232,8 @@ class Refiner {
       for (int32_t k = offsets[p]; k < offsets[p + 1]; ++k) {
         const RefineArc& arc = arcs[k];
         const int64_t label = cell_start[cell_of[arc.far]];
-        const int64_t v = code_first ? (int64_t(arc.code) << 32) + label : label * 16 + int64_t(arc.code);
+        const int64_t v =
+            code_first ? (int64_t(arc.code) << 32) + label : label * 16 + int64_t(arc.code);
         // A handful of keys per atom: an insertion sort as they come.
         int64_t* j = keys + at;
         for (; j > first && v < j[-1]; --j) *j = j[-1];
@@ -349,14 +390,12 @@ class Refiner {
   std::vector<int64_t> keys_;
 };
 
-}  // namespace
-
 namespace {
 
 // The arrays stay allocated between calls: ranking calls this many times on small
 // graphs, where allocation would cost more than the refinement.
-Refiner& thread_refiner() {
-  thread_local Refiner refiner;
+PartitionRefiner& thread_refiner() {
+  thread_local PartitionRefiner refiner;
   return refiner;
 }
 
@@ -369,6 +408,39 @@ bool refine_ordered_partition(const RefineGraph& graph, RefineKey key, std::vect
 bool refine_individualized(const RefineGraph& graph, RefineKey key, std::vector<int>& classes,
                            int32_t position) {
   return thread_refiner().run(graph, key, classes, position);
+}
+
+}  // namespace quorvane
+
+namespace quorvane {
+
+PartitionDescent::PartitionDescent() : refiner_(std::make_unique<PartitionRefiner>()) {}
+PartitionDescent::~PartitionDescent() = default;
+
+bool PartitionDescent::start(const RefineGraph& graph, RefineKey key,
+                             const std::vector<int>& classes) {
+  next_tied_ = 0;
+  return refiner_->load(graph, key, classes);
+}
+
+void PartitionDescent::individualize(int32_t position) { refiner_->individualize(position); }
+
+int32_t PartitionDescent::class_start(int32_t position) const {
+  return refiner_->class_start(position);
+}
+
+int32_t PartitionDescent::class_size(int32_t position) const { return refiner_->class_size(position); }
+
+int32_t PartitionDescent::lowest_tied_class() {
+  const PartitionRefiner& r = *refiner_;
+  // Classes only split, so a slot in a class of one stays in one.
+  while (next_tied_ < r.size() && r.class_size(r.at(next_tied_)) == 1) ++next_tied_;
+  return next_tied_ < r.size() ? next_tied_ : -1;
+}
+
+std::span<const int32_t> PartitionDescent::members(int32_t start) const {
+  const PartitionRefiner& r = *refiner_;
+  return {r.slots(start), size_t(r.class_size(r.at(start)))};
 }
 
 }  // namespace quorvane

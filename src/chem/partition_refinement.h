@@ -10,6 +10,8 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
+#include <span>
 #include <vector>
 
 namespace quorvane {
@@ -47,5 +49,38 @@ bool refine_ordered_partition(const RefineGraph& graph, RefineKey key, std::vect
 // looked at in the first round, which is all that can split there.
 bool refine_individualized(const RefineGraph& graph, RefineKey key, std::vector<int>& classes,
                            int32_t position);
+
+class PartitionRefiner;
+
+// A refined partition kept in place for a descent that singles out one position
+// after another (the first leaf of an individualisation search): each step costs
+// about what it splits, where refine_individualized renumbers every class. The
+// classes keep the order refine_individualized gives them; a class is named by
+// its start, the number of positions in the classes before it, which on a
+// partition of single positions is the dense class index.
+class PartitionDescent {
+ public:
+  PartitionDescent();
+  ~PartitionDescent();
+  PartitionDescent(const PartitionDescent&) = delete;
+  PartitionDescent& operator=(const PartitionDescent&) = delete;
+
+  // Takes `classes`, a refinement result on `graph`; false when the graph has
+  // fewer than two positions.
+  bool start(const RefineGraph& graph, RefineKey key, const std::vector<int>& classes);
+  // Moves `position` (in a class of two or more) into a class of its own right
+  // after the rest of its class and refines, as refine_individualized does.
+  void individualize(int32_t position);
+  int32_t class_start(int32_t position) const;
+  int32_t class_size(int32_t position) const;
+  // The start of the lowest class of two or more positions, -1 when there is none.
+  int32_t lowest_tied_class();
+  // The positions of the class that starts at `start`.
+  std::span<const int32_t> members(int32_t start) const;
+
+ private:
+  std::unique_ptr<PartitionRefiner> refiner_;
+  int32_t next_tied_ = 0;
+};
 
 }  // namespace quorvane

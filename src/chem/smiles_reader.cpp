@@ -6,7 +6,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "chem/canonical_renumber.h"
+#include "chem/smiles_read_stamp.h"
 #include "chem/cxsmiles_tail.h"
 #include "chem/double_bond_marks.h"
 #include "chem/ring_closure.h"
@@ -723,7 +723,7 @@ MoleculeGraph parse_smiles(std::string_view text) {
   // A part without stereo that the one pass leaves in canonical order is stamped:
   // the writers then skip ranking it again.
   static const AtomRings no_rings;
-  return canonical_renumber_stamped(g, rings_current ? sssr : no_rings);
+  return renumber_smiles_read(g, rings_current ? sssr : no_rings);
 }
 
 }  // namespace quorvane

@@ -15,6 +15,7 @@
 
 #include "chem/canonical_ranking.h"
 #include "chem/canonical_renumber.h"
+#include "chem/smiles_read_stamp.h"
 #include "chem/direction_marks.h"
 #include "chem/aromaticity.h"
 #include "chem/kekule_matching.h"
@@ -898,8 +899,8 @@ void prepare_into(const MoleculeGraph& graph, MoleculeGraph& q, bool stamped = f
                   const AtomRings** rings = nullptr, bool* kekulised = nullptr) {
   graph.copy_structure_to(q);
   const AtomRings* read_rings = nullptr;
-  const bool taken = stamped ? apply_stamped_read_aromaticity(graph, q)
-                             : rings && apply_read_perception(graph, q, &read_rings);
+  const bool taken = stamped ? take_stamped_read_perception(graph, q)
+                             : rings && take_unstamped_read_perception(graph, q, &read_rings);
   if (rings) *rings = read_rings;
   // Perception starts from a Kekule form; aromatic bonds that have none (a ring
   // atom given a wrong charge or hydrogen count) keep their aromatic marks and are
@@ -968,7 +969,7 @@ std::string write_smiles(const MoleculeGraph& graph) {
   } release{use_shared};
   if (use_shared) shared_busy = true;
   // A graph the reader left with each part in canonical order (see
-  // canonical_renumber_stamped) ranks, part by part, in its own atom order:
+  // renumber_smiles_read) ranks, part by part, in its own atom order:
   // ranking the prepared copy again would give each part's order back, and the
   // parts are written one by one.
   const bool in_order = smiles_stamp_shape(graph) && known_smiles_part_order(graph);

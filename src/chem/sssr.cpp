@@ -223,6 +223,10 @@ struct Workspace {
   std::vector<int32_t> parent, queue, stack, key, bonds, root;
   std::vector<int64_t> ring_classes;
   Ring path;
+  // Horton's trees: depth and stamps per slot, the bonds within a tree, the
+  // path back to the root of a cycle's second end.
+  std::vector<int32_t> depth, mark, closing, seen_bonds;
+  Ring tail;
   // Neighbours (other end, bond) of every atom through connection bonds, ordered
   // by the other end's class, then its id; adjacency order among equals. Rows
   // as in adj.
@@ -406,18 +410,28 @@ void shortest_path_prepared(const Context& ctx, int32_t start, int32_t end, int3
   for (int32_t v : queue) parent[size_t(v)] = -1;
 }
 
-// Horton's candidates: for every root, each non-tree bond of its breadth-first tree
-// whose two tree paths meet only at the root closes one candidate cycle.
-void horton_candidates(Context& ctx, const std::vector<int32_t>& connections) {
+// Horton's candidates of more than `least` and at most `most` bonds: for every
+// root, each non-tree bond of its breadth-first tree whose two tree paths meet
+// only at the root closes one candidate cycle. Roots come by (class, id) and,
+// per root, bonds by (classes of their ends, id); a cycle of `most` bonds has
+// both ends of its closing bond within most / 2 of the root, so the tree is
+// grown that far and no further (the parents there are those of the whole
+// tree), and the candidates come in the order the whole search gives those of
+// their sizes.
+struct HortonOrder {
+  std::vector<int32_t> roots, bonds, place;  // place: a bond's position in bonds
+};
+
+HortonOrder horton_order(const Context& ctx, const std::vector<int32_t>& connections) {
   const MoleculeGraph& g = ctx.graph;
-  std::vector<int32_t> roots;
-  for (int32_t a : g.atom_slots()) roots.push_back(a);
-  std::stable_sort(roots.begin(), roots.end(), [&](int32_t x, int32_t y) {
+  HortonOrder o;
+  for (int32_t a : g.atom_slots()) o.roots.push_back(a);
+  std::stable_sort(o.roots.begin(), o.roots.end(), [&](int32_t x, int32_t y) {
     const int64_t cx = ctx.cls[size_t(x)], cy = ctx.cls[size_t(y)];
     return cx != cy ? cx < cy : x < y;
   });
-  std::vector<int32_t> bonds = connections;
-  std::stable_sort(bonds.begin(), bonds.end(), [&](int32_t x, int32_t y) {
+  o.bonds = connections;
+  std::stable_sort(o.bonds.begin(), o.bonds.end(), [&](int32_t x, int32_t y) {
     const BondRecord& bx = g.bonds[size_t(x)];
     const BondRecord& by = g.bonds[size_t(y)];
     const int64_t x1 = ctx.cls[size_t(bx.atom1)], x2 = ctx.cls[size_t(bx.atom2)];
@@ -428,31 +442,72 @@ void horton_candidates(Context& ctx, const std::vector<int32_t>& connections) {
     if (xh != yh) return xh < yh;
     return x < y;
   });
+  o.place.assign(size_t(g.bond_slot_count), -1);
+  for (size_t i = 0; i < o.bonds.size(); ++i) o.place[size_t(o.bonds[i])] = int32_t(i);
+  return o;
+}
 
+void horton_candidates(Context& ctx, const HortonOrder& order, size_t least, size_t most) {
+  const MoleculeGraph& g = ctx.graph;
+  const std::vector<int32_t>& roots = order.roots;
+  const std::vector<int32_t>& bonds = order.bonds;
+  const std::vector<int32_t>& place = order.place;
   const size_t slots = size_t(g.atom_slot_count);
-  std::vector<int32_t> parent(slots, -1);
-  std::vector<char> reached(slots, 0);
-  std::vector<int32_t> mark(slots, -1);  // stamp: atom lies on S's tree path
-  int32_t stamp = 0;
+  const int32_t reach = int32_t(std::min<size_t>(most / 2, slots));
+  Workspace& w = ctx.w;
+  std::vector<int32_t>& parent = w.parent;
+  std::vector<int32_t>& depth = w.depth;
+  std::vector<int32_t>& mark = w.mark;  // stamp: atom lies on S's tree path
+  std::vector<int32_t>& queue = w.queue;
+  std::vector<int32_t>& closing = w.closing;
+  parent.assign(slots, -1);
+  depth.assign(slots, -1);
+  mark.assign(slots, -1);
+  queue.clear();
+  Ring& ring = w.path;
+  Ring& tail = w.tail;
+  std::vector<int32_t>& seen = w.seen_bonds;  // per bond place: the last root it was met from
+  seen.assign(bonds.size(), 0);
+  int32_t stamp = 0, round = 0;
   for (int32_t r : roots) {
-    std::fill(parent.begin(), parent.end(), -1);
-    std::fill(reached.begin(), reached.end(), 0);
-    std::vector<int32_t> queue{r};
-    reached[size_t(r)] = 1;
+    for (int32_t x : queue) parent[size_t(x)] = depth[size_t(x)] = -1;
+    queue.assign(1, r);
+    depth[size_t(r)] = 0;
     for (size_t head = 0; head < queue.size(); ++head) {
       const int32_t h = queue[head];
+      if (depth[size_t(h)] == reach) continue;
       for (const auto* it = ctx.nbegin(h); it != ctx.nend(h); ++it) {
         const int32_t u = it->first;
-        if (reached[size_t(u)]) continue;
-        reached[size_t(u)] = 1;
+        if (depth[size_t(u)] >= 0) continue;
+        depth[size_t(u)] = depth[size_t(h)] + 1;
         parent[size_t(u)] = h;
         queue.push_back(u);
       }
     }
-    for (int32_t bond : bonds) {
+    // The bonds within the tree, in the search's bond order: their places
+    // sorted, or (a tree over most of the structure) every place in turn.
+    ++round;
+    closing.clear();
+    for (int32_t x : queue)
+      for (const auto* it = ctx.nbegin(x); it != ctx.nend(x); ++it) {
+        const int32_t k = place[size_t(it->second)];
+        if (depth[size_t(it->first)] < 0 || seen[size_t(k)] == round) continue;
+        seen[size_t(k)] = round;
+        closing.push_back(k);
+      }
+    if (closing.size() * 4 < bonds.size()) {
+      std::sort(closing.begin(), closing.end());
+    } else {
+      closing.clear();
+      for (int32_t k = 0; k < int32_t(bonds.size()); ++k)
+        if (seen[size_t(k)] == round) closing.push_back(k);
+    }
+    for (int32_t k : closing) {
+      const int32_t bond = bonds[size_t(k)];
       const int32_t s = g.bonds[size_t(bond)].atom1;
       const int32_t u = g.bonds[size_t(bond)].atom2;
-      if (!reached[size_t(s)] || !reached[size_t(u)]) continue;
+      const size_t length = size_t(depth[size_t(s)] + depth[size_t(u)] + 1);
+      if (length <= least || length > most) continue;
       if (parent[size_t(u)] == s || parent[size_t(s)] == u) continue;
       ++stamp;
       for (int32_t x = s; x != -1; x = parent[size_t(x)]) mark[size_t(x)] = stamp;
@@ -463,9 +518,9 @@ void horton_candidates(Context& ctx, const std::vector<int32_t>& connections) {
           break;
         }
       if (!disjoint) continue;
-      Ring ring;
+      ring.clear();
       for (int32_t x = s; x != -1; x = parent[size_t(x)]) ring.push_back(x);
-      Ring tail;
+      tail.clear();
       for (int32_t x = u; x != -1 && x != r; x = parent[size_t(x)]) tail.push_back(x);
       ring.insert(ring.end(), tail.rbegin(), tail.rend());
       add_candidate(ctx, ring);
@@ -811,10 +866,22 @@ RingSet sssr_after_blocks(const MoleculeGraph& graph, Workspace& w, int64_t rank
     prepare();
     // The cycles added without the check above are seen too.
     for (const RingCandidate& c : ctx.candidates) first_with_bonds(ctx, c.bonds);
-    horton_candidates(ctx, connections);
-    sort_candidates(ctx.candidates);
-    result.clear();
-    select_independent(ctx.candidates, ctx.bit_of, ctx.words, int32_t(rank), result);
+    // Horton's candidates up to a size, from the largest found so far, grown by
+    // a quarter until they complete the rings: the smaller candidates come
+    // first in the sorted list, and in the same order as among all of them, so
+    // rings chosen among them are those all of them give. Each round adds the
+    // sizes the round before left out (a cage that lacks one ring of six need
+    // not go through every cycle of ten).
+    const HortonOrder order = horton_order(ctx, connections);
+    size_t most = 3;
+    for (const RingCandidate& c : ctx.candidates) most = std::max(most, size_t(c.size));
+    for (size_t least = 0;; least = most, most += std::max<size_t>(1, most / 4)) {
+      horton_candidates(ctx, order, least, most);
+      sort_candidates(ctx.candidates);
+      result.clear();
+      select_independent(ctx.candidates, ctx.bit_of, ctx.words, int32_t(rank), result);
+      if (int64_t(result.size()) == rank || most >= size_t(graph.live_atom_count)) break;
+    }
   }
   if (int64_t(result.size()) != rank)
     throw std::runtime_error("SSSR found " + std::to_string(result.size()) +

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "chem/canonical_renumber.h"
+#include "chem/smiles_read_stamp.h"
 #include "chem/smiles_reader.h"
 #include "chem/smiles_writer.h"
 #include "core/checksums.h"

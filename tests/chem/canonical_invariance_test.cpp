@@ -40,6 +40,16 @@ const char* const kCurated[] = {
     // copy drops, like and unlike within a class.
     "NC(N)=[O+][Al+3]([O+]=C(N)N)([O+]=C(N)N)([O+]=C(N)N)([O+]=C(N)N)[O+]=C(N)N",
     "[O-][N+](=O)C([N+](=O)[O-])([N+](=O)[O-])[N+](=O)[O-]", "C[CH2]C(C)(CC)[CH2]C",
+    // Refinement leaves one class that is no orbit: the Frucht graph (cubic, no
+    // symmetry at all); and rings each of which flips on its own, one level of
+    // the search each.
+    "C12C3C1C1C4C1C1C5C1C3C2C54", "c1ccc(cc1)-c1ccc(cc1)-c1ccc(cc1)-c1ccc(cc1)-c1ccccc1",
+    // C60, where every atom could go anywhere and a map grown from one pair
+    // guesses wrong, aromatic and with one drawn Kekule form.
+    "c12c3c4c5c1c1c6c7c2c2c8c3c3c9c4c4c%10c5c5c1c1c6c6c%11c7c2c2c7c8c3c3c8c9c4c4c9c%10c5c5c1c1c6c6"
+    "c%11c2c2c7c3c3c8c4c4c9c5c1c1c6c2c3c41",
+    "C12=C3C4=C5C6=C1C1=C7C8=C2C2=C3C3=C9C%10=C2C2=C8C8=C7C7=C%11C1=C6C1=C6C%11=C%11C7=C7C8=C8C2=C%10"
+    "C2=C%10C8=C7C7=C%11C8=C%11C%12=C%13C%14=C(C4=C3C3=C%14C%12=C(C2=C93)C%10=C%117)C5=C1C%13=C68",
 };
 
 // The chemistry of a graph with dense ids, as text; parities are stated against

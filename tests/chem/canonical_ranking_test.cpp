@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "chem/canonical/stereo_refinement.h"
 #include "support/fixture_graph.h"
 
 using namespace quorvane;
@@ -9,12 +10,7 @@ using quorvane::testing::fixture_graph;
 
 namespace {
 
-struct Ranked {
-  std::vector<int32_t> atoms;
-  RankIndex index;
-  RankInvariants inv;
-  explicit Ranked(const MoleculeGraph& g) { collect_rank_invariants(g, atoms, index, inv); }
-};
+using canonical::count_tied_ranks;
 
 std::vector<int> ranks_of(const RankMap& m) {
   std::vector<int> v;
@@ -27,31 +23,21 @@ std::vector<int> ranks_of(const RankMap& m) {
 TEST(CanonicalRankingTest, SmallCases) {
   EXPECT_TRUE(canonical_atom_ranks(MoleculeGraph()).empty());
   EXPECT_EQ(ranks_of(canonical_atom_ranks(fixture_graph("C"))), (std::vector<int>{0}));
-  // Ethane: the two atoms tie; singling out atom 0 wins on equal signatures.
-  EXPECT_EQ(ranks_of(rank_prepared_graph(fixture_graph("CC"))), (std::vector<int>{1, 0}));
+  // Ethane: the two atoms tie; of the numberings the symmetry allows, the
+  // current atom order is taken.
+  EXPECT_EQ(prepared_rank_slots(fixture_graph("CC")), (std::vector<int>{0, 1}));
   // Ethanol from the invariants alone.
-  EXPECT_EQ(ranks_of(rank_prepared_graph(fixture_graph("CCO"))), (std::vector<int>{0, 1, 2}));
+  EXPECT_EQ(prepared_rank_slots(fixture_graph("CCO")), (std::vector<int>{0, 1, 2}));
   // Atom maps and isotopes are invariants.
-  EXPECT_EQ(ranks_of(rank_prepared_graph(fixture_graph("[CH3:1]C"))), (std::vector<int>{1, 0}));
-  EXPECT_EQ(ranks_of(rank_prepared_graph(fixture_graph("[13CH3]C"))), (std::vector<int>{1, 0}));
-}
-
-TEST(CanonicalRankingTest, GreedyTieBreakingLeavesSymmetricTies) {
-  MoleculeGraph benzene = fixture_graph("c1ccccc1");
-  Ranked b(benzene);
-  EXPECT_EQ(break_rank_ties(benzene, b.atoms, b.index, b.inv),
-            (std::vector<int>{1, 2, 3, 2, 1, 0}));
-  MoleculeGraph isobutane = fixture_graph("C(C)(C)C");
-  Ranked i(isobutane);
-  EXPECT_EQ(break_rank_ties(isobutane, i.atoms, i.index, i.inv), (std::vector<int>{2, 0, 1, 0}));
-  EXPECT_EQ(count_tied_ranks({0, 0, 1, 2, 2, 2}), 5);
-  EXPECT_EQ(count_tied_ranks({0, 1, 2}), 0);
+  EXPECT_EQ(prepared_rank_slots(fixture_graph("[CH3:1]C")), (std::vector<int>{1, 0}));
+  EXPECT_EQ(prepared_rank_slots(fixture_graph("[13CH3]C")), (std::vector<int>{1, 0}));
 }
 
 TEST(CanonicalRankingTest, RankedGraphHasNoTies) {
+  EXPECT_EQ(count_tied_ranks({0, 0, 1, 2, 2, 2}), 5);
+  EXPECT_EQ(count_tied_ranks({0, 1, 2}), 0);
   for (const char* s : {"c1ccccc1", "C(C)(C)C", "C1CC2CCC1CC2", "C12C3C4C1C5C2C3C45"}) {
-    const RankMap r = rank_prepared_graph(fixture_graph(s));
-    EXPECT_EQ(count_tied_ranks(ranks_of(r)), 0) << s;
+    EXPECT_EQ(count_tied_ranks(prepared_rank_slots(fixture_graph(s))), 0) << s;
   }
 }
 
@@ -72,8 +58,6 @@ TEST(CanonicalRankingTest, MeaninglessParitiesAreFound) {
   }
   // Methylcyclohexane: a lone ring centre has no partner.
   EXPECT_EQ(non_stereogenic_centres(fixture_graph("C[C@H]1CCCCC1")), (std::vector<int32_t>{1}));
-  EXPECT_TRUE(reachable_avoiding(fixture_graph("C1CCCCC1"), 1, 5, 0));
-  EXPECT_FALSE(reachable_avoiding(fixture_graph("CCCC"), 0, 3, 2));
 }
 
 TEST(CanonicalRankingTest, AlleneWithEqualEndSubstituentsIsNotStereogenic) {
@@ -116,14 +100,7 @@ TEST(CanonicalRankingTest, FoldedHydrogensGetNoRankAndMarksChangeSides) {
 }
 
 TEST(CanonicalRankingTest, LongStructuresNeedNoDeepRecursion) {
-  MoleculeGraph chain;
-  for (int i = 0; i < 200000; ++i) {
-    chain.add_atom(6);
-    if (i) chain.add_bond(i - 1, i);
-  }
-  EXPECT_TRUE(reachable_avoiding(chain, 0, 199999, -1));
-  EXPECT_FALSE(reachable_avoiding(chain, 0, 199999, 100000));
-  // Thirty para-linked rings: every ring flips on its own, so the search goes
+  // Thirty para-linked rings: every ring flips on its own, so the descent goes
   // thirty levels deep.
   std::string s = "c1ccc(cc1)";
   for (int i = 0; i < 28; ++i) s += "-c1ccc(cc1)";

@@ -1,8 +1,11 @@
 #include "chem/canonical_renumber.h"
+#include "chem/smiles_read_stamp.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
+#include <numeric>
 #include <cstdlib>
 #include <cstring>
 #include <random>
@@ -12,6 +15,7 @@
 #include "chem/stereo_perception.h"
 #include "core/hydrogen_folding.h"
 #include "chem/smiles_reader.h"
+#include "chem/smiles_writer.h"
 #include "support/fixture_graph.h"
 #include "support/permuted_graph.h"
 
@@ -302,5 +306,37 @@ TEST(CanonicalRenumberTest, SymmetricAtomsKeepTheirNumbers) {
     for (int32_t a : g.atom_slots()) numbers += (numbers.empty() ? "" : " ") + std::to_string(map.at(a));
     EXPECT_EQ(numbers, c.numbers) << c.smiles;
     if (!std::strpbrk(c.smiles, "/\\@")) EXPECT_TRUE(known_smiles_part_order(parse_smiles(c.smiles))) << c.smiles;
+  }
+}
+
+// Large structures whose symmetries are many and independent (each ring of a
+// chain flips on its own, each branch of a dendrimer swaps) are ranked exactly,
+// without the search's budget: the read keeps its stamp, and another atom order
+// of the same structure gives the same text.
+TEST(CanonicalRenumberTest, LargeSymmetricStructuresAreRankedExactly) {
+  std::string chain = "c1ccc(cc1)";
+  for (int i = 0; i < 498; ++i) chain += "-c1ccc(cc1)";
+  chain += "-c1ccccc1";
+  const char* residues[] = {"NC(C)C(=O)", "NC(CO)C(=O)", "NC(C(C)C)C(=O)", "NC(Cc1ccccc1)C(=O)"};
+  std::string peptide;
+  for (int i = 0; i < 400; ++i) peptide += residues[i % 4];
+  peptide += "O";
+  std::string dendron = "c1ccccc1";
+  for (int g = 0; g < 6; ++g) dendron = "CC(" + dendron + ")" + dendron;
+  const std::string dendrimer = "N(" + dendron + ")(" + dendron + ")" + dendron;
+  std::mt19937 rng(7);
+  for (const std::string& s : {chain, peptide, dendrimer}) {
+    const MoleculeGraph g = parse_smiles(s);
+    ASSERT_GT(g.live_atom_count, 1500) << s.substr(0, 40);
+    EXPECT_TRUE(known_smiles_order(g)) << s.substr(0, 40);
+    const std::string text = write_smiles(g);
+    std::vector<int> order(size_t(g.atom_slot_count));
+    std::iota(order.begin(), order.end(), 0);
+    std::shuffle(order.begin(), order.end(), rng);
+    std::map<int32_t, int> ranks;
+    for (int32_t a : g.atom_slots()) ranks[a] = order[size_t(a)];
+    const std::string other = write_component_canonical(g, molecule_components(g).front(), ranks, nullptr);
+    ASSERT_NE(other, text);
+    EXPECT_EQ(write_smiles(parse_smiles(other)), text) << s.substr(0, 40);
   }
 }

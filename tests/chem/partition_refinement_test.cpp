@@ -123,6 +123,40 @@ TEST(PartitionRefinementTest, IndividualizedStepEqualsFullRefinement) {
   EXPECT_GT(steps, test::scaled(100, 10));  // the rounds produced enough tied positions
 }
 
+// The descent in place singles out the lowest position of the lowest tied class
+// until none is tied; after every step its classes are those that renumbering
+// and refine_individualized give, in the same order.
+TEST(PartitionRefinementTest, DescentInPlaceEqualsIndividualizedSteps) {
+  std::mt19937 rng(17);
+  PartitionDescent descent;
+  int steps = 0;
+  for (int round = 0; round < test::scaled(600, 10); ++round) {
+    const int n = 2 + int(rng() % 50);
+    const RefineGraph g = random_graph(rng, n, int(rng() % 6), 1 + int(rng() % 2));
+    std::vector<int> ranks(static_cast<size_t>(n), 0);
+    refine_ordered_partition(g, RefineKey::CodeThenClass, ranks);
+    ASSERT_TRUE(descent.start(g, RefineKey::CodeThenClass, ranks));
+    for (int32_t start; (start = descent.lowest_tied_class()) >= 0; ++steps) {
+      std::vector<int> count(static_cast<size_t>(n), 0);
+      for (int r : ranks) ++count[size_t(r)];
+      const int cell = int(std::find_if(count.begin(), count.end(), [](int k) { return k >= 2; }) - count.begin());
+      const int p = int(std::find(ranks.begin(), ranks.end(), cell) - ranks.begin());
+      const std::span<const int32_t> members = descent.members(start);
+      ASSERT_EQ(*std::min_element(members.begin(), members.end()), p) << "round " << round;
+      for (int q = 0; q < n; ++q) ranks[size_t(q)] += (ranks[size_t(q)] > cell ? 1 : 0) + (q == p ? 1 : 0);
+      refine_individualized(g, RefineKey::CodeThenClass, ranks, p);
+      descent.individualize(p);
+      // Class starts order the positions as the dense classes do.
+      for (int a = 0; a < n; ++a)
+        for (int b = 0; b < n; ++b)
+          ASSERT_EQ(ranks[size_t(a)] < ranks[size_t(b)], descent.class_start(a) < descent.class_start(b))
+              << "round " << round;
+    }
+    for (int q = 0; q < n; ++q) EXPECT_EQ(descent.class_start(q), ranks[size_t(q)]);
+  }
+  EXPECT_GT(steps, test::scaled(200, 10));  // enough tied classes came up
+}
+
 TEST(PartitionRefinementTest, LongChainSplitsFromBothEnds) {
   // A path of 2001 positions in one class ends as 1001 classes, mirror images tied.
   RefineGraph g;

@@ -110,6 +110,54 @@ TEST(SssrTest, BenzeneStartsAtLowestRingBond) {
   EXPECT_EQ(ring_bonds(g, rings[0]), (std::vector<int32_t>{5, 4, 3, 2, 1, 0}));
 }
 
+// Rings of separate blocks come by size, then by their class sequence, whatever
+// the atom order (the inspector lists them so): a pyridine, a cyclopentane, a
+// cyclopropane and a benzene on a chain, built in two orders.
+TEST(SssrTest, PlainRingsComeBySizeThenSignatureInAnyAtomOrder) {
+  const MoleculeGraph orders[2] = {
+      build_graph("n c c c c c C C C C C C C C c c c c c c",
+                  "0:1:2:3:4:5:0 5-6 6-7-8-9-10-6 10-11 11-12-13-11 13-14 14:15:16:17:18:19:14"),
+      build_graph("c c c c c c C C C C C C C C c c c c c n",
+                  "0:1:2:3:4:5:0 5-6 6-7-8-6 8-9 9-10-11-12-13-9 13-14 14:15:16:17:18:19:14")};
+  std::vector<bool> pyridine_third;
+  for (const MoleculeGraph& g : orders) {
+    const RingSet rings = find_sssr(g);
+    ASSERT_EQ(ring_sizes(rings), (std::vector<size_t>{3, 5, 6, 6}));
+    bool nitrogen = false;
+    for (int32_t a : rings[2]) nitrogen = nitrogen || g.atoms[size_t(a)].elem == 7;
+    pyridine_third.push_back(nitrogen);
+  }
+  EXPECT_EQ(pyridine_third[0], pyridine_third[1]);
+}
+
+// Fused systems where the rings closed bond by bond miss some of the smallest
+// (each bond of C60 and of a graphene flake lies in two faces): Horton's
+// candidates complete them.
+TEST(SssrTest, CagesAndFlakesGetEverySmallestRing) {
+  struct Case {
+    const char* smiles;
+    std::vector<size_t> sizes;
+  };
+  const Case cases[] = {
+      {"c12c3c4c5c1c1c6c7c2c2c8c3c3c9c4c4c%10c5c5c1c1c6c6c%11c7c2c2c7c8c3c3c8c9c4c4c9c%10c5c5c1c1c6c6c%11c2c2c7"
+       "c3c3c8c4c4c9c5c1c1c6c2c3c41",
+       std::vector<size_t>(12, 5)},
+      {"c1cc2cc3ccc4cc5ccc6cc7ccc8cc9ccc%10cc%11ccc%12cc1c1c2c2c3c4c3c5c6c4c7c8c5c9c%10c6c%11c%12c1c1c2c3c4c5c61",
+       std::vector<size_t>(19, 6)},
+  };
+  for (const Case& c : cases) {
+    const MoleculeGraph g = parse_smiles(c.smiles);
+    const RingSet rings = find_sssr(g);
+    std::vector<size_t> sizes = ring_sizes(rings);
+    if (g.live_atom_count == 60) {
+      ASSERT_EQ(sizes.size(), 31u);
+      sizes.resize(12);
+    }
+    EXPECT_EQ(sizes, c.sizes) << c.smiles;
+    expect_valid_rings(g, rings);
+  }
+}
+
 TEST(SssrTest, NaphthaleneNeverTakesTheEnvelope) {
   const MoleculeGraph g = naphthalene_aromatic();
   for (const Ring& r : find_sssr(g)) {

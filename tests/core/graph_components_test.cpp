@@ -36,5 +36,24 @@ TEST(DrawnParts, FollowHydrogenBondsAndListEachPartAscending) {
   EXPECT_TRUE(drawn_parts(MoleculeGraph()).empty());
 }
 
+TEST(ComponentAtoms, MarkedAtomsAreWallsAndLongChainsNeedNoRecursion) {
+  // A ring 0-1-2-3-4-5: with 0 marked, 1 still reaches 5 the other way round.
+  MoleculeGraph ring = test::build_graph("C C C C C C", "0-1 1-2 2-3 3-4 4-5 5-0");
+  std::vector<uint8_t> seen(6, 0);
+  seen[0] = 1;
+  EXPECT_EQ(component_atoms(ring, 1, seen), (std::vector<int32_t>{1, 2, 3, 4, 5}));
+  MoleculeGraph chain;
+  for (int i = 0; i < 200000; ++i) {
+    chain.add_atom(6);
+    if (i) chain.add_bond(i - 1, i);
+  }
+  EXPECT_EQ(component_atoms(chain, 0).size(), 200000u);
+  std::vector<uint8_t> wall(200000, 0);
+  wall[100000] = 1;
+  const std::vector<int32_t> half = component_atoms(chain, 0, wall);
+  EXPECT_EQ(half.size(), 100000u);
+  EXPECT_EQ(half.back(), 99999);
+}
+
 }  // namespace
 }  // namespace quorvane
