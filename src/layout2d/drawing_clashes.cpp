@@ -37,7 +37,9 @@ std::vector<std::vector<int32_t>> adjacency(size_t n, const std::vector<DrawingB
   return out;
 }
 
-// Bonds on no ring (bridges of the graph), by an iterative depth-first search.
+}  // namespace
+
+// An iterative depth-first search for the bridges.
 std::vector<uint8_t> acyclic_bonds(size_t n, const std::vector<DrawingBond>& bonds) {
   std::vector<std::vector<std::pair<int32_t, int32_t>>> adj(n);  // (other, bond)
   for (size_t k = 0; k < bonds.size(); ++k) {
@@ -78,8 +80,6 @@ std::vector<uint8_t> acyclic_bonds(size_t n, const std::vector<DrawingBond>& bon
   }
   return bridge;
 }
-
-}  // namespace
 
 std::vector<std::pair<int32_t, int32_t>> drawing_clashes(const std::vector<DrawingPoint>& points,
                                                           const std::vector<DrawingBond>& bonds, float bond_length,

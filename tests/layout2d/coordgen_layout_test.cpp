@@ -6,7 +6,9 @@
 #include <map>
 
 #include "chem/ring_cache.h"
+#include "chem/smiles_reader.h"
 #include "layout2d/layout_checks.h"
+#include "layout2d/library_budget.h"
 #include "support/graph_builder.h"
 #include "support/sketch_builder.h"
 #include "support/structure_corpus.h"
@@ -121,5 +123,75 @@ TEST(LayoutDriverTest, CuratedTemplateDrawsBridgedSystems) {
     MoleculeGraph g = build_sketch(smiles);
     ASSERT_TRUE(layout_2d(g, 1.0f));
     EXPECT_EQ(layout_fault(g, 1.0f, 0.02, 0.5), "") << smiles;
+  }
+}
+
+namespace {
+
+// n six-rings of `atom` ("C" or "c") in a chain, each bonded to the next at its
+// 1 and 4 positions.
+std::string para_ring_chain(const std::string& atom, int n) {
+  std::string s;
+  for (int i = 0; i < n; ++i) {
+    const std::string a = atom;
+    s += (i ? "-" : "") + a + "1" + a + a + a + (i + 1 < n ? "(" + a + a + "1)" : a + a + "1");
+  }
+  return s;
+}
+
+// A benzene ring bearing two more at its 3 and 5 positions, `depth` times over.
+std::string ring_tree(int depth) {
+  return depth == 0 ? "c1ccccc1" : "c1cc(" + ring_tree(depth - 1) + ")cc(" + ring_tree(depth - 1) + ")c1";
+}
+
+}  // namespace
+
+// The library sets up a chain of ring systems in time and memory that double
+// with each further ring (poly(p-phenylene) of 40 rings: past 5 GB), and draws
+// no molecule of more than 40 rings (every atom on one point): such molecules
+// are laid out in pieces, in a small part of what one run of the library may
+// take; chains and peptides evenly and without crossing bonds. A dense tree of
+// 63 rings has no drawing without crossings, but no atom lies on another.
+TEST(LayoutDriverTest, MoleculesOfManyRingSystemsLayOutInBoundedWork) {
+  std::string phenylalanines;
+  for (int i = 0; i < 60; ++i) phenylalanines += "NC(Cc1ccccc1)C(=O)";
+  const struct {
+    std::string smiles;
+    bool clean;
+  } cases[] = {{para_ring_chain("C", 41), true},
+               {para_ring_chain("c", 50), true},
+               {phenylalanines + "O", true},
+               {ring_tree(5), false}};
+  for (const auto& c : cases) {
+    MoleculeGraph g = parse_smiles(c.smiles);
+    const uint64_t before = library_allocations_on_thread();
+    ASSERT_TRUE(layout_2d(g, 1.0f)) << c.smiles;
+    const uint64_t work = library_allocations_on_thread() - before;
+    EXPECT_LT(work, library_allowance(size_t(g.live_atom_count)).allocations / 4) << c.smiles;
+    EXPECT_EQ(layout_fault(g, 1.0f, c.clean ? 0.05 : 0.25, 0.3), "") << c.smiles;
+    if (c.clean) {
+      EXPECT_EQ(crossing_bond_pairs(g), 0) << c.smiles;
+    }
+  }
+}
+
+// Fused macrocyclic systems found by fuzzing, which the library searched for 4
+// and 32 seconds: its runs stop at their allowance and the drawing is made with
+// the large rings opened.
+TEST(LayoutDriverTest, LibraryRunsStopAtTheirAllowance) {
+  const char* cases[] = {
+      "CCCCCCCC1CN1/CC=C/[C@@H](O)[C@H](CO)NC(=O)CCCCCCCc13c2cccccccccc3c2cccccccccc3cccc13c2cccccccccc3cccccccc3cc2"
+      "c1cccc3cc2CCCCCCc13c2cccccccccccCCCCCCCC",
+      "c1cc2ccc1CCCCCCCCCCCCc1cc2ccc1CCCCCCCCCCCCCc1ccNNCCCCCC2cc2ccc1CCCCCCCCCCc1ccNNCCCCCC2SSSSSSCCCCCc1ccNNCCCCCC2cc2"
+      "ccc1CCCCCCCCCCc1ccNNCCCCCC2SSSSSSCCCCCC",
+  };
+  for (const char* smiles : cases) {
+    MoleculeGraph g = parse_smiles(smiles);
+    const uint64_t before = library_allocations_on_thread();
+    EXPECT_TRUE(layout_2d(g, 1.0f)) << smiles;
+    const uint64_t work = library_allocations_on_thread() - before;
+    // The run that stops, and the one with the rings opened.
+    EXPECT_LE(work, library_allowance(size_t(g.live_atom_count)).allocations + 100000) << smiles;
+    EXPECT_EQ(layout_fault(g, 1.0f, 1e9, 0.0), "") << smiles;
   }
 }
