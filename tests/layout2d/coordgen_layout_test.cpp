@@ -195,3 +195,31 @@ TEST(LayoutDriverTest, LibraryRunsStopAtTheirAllowance) {
     EXPECT_EQ(layout_fault(g, 1.0f, 1e9, 0.0), "") << smiles;
   }
 }
+
+// Structures whose drawings had bonds crossing where the library draws none:
+// the evening pass pulled substituents through bonds (a tropane's N-methyl, a
+// calixarene's tert-butyl groups, a camphor's gem-dimethyl bridge), and the
+// large-ring polygon bent the pyranoses of cyclodextrins flat.
+TEST(LayoutDriverTest, NoBondsCrossWhereTheLibraryDrawsNone) {
+  const char* cases[] = {
+      "c1(c[nH]c2c1c(N(C)C)ccc2)C(OC1CC2CCC([NH+]2C)C1)=O",
+      "C1c2cc(C(C)(C)C)cc(c2O)Cc2cc(C(C)(C)C)cc(c2O)Cc2cc(C(C)(C)C)cc(c2O)Cc2cc(C(C)(C)C)cc1c2O",
+      "C=C1C(=O)[C@@]23C(=O)[C@@H](O)[C@@H]4C(C)(C)[C@@H]5OC[C@]4(C(=O)/C5=C\\O)[C@@H]2CC[C@@H]1[C@H]3O",
+      "CC1(C)C2CCC1(C)C(=O)C2=O",
+      // alpha- and beta-cyclodextrin
+      "C%99%20OC(CO)C(C(O)C%20O)OC%21OC(CO)C(C(O)C%21O)OC%22OC(CO)C(C(O)C%22O)OC%23OC(CO)C(C(O)C%23O)OC%24OC(CO)"
+      "C(C(O)C%24O)OC%25OC(CO)C(C(O)C%25O)O%99",
+      "C%99%20OC(CO)C(C(O)C%20O)OC%21OC(CO)C(C(O)C%21O)OC%22OC(CO)C(C(O)C%22O)OC%23OC(CO)C(C(O)C%23O)OC%24OC(CO)"
+      "C(C(O)C%24O)OC%25OC(CO)C(C(O)C%25O)OC%26OC(CO)C(C(O)C%26O)O%99",
+  };
+  for (const char* smiles : cases) {
+    MoleculeGraph g = parse_smiles(smiles);
+    ASSERT_TRUE(layout_2d(g, 1.0f)) << smiles;
+    EXPECT_EQ(crossing_bond_pairs(g), 0) << smiles;
+    EXPECT_EQ(layout_fault(g, 1.0f, 1e9, 0.3), "") << smiles;
+  }
+  // The camphor's bridge is evened inside its rings rather than left squeezed.
+  MoleculeGraph camphor = parse_smiles(cases[3]);
+  ASSERT_TRUE(layout_2d(camphor, 1.0f));
+  EXPECT_EQ(layout_fault(camphor, 1.0f, 0.05, 0.3), "");
+}
