@@ -323,6 +323,15 @@ std::vector<uint8_t> bonds_kept_opening_rings(size_t atoms, const std::vector<Dr
   return keep;
 }
 
+// The pieces a molecule is laid out in (layout_pieces.h); none for one whose
+// rings are few, without a look at them.
+std::vector<LayoutPiece> pieces_of(const MoleculeGraph& graph, const LibraryPart& part, std::vector<DrawingBond>& bonds) {
+  if (part.bonds.size() + 1 <= part.ids.size() + kPieceRingSystems) return {};
+  std::vector<uint8_t> single;
+  part_bonds(graph, part, bonds, single);
+  return layout_pieces(part.ids.size(), bonds, single);
+}
+
 bool draw_part(const MoleculeGraph& graph, const LibraryPart& part, bool open_macrocycles, LibraryDrawing& drawing);
 
 // A part the library ran out of its allowance on: drawn with the bonds that
@@ -386,9 +395,7 @@ bool draw_part(const MoleculeGraph& graph, const LibraryPart& part, bool open_ma
   }
   {
     std::vector<DrawingBond> bonds;
-    std::vector<uint8_t> single;
-    part_bonds(graph, part, bonds, single);
-    const std::vector<LayoutPiece> pieces = layout_pieces(part.ids.size(), bonds, single);
+    const std::vector<LayoutPiece> pieces = pieces_of(graph, part, bonds);
     if (!pieces.empty()) return draw_in_pieces(graph, part, pieces, std::move(bonds), open_macrocycles, drawing);
   }
   const float gap = kClashGap * kLibraryBondLength;
@@ -429,7 +436,8 @@ bool draw_part(const MoleculeGraph& graph, const LibraryPart& part, bool open_ma
   return false;
 }
 
-// The whole graph as one part, or one part per molecule when it has many.
+// The whole graph as one part, or one part per molecule when it has many or
+// one to be laid out in pieces.
 std::vector<LibraryPart> library_parts(const MoleculeGraph& graph) {
   std::vector<LibraryPart> parts;
   std::vector<uint8_t> seen;
@@ -441,20 +449,25 @@ std::vector<LibraryPart> library_parts(const MoleculeGraph& graph) {
     for (int32_t x : atoms) part_of[size_t(x)] = int32_t(parts.size());
     parts.push_back({std::move(atoms), {}});
   }
-  const bool apart = parts.size() > size_t(kSeparateMoleculesAbove) ||
-                     (parts.size() > 1 && graph.live_atom_count > kClashAvoidanceAtoms);
-  if (!apart) {
-    LibraryPart whole;
-    for (int32_t a : graph.atom_slots()) whole.ids.push_back(a);
-    for (int32_t b : graph.bond_slots()) whole.bonds.push_back(b);
-    return {std::move(whole)};
+  if (parts.size() == 1) {
+    for (int32_t b : graph.bond_slots()) parts[0].bonds.push_back(b);
+    return parts;
   }
   for (int32_t b : graph.bond_slots()) {
     const BondRecord& r = graph.bonds[size_t(b)];
     const int32_t p = part_of[size_t(r.atom1)];
     if (p >= 0 && p == part_of[size_t(r.atom2)]) parts[size_t(p)].bonds.push_back(b);
   }
-  return parts;
+  bool apart = parts.size() > size_t(kSeparateMoleculesAbove) || graph.live_atom_count > kClashAvoidanceAtoms;
+  for (size_t i = 0; i < parts.size() && !apart; ++i) {
+    std::vector<DrawingBond> bonds;
+    apart = !pieces_of(graph, parts[i], bonds).empty();
+  }
+  if (apart) return parts;
+  LibraryPart whole;
+  for (int32_t a : graph.atom_slots()) whole.ids.push_back(a);
+  for (int32_t b : graph.bond_slots()) whole.bonds.push_back(b);
+  return {std::move(whole)};
 }
 
 // Sets drawings of molecules side by side in rows of about the width of a

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numeric>
 #include <vector>
 
 #include "layout2d/bond_lengths.h"
@@ -147,7 +148,8 @@ bool even_layout(MoleculeGraph& g, float bond_length) {
   // gem-dimethyl bridge's methyls stay inside the rings beside it).
   auto relax = [&](bool barriers, std::vector<double>& x, std::vector<double>& y) {
     const double reach = 0.5 * L, barrier = 0.35 * L;
-    std::vector<double> gx(n), gy(n);
+    std::vector<double> gx(n), gy(n), sorted_x(n);
+    std::vector<size_t> by_x(n);
     double step = 0.1 * L;
     for (int it = 0; it < kIterations; ++it) {
       std::fill(gx.begin(), gx.end(), 0.0);
@@ -155,26 +157,31 @@ bool even_layout(MoleculeGraph& g, float bond_length) {
       for (const Spring& s : springs) {
         const size_t i = size_t(s.a), j = size_t(s.b);
         const double dx = x[i] - x[j], dy = y[i] - y[j];
-        const double d = std::max(1e-9, std::hypot(dx, dy));
+        const double d = std::max(1e-9, std::sqrt(dx * dx + dy * dy));
         const double f = s.weight * (d - s.length) / d;
         gx[i] += f * dx;
         gy[i] += f * dy;
         gx[j] -= f * dx;
         gy[j] -= f * dy;
       }
-      // Unbonded atoms closer than `reach` push each other apart.
-      for (size_t i = 0; i < n; ++i)
-        for (size_t j = i + 1; j < n; ++j) {
+      // Unbonded atoms closer than `reach` push each other apart; the pairs are
+      // found along the atoms sorted by x.
+      std::iota(by_x.begin(), by_x.end(), size_t(0));
+      std::sort(by_x.begin(), by_x.end(), [&](size_t a, size_t b) { return x[a] < x[b]; });
+      for (size_t a = 0; a < n; ++a) sorted_x[a] = x[by_x[a]];
+      for (size_t a = 0; a < n; ++a)
+        for (size_t b = a + 1; b < n && sorted_x[b] - sorted_x[a] < reach; ++b) {
+          const size_t i = std::min(by_x[a], by_x[b]), j = std::max(by_x[a], by_x[b]);
           const double dx = x[i] - x[j], dy = y[i] - y[j];
-          if (std::abs(dx) >= reach || std::abs(dy) >= reach) continue;
-          double d = std::hypot(dx, dy);
+          if (std::abs(dy) >= reach) continue;
+          double d = std::sqrt(dx * dx + dy * dy);
           if (d >= reach || is_bonded(i, j)) continue;
           double ux = dx, uy = dy;
           if (d < 1e-6) {
             // On top of each other: part them along a fixed direction.
             ux = 1e-3 * L * (double(i % 7) - 3.0 + 0.5);
             uy = 1e-3 * L;
-            d = std::hypot(ux, uy);
+            d = std::sqrt(ux * ux + uy * uy);
           }
           const double f = -2.0 * (reach - d) / d;
           gx[i] += f * ux;
@@ -183,16 +190,22 @@ bool even_layout(MoleculeGraph& g, float bond_length) {
           gy[j] -= f * uy;
         }
       // An atom within `barrier` of a bond's middle is pushed off its line, the
-      // bond's ends the other way.
-      for (size_t i = 0; barriers && i < n; ++i)
-        for (const auto& [j, k] : bond_ends) {
-          if (i == j || i == k) continue;
-          const double bx = x[k] - x[j], by = y[k] - y[j], len2 = bx * bx + by * by;
-          if (len2 < 1e-12) continue;
+      // bond's ends the other way; the atoms near a bond are found the same way.
+      for (size_t b = 0; barriers && b < bond_ends.size(); ++b) {
+        const auto [j, k] = bond_ends[b];
+        const double bx = x[k] - x[j], by = y[k] - y[j], len2 = bx * bx + by * by;
+        if (len2 < 1e-12) continue;
+        const double len = std::sqrt(len2);
+        const double lo = std::min(x[j], x[k]) - barrier, hi = std::max(x[j], x[k]) + barrier;
+        const double ylo = std::min(y[j], y[k]) - barrier, yhi = std::max(y[j], y[k]) + barrier;
+        for (size_t a = size_t(std::lower_bound(sorted_x.begin(), sorted_x.end(), lo) - sorted_x.begin());
+             a < n && sorted_x[a] <= hi; ++a) {
+          const size_t i = by_x[a];
+          if (i == j || i == k || y[i] < ylo || y[i] > yhi) continue;
           const double rx = x[i] - x[j], ry = y[i] - y[j];
           const double t = (rx * bx + ry * by) / len2;
           if (t <= 0.0 || t >= 1.0) continue;
-          const double len = std::sqrt(len2), across = (rx * by - ry * bx) / len;
+          const double across = (rx * by - ry * bx) / len;
           if (std::abs(across) >= barrier) continue;
           // Unit normal towards the atom's side.
           const double side = across >= 0 ? 1.0 : -1.0, nx = side * by / len, ny = -side * bx / len;
@@ -204,8 +217,10 @@ bool even_layout(MoleculeGraph& g, float bond_length) {
           gx[k] -= t * f * nx;
           gy[k] -= t * f * ny;
         }
+      }
       double largest = 0.0;
-      for (size_t i = 0; i < n; ++i) largest = std::max(largest, std::hypot(gx[i], gy[i]));
+      for (size_t i = 0; i < n; ++i) largest = std::max(largest, gx[i] * gx[i] + gy[i] * gy[i]);
+      largest = std::sqrt(largest);
       if (largest < 1e-5 * L) break;
       const double scale = std::min(0.5, step / largest);
       for (size_t i = 0; i < n; ++i) {

@@ -11,10 +11,12 @@ namespace quorvane {
 
 namespace {
 
-// How many allocations pass between two readings of the clock: few, since the
+// The clock is first read after kClockFirst allocations (a drug-sized structure
+// takes a few thousand in all), then after every kClockEvery: few, since the
 // library's clash search scores for tens of milliseconds between allocations on
 // large molecules.
-constexpr uint32_t kClockEvery = 16;
+constexpr uint32_t kClockFirst = 4096;
+constexpr uint32_t kClockEvery = 64;
 
 // The calling thread's run. Plain data with constant initialisation, so that
 // operator new can read it on any thread at any time.
@@ -37,7 +39,7 @@ constinit thread_local RunState t_run;
   throw LibraryBudgetExceeded();
 }
 
-void charge(size_t bytes) {
+[[gnu::noinline]] void charge(size_t bytes) {
   RunState& r = t_run;
   if (r.exceeded || r.allocations_left == 0 || bytes > r.bytes_left) refuse();
   --r.allocations_left;
@@ -50,9 +52,12 @@ void charge(size_t bytes) {
   }
 }
 
-void* allocate(size_t bytes) {
-  if (t_run.armed) charge(bytes);
-  if (void* p = std::malloc(bytes ? bytes : 1)) return p;
+// Outside a run, one test of a thread-local flag more than malloc.
+[[gnu::always_inline]] inline void* allocate(size_t bytes) {
+  if (t_run.armed) [[unlikely]]
+    charge(bytes);
+  if (void* p = std::malloc(bytes ? bytes : 1)) [[likely]]
+    return p;
   throw std::bad_alloc();
 }
 
@@ -81,7 +86,7 @@ LibraryRun::LibraryRun(const LibraryAllowance& allowance) {
   r.allocations_left = allowance.allocations;
   r.bytes_left = allowance.bytes;
   r.allocations = 0;
-  r.until_clock = kClockEvery;
+  r.until_clock = kClockFirst;
   r.now = allowance.now;
   const auto start = allowance.now();
   r.deadline = allowance.time >= LibraryAllowance::Clock::time_point::max() - start

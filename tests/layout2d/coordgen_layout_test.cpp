@@ -160,6 +160,8 @@ TEST(LayoutDriverTest, MoleculesOfManyRingSystemsLayOutInBoundedWork) {
     bool clean;
   } cases[] = {{para_ring_chain("C", 41), true},
                {para_ring_chain("c", 50), true},
+               // beside other molecules, it is laid out apart from them
+               {para_ring_chain("c", 40) + ".O.[Na+].[Cl-]", true},
                {phenylalanines + "O", true},
                {ring_tree(5), false}};
   for (const auto& c : cases) {

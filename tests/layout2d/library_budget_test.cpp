@@ -10,7 +10,7 @@ using namespace quorvane;
 
 namespace {
 
-constexpr int kMost = 2000;
+constexpr int kMost = 5000;
 
 // Allocates up to `count` blocks of `bytes` each (kept in an array, so that
 // nothing else is allocated); how many were given before the first refusal.
@@ -47,9 +47,10 @@ TEST(LibraryBudgetTest, RunStopsAtEachLimitAndStaysStopped) {
   const Case cases[] = {
       {"allocations", by_count, 8, 100},
       {"bytes", by_bytes, 1000, 10},
-      // The clock is read at the start and then at every 16th allocation; the
-      // tenth reading after the start is 10 ms on, and its allocation is refused.
-      {"time", by_time, 8, 16 * 10 - 1},
+      // The clock is read at the start, at the 4096th allocation and then at
+      // every 64th; the tenth reading after the start is 10 ms on, and its
+      // allocation is refused.
+      {"time", by_time, 8, 4096 + 64 * 9 - 1},
   };
   for (const Case& c : cases) {
     LibraryRun run(c.allowance);
