@@ -339,14 +339,14 @@ bool draw_part(const MoleculeGraph& graph, const LibraryPart& part, bool open_ma
 // which are what ran out), then, when that runs out too, with every ring opened
 // along a spanning tree. The bonds left out come back drawn as they fall; the
 // evening pass after the library shortens what it can.
-bool draw_with_rings_opened(const MoleculeGraph& graph, const LibraryPart& part, LibraryDrawing& drawing) {
+bool draw_with_rings_opened(const MoleculeGraph& graph, const LibraryPart& part, LibrarySearch search,
+                            LibraryDrawing& drawing) {
   std::vector<DrawingBond> bonds;
   std::vector<uint8_t> single;
   part_bonds(graph, part, bonds, single);
   for (bool macrocycles_only : {true, false}) {
     const std::vector<uint8_t> keep = bonds_kept_opening_rings(part.ids.size(), bonds, macrocycles_only);
-    if (library_drawing(graph, part_without(part, keep), false, LibrarySearch::clashes, drawing) ==
-        LibraryOutcome::drawn) {
+    if (library_drawing(graph, part_without(part, keep), false, search, drawing) == LibraryOutcome::drawn) {
       drawing.bonds = std::move(bonds);
       return true;
     }
@@ -404,7 +404,7 @@ bool draw_part(const MoleculeGraph& graph, const LibraryPart& part, bool open_ma
         part.ids.size() > size_t(kClashAvoidanceAtoms) ? LibrarySearch::none : LibrarySearch::clashes;
     switch (library_drawing(graph, part, open_macrocycles, search, drawing)) {
       case LibraryOutcome::drawn: break;
-      case LibraryOutcome::over_budget: return draw_with_rings_opened(graph, part, drawing);
+      case LibraryOutcome::over_budget: return draw_with_rings_opened(graph, part, search, drawing);
       case LibraryOutcome::failed: return false;
     }
     flip_away_clashes(drawing.points, drawing.bonds, kLibraryBondLength, gap, large_flip_trials(part.ids.size()));
@@ -418,7 +418,8 @@ bool draw_part(const MoleculeGraph& graph, const LibraryPart& part, bool open_ma
   // the last digits); otherwise the library searches, and when the search
   // fails or runs out, the first drawing is kept as the flips left it.
   const LibraryOutcome first = library_drawing(graph, part, open_macrocycles, LibrarySearch::clashes, drawing);
-  if (first == LibraryOutcome::over_budget) return draw_with_rings_opened(graph, part, drawing);
+  if (first == LibraryOutcome::over_budget)
+    return draw_with_rings_opened(graph, part, LibrarySearch::clashes, drawing);
   if (first == LibraryOutcome::drawn &&
       (drawing_free_of_clashes(drawing.points, drawing.bonds, kLibraryBondLength, gap) ||
        flip_away_clashes(drawing.points, drawing.bonds, kLibraryBondLength, gap, large_flip_trials(part.ids.size()))))
@@ -429,7 +430,7 @@ bool draw_part(const MoleculeGraph& graph, const LibraryPart& part, bool open_ma
       drawing = std::move(searched);
       return true;
     case LibraryOutcome::over_budget:
-      return first == LibraryOutcome::drawn || draw_with_rings_opened(graph, part, drawing);
+      return first == LibraryOutcome::drawn || draw_with_rings_opened(graph, part, LibrarySearch::clashes, drawing);
     case LibraryOutcome::failed:
       return first == LibraryOutcome::drawn;
   }
