@@ -28,9 +28,10 @@ struct LibraryAllowance {
 };
 
 // The allowance of one run over a part of `atoms` atoms: about a second of the
-// library's work on the slowest shapes, a hundred times what it takes on any
-// structure of the NCI sample, and up to 10,000 atoms what it needs for
-// peptides and chains.
+// library's work on the slowest shapes; 30 times the allocations, 90 times the
+// memory and 10 times the time of the largest run over the NCI sample (a
+// 122-atom structure: 37,706 allocations, 2.8 MB, 63 ms); and up to 10,000 atoms
+// what it needs for peptides and chains.
 LibraryAllowance library_allowance(size_t atoms);
 
 struct LibraryBudgetExceeded : std::bad_alloc {
