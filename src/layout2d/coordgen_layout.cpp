@@ -344,8 +344,13 @@ bool draw_with_rings_opened(const MoleculeGraph& graph, const LibraryPart& part,
   std::vector<DrawingBond> bonds;
   std::vector<uint8_t> single;
   part_bonds(graph, part, bonds, single);
+  size_t kept_before = bonds.size();
   for (bool macrocycles_only : {true, false}) {
     const std::vector<uint8_t> keep = bonds_kept_opening_rings(part.ids.size(), bonds, macrocycles_only);
+    // The same bonds again would run out again.
+    const size_t kept = size_t(std::count(keep.begin(), keep.end(), uint8_t(1)));
+    if (kept == kept_before) continue;
+    kept_before = kept;
     if (library_drawing(graph, part_without(part, keep), false, search, drawing) == LibraryOutcome::drawn) {
       drawing.bonds = std::move(bonds);
       return true;

@@ -41,7 +41,7 @@ TEST(LibraryBudgetTest, RunStopsAtEachLimitAndStaysStopped) {
   };
   LibraryAllowance by_count, by_bytes, by_time;
   by_count.allocations = 100;
-  by_bytes.bytes = 10 * 1000;
+  by_bytes.bytes = 10 * 1000 + 500;  // ten blocks of 1000, each perhaps a little more
   by_time.time = std::chrono::milliseconds(10);
   by_time.now = &ticking_clock;
   const Case cases[] = {
@@ -59,6 +59,12 @@ TEST(LibraryBudgetTest, RunStopsAtEachLimitAndStaysStopped) {
     // Refused once, refused until the run ends: the library may catch a refusal
     // and go on.
     EXPECT_EQ(allocations_given(10, 1), 0) << c.what;
+  }
+  // What is freed during a run is given back.
+  {
+    LibraryRun run(by_bytes);
+    for (int i = 0; i < 100; ++i) EXPECT_EQ(allocations_given(1, 1000), 1) << i;
+    EXPECT_FALSE(run.exceeded());
   }
   // Outside a run, and in a run within its allowance, nothing is refused.
   EXPECT_EQ(allocations_given(kMost, 8), kMost);
