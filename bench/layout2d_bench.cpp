@@ -1,9 +1,10 @@
 // Layout speed in sets of bench/rdkit_layout_bench.py's, which hands them over in
 // QV_LAYOUT_BENCH_SMI (lines "set<TAB>SMILES"): set 0 drug-sized structures (15 to
-// 35 heavy atoms), set 1 36 to 60, sets 2 to 6 single large structures (chains of
-// 100, 250 and 1000 carbons, peptides of 20 and 40 residues). Without the file:
-// the first 400 and 200 of the NCI sample of Debian's rdkit-data in sets 0 and 1,
-// and the same large structures. Also: the quality of the layout over a few
+// 35 heavy atoms), set 1 36 to 60, sets 2 to 9 single large structures (chains of
+// 100, 250 and 1000 carbons, peptides of 20 and 40 residues, chains of 41
+// cyclohexane rings and of 40 and 50 benzene rings). Without the file: the first
+// 400 and 200 of the NCI sample of Debian's rdkit-data in sets 0 and 1, and the
+// same large structures. Also: the quality of the layout over a few
 // thousand varied structures (reported as counters), and the slowest layouts of
 // short SMILES.
 #include <benchmark/benchmark.h>
@@ -26,13 +27,21 @@ using namespace quorvane;
 
 namespace {
 
-constexpr int kSets = 7;
+constexpr int kSets = 10;
 
 std::string peptide_smiles(int residues) {
   static const char* const side[] = {"C", "CO", "C(C)C", "CC(C)C", "Cc1ccccc1", "CCCCN", "CC(=O)O", ""};
   std::string s;
   for (int i = 0; i < residues; ++i) s += *side[i % 8] ? std::string("NC(") + side[i % 8] + ")C(=O)" : "NCC(=O)";
   return s + "O";
+}
+
+// n six-rings of `atom` ("C" or "c") in a chain, each bonded to the next at its
+// 1 and 4 positions.
+std::string ring_chain_smiles(const std::string& a, int n) {
+  std::string s;
+  for (int i = 0; i < n; ++i) s += (i ? "-" : "") + a + "1" + a + a + a + (i + 1 < n ? "(" + a + a + "1)" : a + a + "1");
+  return s;
 }
 
 const std::vector<MoleculeGraph>& layout_set(int set) {
@@ -60,8 +69,9 @@ const std::vector<MoleculeGraph>& layout_set(int set) {
       }
     }
     const std::string large[] = {std::string(100, 'C'), std::string(250, 'C'), std::string(1000, 'C'),
-                                 peptide_smiles(20), peptide_smiles(40)};
-    for (int k = 0; k < 5; ++k) out[size_t(2 + k)].push_back(parse_smiles(large[k]));
+                                 peptide_smiles(20),        peptide_smiles(40),        ring_chain_smiles("C", 41),
+                                 ring_chain_smiles("c", 40), ring_chain_smiles("c", 50)};
+    for (int k = 0; k < kSets - 2; ++k) out[size_t(2 + k)].push_back(parse_smiles(large[k]));
     return out;
   }();
   return sets[size_t(set)];
@@ -124,6 +134,11 @@ static const char* const kSlowLayoutCases[] = {
     "C1CCCCCCCCC/C=C/CCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCC1",
     "c1ccc2c(c1)c1ccccc1c1ccccc1c1ccccc1c1ccccc1c1ccccc21",
     "C12C3C4C5C6C1C7C8C2C9C3C%10C4C%11C5C6C7C%12C8C9C%10C%11%12",
+    // fused macrocycles found by fuzzing, which the library searched for 4 and 32 s
+    "CCCCCCCC1CN1/CC=C/[C@@H](O)[C@H](CO)NC(=O)CCCCCCCc13c2cccccccccc3c2cccccccccc3cccc13c2cccccccccc3cccccccc3cc2"
+    "c1cccc3cc2CCCCCCc13c2cccccccccccCCCCCCCC",
+    "c1cc2ccc1CCCCCCCCCCCCc1cc2ccc1CCCCCCCCCCCCCc1ccNNCCCCCC2cc2ccc1CCCCCCCCCCc1ccNNCCCCCC2SSSSSSCCCCCc1ccNNCCCCCC2cc2"
+    "ccc1CCCCCCCCCCc1ccNNCCCCCC2SSSSSSCCCCCC",
 };
 
 static void BM_LayoutSlowestStructures(benchmark::State& state) {
@@ -161,15 +176,18 @@ static void BM_LayoutSlowestStructures(benchmark::State& state) {
 BENCHMARK(BM_LayoutSlowestStructures)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // Layout time against size, for the largest structure the editor takes (10,000
-// atoms): chains of carbons, peptides and one-atom molecules ("C.C.C..."). Run
-// each alone (--benchmark_filter) under /usr/bin/time to see its memory.
+// atoms): chains of carbons, peptides, one-atom molecules ("C.C.C...") and chains
+// of benzene rings. Run each alone (--benchmark_filter) under /usr/bin/time to
+// see its memory.
 static void BM_LayoutBySize(benchmark::State& state) {
   const int kind = int(state.range(0)), n = int(state.range(1));
   std::string smiles;
   if (kind == 0) smiles = std::string(size_t(n), 'C');
   else if (kind == 1) smiles = peptide_smiles(n / 7);
-  else
+  else if (kind == 2)
     for (int i = 0; i < n; ++i) smiles += i ? ".C" : "C";
+  else
+    smiles = ring_chain_smiles("c", n / 6);
   const MoleculeGraph base = parse_smiles(smiles);
   for (auto _ : state) {
     MoleculeGraph g = base;
@@ -178,6 +196,6 @@ static void BM_LayoutBySize(benchmark::State& state) {
   state.counters["atoms"] = base.live_atom_count;
 }
 BENCHMARK(BM_LayoutBySize)
-    ->ArgsProduct({{0, 1, 2}, {1000, 2000, 5000, 10000}})
+    ->ArgsProduct({{0, 1, 2, 3}, {1000, 2000, 5000, 10000}})
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);

@@ -20,6 +20,8 @@
 #include "core/graph_components.h"
 #include "layout2d/drawing_clashes.h"
 #include "layout2d/layout_evening.h"
+#include "layout2d/layout_pieces.h"
+#include "layout2d/library_budget.h"
 #include "layout2d/layout_refinement.h"
 #include "layout2d/macrocycle_layout.h"
 #include "layout2d/ring_templates.h"
@@ -164,77 +166,231 @@ enum class LibrarySearch : uint8_t {
   none,           // neither (large molecules)
 };
 
-bool library_drawing(const MoleculeGraph& graph, const LibraryPart& part, bool open_macrocycles,
-                     LibrarySearch search, LibraryDrawing& out) {
+enum class LibraryOutcome : uint8_t {
+  drawn,
+  failed,       // it threw, or gave coordinates that are not finite
+  over_budget,  // stopped at its allowance (library_budget.h)
+};
+
+LibraryOutcome library_drawing(const MoleculeGraph& graph, const LibraryPart& part, bool open_macrocycles,
+                               LibrarySearch search, LibraryDrawing& out) {
   out = LibraryDrawing{};
   const std::vector<int32_t>& ids = part.ids;
-  sketcherMinimizer minimizer(kLayoutPrecision);
-  if (open_macrocycles) minimizer.setForceOpenMacrocycles(true);
-  minimizer.m_minimizer.skipFlipFragments = search != LibrarySearch::clashes_flips;
-  minimizer.m_minimizer.skipAvoidClashes = search == LibrarySearch::none;
-  // The minimiser owns the molecule, its atoms and bonds once initialised.
-  auto* molecule = new sketcherMinimizerMolecule();
-  std::unordered_map<int32_t, sketcherMinimizerAtom*> lib_atom;
   std::vector<sketcherMinimizerAtom*> order;
-  for (int32_t a : ids) {
-    sketcherMinimizerAtom* la = molecule->addNewAtom();
-    la->setAtomicNumber(graph.atoms[size_t(a)].elem);
-    lib_atom[a] = la;
-    order.push_back(la);
-  }
-  struct StereoRecord {
-    sketcherMinimizerBond* bond;
-    sketcherMinimizerAtom* ref1;
-    sketcherMinimizerAtom* ref2;
-    bool cis;
-  };
-  std::vector<StereoRecord> stereo;
-  std::set<std::pair<int32_t, int32_t>> library_pairs;
-  for (int32_t b : part.bonds) {
-    const BondRecord& r = graph.bonds[size_t(b)];
-    auto i1 = lib_atom.find(r.atom1), i2 = lib_atom.find(r.atom2);
-    if (i1 == lib_atom.end() || i2 == lib_atom.end()) continue;
-    // The library stops the process on a second bond between one atom pair.
-    if (!library_pairs.insert(std::minmax(r.atom1, r.atom2)).second) continue;
-    sketcherMinimizerBond* lb = molecule->addNewBond(i1->second, i2->second);
-    out.bonds.emplace_back(int32_t(std::lower_bound(ids.begin(), ids.end(), r.atom1) - ids.begin()),
-                           int32_t(std::lower_bound(ids.begin(), ids.end(), r.atom2) - ids.begin()));
-    const bool single = is_aromatic_bond(r) || r.order == 0 || r.order > 3;
-    lb->setBondOrder(single ? 1 : int(r.order));
-    if (r.stereo == BS_DB_CONF1 || r.stereo == BS_DB_CONF2) {
-      const int32_t r1 = double_bond_reference(graph, r.atom1, r.atom2);
-      const int32_t r2 = double_bond_reference(graph, r.atom2, r.atom1);
-      if (r1 >= 0 && r2 >= 0 && lib_atom.count(r1) && lib_atom.count(r2))
-        stereo.push_back({lb, lib_atom.at(r1), lib_atom.at(r2), r.stereo == BS_DB_CONF1});
+  try {
+    sketcherMinimizer minimizer(kLayoutPrecision);
+    if (open_macrocycles) minimizer.setForceOpenMacrocycles(true);
+    minimizer.m_minimizer.skipFlipFragments = search != LibrarySearch::clashes_flips;
+    minimizer.m_minimizer.skipAvoidClashes = search == LibrarySearch::none;
+    // Everything the library allocates from its molecule on counts against the
+    // run; the run ends before the minimiser is destroyed, so that its
+    // destructor is never refused.
+    LibraryRun run(library_allowance(ids.size()));
+    // The minimiser owns the molecule, its atoms and bonds once initialised.
+    auto* molecule = new sketcherMinimizerMolecule();
+    std::unordered_map<int32_t, sketcherMinimizerAtom*> lib_atom;
+    order.reserve(ids.size());
+    for (int32_t a : ids) {
+      sketcherMinimizerAtom* la = molecule->addNewAtom();
+      la->setAtomicNumber(graph.atoms[size_t(a)].elem);
+      lib_atom[a] = la;
+      order.push_back(la);
     }
+    struct StereoRecord {
+      sketcherMinimizerBond* bond;
+      sketcherMinimizerAtom* ref1;
+      sketcherMinimizerAtom* ref2;
+      bool cis;
+    };
+    std::vector<StereoRecord> stereo;
+    std::set<std::pair<int32_t, int32_t>> library_pairs;
+    for (int32_t b : part.bonds) {
+      const BondRecord& r = graph.bonds[size_t(b)];
+      auto i1 = lib_atom.find(r.atom1), i2 = lib_atom.find(r.atom2);
+      if (i1 == lib_atom.end() || i2 == lib_atom.end()) continue;
+      // The library stops the process on a second bond between one atom pair.
+      if (!library_pairs.insert(std::minmax(r.atom1, r.atom2)).second) continue;
+      sketcherMinimizerBond* lb = molecule->addNewBond(i1->second, i2->second);
+      out.bonds.emplace_back(int32_t(std::lower_bound(ids.begin(), ids.end(), r.atom1) - ids.begin()),
+                             int32_t(std::lower_bound(ids.begin(), ids.end(), r.atom2) - ids.begin()));
+      const bool single = is_aromatic_bond(r) || r.order == 0 || r.order > 3;
+      lb->setBondOrder(single ? 1 : int(r.order));
+      if (r.stereo == BS_DB_CONF1 || r.stereo == BS_DB_CONF2) {
+        const int32_t r1 = double_bond_reference(graph, r.atom1, r.atom2);
+        const int32_t r2 = double_bond_reference(graph, r.atom2, r.atom1);
+        if (r1 >= 0 && r2 >= 0 && lib_atom.count(r1) && lib_atom.count(r2))
+          stereo.push_back({lb, lib_atom.at(r1), lib_atom.at(r2), r.stereo == BS_DB_CONF1});
+      }
+    }
+    minimizer.initialize(molecule);
+    for (const StereoRecord& s : stereo) {
+      sketcherMinimizerBondStereoInfo info;
+      info.atom1 = s.ref1;
+      info.atom2 = s.ref2;
+      info.stereo = s.cis ? sketcherMinimizerBondStereoInfo::cis : sketcherMinimizerBondStereoInfo::trans;
+      s.bond->setStereoChemistry(info);
+      s.bond->setAbsoluteStereoFromStereoInfo();
+    }
+    minimizer.runGenerateCoordinates();
+    if (env_value("QUORVANE_TPL_DEBUG")) {
+      int templated = 0;
+      for (sketcherMinimizerAtom* la : order)
+        if (la->getFragment() && la->getFragment()->isTemplated) ++templated;
+      std::fprintf(stderr, "template match: %d/%zu atoms landed in a templated fragment\n", templated, order.size());
+    }
+    out.points.resize(order.size());
+    for (size_t i = 0; i < order.size(); ++i) {
+      const float x = order[i]->coordinates.x(), y = order[i]->coordinates.y();
+      if (!std::isfinite(x) || !std::isfinite(y)) return LibraryOutcome::failed;
+      out.points[i] = {x, y};
+    }
+    return LibraryOutcome::drawn;
+  } catch (const LibraryBudgetExceeded&) {
+    return LibraryOutcome::over_budget;
+  } catch (...) {
+    return LibraryOutcome::failed;
   }
-  minimizer.initialize(molecule);
-  for (const StereoRecord& s : stereo) {
-    sketcherMinimizerBondStereoInfo info;
-    info.atom1 = s.ref1;
-    info.atom2 = s.ref2;
-    info.stereo = s.cis ? sketcherMinimizerBondStereoInfo::cis : sketcherMinimizerBondStereoInfo::trans;
-    s.bond->setStereoChemistry(info);
-    s.bond->setAbsoluteStereoFromStereoInfo();
-  }
-  minimizer.runGenerateCoordinates();
-  if (env_value("QUORVANE_TPL_DEBUG")) {
-    int templated = 0;
-    for (sketcherMinimizerAtom* la : order)
-      if (la->getFragment() && la->getFragment()->isTemplated) ++templated;
-    std::fprintf(stderr, "template match: %d/%zu atoms landed in a templated fragment\n", templated, order.size());
-  }
-  for (sketcherMinimizerAtom* la : order) {
-    const float x = la->coordinates.x(), y = la->coordinates.y();
-    if (!std::isfinite(x) || !std::isfinite(y)) return false;
-    out.points.emplace_back(x, y);
-  }
-  return true;
 }
 
-// Flips the program tries on a large drawing: about 4e6 atom visits in all (a
-// second or so).
+// Flips the program tries on a drawing: about 4e6 atom visits in all (a second
+// or so on the largest; no drug-sized structure needs as many).
 size_t large_flip_trials(size_t atoms) { return std::max<size_t>(20, size_t(4000000) / std::max<size_t>(atoms, 1)); }
+
+// The part's bonds as pairs of indices into its atoms, and whether the pieces
+// may be cut there (single bonds).
+void part_bonds(const MoleculeGraph& graph, const LibraryPart& part, std::vector<DrawingBond>& bonds,
+                std::vector<uint8_t>& single) {
+  const std::vector<int32_t>& ids = part.ids;
+  auto index = [&](int32_t a) { return int32_t(std::lower_bound(ids.begin(), ids.end(), a) - ids.begin()); };
+  for (int32_t b : part.bonds) {
+    const BondRecord& r = graph.bonds[size_t(b)];
+    bonds.emplace_back(index(r.atom1), index(r.atom2));
+    single.push_back(r.order == 1 && !is_aromatic_bond(r));
+  }
+}
+
+// The part with the bonds where keep is 0 left out of what the library sees.
+LibraryPart part_without(const LibraryPart& part, const std::vector<uint8_t>& keep) {
+  LibraryPart out{part.ids, {}};
+  for (size_t k = 0; k < part.bonds.size(); ++k)
+    if (keep[k]) out.bonds.push_back(part.bonds[k]);
+  return out;
+}
+
+// The library's smallest macrocycle: rings from this size on it builds by searches.
+constexpr size_t kLibraryMacrocycle = 9;
+
+// Per bond, whether it stays when the part's rings are opened: with
+// macrocycles_only, a bond goes when it lies on a ring but on none smaller than
+// kLibraryMacrocycle atoms (no smaller ring is broken, so one pass leaves every
+// bond on a ring on a small one); otherwise every bond off a spanning tree goes.
+std::vector<uint8_t> bonds_kept_opening_rings(size_t atoms, const std::vector<DrawingBond>& bonds,
+                                              bool macrocycles_only) {
+  std::vector<uint8_t> keep(bonds.size(), 1);
+  std::vector<std::vector<std::pair<int32_t, int32_t>>> adj(atoms);  // (other, bond)
+  for (size_t k = 0; k < bonds.size(); ++k) {
+    adj[size_t(bonds[k].first)].emplace_back(bonds[k].second, int32_t(k));
+    adj[size_t(bonds[k].second)].emplace_back(bonds[k].first, int32_t(k));
+  }
+  std::vector<uint8_t> reached(atoms, 0);
+  std::vector<int32_t> layer, next, touched;
+  // Whether b is reached from a through kept bonds other than k in at most
+  // max_bonds bonds.
+  auto path = [&](int32_t a, int32_t b, int32_t k, size_t max_bonds) {
+    for (int32_t t : touched) reached[size_t(t)] = 0;
+    touched.assign(1, a);
+    reached[size_t(a)] = 1;
+    layer.assign(1, a);
+    for (size_t depth = 1; depth <= max_bonds && !layer.empty(); ++depth) {
+      next.clear();
+      for (int32_t x : layer)
+        for (const auto& [y, e] : adj[size_t(x)]) {
+          if (e == k || !keep[size_t(e)] || reached[size_t(y)]) continue;
+          if (y == b) return true;
+          reached[size_t(y)] = 1;
+          touched.push_back(y);
+          next.push_back(y);
+        }
+      layer.swap(next);
+    }
+    return false;
+  };
+  for (size_t k = 0; k < bonds.size(); ++k) {
+    const auto [a, b] = bonds[k];
+    if (macrocycles_only && path(a, b, int32_t(k), kLibraryMacrocycle - 2)) continue;
+    if (path(a, b, int32_t(k), atoms)) keep[k] = 0;
+  }
+  return keep;
+}
+
+// The pieces a molecule is laid out in (layout_pieces.h); none for one whose
+// rings are few, without a look at them.
+std::vector<LayoutPiece> pieces_of(const MoleculeGraph& graph, const LibraryPart& part, std::vector<DrawingBond>& bonds) {
+  if (part.bonds.size() + 1 <= part.ids.size() + kPieceRingSystems) return {};
+  std::vector<uint8_t> single;
+  part_bonds(graph, part, bonds, single);
+  return layout_pieces(part.ids.size(), bonds, single);
+}
+
+bool draw_part(const MoleculeGraph& graph, const LibraryPart& part, bool open_macrocycles, LibraryDrawing& drawing);
+
+// A part the library ran out of its allowance on: drawn with the bonds that
+// close its large rings left out (the library builds those rings by searches,
+// which are what ran out), then, when that runs out too, with every ring opened
+// along a spanning tree. The bonds left out come back drawn as they fall; the
+// evening pass after the library shortens what it can.
+bool draw_with_rings_opened(const MoleculeGraph& graph, const LibraryPart& part, LibrarySearch search,
+                            LibraryDrawing& drawing) {
+  std::vector<DrawingBond> bonds;
+  std::vector<uint8_t> single;
+  part_bonds(graph, part, bonds, single);
+  size_t kept_before = bonds.size();
+  for (bool macrocycles_only : {true, false}) {
+    const std::vector<uint8_t> keep = bonds_kept_opening_rings(part.ids.size(), bonds, macrocycles_only);
+    // The same bonds again would run out again.
+    const size_t kept = size_t(std::count(keep.begin(), keep.end(), uint8_t(1)));
+    if (kept == kept_before) continue;
+    kept_before = kept;
+    if (library_drawing(graph, part_without(part, keep), false, search, drawing) == LibraryOutcome::drawn) {
+      drawing.bonds = std::move(bonds);
+      return true;
+    }
+  }
+  return false;
+}
+
+// A molecule of many ring systems: each piece drawn on its own and the pieces
+// joined (layout_pieces.h), then side branches mirrored away from clashes.
+bool draw_in_pieces(const MoleculeGraph& graph, const LibraryPart& part, const std::vector<LayoutPiece>& pieces,
+                    std::vector<DrawingBond> bonds, bool open_macrocycles, LibraryDrawing& drawing) {
+  std::vector<std::vector<DrawingPoint>> drawings(pieces.size());
+  std::vector<uint8_t> member(part.ids.size(), 0);
+  for (size_t i = 0; i < pieces.size(); ++i) {
+    const LayoutPiece& p = pieces[i];
+    LibraryPart sub;
+    for (int32_t a : p.atoms) {
+      sub.ids.push_back(part.ids[size_t(a)]);
+      member[size_t(a)] = 1;
+    }
+    std::vector<int32_t> sorted = p.atoms;
+    std::sort(sorted.begin(), sorted.end());
+    std::sort(sub.ids.begin(), sub.ids.end());
+    for (size_t k = 0; k < bonds.size(); ++k)
+      if (member[size_t(bonds[k].first)] && member[size_t(bonds[k].second)]) sub.bonds.push_back(part.bonds[k]);
+    for (int32_t a : p.atoms) member[size_t(a)] = 0;
+    LibraryDrawing d;
+    if (!draw_part(graph, sub, open_macrocycles, d)) return false;
+    // From the piece's ascending atom order to its own list's.
+    drawings[i].resize(p.atoms.size());
+    for (size_t k = 0; k < p.atoms.size(); ++k)
+      drawings[i][k] = d.points[size_t(std::lower_bound(sorted.begin(), sorted.end(), p.atoms[k]) - sorted.begin())];
+  }
+  drawing.points = join_pieces(part.ids.size(), pieces, drawings, kLibraryBondLength);
+  drawing.bonds = std::move(bonds);
+  flip_away_clashes(drawing.points, drawing.bonds, kLibraryBondLength, kClashGap * kLibraryBondLength,
+                    large_flip_trials(part.ids.size()));
+  return true;
+}
 
 bool draw_part(const MoleculeGraph& graph, const LibraryPart& part, bool open_macrocycles, LibraryDrawing& drawing) {
   if (part.ids.size() == 1) {
@@ -242,11 +398,20 @@ bool draw_part(const MoleculeGraph& graph, const LibraryPart& part, bool open_ma
     drawing.bonds.clear();
     return true;
   }
+  {
+    std::vector<DrawingBond> bonds;
+    const std::vector<LayoutPiece> pieces = pieces_of(graph, part, bonds);
+    if (!pieces.empty()) return draw_in_pieces(graph, part, pieces, std::move(bonds), open_macrocycles, drawing);
+  }
   const float gap = kClashGap * kLibraryBondLength;
   if (part.ids.size() > size_t(kFlipSearchAtoms)) {
     const LibrarySearch search =
         part.ids.size() > size_t(kClashAvoidanceAtoms) ? LibrarySearch::none : LibrarySearch::clashes;
-    if (!library_drawing(graph, part, open_macrocycles, search, drawing)) return false;
+    switch (library_drawing(graph, part, open_macrocycles, search, drawing)) {
+      case LibraryOutcome::drawn: break;
+      case LibraryOutcome::over_budget: return draw_with_rings_opened(graph, part, search, drawing);
+      case LibraryOutcome::failed: return false;
+    }
     flip_away_clashes(drawing.points, drawing.bonds, kLibraryBondLength, gap, large_flip_trials(part.ids.size()));
     return true;
   }
@@ -255,14 +420,30 @@ bool draw_part(const MoleculeGraph& graph, const LibraryPart& part, bool open_ma
   // long chains and peptides): a drawing that comes out free of clashes, or is
   // freed of them by mirroring side branches, is kept (on the NCI sample as
   // many are clean as with the search, and the others differ little but in
-  // the last digits); otherwise the library searches.
-  const bool ok = library_drawing(graph, part, open_macrocycles, LibrarySearch::clashes, drawing) &&
-                  (drawing_free_of_clashes(drawing.points, drawing.bonds, kLibraryBondLength, gap) ||
-                   flip_away_clashes(drawing.points, drawing.bonds, kLibraryBondLength, gap));
-  return ok || library_drawing(graph, part, open_macrocycles, LibrarySearch::clashes_flips, drawing);
+  // the last digits); otherwise the library searches, and when the search
+  // fails or runs out, the first drawing is kept as the flips left it.
+  const LibraryOutcome first = library_drawing(graph, part, open_macrocycles, LibrarySearch::clashes, drawing);
+  if (first == LibraryOutcome::over_budget)
+    return draw_with_rings_opened(graph, part, LibrarySearch::clashes, drawing);
+  if (first == LibraryOutcome::drawn &&
+      (drawing_free_of_clashes(drawing.points, drawing.bonds, kLibraryBondLength, gap) ||
+       flip_away_clashes(drawing.points, drawing.bonds, kLibraryBondLength, gap, large_flip_trials(part.ids.size()))))
+    return true;
+  LibraryDrawing searched;
+  switch (library_drawing(graph, part, open_macrocycles, LibrarySearch::clashes_flips, searched)) {
+    case LibraryOutcome::drawn:
+      drawing = std::move(searched);
+      return true;
+    case LibraryOutcome::over_budget:
+      return first == LibraryOutcome::drawn || draw_with_rings_opened(graph, part, LibrarySearch::clashes, drawing);
+    case LibraryOutcome::failed:
+      return first == LibraryOutcome::drawn;
+  }
+  return false;
 }
 
-// The whole graph as one part, or one part per molecule when it has many.
+// The whole graph as one part, or one part per molecule when it has many or
+// one to be laid out in pieces.
 std::vector<LibraryPart> library_parts(const MoleculeGraph& graph) {
   std::vector<LibraryPart> parts;
   std::vector<uint8_t> seen;
@@ -274,20 +455,25 @@ std::vector<LibraryPart> library_parts(const MoleculeGraph& graph) {
     for (int32_t x : atoms) part_of[size_t(x)] = int32_t(parts.size());
     parts.push_back({std::move(atoms), {}});
   }
-  const bool apart = parts.size() > size_t(kSeparateMoleculesAbove) ||
-                     (parts.size() > 1 && graph.live_atom_count > kClashAvoidanceAtoms);
-  if (!apart) {
-    LibraryPart whole;
-    for (int32_t a : graph.atom_slots()) whole.ids.push_back(a);
-    for (int32_t b : graph.bond_slots()) whole.bonds.push_back(b);
-    return {std::move(whole)};
+  if (parts.size() == 1) {
+    for (int32_t b : graph.bond_slots()) parts[0].bonds.push_back(b);
+    return parts;
   }
   for (int32_t b : graph.bond_slots()) {
     const BondRecord& r = graph.bonds[size_t(b)];
     const int32_t p = part_of[size_t(r.atom1)];
     if (p >= 0 && p == part_of[size_t(r.atom2)]) parts[size_t(p)].bonds.push_back(b);
   }
-  return parts;
+  bool apart = parts.size() > size_t(kSeparateMoleculesAbove) || graph.live_atom_count > kClashAvoidanceAtoms;
+  for (size_t i = 0; i < parts.size() && !apart; ++i) {
+    std::vector<DrawingBond> bonds;
+    apart = !pieces_of(graph, parts[i], bonds).empty();
+  }
+  if (apart) return parts;
+  LibraryPart whole;
+  for (int32_t a : graph.atom_slots()) whole.ids.push_back(a);
+  for (int32_t b : graph.bond_slots()) whole.bonds.push_back(b);
+  return {std::move(whole)};
 }
 
 // Sets drawings of molecules side by side in rows of about the width of a

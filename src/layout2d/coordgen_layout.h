@@ -31,10 +31,11 @@ inline constexpr float kLayoutPrecision = 0.01f;
 // fragment-flip search has to run on them: callers lay them out off the frame.
 inline constexpr int kLongLayoutAtoms = 100;
 // A drawing of more atoms is made without the library's fragment-flip search,
-// which runs for tens of seconds on peptides of 1,500 atoms: the program's own
-// flips clear what clashes they can in a bounded number of trials, and the
-// drawing is kept with the rest.
-inline constexpr int kFlipSearchAtoms = 1000;
+// whose time grows with the square of the atoms (a dendrimer of 424 atoms 1.2 s,
+// of 872 more than 5 s, in stretches too long for its allowance to stop between
+// two allocations): the program's own flips clear what clashes they can in a
+// bounded number of trials, and the drawing is kept with the rest.
+inline constexpr int kFlipSearchAtoms = 500;
 // ... and of more than this without the library's clash avoidance as well: its
 // clash terms take memory for every atom pair (2 GB for a chain of 5,000).
 inline constexpr int kClashAvoidanceAtoms = 2000;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <unordered_map>
+#include <unordered_set>
 
 namespace quorvane {
 
@@ -37,7 +38,9 @@ std::vector<std::vector<int32_t>> adjacency(size_t n, const std::vector<DrawingB
   return out;
 }
 
-// Bonds on no ring (bridges of the graph), by an iterative depth-first search.
+}  // namespace
+
+// An iterative depth-first search for the bridges.
 std::vector<uint8_t> acyclic_bonds(size_t n, const std::vector<DrawingBond>& bonds) {
   std::vector<std::vector<std::pair<int32_t, int32_t>>> adj(n);  // (other, bond)
   for (size_t k = 0; k < bonds.size(); ++k) {
@@ -79,7 +82,66 @@ std::vector<uint8_t> acyclic_bonds(size_t n, const std::vector<DrawingBond>& bon
   return bridge;
 }
 
+namespace {
+
+// Calls found(k, j) for each pair of bonds k > j that cross without sharing an
+// atom, while more() holds before each bond k: each bond listed in every cell of
+// a grid one bond long that its bounding box touches (a few cells each), so a
+// pair sharing several cells is found once from each. A bond drawn far longer
+// than the rest (a layout fault) is skipped, or with long_bonds tested against
+// every other bond at the end.
+template <class More, class Found>
+void for_each_crossing(const std::vector<DrawingPoint>& points, const std::vector<DrawingBond>& bonds,
+                       float bond_length, bool long_bonds, More more, Found found) {
+  Grid segments{std::max(bond_length, 1e-3f), {}};
+  auto cross = [&](size_t k, size_t j) {
+    const auto& [a, b] = bonds[k];
+    const auto& [c, d] = bonds[j];
+    if (a == c || a == d || b == c || b == d) return false;
+    return segments_cross(points[size_t(a)], points[size_t(b)], points[size_t(c)], points[size_t(d)]);
+  };
+  std::vector<int32_t> long_ones;
+  for (size_t k = 0; k < bonds.size() && more(); ++k) {
+    const DrawingPoint& p = points[size_t(bonds[k].first)];
+    const DrawingPoint& q = points[size_t(bonds[k].second)];
+    const int64_t x0 = segments.index(std::min(p.first, q.first)), x1 = segments.index(std::max(p.first, q.first));
+    const int64_t y0 = segments.index(std::min(p.second, q.second)), y1 = segments.index(std::max(p.second, q.second));
+    if ((x1 - x0 + 1) * (y1 - y0 + 1) > 64) {
+      if (long_bonds) long_ones.push_back(int32_t(k));
+      continue;
+    }
+    for (int64_t x = x0; x <= x1; ++x)
+      for (int64_t y = y0; y <= y1; ++y) {
+        std::vector<int32_t>& list = segments.cells[Grid::key(x, y)];
+        for (int32_t other : list)
+          if (cross(k, size_t(other))) found(int32_t(k), other);
+        list.push_back(int32_t(k));
+      }
+  }
+  for (size_t i = 0; i < long_ones.size() && more(); ++i)
+    for (size_t j = 0; j < bonds.size(); ++j) {
+      const size_t k = size_t(long_ones[i]);
+      // A pair of long bonds is met from both; once is enough.
+      const bool other_long = std::binary_search(long_ones.begin(), long_ones.end(), int32_t(j));
+      if ((!other_long || j < k) && cross(k, j)) found(int32_t(std::max(k, j)), int32_t(std::min(k, j)));
+    }
+}
+
 }  // namespace
+
+std::vector<std::pair<int32_t, int32_t>> crossing_bonds(const std::vector<DrawingPoint>& points,
+                                                         const std::vector<DrawingBond>& bonds, float bond_length,
+                                                         size_t limit) {
+  std::vector<std::pair<int32_t, int32_t>> out;
+  std::unordered_set<uint64_t> seen;  // a pair met again in another shared cell
+  for_each_crossing(
+      points, bonds, bond_length, true, [&] { return out.size() < limit; },
+      [&](int32_t k, int32_t j) {
+        if (out.size() < limit && seen.insert((uint64_t(uint32_t(j)) << 32) | uint32_t(k)).second) out.emplace_back(j, k);
+      });
+  std::sort(out.begin(), out.end());
+  return out;
+}
 
 std::vector<std::pair<int32_t, int32_t>> drawing_clashes(const std::vector<DrawingPoint>& points,
                                                           const std::vector<DrawingBond>& bonds, float bond_length,
@@ -110,28 +172,9 @@ std::vector<std::pair<int32_t, int32_t>> drawing_clashes(const std::vector<Drawi
         }
       }
   }
-  // Bonds: each listed in every cell its bounding box touches (a few cells each).
-  Grid segments{std::max(bond_length, 1e-3f), {}};
-  for (size_t k = 0; k < bonds.size() && out.size() < limit; ++k) {
-    const DrawingPoint& p = points[size_t(bonds[k].first)];
-    const DrawingPoint& q = points[size_t(bonds[k].second)];
-    const int64_t x0 = segments.index(std::min(p.first, q.first)), x1 = segments.index(std::max(p.first, q.first));
-    const int64_t y0 = segments.index(std::min(p.second, q.second)), y1 = segments.index(std::max(p.second, q.second));
-    // A bond drawn far longer than the rest (a layout fault) is left to the atom test.
-    if ((x1 - x0 + 1) * (y1 - y0 + 1) > 64) continue;
-    const auto& [a, b] = bonds[k];
-    for (int64_t x = x0; x <= x1; ++x)
-      for (int64_t y = y0; y <= y1; ++y) {
-        std::vector<int32_t>& list = segments.cells[Grid::key(x, y)];
-        for (int32_t other : list) {
-          const auto& [c, d] = bonds[size_t(other)];
-          if (a == c || a == d || b == c || b == d) continue;
-          if (segments_cross(points[size_t(a)], points[size_t(b)], points[size_t(c)], points[size_t(d)]))
-            out.emplace_back(a, c);
-        }
-        list.push_back(int32_t(k));
-      }
-  }
+  for_each_crossing(
+      points, bonds, bond_length, false, [&] { return out.size() < limit; },
+      [&](int32_t k, int32_t j) { out.emplace_back(bonds[size_t(k)].first, bonds[size_t(j)].first); });
   // A crossing seen from several shared cells is one clash.
   std::sort(out.begin(), out.end());
   out.erase(std::unique(out.begin(), out.end()), out.end());

@@ -13,6 +13,16 @@ namespace quorvane {
 using DrawingPoint = std::pair<float, float>;
 using DrawingBond = std::pair<int32_t, int32_t>;  // indices into the points
 
+// Per bond, 1 when it lies on no ring (a bridge of the graph).
+std::vector<uint8_t> acyclic_bonds(size_t atoms, const std::vector<DrawingBond>& bonds);
+
+// Pairs of bonds (indices, the lower first) that cross without sharing an atom,
+// at most limit of them: on a grid of cells one bond long, and bonds drawn far
+// longer than that against every other.
+std::vector<std::pair<int32_t, int32_t>> crossing_bonds(const std::vector<DrawingPoint>& points,
+                                                         const std::vector<DrawingBond>& bonds, float bond_length,
+                                                         size_t limit);
+
 // The clashing atom pairs, at most limit of them: unbonded atoms closer than
 // min_gap, and for each pair of crossing bonds without a shared atom their first
 // ends. Runs on grids of cells one gap and one bond long, so the work grows with

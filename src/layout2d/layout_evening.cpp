@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numeric>
 #include <vector>
 
 #include "layout2d/bond_lengths.h"
+#include "layout2d/drawing_clashes.h"
 
 namespace quorvane {
 
@@ -57,6 +59,28 @@ bool needs_evening(const MoleculeGraph& g, float bond_length) {
   return false;
 }
 
+// Bonds of the drawing that cross, counted up to limit.
+size_t crossing_count(const MoleculeGraph& g, const std::vector<int32_t>& dense, float bond_length, size_t limit) {
+  std::vector<DrawingPoint> points(size_t(g.live_atom_count));
+  for (int32_t a : g.atom_slots()) points[size_t(dense[size_t(a)])] = {g.atoms[size_t(a)].x, g.atoms[size_t(a)].y};
+  std::vector<DrawingBond> bonds;
+  for (int32_t b : g.bond_slots()) bonds.emplace_back(dense[size_t(g.bonds[size_t(b)].atom1)], dense[size_t(g.bonds[size_t(b)].atom2)]);
+  return crossing_bonds(points, bonds, bond_length, limit).size();
+}
+
+// Pairs of unbonded atoms closer than 0.3 bond lengths.
+int crowded_pairs(const MoleculeGraph& g, float bond_length) {
+  int pairs = 0;
+  const std::vector<int32_t> ids = live_atoms(g);
+  for (size_t i = 0; i < ids.size(); ++i)
+    for (size_t j = i + 1; j < ids.size(); ++j) {
+      const AtomRecord& p = g.atoms[size_t(ids[i])];
+      const AtomRecord& q = g.atoms[size_t(ids[j])];
+      if (std::hypot(p.x - q.x, p.y - q.y) < 0.3 * bond_length && g.bond_between(ids[i], ids[j]) < 0) ++pairs;
+    }
+  return pairs;
+}
+
 }  // namespace
 
 double layout_unevenness(const MoleculeGraph& g, float bond_length) {
@@ -68,15 +92,7 @@ double layout_unevenness(const MoleculeGraph& g, float bond_length) {
     const AtomRecord& q = g.atoms[size_t(r.atom2)];
     worst = std::max(worst, std::abs(std::hypot(p.x - q.x, p.y - q.y) / bond_length - 1.0));
   }
-  const std::vector<int32_t> ids = live_atoms(g);
-  for (size_t i = 0; i < ids.size(); ++i)
-    for (size_t j = i + 1; j < ids.size(); ++j) {
-      const AtomRecord& p = g.atoms[size_t(ids[i])];
-      const AtomRecord& q = g.atoms[size_t(ids[j])];
-      if (std::hypot(p.x - q.x, p.y - q.y) < 0.3 * bond_length && g.bond_between(ids[i], ids[j]) < 0)
-        worst += 1.0;
-    }
-  return worst;
+  return worst + crowded_pairs(g, bond_length);
 }
 
 bool even_layout(MoleculeGraph& g, float bond_length) {
@@ -87,11 +103,11 @@ bool even_layout(MoleculeGraph& g, float bond_length) {
   std::vector<int32_t> dense(size_t(g.atom_slot_count), -1);
   for (size_t i = 0; i < ids.size(); ++i) dense[size_t(ids[i])] = int32_t(i);
   const size_t n = ids.size();
-  std::vector<double> x(n), y(n);
+  std::vector<double> x0(n), y0(n);
   for (size_t i = 0; i < n; ++i) {
-    x[i] = g.atoms[size_t(ids[i])].x;
-    y[i] = g.atoms[size_t(ids[i])].y;
-    if (!std::isfinite(x[i]) || !std::isfinite(y[i])) return false;
+    x0[i] = g.atoms[size_t(ids[i])].x;
+    y0[i] = g.atoms[size_t(ids[i])].y;
+    if (!std::isfinite(x0[i]) || !std::isfinite(y0[i])) return false;
   }
 
   // Bonds pull to the drawing's bond length (bonds to metals keep theirs); the
@@ -101,12 +117,14 @@ bool even_layout(MoleculeGraph& g, float bond_length) {
   // inside its six-ring).
   std::vector<Spring> springs;
   std::vector<std::vector<int32_t>> bonded(n);
+  std::vector<std::pair<size_t, size_t>> bond_ends;
   for (int32_t b : g.bond_slots()) {
     const BondRecord& r = g.bonds[size_t(b)];
     const int32_t i = dense[size_t(r.atom1)], j = dense[size_t(r.atom2)];
     bonded[size_t(i)].push_back(j);
     bonded[size_t(j)].push_back(i);
-    const double len = metal_bond(g, r) ? std::hypot(x[size_t(i)] - x[size_t(j)], y[size_t(i)] - y[size_t(j)]) : L;
+    bond_ends.emplace_back(size_t(i), size_t(j));
+    const double len = metal_bond(g, r) ? std::hypot(x0[size_t(i)] - x0[size_t(j)], y0[size_t(i)] - y0[size_t(j)]) : L;
     springs.push_back({i, j, len, 1.0});
   }
   for (size_t c = 0; c < n; ++c) {
@@ -114,7 +132,7 @@ bool even_layout(MoleculeGraph& g, float bond_length) {
     for (size_t p = 0; p < around.size(); ++p)
       for (size_t q = p + 1; q < around.size(); ++q) {
         const size_t a = size_t(around[p]), b = size_t(around[q]);
-        const double ax = x[a] - x[c], ay = y[a] - y[c], bx = x[b] - x[c], by = y[b] - y[c];
+        const double ax = x0[a] - x0[c], ay = y0[a] - y0[c], bx = x0[b] - x0[c], by = y0[b] - y0[c];
         const double la = std::hypot(ax, ay), lb = std::hypot(bx, by);
         if (la < 1e-9 || lb < 1e-9) continue;
         const double cosang = std::clamp((ax * bx + ay * by) / (la * lb), -1.0, 1.0);
@@ -125,61 +143,94 @@ bool even_layout(MoleculeGraph& g, float bond_length) {
     return std::find(bonded[i].begin(), bonded[i].end(), int32_t(j)) != bonded[i].end();
   };
 
-  const double reach = 0.5 * L;
-  std::vector<double> gx(n), gy(n);
-  double step = 0.1 * L;
-  for (int it = 0; it < kIterations; ++it) {
-    std::fill(gx.begin(), gx.end(), 0.0);
-    std::fill(gy.begin(), gy.end(), 0.0);
-    for (const Spring& s : springs) {
-      const size_t i = size_t(s.a), j = size_t(s.b);
-      const double dx = x[i] - x[j], dy = y[i] - y[j];
-      const double d = std::max(1e-9, std::hypot(dx, dy));
-      const double f = s.weight * (d - s.length) / d;
-      gx[i] += f * dx;
-      gy[i] += f * dy;
-      gx[j] -= f * dx;
-      gy[j] -= f * dy;
-    }
-    // Unbonded atoms closer than `reach` push each other apart.
-    for (size_t i = 0; i < n; ++i)
-      for (size_t j = i + 1; j < n; ++j) {
+  // The minimisation from the library's drawing. With barriers, atoms are also
+  // kept off the bonds they come near, so that none passes through one (a
+  // gem-dimethyl bridge's methyls stay inside the rings beside it).
+  auto relax = [&](bool barriers, std::vector<double>& x, std::vector<double>& y) {
+    const double reach = 0.5 * L, barrier = 0.35 * L;
+    std::vector<double> gx(n), gy(n), sorted_x(n);
+    std::vector<size_t> by_x(n);
+    double step = 0.1 * L;
+    for (int it = 0; it < kIterations; ++it) {
+      std::fill(gx.begin(), gx.end(), 0.0);
+      std::fill(gy.begin(), gy.end(), 0.0);
+      for (const Spring& s : springs) {
+        const size_t i = size_t(s.a), j = size_t(s.b);
         const double dx = x[i] - x[j], dy = y[i] - y[j];
-        if (std::abs(dx) >= reach || std::abs(dy) >= reach) continue;
-        double d = std::hypot(dx, dy);
-        if (d >= reach || is_bonded(i, j)) continue;
-        double ux = dx, uy = dy;
-        if (d < 1e-6) {
-          // On top of each other: part them along a fixed direction.
-          ux = 1e-3 * L * (double(i % 7) - 3.0 + 0.5);
-          uy = 1e-3 * L;
-          d = std::hypot(ux, uy);
-        }
-        const double f = -2.0 * (reach - d) / d;
-        gx[i] += f * ux;
-        gy[i] += f * uy;
-        gx[j] -= f * ux;
-        gy[j] -= f * uy;
+        const double d = std::max(1e-9, std::sqrt(dx * dx + dy * dy));
+        const double f = s.weight * (d - s.length) / d;
+        gx[i] += f * dx;
+        gy[i] += f * dy;
+        gx[j] -= f * dx;
+        gy[j] -= f * dy;
       }
-    double largest = 0.0;
-    for (size_t i = 0; i < n; ++i) largest = std::max(largest, std::hypot(gx[i], gy[i]));
-    if (largest < 1e-5 * L) break;
-    const double scale = std::min(0.5, step / largest);
-    for (size_t i = 0; i < n; ++i) {
-      x[i] -= scale * gx[i];
-      y[i] -= scale * gy[i];
+      // Unbonded atoms closer than `reach` push each other apart; the pairs are
+      // found along the atoms sorted by x.
+      std::iota(by_x.begin(), by_x.end(), size_t(0));
+      std::sort(by_x.begin(), by_x.end(), [&](size_t a, size_t b) { return x[a] < x[b]; });
+      for (size_t a = 0; a < n; ++a) sorted_x[a] = x[by_x[a]];
+      for (size_t a = 0; a < n; ++a)
+        for (size_t b = a + 1; b < n && sorted_x[b] - sorted_x[a] < reach; ++b) {
+          const size_t i = std::min(by_x[a], by_x[b]), j = std::max(by_x[a], by_x[b]);
+          const double dx = x[i] - x[j], dy = y[i] - y[j];
+          if (std::abs(dy) >= reach) continue;
+          double d = std::sqrt(dx * dx + dy * dy);
+          if (d >= reach || is_bonded(i, j)) continue;
+          double ux = dx, uy = dy;
+          if (d < 1e-6) {
+            // On top of each other: part them along a fixed direction.
+            ux = 1e-3 * L * (double(i % 7) - 3.0 + 0.5);
+            uy = 1e-3 * L;
+            d = std::sqrt(ux * ux + uy * uy);
+          }
+          const double f = -2.0 * (reach - d) / d;
+          gx[i] += f * ux;
+          gy[i] += f * uy;
+          gx[j] -= f * ux;
+          gy[j] -= f * uy;
+        }
+      // An atom within `barrier` of a bond's middle is pushed off its line, the
+      // bond's ends the other way; the atoms near a bond are found the same way.
+      for (size_t b = 0; barriers && b < bond_ends.size(); ++b) {
+        const auto [j, k] = bond_ends[b];
+        const double bx = x[k] - x[j], by = y[k] - y[j], len2 = bx * bx + by * by;
+        if (len2 < 1e-12) continue;
+        const double len = std::sqrt(len2);
+        const double lo = std::min(x[j], x[k]) - barrier, hi = std::max(x[j], x[k]) + barrier;
+        const double ylo = std::min(y[j], y[k]) - barrier, yhi = std::max(y[j], y[k]) + barrier;
+        for (size_t a = size_t(std::lower_bound(sorted_x.begin(), sorted_x.end(), lo) - sorted_x.begin());
+             a < n && sorted_x[a] <= hi; ++a) {
+          const size_t i = by_x[a];
+          if (i == j || i == k || y[i] < ylo || y[i] > yhi) continue;
+          const double rx = x[i] - x[j], ry = y[i] - y[j];
+          const double t = (rx * bx + ry * by) / len2;
+          if (t <= 0.0 || t >= 1.0) continue;
+          const double across = (rx * by - ry * bx) / len;
+          if (std::abs(across) >= barrier) continue;
+          // Unit normal towards the atom's side.
+          const double side = across >= 0 ? 1.0 : -1.0, nx = side * by / len, ny = -side * bx / len;
+          const double f = -2.0 * (barrier - std::abs(across));
+          gx[i] += f * nx;
+          gy[i] += f * ny;
+          gx[j] -= (1.0 - t) * f * nx;
+          gy[j] -= (1.0 - t) * f * ny;
+          gx[k] -= t * f * nx;
+          gy[k] -= t * f * ny;
+        }
+      }
+      double largest = 0.0;
+      for (size_t i = 0; i < n; ++i) largest = std::max(largest, gx[i] * gx[i] + gy[i] * gy[i]);
+      largest = std::sqrt(largest);
+      if (largest < 1e-5 * L) break;
+      const double scale = std::min(0.5, step / largest);
+      for (size_t i = 0; i < n; ++i) {
+        x[i] -= scale * gx[i];
+        y[i] -= scale * gy[i];
+      }
+      if (it > kIterations / 2) step *= 0.99;
     }
-    if (it > kIterations / 2) step *= 0.99;
-  }
+  };
 
-  MoleculeGraph trial = g;
-  double mx = 0.0, my = 0.0;
-  for (size_t i = 0; i < n; ++i) {
-    mx += x[i];
-    my += y[i];
-  }
-  mx /= double(n);
-  my /= double(n);
   double old_mx = 0.0, old_my = 0.0;
   for (int32_t a : ids) {
     old_mx += g.atoms[size_t(a)].x;
@@ -187,17 +238,50 @@ bool even_layout(MoleculeGraph& g, float bond_length) {
   }
   old_mx /= double(n);
   old_my /= double(n);
-  for (size_t i = 0; i < n; ++i) {
-    if (!std::isfinite(x[i]) || !std::isfinite(y[i])) return false;
-    trial.atoms[size_t(ids[i])].x = float(x[i] - mx + old_mx);
-    trial.atoms[size_t(ids[i])].y = float(y[i] - my + old_my);
-  }
-  if (layout_unevenness(trial, bond_length) >= layout_unevenness(g, bond_length)) return false;
-  for (size_t i = 0; i < n; ++i) {
-    g.atoms[size_t(ids[i])].x = trial.atoms[size_t(ids[i])].x;
-    g.atoms[size_t(ids[i])].y = trial.atoms[size_t(ids[i])].y;
-  }
-  return true;
+  const double uneven = layout_unevenness(g, bond_length);
+  const size_t crossed = crossing_count(g, dense, bond_length, SIZE_MAX);
+  struct Trial {
+    MoleculeGraph graph;
+    bool evener = false;     // by layout_unevenness
+    bool crosses = false;    // more bonds than the library's drawing
+  };
+  auto relaxed = [&](bool barriers) {
+    std::vector<double> x = x0, y = y0;
+    relax(barriers, x, y);
+    Trial t{g};
+    double mx = 0.0, my = 0.0;
+    for (size_t i = 0; i < n; ++i) {
+      mx += x[i];
+      my += y[i];
+    }
+    mx /= double(n);
+    my /= double(n);
+    for (size_t i = 0; i < n; ++i) {
+      if (!std::isfinite(x[i]) || !std::isfinite(y[i])) return t;
+      t.graph.atoms[size_t(ids[i])].x = float(x[i] - mx + old_mx);
+      t.graph.atoms[size_t(ids[i])].y = float(y[i] - my + old_my);
+    }
+    t.evener = layout_unevenness(t.graph, bond_length) < uneven;
+    t.crosses = t.evener && crossing_count(t.graph, dense, bond_length, crossed + 1) > crossed;
+    return t;
+  };
+  auto take = [&](const Trial& t) {
+    for (int32_t a : ids) {
+      g.atoms[size_t(a)].x = t.graph.atoms[size_t(a)].x;
+      g.atoms[size_t(a)].y = t.graph.atoms[size_t(a)].y;
+    }
+    return true;
+  };
+  // An evener drawing is kept when it crosses no more bonds. Barriers cost a pass
+  // over the bonds for every atom: only when the free minimisation crossed some.
+  const Trial free = relaxed(false);
+  if (free.evener && !free.crosses) return take(free);
+  if (!free.evener) return false;
+  const Trial held = relaxed(true);
+  if (held.evener && !held.crosses) return take(held);
+  // Atoms drawn on one another are worse than crossing bonds.
+  if (crowded_pairs(free.graph, bond_length) < crowded_pairs(g, bond_length)) return take(free);
+  return false;
 }
 
 }  // namespace quorvane

@@ -16,7 +16,8 @@ double layout_unevenness(const MoleculeGraph& graph, float bond_length);
 
 // Evens the drawing when a bond between non-metals is more than 3% off
 // bond_length or two unbonded atoms are closer than 0.35 bond lengths; keeps the
-// result only when it is better by layout_unevenness. True when atoms moved.
+// result only when it is better by layout_unevenness and crosses no more bonds
+// than the drawing did. True when atoms moved.
 // Structures above 600 atoms are left as they are.
 bool even_layout(MoleculeGraph& graph, float bond_length);
 

@@ -52,6 +52,9 @@ struct Branch {
   std::vector<int32_t> anchors;  // polygon atoms its place is fitted onto
   size_t roots = 0;              // polygon atoms it is bonded to
   int32_t root = -1;             // the first of them
+  // Bonded to polygon atoms other than the two ends of one polygon bond: a ring
+  // sharing more than a bond with the large ring, or a bridge across it.
+  bool spans = false;
 };
 
 // Each connected part of the polygon's component off the polygon, with the
@@ -94,6 +97,8 @@ std::vector<Branch> polygon_branches(const MoleculeGraph& g, const std::vector<i
       br.anchors.assign(anchors.begin(), anchors.end());
       br.roots = roots.size();
       br.root = ring[*roots.begin()];
+      const size_t gap = *roots.rbegin() - *roots.begin();
+      br.spans = roots.size() > 2 || (roots.size() == 2 && gap != 1 && gap != n - 1);
       out.push_back(std::move(br));
     }
   return out;
@@ -206,7 +211,13 @@ bool layout_around_polygon(MoleculeGraph& g, const std::vector<int32_t>& ring, f
   const PositionMap core = pos;
   const std::unordered_set<int32_t> on_ring(ring.begin(), ring.end());
   try {
-    for (const Branch& br : polygon_branches(g, ring, on_ring))
+    const std::vector<Branch> branches = polygon_branches(g, ring, on_ring);
+    // A polygon cannot draw the small rings of a branch that spans: the
+    // stretch of the large ring inside one (a pyranose of a cyclodextrin) lies
+    // on the polygon's arc, nearly straight, and its atoms' branches cross.
+    for (const Branch& br : branches)
+      if (br.spans) return false;
+    for (const Branch& br : branches)
       if (!place_branch(g, br, core, core_points, bond_length, pos)) return false;
   } catch (const std::exception&) {
     return false;

@@ -6,7 +6,9 @@
 #include <map>
 
 #include "chem/ring_cache.h"
+#include "chem/smiles_reader.h"
 #include "layout2d/layout_checks.h"
+#include "layout2d/library_budget.h"
 #include "support/graph_builder.h"
 #include "support/sketch_builder.h"
 #include "support/structure_corpus.h"
@@ -122,4 +124,104 @@ TEST(LayoutDriverTest, CuratedTemplateDrawsBridgedSystems) {
     ASSERT_TRUE(layout_2d(g, 1.0f));
     EXPECT_EQ(layout_fault(g, 1.0f, 0.02, 0.5), "") << smiles;
   }
+}
+
+namespace {
+
+// n six-rings of `atom` ("C" or "c") in a chain, each bonded to the next at its
+// 1 and 4 positions.
+std::string para_ring_chain(const std::string& atom, int n) {
+  std::string s;
+  for (int i = 0; i < n; ++i) {
+    const std::string a = atom;
+    s += (i ? "-" : "") + a + "1" + a + a + a + (i + 1 < n ? "(" + a + a + "1)" : a + a + "1");
+  }
+  return s;
+}
+
+// A benzene ring bearing two more at its 3 and 5 positions, `depth` times over.
+std::string ring_tree(int depth) {
+  return depth == 0 ? "c1ccccc1" : "c1cc(" + ring_tree(depth - 1) + ")cc(" + ring_tree(depth - 1) + ")c1";
+}
+
+}  // namespace
+
+// The library sets up a chain of ring systems in time and memory that double
+// with each further ring (poly(p-phenylene) of 40 rings: past 5 GB), and draws
+// no molecule of more than 40 rings (every atom on one point): such molecules
+// are laid out in pieces, in a small part of what one run of the library may
+// take; chains and peptides evenly and without crossing bonds. A dense tree of
+// 63 rings has no drawing without crossings, but no atom lies on another.
+TEST(LayoutDriverTest, MoleculesOfManyRingSystemsLayOutInBoundedWork) {
+  std::string phenylalanines;
+  for (int i = 0; i < 60; ++i) phenylalanines += "NC(Cc1ccccc1)C(=O)";
+  const struct {
+    std::string smiles;
+    bool clean;
+  } cases[] = {{para_ring_chain("C", 41), true},
+               {para_ring_chain("c", 50), true},
+               // beside other molecules, it is laid out apart from them
+               {para_ring_chain("c", 40) + ".O.[Na+].[Cl-]", true},
+               {phenylalanines + "O", true},
+               {ring_tree(5), false}};
+  for (const auto& c : cases) {
+    MoleculeGraph g = parse_smiles(c.smiles);
+    const uint64_t before = library_allocations_on_thread();
+    ASSERT_TRUE(layout_2d(g, 1.0f)) << c.smiles;
+    const uint64_t work = library_allocations_on_thread() - before;
+    EXPECT_LT(work, library_allowance(size_t(g.live_atom_count)).allocations / 4) << c.smiles;
+    EXPECT_EQ(layout_fault(g, 1.0f, c.clean ? 0.05 : 0.25, 0.3), "") << c.smiles;
+    if (c.clean) {
+      EXPECT_EQ(crossing_bond_pairs(g), 0) << c.smiles;
+    }
+  }
+}
+
+// Fused macrocyclic systems found by fuzzing, which the library searched for 4
+// and 32 seconds: its runs stop at their allowance and the drawing is made with
+// the large rings opened.
+TEST(LayoutDriverTest, LibraryRunsStopAtTheirAllowance) {
+  const char* cases[] = {
+      "CCCCCCCC1CN1/CC=C/[C@@H](O)[C@H](CO)NC(=O)CCCCCCCc13c2cccccccccc3c2cccccccccc3cccc13c2cccccccccc3cccccccc3cc2"
+      "c1cccc3cc2CCCCCCc13c2cccccccccccCCCCCCCC",
+      "c1cc2ccc1CCCCCCCCCCCCc1cc2ccc1CCCCCCCCCCCCCc1ccNNCCCCCC2cc2ccc1CCCCCCCCCCc1ccNNCCCCCC2SSSSSSCCCCCc1ccNNCCCCCC2cc2"
+      "ccc1CCCCCCCCCCc1ccNNCCCCCC2SSSSSSCCCCCC",
+  };
+  for (const char* smiles : cases) {
+    MoleculeGraph g = parse_smiles(smiles);
+    const uint64_t before = library_allocations_on_thread();
+    EXPECT_TRUE(layout_2d(g, 1.0f)) << smiles;
+    const uint64_t work = library_allocations_on_thread() - before;
+    // The run that stops, and the one with the rings opened.
+    EXPECT_LE(work, library_allowance(size_t(g.live_atom_count)).allocations + 100000) << smiles;
+    EXPECT_EQ(layout_fault(g, 1.0f, 1e9, 0.0), "") << smiles;
+  }
+}
+
+// Structures whose drawings had bonds crossing where the library draws none:
+// the evening pass pulled substituents through bonds (a tropane's N-methyl, a
+// calixarene's tert-butyl groups, a camphor's gem-dimethyl bridge), and the
+// large-ring polygon bent the pyranoses of cyclodextrins flat.
+TEST(LayoutDriverTest, NoBondsCrossWhereTheLibraryDrawsNone) {
+  const char* cases[] = {
+      "c1(c[nH]c2c1c(N(C)C)ccc2)C(OC1CC2CCC([NH+]2C)C1)=O",
+      "C1c2cc(C(C)(C)C)cc(c2O)Cc2cc(C(C)(C)C)cc(c2O)Cc2cc(C(C)(C)C)cc(c2O)Cc2cc(C(C)(C)C)cc1c2O",
+      "C=C1C(=O)[C@@]23C(=O)[C@@H](O)[C@@H]4C(C)(C)[C@@H]5OC[C@]4(C(=O)/C5=C\\O)[C@@H]2CC[C@@H]1[C@H]3O",
+      "CC1(C)C2CCC1(C)C(=O)C2=O",
+      // alpha- and beta-cyclodextrin
+      "C%99%20OC(CO)C(C(O)C%20O)OC%21OC(CO)C(C(O)C%21O)OC%22OC(CO)C(C(O)C%22O)OC%23OC(CO)C(C(O)C%23O)OC%24OC(CO)"
+      "C(C(O)C%24O)OC%25OC(CO)C(C(O)C%25O)O%99",
+      "C%99%20OC(CO)C(C(O)C%20O)OC%21OC(CO)C(C(O)C%21O)OC%22OC(CO)C(C(O)C%22O)OC%23OC(CO)C(C(O)C%23O)OC%24OC(CO)"
+      "C(C(O)C%24O)OC%25OC(CO)C(C(O)C%25O)OC%26OC(CO)C(C(O)C%26O)O%99",
+  };
+  for (const char* smiles : cases) {
+    MoleculeGraph g = parse_smiles(smiles);
+    ASSERT_TRUE(layout_2d(g, 1.0f)) << smiles;
+    EXPECT_EQ(crossing_bond_pairs(g), 0) << smiles;
+    EXPECT_EQ(layout_fault(g, 1.0f, 1e9, 0.3), "") << smiles;
+  }
+  // The camphor's bridge is evened inside its rings rather than left squeezed.
+  MoleculeGraph camphor = parse_smiles(cases[3]);
+  ASSERT_TRUE(layout_2d(camphor, 1.0f));
+  EXPECT_EQ(layout_fault(camphor, 1.0f, 0.05, 0.3), "");
 }

@@ -48,6 +48,21 @@ TEST(DrawingClashes, CloseAtomsAndCrossingBonds) {
   EXPECT_EQ(drawing_clashes({{0, 0}, {0.1f, 0}, {0.2f, 0}}, {}, 1.0f, 0.6f, 2).size(), 2u);
 }
 
+TEST(DrawingClashes, CrossingBondsCountEachPairOnceLongBondsIncluded) {
+  // A bond 1.4 long seen from the several cells it shares with the one it
+  // crosses is one pair, and a limit of one stops at one.
+  const std::vector<DrawingPoint> cross{{0, 0}, {1, 1}, {0, 1}, {1, 0}, {3, 3}, {3, 4}};
+  const std::vector<DrawingBond> bonds{{0, 1}, {2, 3}, {4, 5}};
+  EXPECT_EQ(crossing_bonds(cross, bonds, 0.25f, 10), (std::vector<std::pair<int32_t, int32_t>>{{0, 1}}));
+  // A bond drawn far longer than the rest crosses two: the clash count leaves it
+  // to the atom test, the crossing count does not.
+  const std::vector<DrawingPoint> spear{{0, 0}, {40, 3}, {5, -1}, {5, 2}, {15, -1}, {15, 2}};
+  const std::vector<DrawingBond> spear_bonds{{0, 1}, {2, 3}, {4, 5}};
+  EXPECT_EQ(crossing_bonds(spear, spear_bonds, 1.0f, 10).size(), 2u);
+  EXPECT_EQ(crossing_bonds(spear, spear_bonds, 1.0f, 1).size(), 1u);
+  EXPECT_TRUE(drawing_free_of_clashes(spear, spear_bonds, 1.0f, 0.1f));
+}
+
 TEST(DrawingClashes, BranchFlipsClearAFoldedDrawing) {
   // 0-1-2-3 with a branch 1-4 whose end lies on top of atom 3: mirroring 2-3
   // across the bond 1-2 clears it and moves nothing else.

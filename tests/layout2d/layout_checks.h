@@ -4,6 +4,7 @@
 #include <cmath>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "core/graph.h"
 
@@ -52,6 +53,27 @@ inline std::string layout_fault(const MoleculeGraph& g, float bond_length, doubl
     }
   }
   return {};
+}
+
+// Pairs of bonds without a shared atom that cross, tested pair by pair.
+inline int crossing_bond_pairs(const MoleculeGraph& g) {
+  std::vector<int32_t> bonds;
+  for (int32_t b : g.bond_slots()) bonds.push_back(b);
+  auto side = [&](int32_t p, int32_t q, int32_t r) {
+    const AtomRecord &a = g.atoms[size_t(p)], &b = g.atoms[size_t(q)], &c = g.atoms[size_t(r)];
+    const double o = (double(b.x) - a.x) * (double(c.y) - a.y) - (double(b.y) - a.y) * (double(c.x) - a.x);
+    return o > 1e-9 ? 1 : o < -1e-9 ? -1 : 0;
+  };
+  int pairs = 0;
+  for (size_t i = 0; i < bonds.size(); ++i)
+    for (size_t j = i + 1; j < bonds.size(); ++j) {
+      const BondRecord &u = g.bonds[size_t(bonds[i])], &v = g.bonds[size_t(bonds[j])];
+      if (u.atom1 == v.atom1 || u.atom1 == v.atom2 || u.atom2 == v.atom1 || u.atom2 == v.atom2) continue;
+      if (side(u.atom1, u.atom2, v.atom1) * side(u.atom1, u.atom2, v.atom2) < 0 &&
+          side(v.atom1, v.atom2, u.atom1) * side(v.atom1, v.atom2, u.atom2) < 0)
+        ++pairs;
+    }
+  return pairs;
 }
 
 }  // namespace quorvane::testing

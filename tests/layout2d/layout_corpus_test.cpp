@@ -29,9 +29,10 @@ TEST(LayoutCorpusTest, RealStructuresAreDrawnEvenly) {
     crowded += bad_gap;
     faulty += bad_bond || bad_gap;
   }
-  // Measured: 1 of 3,000 with a bond more than 5% off (a perchlorinated
-  // norbornene), none with two atoms closer than 0.3 bond lengths; before the
-  // evening pass 107 and 18.
+  // Measured: 3 of 3,000 with a bond more than 5% off (two perchlorinated
+  // cages and a bromocamphorsulfonic acid, whose bridges the evening pass would
+  // pull through a bond), none with two atoms closer than 0.3 bond lengths;
+  // before the evening pass 107 and 18.
   EXPECT_LE(faulty, tested / 300) << "of " << tested;
   EXPECT_LE(uneven, tested / 300) << "of " << tested;
   EXPECT_LE(crowded, tested / 1000) << "of " << tested;
