@@ -185,12 +185,8 @@ TEST_F(ReactionWindowTest, AnalyzeStoichiometryFromTheMenuAndCtrlRight) {
 // Hexan-1-ol to hexanal to hexanoic acid, two arrows: Structure > Map Reaction
 // Atoms numbers the atoms of all three molecules, and all three show them in
 // violet (the sheet's molecules are one working structure, each in its own look).
-TEST(ReactionWindowTest, MapReactionAtomsFromTheMenuShowsTheNumbersOnEveryMolecule) {
+TEST_F(ReactionWindowTest, MapReactionAtomsFromTheMenuShowsTheNumbersOnEveryMolecule) {
   QV_NEED_ORACLE(have_program("xdotool"), "xdotool");
-  ScratchFolder work;
-  qvtest::ScopedEnv state("LOCALAPPDATA", work.path());
-  qvtest::ScopedEnv runtime("XDG_RUNTIME_DIR", work.path());
-  qvtest::ScopedExeFolder exe(work.path());
   quorvane::Document doc;
   quorvane::Sheet& s = doc.sheets[0];
   const char* kSmiles[] = {"CCCCCCO", "CCCCCC=O", "CCCCCC(=O)O"};
@@ -203,12 +199,9 @@ TEST(ReactionWindowTest, MapReactionAtomsFromTheMenuShowsTheNumbersOnEveryMolecu
     s.objects.emplace_back(a);
   }
   doc.next_object_id = 6;
-  const std::string qvd = work.file("oxidation.qvd");
-  ASSERT_TRUE(quorvane::save_document(doc, qvd));
-  ProgramSession session;
-  ASSERT_TRUE(session.start({qvd}));
-  qvtest::TestApp app(*session.app());
-  for (int i = 0; i < 90; ++i) ASSERT_TRUE(session.run_frame());  // past the splash
+  qvtest::TestApp* opened = open(doc, "oxidation.qvd");
+  ASSERT_NE(opened, nullptr);
+  qvtest::TestApp& app = *opened;
 
   ASSERT_NO_FATAL_FAILURE(choose_structure_command(session, "Map Reaction Atoms"));
   EXPECT_EQ(app.status_text.rfind("mapped ", 0), 0u) << app.status_text;
