@@ -8,6 +8,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include "support/env_vars.h"
+
 using namespace quorvane;
 namespace fs = std::filesystem;
 
@@ -32,31 +34,10 @@ std::vector<std::string> ids_of(const std::vector<RecoveryEntry>& entries) {
   return out;
 }
 
-// Environment variables set for one test.
-struct Env {
-  std::vector<std::pair<std::string, std::string>> saved;
-  void set(const char* name, const char* value) {
-    const char* old = std::getenv(name);
-    saved.emplace_back(name, old ? old : "\x01");
-    if (value)
-      ::setenv(name, value, 1);
-    else
-      ::unsetenv(name);
-  }
-  ~Env() {
-    for (auto it = saved.rbegin(); it != saved.rend(); ++it) {
-      if (it->second == "\x01")
-        ::unsetenv(it->first.c_str());
-      else
-        ::setenv(it->first.c_str(), it->second.c_str(), 1);
-    }
-  }
-};
-
 }  // namespace
 
 TEST(RecoveryStore, FolderAndIds) {
-  Env env;
+  test::EnvVars env;
   env.set("LOCALAPPDATA", "/la");
   env.set("XDG_STATE_HOME", "/xdg");
   env.set("HOME", "/home/u");

@@ -12,6 +12,7 @@
 #include "workspace/sheets/editor_document.h"
 #include "workspace/editor_fixtures.h"
 #include "workspace/state/undo_history.h"
+#include "support/env_vars.h"
 
 using namespace quorvane;
 using quorvane::testing::carbon_chain;
@@ -32,27 +33,6 @@ struct TempFolder {
   }
 };
 
-// Environment variables set for one test.
-struct Env {
-  std::vector<std::pair<std::string, std::string>> saved;
-  void set(const char* name, const char* value) {
-    const char* old = std::getenv(name);
-    saved.emplace_back(name, old ? old : "\x01");
-    if (value)
-      ::setenv(name, value, 1);
-    else
-      ::unsetenv(name);
-  }
-  ~Env() {
-    for (auto it = saved.rbegin(); it != saved.rend(); ++it) {
-      if (it->second == "\x01")
-        ::unsetenv(it->first.c_str());
-      else
-        ::setenv(it->first.c_str(), it->second.c_str(), 1);
-    }
-  }
-};
-
 // A frame's copy, and the frames after it until the copy is on the disk (it is
 // written off the frame).
 void autosave(qvtest::TestApp& app) {
@@ -64,7 +44,7 @@ void autosave(qvtest::TestApp& app) {
 
 TEST(Recovery, AutosaveShutdownAndRecover) {
   TempFolder dir;
-  Env env;
+  test::EnvVars env;
   env.set("LOCALAPPDATA", dir.path.c_str());
   qvtest::TestApp app;
   recovery_at_start(app);
@@ -124,7 +104,7 @@ TEST(Recovery, AutosaveShutdownAndRecover) {
 
 TEST(Recovery, DiscardAndUnreadableCopies) {
   TempFolder dir;
-  Env env;
+  test::EnvVars env;
   env.set("LOCALAPPDATA", dir.path.c_str());
   const fs::path folder = dir.path / "Quorvane/recovery";
   fs::create_directories(folder);
