@@ -135,6 +135,8 @@ labelink::GlyphInkProvider scene_label_glyphs(const std::string& family, bool bo
   };
 }
 
+quorvane::LabelFaces scene_label_faces() { return {scene_label_measurer, scene_label_glyphs, scene_font_file}; }
+
 TextMeasure scene_measurer(AppState& app) {
   const std::string family = quorvane::font_family_name(label_font_family_of(app));
   TextMeasure measure;
@@ -234,8 +236,8 @@ bool export_sheet_file(AppState& app, int format, std::string& message) {
   }
   bool ok = false;
   if (format == 4) {
-    const quorvane::SvgFaces faces{quorvane::face_family_names(scene_font_file), scene_label_measurer};
-    ok = quorvane::save_text_file(export_frame_of(app).sheet_export_path, quorvane::write_svg(scene, faces));
+    ok = quorvane::save_text_file(export_frame_of(app).sheet_export_path,
+                                  quorvane::write_svg(scene, quorvane::svg_faces(scene_label_faces())));
   } else {
     std::vector<uint8_t> bytes;
     if (format == 3) {
@@ -246,7 +248,7 @@ bool export_sheet_file(AppState& app, int format, std::string& message) {
       options.font_file = scene_font_file;
       bytes = quorvane::write_scene_pdf(scene, options);
     } else {
-      bytes = quorvane::scene_emf_bytes(scene, quorvane::EmfOptions{true, 16, true});
+      bytes = quorvane::scene_emf_bytes(scene, quorvane::EmfOptions{true, 16, true, scene_font_file});
     }
     ok = !bytes.empty() && quorvane::save_binary_file(export_frame_of(app).sheet_export_path, bytes);
   }
@@ -256,9 +258,7 @@ bool export_sheet_file(AppState& app, int format, std::string& message) {
 
 quorvane::SaveContext save_context(AppState& app) {
   quorvane::SaveContext context;
-  context.label_measurer = scene_label_measurer;
-  context.label_glyphs = scene_label_glyphs;
-  context.font_file = scene_font_file;
+  context.faces = scene_label_faces();
   context.display = display_size(app);
   // Without the page's white ground, which would be all the content a crop finds.
   context.sheet_scene = [&app] {

@@ -38,6 +38,8 @@ quorvane::TextMeasure scene_label_measurer(const std::string& family, bool bold,
 std::string scene_font_file(const std::string& family, bool bold, bool italic);
 quorvane::labelink::GlyphInkProvider scene_label_glyphs(const std::string& family, bool bold,
                                                         bool italic);
+// Those three, as every picture of a page output or a copy takes them.
+quorvane::LabelFaces scene_label_faces();
 
 // The TrueType file of a family (by font_family_index) in a weight and slant:
 // the file of the five built-in families, else the fallback files; "" when none.

@@ -42,7 +42,7 @@ std::optional<EmfPicture> record(const VectorScene& scene, const EmfOptions& opt
       bg.width = scene.width, bg.height = scene.height, bg.background = scene.background;
       paint_scene_gdi(dc, bg, bg_only, k);
     }
-    paint_scene_gdiplus(dc, scene, k);
+    paint_scene_gdiplus(dc, scene, options, k);
   } else {
     paint_scene_gdi(dc, scene, options, k);
   }
@@ -50,6 +50,7 @@ std::optional<EmfPicture> record(const VectorScene& scene, const EmfOptions& opt
   pic.bytes = dc.finish();
   pic.scene = std::make_shared<const VectorScene>(scene);
   pic.background = options.background;
+  pic.font_file = options.font_file;
   return pic;
 }
 
@@ -75,7 +76,8 @@ bool scene_clipboard_bitmap(const EmfPicture* picture, int width, int height, st
                             const std::string& regular_font, const std::string& bold_font) {
   if (!picture || !picture->scene || width <= 0 || height <= 0) return false;
   RgbImage img;
-  if (!rasterize_scene_rgb(*picture->scene, width, height, picture->background, regular_font, bold_font, img))
+  if (!rasterize_scene_rgb(*picture->scene, width, height, picture->background, regular_font, bold_font, img,
+                           picture->font_file))
     return false;
   out = std::move(img.pixels);
   return true;

@@ -17,13 +17,20 @@ struct EmfOptions {
   bool background = true;
   int32_t supersample = 16;  // logical units per scene unit; below 2 counts as 1
   bool use_gdiplus = true;   // record pictures and pen-drawn polylines too
+  // The font file each run's face was measured with: the metafile names that
+  // file's family and gives every character its advance in it, so that a reader
+  // sets each glyph where the scene has it. A face without one is named by the
+  // scene's family and spaced by the reader.
+  SceneFaceQuery font_file;
 };
 
-// A recorded metafile: its bytes and the scene it was recorded from.
+// A recorded metafile: its bytes, the scene it was recorded from and the font
+// files its faces name.
 struct EmfPicture {
   std::vector<uint8_t> bytes;
   std::shared_ptr<const VectorScene> scene;
   bool background = false;
+  SceneFaceQuery font_file;
 };
 
 // None when the scene has no positive size.
@@ -31,7 +38,8 @@ std::optional<EmfPicture> scene_to_emf(const VectorScene& scene, const EmfOption
 std::optional<EmfPicture> scene_to_emf_gdiplus(const VectorScene& scene, const EmfOptions& options);
 // Empty on any failure.
 std::vector<uint8_t> scene_emf_bytes(const VectorScene& scene, const EmfOptions& options);
-// width x height RGB pixels of the picture stretched over them, on white.
+// width x height RGB pixels of the picture stretched over them, on white; each
+// run in the font file its face names, else in the regular or bold file given.
 bool scene_clipboard_bitmap(const EmfPicture* picture, int width, int height, std::vector<uint8_t>& out,
                             const std::string& regular_font = "", const std::string& bold_font = "");
 // Frame width / height of EMF bytes, 0 when they are not an EMF with a frame.

@@ -139,7 +139,9 @@ void EmfRecorder::box_record(uint32_t type, int32_t l, int32_t t, int32_t r, int
   end();
 }
 
-void EmfRecorder::text_out(int32_t x, int32_t y, std::u16string_view text) {
+void EmfRecorder::text_out(int32_t x, int32_t y, std::u16string_view text, const std::vector<int32_t>& dx) {
+  constexpr uint32_t kFixedPart = 76;  // the record up to its string
+  const bool spaced = !text.empty() && dx.size() == text.size();
   begin(EMR_EXTTEXTOUTW);
   i32(0), i32(0), i32(-1), i32(-1);  // bounds not computed
   u32(1);                             // GM_COMPATIBLE
@@ -149,11 +151,16 @@ void EmfRecorder::text_out(int32_t x, int32_t y, std::u16string_view text) {
   u32(bits), u32(bits);  // x and y scale
   i32(x), i32(y);        // reference point
   u32(uint32_t(text.size()));
-  u32(76);  // the string follows the fixed part
-  u32(0);   // options
+  u32(kFixedPart);  // the string follows the fixed part
+  u32(0);           // options
   i32(0), i32(0), i32(-1), i32(-1);  // no clipping rectangle
-  u32(0);                            // no spacing array
+  // The spacing array follows the string, padded to four bytes.
+  u32(spaced ? kFixedPart + ((uint32_t(text.size()) * 2 + 3) & ~3u) : 0);
   for (char16_t c : text) out_.push_back(uint8_t(c)), out_.push_back(uint8_t(c >> 8));
+  if (spaced) {
+    while ((out_.size() - record_start_) % 4) out_.push_back(0);
+    for (int32_t d : dx) i32(d);
+  }
   end();
 }
 

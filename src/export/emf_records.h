@@ -81,7 +81,9 @@ class EmfRecorder {
     const int32_t corner[2] = {cw, ch};
     box_record(EMR_ROUNDRECT, l, t, r, b, corner);
   }
-  void text_out(int32_t x, int32_t y, std::u16string_view text);
+  // dx: the advance of each UTF-16 unit in logical units (the reader places the
+  // characters by them), or empty to leave the spacing to the reader's font.
+  void text_out(int32_t x, int32_t y, std::u16string_view text, const std::vector<int32_t>& dx = {});
   // RGB pixels, rows top to bottom, stretched over the destination box.
   void stretch_rgb(int32_t x, int32_t y, int32_t w, int32_t h, const uint8_t* rgb, int32_t pw, int32_t ph);
 

@@ -1,6 +1,7 @@
 #include "export/label_font.h"
 
 #include <map>
+#include <tuple>
 
 #include "depict/bond_strokes.h"
 #include "platform/files.h"
@@ -110,6 +111,17 @@ SceneFaceQuery face_family_names(SceneFaceQuery files) {
   };
 }
 
+SceneFaceQuery face_files_once(SceneFaceQuery files) {
+  if (!files) return {};
+  auto paths = std::make_shared<std::map<std::tuple<std::string, bool, bool>, std::string>>();
+  return [files = std::move(files), paths](const std::string& family, bool bold, bool italic) {
+    const auto key = std::make_tuple(family, bold, italic);
+    auto it = paths->find(key);
+    if (it == paths->end()) it = paths->emplace(key, files(family, bold, italic)).first;
+    return it->second;
+  };
+}
+
 const LabelFont& cached_label_font(const std::string& path) {
   static std::string slot_path;
   static LabelFont slot;
@@ -177,13 +189,15 @@ int ttf_kern_units(const LabelFont& f, int a, int b) { return stbtt_GetCodepoint
 VecPt ttf_measure_text(const LabelFont& f, std::string_view text, float size) {
   if (!f.ok) return {0.55f * size * float(text.size()), size};
   const std::vector<int> cps = label_code_points(text);
-  const float sc = em_scale(f, size);
   float w = 0;
-  for (size_t i = 0; i < cps.size(); ++i) {
-    w += advance_units(f, cps[i]) * sc;
-    if (i + 1 < cps.size()) w += kern_units(f, cps[i], cps[i + 1]) * sc;
-  }
+  for (size_t i = 0; i < cps.size(); ++i)
+    w += ttf_code_point_advance(f, cps[i], i + 1 < cps.size() ? cps[i + 1] : -1, size);
   return {w, size};
+}
+
+float ttf_code_point_advance(const LabelFont& f, int cp, int next, float size) {
+  const float sc = em_scale(f, size);
+  return advance_units(f, cp) * sc + (next >= 0 ? kern_units(f, cp, next) * sc : 0.0f);
 }
 
 void ttf_glyph_ink(const LabelFont& f, const ChemRun& run, float size, std::vector<labelink::GlyphInk>& out) {

@@ -42,6 +42,9 @@ std::string ttf_family_name(const std::string& path);
 // The family names of the files `files` gives, each file read once; empty when
 // `files` is.
 SceneFaceQuery face_family_names(SceneFaceQuery files);
+// `files` asked once per face (a face's file is looked for in several folders);
+// empty when `files` is.
+SceneFaceQuery face_files_once(SceneFaceQuery files);
 
 // Width of bytes taken as code points 0..255, at a height size.
 float ttf_advance_width(const LabelFont& font, std::string_view bytes, float size);
@@ -66,6 +69,9 @@ std::vector<int> label_code_points(std::string_view text);
 int ttf_kern_units(const LabelFont& font, int a, int b);
 // {width, size} of UTF-8 text, combining marks dropped.
 VecPt ttf_measure_text(const LabelFont& font, std::string_view text, float size);
+// The pen's advance over one code point at an em size with its kerning against
+// the next (none when next < 0), as ttf_measure_text adds them up.
+float ttf_code_point_advance(const LabelFont& font, int code_point, int next, float size);
 // One record per byte of the run at an em size.
 void ttf_glyph_ink(const LabelFont& font, const ChemRun& run, float size, std::vector<labelink::GlyphInk>& out);
 // unitsPerEm / (ascent - descent) of a font file read on its own; 0 when unusable.

@@ -3,8 +3,11 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <map>
+#include <memory>
 
 #include "export/emf_picture.h"
+#include "export/label_font.h"
 #include "platform/image_decode.h"
 
 namespace quorvane {
@@ -22,9 +25,76 @@ int32_t to_logical(double v) {
   return r > double(INT_MAX) ? INT_MAX : r < double(INT_MIN) ? INT_MIN : int32_t(r);
 }
 
+// The faces a recording names, each font file read once: the family the file
+// gives itself and its advances.
+class RecordedFaces {
+ public:
+  struct Face {
+    std::string family;
+    std::shared_ptr<const LabelFont> font;
+  };
+  explicit RecordedFaces(const SceneFaceQuery& files) : files_(face_files_once(files)) {}
+  // Null without a query or a usable file.
+  const Face* face(const std::string& family, bool bold, bool italic) {
+    if (!files_) return nullptr;
+    const std::string path = files_(family, bold, italic);
+    if (path.empty()) return nullptr;
+    auto it = by_path_.find(path);
+    if (it == by_path_.end()) {
+      Face f{{}, load_label_font(path)};
+      if (f.font) f.family = ttf_name_string(f.font->info, 1);
+      it = by_path_.emplace(path, std::move(f)).first;
+    }
+    return it->second.font ? &it->second : nullptr;
+  }
+
+ private:
+  SceneFaceQuery files_;
+  std::map<std::string, Face> by_path_;
+};
+
+// Combining marks take no place of their own, as the text measurer has it.
+bool is_combining_mark(int cp) { return cp >= 0x300 && cp <= 0x36F; }
+
+// The advance of each UTF-16 unit of a run in logical units: every character
+// where the font's advances (kerning included) put it from the run's start x
+// (scene units), each rounded on its own so that errors do not add up. A pair's
+// second unit and a combining mark advance 0.
+std::vector<int32_t> unit_advances(const LabelFont& font, std::u16string_view text, float size, double x,
+                                   double s) {
+  std::vector<std::pair<int, size_t>> cps;  // code point, its first unit
+  for (size_t i = 0; i < text.size(); ++i) {
+    const char16_t c = text[i];
+    if (c >= 0xD800 && c < 0xDC00 && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] < 0xE000) {
+      cps.push_back({0x10000 + ((c - 0xD800) << 10) + (text[i + 1] - 0xDC00), i});
+      ++i;
+    } else {
+      cps.push_back({c, i});
+    }
+  }
+  std::vector<int32_t> dx(text.size(), 0);
+  int next = -1;  // the next code point that is no combining mark
+  std::vector<int> nexts(cps.size());
+  for (size_t k = cps.size(); k-- > 0;) {
+    nexts[k] = next;
+    if (!is_combining_mark(cps[k].first)) next = cps[k].first;
+  }
+  double pen = x;
+  int32_t at = to_logical(pen * s);
+  for (size_t k = 0; k < cps.size(); ++k) {
+    if (is_combining_mark(cps[k].first)) continue;
+    pen += ttf_code_point_advance(font, cps[k].first, nexts[k], size);
+    const int32_t to = to_logical(pen * s);
+    dx[cps[k].second] = to - at;
+    at = to;
+  }
+  return dx;
+}
+
 class Painter {
  public:
-  Painter(EmfRecorder& dc, double s, bool full) : dc_(dc), s_(s), full_(full) {}
+  Painter(EmfRecorder& dc, double s, bool full, const SceneFaceQuery& font_files)
+      : dc_(dc), s_(s), full_(full), faces_(font_files) {}
 
   EmfPoint pt(VecPt p) const { return {to_logical(p.x * s_), to_logical(p.y * s_)}; }
 
@@ -112,12 +182,15 @@ class Painter {
       const bool italic = run.slant < 0 ? it.italic : run.slant == 1;
       uint32_t colour = item_colour;
       if (!run.color.empty() && !colorref_of_color(run.color, colour)) colour = item_colour;
-      const uint32_t font = dc_.create_font(-to_logical(run.size * s_), bold ? 700 : 400, italic,
-                                            utf8_to_utf16(family));
+      const RecordedFaces::Face* face = faces_.face(family, bold, italic);
+      const std::string& named = face && !face->family.empty() ? face->family : family;
+      const uint32_t font = dc_.create_font(-to_logical(run.size * s_), bold ? 700 : 400, italic, utf8_to_utf16(named));
       dc_.select_object(font);
       dc_.set_text_color(colour);
-      dc_.text_out(to_logical((it.points[0].x + run.dx) * s_),
-                   to_logical((it.points[0].y + run.dy + 0.8f * run.size) * s_), utf8_to_utf16(run.text));
+      const std::u16string text = utf8_to_utf16(run.text);
+      const double x = double(it.points[0].x) + double(run.dx);
+      dc_.text_out(to_logical(x * s_), to_logical((it.points[0].y + run.dy + 0.8f * run.size) * s_), text,
+                   face ? unit_advances(*face->font, text, run.size, x, s_) : std::vector<int32_t>{});
       dc_.select_object(kStockSystemFont);
       dc_.delete_object(font);
     }
@@ -158,10 +231,11 @@ class Painter {
   EmfRecorder& dc_;
   double s_;
   bool full_;
+  RecordedFaces faces_;
 };
 
-void paint_items(EmfRecorder& dc, const VectorScene& scene, double s, bool full) {
-  Painter p(dc, s, full);
+void paint_items(EmfRecorder& dc, const VectorScene& scene, const EmfOptions& options, double s, bool full) {
+  Painter p(dc, s, full, options.font_file);
   uint32_t c = 0;
   for (const SceneItem& it : scene.items) {
     switch (it.kind) {
@@ -238,9 +312,11 @@ void paint_scene_gdi(EmfRecorder& dc, const VectorScene& scene, const EmfOptions
     dc.select_object(kStockBlackPen);
     dc.delete_object(brush);
   }
-  paint_items(dc, scene, s, false);
+  paint_items(dc, scene, options, s, false);
 }
 
-void paint_scene_gdiplus(EmfRecorder& dc, const VectorScene& scene, double s) { paint_items(dc, scene, s, true); }
+void paint_scene_gdiplus(EmfRecorder& dc, const VectorScene& scene, const EmfOptions& options, double s) {
+  paint_items(dc, scene, options, s, true);
+}
 
 }  // namespace quorvane

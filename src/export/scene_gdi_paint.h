@@ -2,7 +2,8 @@
 // the plain drawing path (no translucency, no pictures) and the full path,
 // which adds pictures and pen-drawn polylines. Lines, dashes and shapes are
 // filled areas; pens draw only polygon outlines (and, on the full path, open
-// polylines).
+// polylines). Text names the face it was measured with, character by character
+// placed, when the options give its font file.
 #pragma once
 
 #include <cstdint>
@@ -22,7 +23,7 @@ bool colorref_of_color(const std::string& text, uint32_t& colorref);
 // options ask for it and the scene's background parses.
 void paint_scene_gdi(EmfRecorder& dc, const VectorScene& scene, const EmfOptions& options, double s);
 // The full path; paints no background.
-void paint_scene_gdiplus(EmfRecorder& dc, const VectorScene& scene, double s);
+void paint_scene_gdiplus(EmfRecorder& dc, const VectorScene& scene, const EmfOptions& options, double s);
 
 // Pieces shared with the other back ends' tests: the dots or dashes of a
 // dashed line as distances along it.

@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <map>
 #include <new>
 
+#include "export/label_font.h"
 #include "export/raster_files.h"
 #include "platform/files.h"
 
@@ -190,10 +192,35 @@ void FloatPlanes::draw_image(const SceneItem& it, float mx, float my) {
 
 namespace {
 
+// The font of each text run: the file of its face when a query names one, else
+// the regular or the bold font.
+class RunFonts {
+ public:
+  RunFonts(const std::string& regular, const std::string& bold, const SceneFaceQuery& files = {})
+      : regular_(load_scene_font(regular)), bold_(load_scene_font(bold)), files_(face_files_once(files)) {}
+  const SceneFont& of(const SceneItem& item, const SceneTextRun& run) {
+    const bool bold = run.weight == 1 || (run.weight == -1 && item.bold);
+    if (files_) {
+      const bool italic = run.slant == 1 || (run.slant == -1 && item.italic);
+      const std::string path = files_(run.family.empty() ? item.font_family : run.family, bold, italic);
+      if (!path.empty()) {
+        auto it = by_path_.find(path);
+        if (it == by_path_.end()) it = by_path_.emplace(path, load_scene_font(path)).first;
+        if (it->second.ok) return it->second;
+      }
+    }
+    return bold && bold_.ok ? bold_ : regular_;
+  }
+
+ private:
+  SceneFont regular_, bold_;
+  SceneFaceQuery files_;
+  std::map<std::string, SceneFont> by_path_;
+};
+
 // Draws every item into planes already set to the background: points scale
 // by (mx, my), lengths by their geometric mean.
-void paint_scene_items(FloatPlanes& planes, const VectorScene& scene, float mx, float my, const SceneFont& regular,
-                       const SceneFont& bold) {
+void paint_scene_items(FloatPlanes& planes, const VectorScene& scene, float mx, float my, RunFonts& fonts) {
   const float mf = std::sqrt(mx * my);
   auto scaled = [&](const std::vector<VecPt>& pts) {
     std::vector<VecPt> out(pts.size());
@@ -252,9 +279,7 @@ void paint_scene_items(FloatPlanes& planes, const VectorScene& scene, float mx, 
         for (const SceneTextRun& run : it.runs) {
           FloatColour rc;
           if (!colour_of(run.color.empty() ? it.fill : run.color, rc)) continue;
-          const bool is_bold = run.weight == 1 || (run.weight == -1 && it.bold);
-          const SceneFont& font = is_bold && bold.ok ? bold : regular;
-          planes.draw_text(font, run.text, mx * (it.points[0].x + run.dx), my * (it.points[0].y + run.dy),
+          planes.draw_text(fonts.of(it, run), run.text, mx * (it.points[0].x + run.dx), my * (it.points[0].y + run.dy),
                            mf * run.size, rc);
         }
         break;
@@ -352,7 +377,8 @@ bool rasterize_scene_pixels(const VectorScene& scene, float scale, int supersamp
   FloatPlanes planes;
   if (!planes.reset(int(W), int(H), bg)) return false;
   try {
-    paint_scene_items(planes, scene, float(m), float(m), load_scene_font(regular_font), load_scene_font(bold_font));
+    RunFonts fonts(regular_font, bold_font);
+    paint_scene_items(planes, scene, float(m), float(m), fonts);
     return downsample(planes, f, out);
   } catch (const std::bad_alloc&) {
     return false;  // a tile that could not be had
@@ -368,7 +394,8 @@ bool rasterize_scene_png(const VectorScene& scene, float scale, const std::strin
 }
 
 bool rasterize_scene_rgb(const VectorScene& scene, int width, int height, bool paint_background,
-                         const std::string& regular_font, const std::string& bold_font, RgbImage& out) {
+                         const std::string& regular_font, const std::string& bold_font, RgbImage& out,
+                         const SceneFaceQuery& font_files) {
   if (!(scene.width > 0) || !(scene.height > 0) || width < 1 || height < 1 || width > kMaxRasterSide ||
       height > kMaxRasterSide)
     return false;
@@ -378,8 +405,8 @@ bool rasterize_scene_rgb(const VectorScene& scene, int width, int height, bool p
   FloatPlanes planes;
   if (!planes.reset(width * f, height * f, bg)) return false;
   try {
-    paint_scene_items(planes, scene, float(width * f) / scene.width, float(height * f) / scene.height,
-                      load_scene_font(regular_font), load_scene_font(bold_font));
+    RunFonts fonts(regular_font, bold_font, font_files);
+    paint_scene_items(planes, scene, float(width * f) / scene.width, float(height * f) / scene.height, fonts);
     return downsample(planes, f, out);
   } catch (const std::bad_alloc&) {
     return false;

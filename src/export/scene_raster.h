@@ -80,8 +80,11 @@ struct RgbImage;
 bool rasterize_scene_pixels(const VectorScene& scene, float scale, int supersampling, const std::string& regular_font,
                             const std::string& bold_font, RgbImage& out);
 // The scene stretched over width x height pixels (2 x 2 samples each), on
-// white or, when asked, on the scene's background.
+// white or, when asked, on the scene's background. With `font_files`, each run
+// is drawn in the file of its own face (each file read once); a face without
+// one takes the regular or bold file.
 bool rasterize_scene_rgb(const VectorScene& scene, int width, int height, bool paint_background,
-                         const std::string& regular_font, const std::string& bold_font, RgbImage& out);
+                         const std::string& regular_font, const std::string& bold_font, RgbImage& out,
+                         const SceneFaceQuery& font_files = {});
 
 }  // namespace quorvane

@@ -4,9 +4,11 @@
 
 #include <cmath>
 #include <cstring>
+#include <filesystem>
 #include <map>
 
 #include "export/emf_records.h"
+#include "export/label_font.h"
 #include "export/scene_gdi_paint.h"
 #include "depict/structure_scene.h"
 #include "support/oracle.h"
@@ -154,6 +156,66 @@ TEST(EmfPicture, ItemsBecomeTheirRecords) {
   const Record* dib = first(rs, EMR_STRETCHDIBITS);
   EXPECT_EQ(dib->words[4], 50 * 16);
   EXPECT_EQ(dib->words[16], 10 * 16);  // destination width
+}
+
+// A run whose face has a font file names that file's family and gives every
+// character its advance in it, kerning included, each rounded from the run's
+// start; a combining mark advances nothing. A face without a file keeps the
+// scene's family and the reader's spacing.
+TEST(EmfPicture, TextNamesTheFaceItWasMeasuredWithAndPlacesEveryCharacter) {
+  const char* const kLiberation = "/usr/share/fonts/truetype/liberation2/LiberationSans-Regular.ttf";
+  QV_NEED_ORACLE(std::filesystem::exists(kLiberation), "fonts-liberation2");
+  const std::shared_ptr<const LabelFont> font = load_label_font(kLiberation);
+  ASSERT_TRUE(font);
+  ASSERT_LT(ttf_kern_units(*font, 'A', 'V'), 0);  // a kerned pair
+  VectorScene s = page();
+  SceneItem t;
+  t.kind = kSceneText;
+  t.points = {{10.3f, 10}};
+  t.fill = "#000000";
+  t.font_family = "Aptos";
+  t.runs = {{"AVe\xcc\x81T", 12, 1, 0, -1, -1, "", ""}, {"AV", 12, 30, 0, -1, -1, "", "Unmeasured"}};
+  s.items.push_back(t);
+  EmfOptions o;
+  o.font_file = [&](const std::string& family, bool, bool) {
+    return family == "Aptos" ? std::string(kLiberation) : std::string();
+  };
+  std::vector<Record> fonts, texts;
+  for (Record& r : records_of(scene_emf_bytes(s, o))) {
+    if (r.type == EMR_EXTCREATEFONTINDIRECTW) fonts.push_back(r);
+    if (r.type == EMR_EXTTEXTOUTW) texts.push_back(r);
+  }
+  ASSERT_EQ(fonts.size(), 2u);
+  ASSERT_EQ(texts.size(), 2u);
+  auto face = [](const Record& r) {
+    std::u16string name;
+    for (size_t i = 0; i < 32; ++i) {
+      uint16_t unit;
+      std::memcpy(&unit, reinterpret_cast<const uint8_t*>(r.words.data()) + 32 + 2 * i, 2);  // LOGFONT face
+      if (!unit) break;
+      name += char16_t(unit);
+    }
+    return name;
+  };
+  EXPECT_EQ(face(fonts[0]), u"Liberation Sans");
+  EXPECT_EQ(face(fonts[1]), u"Unmeasured");
+
+  const std::vector<int32_t>& w = texts[0].words;  // after type and size
+  const uint32_t chars = uint32_t(w[9]), off_dx = uint32_t(w[16]);
+  ASSERT_EQ(chars, 5u);
+  ASSERT_EQ(off_dx, 76u + 12u);  // after the string of ten bytes, padded to four
+  ASSERT_GE(w.size() * 4 + 8, off_dx + 4 * chars);
+  std::vector<int32_t> dx(chars);
+  std::memcpy(dx.data(), reinterpret_cast<const uint8_t*>(w.data()) + off_dx - 8, 4 * chars);
+  const double x0 = 10.3 + 1, px = 16;  // the run's start; logical units per scene unit
+  auto at = [&](double width) { return int32_t(std::lround((x0 + width) * px)); };
+  const float av = ttf_code_point_advance(*font, 'A', 'V', 12);
+  const float ave = av + ttf_code_point_advance(*font, 'V', 'e', 12);
+  const float avet = ave + ttf_code_point_advance(*font, 'e', 'T', 12);
+  EXPECT_EQ(w[7], at(0));
+  EXPECT_EQ(dx, (std::vector<int32_t>{at(av) - at(0), at(ave) - at(av), at(avet) - at(ave), 0,
+                                      at(ttf_measure_text(*font, "AVe\xcc\x81T", 12).x) - at(avet)}));
+  EXPECT_EQ(texts[1].words[16], 0) << "no spacing for a face without a file";
 }
 
 TEST(EmfPicture, PictureBitsAreBottomUpBgrRowsPaddedToFourBytes) {

@@ -20,14 +20,18 @@
 #include "edit/edit_frame.h"
 #include "fake_clipboard_manager.h"
 #include "gui/clipboard/clipboard_commands.h"
+#include "platform/clipboard_store.h"
 #include "platform/clipboard_targets.h"
 #include "platform/ui/desktop_clipboard.h"
 #include "platform/ui/x11_selection_owner.h"
 #include "platform/ui/x11_selection_reader.h"
 #include "program/program_session.h"
+#include "support/ink_boxes.h"
+#include "support/office_render.h"
 #include "support/oracle.h"
 #include "window_driver.h"
 #include "support/test_app.h"
+#include "workspace/clipboard/clipboard_pictures.h"
 #include "workspace/sheets/editor_document.h"
 
 using qvtest::ScratchFolder;
@@ -294,6 +298,46 @@ TEST_F(DesktopClipboard, ACopyOffersEveryFormToAnotherProgram) {
   const std::string caffeine = open_babel_canonical("smi", write("caffeine.smi", std::string(kCaffeine) + "\n"));
   ASSERT_FALSE(caffeine.empty());
   EXPECT_EQ(open_babel_canonical("cdxml", cdxml), caffeine);
+}
+
+// Reagent texts with sub- and superscripts copied with Ctrl+A, Ctrl+C: the SVG
+// another program takes (drawn by librsvg) and the metafile (drawn by
+// LibreOffice) set every run where the copy's bitmap has it, since both name
+// the faces the copy was measured in and place their characters.
+TEST_F(DesktopClipboard, EveryTextRunOfTheCopysPicturesLiesWhereItsBitmapHasIt) {
+  QV_NEED_ORACLE(have_program("rsvg-convert") && have_program("soffice") && have_program("pdftoppm"),
+                 "rsvg-convert, LibreOffice and poppler-utils");
+  frames(90);  // the splash gone, keys reach the canvas
+  keys("ctrl+a Delete");
+  ASSERT_EQ(app->editor.graph.live_atom_count, 0);
+  qvtest::add_reagent_texts(*app, 40, 60);
+  frames(3);
+  keys("ctrl+a ctrl+c");
+  ASSERT_EQ(app->status_text.rfind("copied 3 objects", 0), 0u) << app->status_text;
+
+  // The copy's scene, as the copy draws it from what it holds.
+  quorvane::Sheet copied;
+  copied.objects = app->internal_clipboard.objects;
+  const ClipboardContext context = clipboard_context(*app);
+  const quorvane::VectorScene scene = quorvane::crop_scene_to_content(
+      clipboard_support::sheet_scene_of(*app, copied, false, context.faces, context.measure), context.measure, 4.0f);
+  namespace qt = quorvane::testing;
+  qt::RgbaImage png, svg, emf;
+  ASSERT_TRUE(qt::load_png(write("copy.png", xclip_out("image/png")), png));
+  const float px = float(png.width) / scene.width;  // the bitmap's pixels to a scene unit
+  ASSERT_EQ(run_command("rsvg-convert -b white -z " + std::to_string(px) + " -o '" + work.file("svg.png") + "' '" +
+                        write("copy.svg", xclip_out("image/svg+xml")) + "'").status, 0);
+  ASSERT_TRUE(qt::load_png(work.file("svg.png"), svg));
+  const std::optional<std::string> metafile = quorvane::clipboard_store_get("CF_ENHMETAFILE");
+  ASSERT_TRUE(metafile);
+  ASSERT_EQ(qt::office_draws_emf(write("copy.emf", *metafile), int(std::lround(96 * px)), work.file("emf.png")), "");
+  ASSERT_TRUE(qt::load_png(work.file("emf.png"), emf));
+
+  const std::vector<qt::RunInk> from_png = qt::text_run_ink(png, scene, px);
+  ASSERT_EQ(from_png.size(), 4u + 4u + 4u);
+  for (const qt::RunInk& r : from_png) ASSERT_FALSE(r.box.empty()) << r.text;
+  EXPECT_EQ(qt::runs_off(from_png, qt::text_run_ink(svg, scene, px), 6, "SVG"), "");
+  EXPECT_EQ(qt::runs_off(from_png, qt::text_run_ink(emf, scene, px), 3, "EMF"), "");
 }
 
 TEST_F(DesktopClipboard, ALargeCopyArrivesWholeInPieces) {

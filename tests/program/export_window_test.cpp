@@ -10,8 +10,6 @@
 #include <array>
 #include <fstream>
 #include <iterator>
-#include <cmath>
-#include <tuple>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -23,8 +21,10 @@
 #include "reaction/stoich_model.h"
 #include "program/program_session.h"
 #include "support/ink_boxes.h"
+#include "support/office_render.h"
 #include "support/oracle.h"
 #include "support/test_app.h"
+#include "window_driver.h"
 #include "workspace/files/file_types.h"
 #include "workspace/sheets/editor_document.h"
 #include "workspace/sheets/placement.h"
@@ -147,6 +147,41 @@ class SheetExportWindow : public ::testing::Test {
       int n = -1;
       counts >> n;
       EXPECT_GT(n, 10) << what << ": no ink for the " << name;
+    }
+  }
+
+  // The reagent texts between the fixture's four objects.
+  void add_reagent_texts() {
+    qvtest::add_reagent_texts(*app, 160, 98);
+    frames(3);
+  }
+
+  struct Rendering {
+    std::string png;     // the page at 300 dpi as another reader drew it
+    const char* reader;
+    int slack;           // pixels each edge of a run's ink may lie off the PNG's
+  };
+  // Every run of the reagent texts has ink in each rendering, in a box within its
+  // slack of the page PNG's (exported here at 300 dpi).
+  void expect_runs_where_the_png_has_them(const std::vector<Rendering>& renderings) {
+    app->settings.sheet_export_dpi = 300;
+    begin_sheet_image_export(*app, work.file("texts.png"));
+    run_image_export();
+    namespace qt = quorvane::testing;
+    constexpr float kPx = 300.0f / 96.0f;
+    quorvane::SheetSceneReport report;
+    const quorvane::VectorScene scene = sheet_scene_now(*app, report);
+    qt::RgbaImage png;
+    ASSERT_TRUE(qt::load_png(work.file("texts.png"), png));
+    const std::vector<qt::RunInk> from_png = qt::text_run_ink(png, scene, kPx);
+    ASSERT_EQ(from_png.size(), 4u + 4u + 4u);  // H3O+ ends in four runs, Pd(PPh3)4 and K2CO3 in four each
+    for (const qt::RunInk& r : from_png) ASSERT_FALSE(r.box.empty()) << r.text;
+    for (const Rendering& rendering : renderings) {
+      qt::RgbaImage other;  // one grid (the readers round the page size)
+      ASSERT_TRUE(qt::load_png(rendering.png, other)) << rendering.reader;
+      ASSERT_NEAR(other.width, png.width, 3) << rendering.reader;
+      ASSERT_NEAR(other.height, png.height, 3) << rendering.reader;
+      EXPECT_EQ(qt::runs_off(from_png, qt::text_run_ink(other, scene, kPx), rendering.slack, rendering.reader), "");
     }
   }
 
@@ -284,17 +319,7 @@ TEST_F(SheetExportWindow, ATableExportsWithoutTheEditorsCellFramesAndOverTheText
 TEST_F(SheetExportWindow, EveryTextRunOfThePdfAndSvgLiesWhereThePngHasIt) {
   QV_NEED_ORACLE(have_program("pdftoppm"), "poppler-utils");
   QV_NEED_ORACLE(have_program("rsvg-convert"), "librsvg2-bin");
-  // Between the fixture's four objects.
-  const char* kTexts[] = {"MeMgBr, THF; then H3O+", "Pd(PPh3)4", "K2CO3"};
-  for (int i = 0; i < 3; ++i) {
-    quorvane::PlacedText t;
-    t.id = app->document.next_object_id++;
-    t.x = 160, t.y = 98 + 13.0f * float(i), t.text = kTexts[i], t.font_size = 10;
-    app->document.current_sheet()->objects.emplace_back(t);
-  }
-  ++app->sheet_change_counter;
-  frames(3);
-
+  add_reagent_texts();
   std::string message;
   app->export_frame.sheet_export_path = work.file("texts.pdf");
   ASSERT_TRUE(export_sheet_file(*app, 3, message)) << message;
@@ -304,58 +329,24 @@ TEST_F(SheetExportWindow, EveryTextRunOfThePdfAndSvgLiesWhereThePngHasIt) {
                         work.file("texts_pdf") + "'").status, 0);
   ASSERT_EQ(run_command("rsvg-convert -z 3.125 -o '" + work.file("texts_svg.png") + "' '" +
                         work.file("texts.svg") + "'").status, 0);
-  app->settings.sheet_export_dpi = 300;
-  begin_sheet_image_export(*app, work.file("texts.png"));
-  run_image_export();
-  namespace qt = quorvane::testing;
-  qt::RgbaImage png, pdf, svg;
-  ASSERT_TRUE(qt::load_png(work.file("texts.png"), png));
-  ASSERT_TRUE(qt::load_png(work.file("texts_pdf.png"), pdf));
-  ASSERT_TRUE(qt::load_png(work.file("texts_svg.png"), svg));
-  for (const qt::RgbaImage* other : {&pdf, &svg}) {  // one grid (the readers round the page size)
-    ASSERT_NEAR(other->width, png.width, 3);
-    ASSERT_NEAR(other->height, png.height, 3);
-  }
+  // The PDF is set with the page's own advances; librsvg lays a run out with its
+  // own rounded ones from the run's start.
+  expect_runs_where_the_png_has_them({{work.file("texts_pdf.png"), "PDF", 3}, {work.file("texts_svg.png"), "SVG", 5}});
+}
 
-  // The runs as the page lays them out, 300 / 96 pixels to a scene unit: each
-  // spans from its start to the next run's, and holds the glyphs whose middle
-  // lies there.
-  constexpr float kPx = 300.0f / 96.0f;
-  quorvane::SheetSceneReport report;
-  const quorvane::VectorScene scene = sheet_scene_now(*app, report);
-  int runs_compared = 0;
-  for (const quorvane::SceneItem& item : scene.items) {
-    if (item.kind != quorvane::kSceneText || item.runs.size() < 2) continue;
-    const float size = item.runs[0].size;
-    const qt::PixelBox line{int(kPx * item.points[0].x) - 10, int(kPx * (item.points[0].y - 0.3f * size)),
-                            int(kPx * (item.points[0].x + 40 * size)), int(kPx * (item.points[0].y + 1.3f * size))};
-    auto run_boxes = [&](const qt::RgbaImage& image) {
-      std::vector<qt::PixelBox> boxes(item.runs.size());
-      for (const qt::PixelBox& glyph : qt::ink_groups(image, line)) {
-        const float mid = float(glyph.x0 + glyph.x1) / 2 / kPx - item.points[0].x;
-        size_t k = 0;
-        while (k + 1 < item.runs.size() && mid >= item.runs[k + 1].dx) ++k;
-        boxes[k].add(glyph);
-      }
-      return boxes;
-    };
-    const std::vector<qt::PixelBox> from_png = run_boxes(png), from_pdf = run_boxes(pdf), from_svg = run_boxes(svg);
-    for (size_t k = 0; k < item.runs.size(); ++k) {
-      const std::string run = "run \"" + item.runs[k].text + "\": PNG " + qt::to_string(from_png[k]);
-      ASSERT_FALSE(from_png[k].empty()) << run;
-      // The PDF is set with the page's own advances; librsvg lays a run out
-      // with its own rounded ones from the run's start.
-      for (const auto& [boxes, reader, slack] :
-           {std::tuple(&from_pdf, "PDF", 3), std::tuple(&from_svg, "SVG", 5)}) {
-        const qt::PixelBox& b = (*boxes)[k];
-        EXPECT_TRUE(!b.empty() && std::abs(b.x0 - from_png[k].x0) <= slack && std::abs(b.x1 - from_png[k].x1) <= slack &&
-                    std::abs(b.y0 - from_png[k].y0) <= slack && std::abs(b.y1 - from_png[k].y1) <= slack)
-            << run << ", " << reader << " " << qt::to_string(b);
-      }
-      ++runs_compared;
-    }
-  }
-  EXPECT_EQ(runs_compared, 4 + 4 + 4);  // H3O+ ends in four runs, Pd(PPh3)4 and K2CO3 in four each
+// The same texts in the page's EMF, drawn by LibreOffice (into a PDF that
+// pdftoppm renders): each run lies where the PNG has it, since the metafile names
+// the face the page was measured with and gives every character its advance.
+TEST_F(SheetExportWindow, EveryTextRunOfTheEmfLiesWhereThePngHasIt) {
+  QV_NEED_ORACLE(have_program("soffice") && have_program("pdftoppm"), "LibreOffice and poppler-utils");
+  add_reagent_texts();
+  std::string message;
+  app->export_frame.sheet_export_path = work.file("texts.emf");
+  ASSERT_TRUE(export_sheet_file(*app, 5, message)) << message;
+  const std::string drawn = quorvane::testing::office_draws_emf(work.file("texts.emf"), 300, work.file("texts_emf.png"));
+  ASSERT_EQ(drawn, "");
+
+  expect_runs_where_the_png_has_them({{work.file("texts_emf.png"), "EMF", 3}});
 }
 
 // Save / Export As of a sheet that holds more than its structure writes that

@@ -95,4 +95,15 @@ bool click_window(ProgramSession& session, int x, int y) {
   return moved && xdotool("click 1");
 }
 
+void add_reagent_texts(TestApp& app, float x, float y) {
+  const char* kTexts[] = {"MeMgBr, THF; then H3O+", "Pd(PPh3)4", "K2CO3"};
+  for (int i = 0; i < 3; ++i) {
+    quorvane::PlacedText t;
+    t.id = app.document.next_object_id++;
+    t.x = x, t.y = y + 13.0f * float(i), t.text = kTexts[i], t.font_size = 10;
+    app.document.current_sheet()->objects.emplace_back(t);
+  }
+  ++app.sheet_change_counter;
+}
+
 }  // namespace qvtest

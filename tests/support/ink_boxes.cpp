@@ -1,6 +1,7 @@
 #include "support/ink_boxes.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace quorvane::testing {
 
@@ -54,6 +55,39 @@ std::vector<PixelBox> ink_groups(const RgbaImage& image, PixelBox region, int th
 std::string to_string(const PixelBox& b) {
   return "[" + std::to_string(b.x0) + "," + std::to_string(b.y0) + " - " + std::to_string(b.x1) + "," +
          std::to_string(b.y1) + "]";
+}
+
+std::vector<RunInk> text_run_ink(const RgbaImage& image, const VectorScene& scene, float px) {
+  std::vector<RunInk> out;
+  for (const SceneItem& item : scene.items) {
+    if (item.kind != kSceneText || item.runs.size() < 2 || item.points.empty()) continue;
+    const float x = item.points[0].x, y = item.points[0].y, size = item.runs[0].size;
+    const PixelBox line{int(px * x) - 10, int(px * (y - 0.3f * size)), int(px * (x + 40 * size)),
+                        int(px * (y + 1.3f * size))};
+    const size_t first = out.size();
+    for (const SceneTextRun& run : item.runs) out.push_back({run.text, {}});
+    for (const PixelBox& glyph : ink_groups(image, line)) {
+      const float mid = float(glyph.x0 + glyph.x1) / 2 / px - x;
+      size_t k = 0;
+      while (k + 1 < item.runs.size() && mid >= item.runs[k + 1].dx) ++k;
+      out[first + k].box.add(glyph);
+    }
+  }
+  return out;
+}
+
+std::string runs_off(const std::vector<RunInk>& reference, const std::vector<RunInk>& other, int slack,
+                     const std::string& reader) {
+  if (reference.size() != other.size()) return reader + ": another number of runs\n";
+  std::string off;
+  for (size_t k = 0; k < reference.size(); ++k) {
+    const PixelBox &a = reference[k].box, &b = other[k].box;
+    if (!b.empty() && std::abs(b.x0 - a.x0) <= slack && std::abs(b.x1 - a.x1) <= slack &&
+        std::abs(b.y0 - a.y0) <= slack && std::abs(b.y1 - a.y1) <= slack)
+      continue;
+    off += "run \"" + reference[k].text + "\": " + to_string(a) + ", " + reader + " " + to_string(b) + "\n";
+  }
+  return off;
 }
 
 }  // namespace quorvane::testing

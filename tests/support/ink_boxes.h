@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "depict/vector_scene.h"
 #include "support/svg_check.h"
 
 namespace quorvane::testing {
@@ -21,5 +22,19 @@ struct PixelBox {
 std::vector<PixelBox> ink_groups(const RgbaImage& image, PixelBox region, int threshold = 140);
 
 std::string to_string(const PixelBox& b);
+
+// One text run of a scene and the box of its ink in a picture of the scene.
+struct RunInk {
+  std::string text;
+  PixelBox box;
+};
+// Every run of the scene's texts of two runs or more (a sub- or superscript
+// among them), in scene order, `px` pixels to a scene unit: the glyphs of the
+// text's line whose middle lies from the run's start to the next run's.
+std::vector<RunInk> text_run_ink(const RgbaImage& image, const VectorScene& scene, float px);
+// What lies off: a line for each run of `other` whose box is empty or more than
+// `slack` pixels off its box in `reference` at any edge; "" when none is.
+std::string runs_off(const std::vector<RunInk>& reference, const std::vector<RunInk>& other, int slack,
+                     const std::string& reader);
 
 }  // namespace quorvane::testing

@@ -1,6 +1,6 @@
 #include "gui/clipboard/clipboard_commands.h"
 
-#include "app/font_registry.h"
+#include "app/page_scenes.h"
 #include "formats/office/clipboard.h"
 #include "gui/canvas/picking.h"
 #include "gui/canvas/rich_text_editor.h"
@@ -23,15 +23,11 @@ std::optional<VecPt> screen_to_sheet_point(const AppState& app, const std::optio
 
 }  // namespace
 
-ClipboardContext clipboard_context(const AppState& app) {
+ClipboardContext clipboard_context(AppState& app) {
   ClipboardContext context;
   context.clipboard = &quorvane::desktop_clipboard();
-  const int family = quorvane::font_family_index(editor_of(app).style.font_family);
-  const auto& families = quorvane::font_registry();
-  if (family >= 0 && size_t(family) < families.size()) {
-    context.label_font_file = families[size_t(family)].regular_file;
-    context.label_bold_font_file = families[size_t(family)].bold_file;
-  }
+  context.faces = scene_label_faces();
+  context.measure = scene_measurer(app);
   return context;
 }
 

@@ -13,8 +13,8 @@
 #include "workspace/clipboard/clipboard_copy.h"
 #include "workspace/clipboard/clipboard_paste.h"
 
-// The desktop clipboard and the regular and bold label faces of the editor's font family.
-ClipboardContext clipboard_context(const AppState& app);
+// The desktop clipboard and the label faces and text measurer of the page outputs.
+ClipboardContext clipboard_context(AppState& app);
 
 void cmd_copy(AppState& app);
 // Copies the selection, then deletes it.

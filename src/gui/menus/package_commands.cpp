@@ -58,7 +58,7 @@ quorvane::DocxPreviewRenderer docx_preview_renderer(AppState& app) {
       scene.background = "white";
     }
     const std::vector<uint8_t> bytes =
-        quorvane::scene_emf_bytes(scene, quorvane::EmfOptions{false, 16, true});
+        quorvane::scene_emf_bytes(scene, quorvane::EmfOptions{false, 16, true, scene_font_file});
     if (bytes.empty()) return false;
     out.assign(bytes.begin(), bytes.end());
     return true;

@@ -38,11 +38,12 @@ namespace {
 
 constexpr int kMaxBitmapSide = 8000;
 
-quorvane::EmfOptions clipboard_emf_options(const AppState& app) {
+quorvane::EmfOptions clipboard_emf_options(const AppState& app, const ClipboardContext& context) {
   quorvane::EmfOptions o;
   o.background = settings_of(app).copy_vector_opaque;
   o.supersample = 16;
   o.use_gdiplus = true;
+  o.font_file = context.faces.font_file;
   return o;
 }
 
@@ -108,17 +109,18 @@ bool copy_embedded_object(AppState& app, const ClipboardContext& context, const 
   quorvane::EmbedPayload embed;
   quorvane::VectorScene scene;
   if (settings_of(app).copy_image_mode != 0) {
-    const LabelMetrics metrics = label_metrics_of(context.label_font_file);
-    scene = quorvane::crop_scene_to_content(sheet_scene_of(app, sheet, false, context.label_font_file),
-                                            metrics.measure, 4.0f);
-    if (scene.width > 0 && scene.height > 0) emf = quorvane::scene_to_emf(scene, clipboard_emf_options(app));
+    const quorvane::LabelFaces& faces = context.faces;
+    scene = quorvane::crop_scene_to_content(sheet_scene_of(app, sheet, false, faces, context.measure),
+                                            context.measure, 4.0f);
+    if (scene.width > 0 && scene.height > 0) emf = quorvane::scene_to_emf(scene, clipboard_emf_options(app, context));
     if (emf) {
       int w = 0, h = 0;
       copy_bitmap_size(scene.width, scene.height, settings_of(app).copy_image_quality, w, h);
-      // The labels are drawn with the label family's own faces.
-      const std::string& bold =
-          context.label_bold_font_file.empty() ? context.label_font_file : context.label_bold_font_file;
-      if (quorvane::scene_clipboard_bitmap(&*emf, w, h, image.pixels, context.label_font_file, bold)) {
+      // Each run is drawn in the face the metafile names; the label family's
+      // faces stand in for a face without a file.
+      const std::string& family = editor_of(app).style.font_family;
+      if (quorvane::scene_clipboard_bitmap(&*emf, w, h, image.pixels, faces.file_of(family, false, false),
+                                           faces.file_of(family, true, false))) {
         image.width = w;
         image.height = h;
         set_resolution(image, scene.width);
@@ -135,7 +137,8 @@ bool copy_embedded_object(AppState& app, const ClipboardContext& context, const 
     embed = quorvane::make_embed_payload(doc, scene.width * 25.4f / 96.0f, scene.height * 25.4f / 96.0f);
   }
   const std::string cdxml = cdxml_or_empty(app, graph, text);
-  std::vector<quorvane::ClipboardEntry> desktop = copy_desktop_forms(app, &scene, graph, &sheet, embed.document);
+  std::vector<quorvane::ClipboardEntry> desktop =
+      copy_desktop_forms(app, &scene, context.faces, graph, &sheet, embed.document);
   return publish(app, *context.clipboard, text, image, std::move(emf), cdxml, embed, std::move(desktop));
 }
 
@@ -156,13 +159,14 @@ bool copy_embedded_molecule(AppState& app, const ClipboardContext& context, cons
     one.objects.emplace_back(std::move(f));
   }
   if (settings_of(app).copy_image_mode != 0 && graph) {
-    render_molecule_image(app, *graph, image, settings_of(app).copy_image_quality, context.label_font_file);
-    const LabelMetrics metrics = label_metrics_of(context.label_font_file);
+    render_molecule_image(app, *graph, image, settings_of(app).copy_image_quality, context.faces);
+    const quorvane::Style& style = editor_of(app).style;
     MoleculeGraph drawn = graph->copy_structure();
-    scene =
-        quorvane::build_vector_scene(drawn, editor_of(app).style, 0, 0, metrics.measure, nullptr, metrics.glyph_ink);
+    scene = quorvane::build_vector_scene(
+        drawn, style, 0, 0, context.faces.measurer_of(style.font_family, style.label_bold, style.label_italic),
+        nullptr, context.faces.glyphs_of(style.font_family, style.label_bold, style.label_italic));
     set_resolution(image, scene.width);
-    if (settings_of(app).copy_vector) emf = quorvane::scene_to_emf(scene, clipboard_emf_options(app));
+    if (settings_of(app).copy_vector) emf = quorvane::scene_to_emf(scene, clipboard_emf_options(app, context));
     Document doc;
     doc.sheets = {one};
     doc.active_sheet = 0;
@@ -171,7 +175,7 @@ bool copy_embedded_molecule(AppState& app, const ClipboardContext& context, cons
   }
   const std::string cdxml = cdxml_or_empty(app, graph, text);
   std::vector<quorvane::ClipboardEntry> desktop =
-      copy_desktop_forms(app, &scene, graph, graph ? &one : nullptr, embed.document);
+      copy_desktop_forms(app, &scene, context.faces, graph, graph ? &one : nullptr, embed.document);
   return publish(app, *context.clipboard, text, image, std::move(emf), cdxml, embed, std::move(desktop));
 }
 

@@ -10,18 +10,19 @@
 
 #include "core/document_records.h"
 #include "platform/clipboard.h"
+#include "workspace/files/file_types.h"
 #include "workspace/state/command_guard.h"
 
 struct AppState;
 
-// What a copy takes of the program around it: the clipboard it publishes to and
-// the label font files its pictures are drawn with (the regular and bold faces of
-// the editor's label family; "" for estimated sizes, and a bitmap without label
-// text).
+// What a copy takes of the program around it: the clipboard it publishes to, the
+// label faces its pictures are measured and drawn with and the text measurer of
+// the page outputs, which crops the picture and measures what names no face of
+// its own (none of them for estimated sizes, and a bitmap without label text).
 struct ClipboardContext {
   quorvane::Clipboard* clipboard = nullptr;
-  std::string label_font_file;
-  std::string label_bold_font_file;
+  quorvane::LabelFaces faces;
+  quorvane::TextMeasure measure;
 };
 
 CommandResult copy_selection(AppState& app, const ClipboardContext& context);

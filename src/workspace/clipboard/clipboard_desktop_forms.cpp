@@ -18,13 +18,13 @@ using quorvane::Sheet;
 
 namespace {
 
-std::string svg_of(const AppState& app, const quorvane::VectorScene& scene) {
+std::string svg_of(const AppState& app, const quorvane::VectorScene& scene, const quorvane::LabelFaces& faces) {
   quorvane::VectorScene picture = scene;
   if (!settings_of(app).copy_vector_opaque)
     picture.background = "none";
   else if (picture.background == "none")
     picture.background = "white";
-  return quorvane::write_svg(picture);
+  return quorvane::write_svg(picture, quorvane::svg_faces(faces));
 }
 
 std::string molfile_of(const AppState& app, const MoleculeGraph& graph) {
@@ -69,17 +69,16 @@ std::string document_of(const Sheet& sheet) {
 
 }  // namespace
 
-std::vector<ClipboardEntry> copy_desktop_forms(const AppState& app,
-                                               const quorvane::VectorScene* scene,
-                                               const MoleculeGraph* graph, const Sheet* sheet,
-                                               std::string document) {
+std::vector<ClipboardEntry> copy_desktop_forms(const AppState& app, const quorvane::VectorScene* scene,
+                                               const quorvane::LabelFaces& faces, const MoleculeGraph* graph,
+                                               const Sheet* sheet, std::string document) {
   std::vector<ClipboardEntry> forms;
   auto add = [&](std::string_view name, std::string bytes) {
     if (!bytes.empty()) forms.push_back({std::string(name), std::move(bytes)});
   };
   if (scene && scene->width > 0 && scene->height > 0 && settings_of(app).copy_image_mode != 0 &&
       settings_of(app).copy_vector)
-    add(quorvane::kMimeSvg, svg_of(app, *scene));
+    add(quorvane::kMimeSvg, svg_of(app, *scene, faces));
   if (graph) add(quorvane::kMimeMolfile, molfile_of(app, *graph));
   if (sheet) add(quorvane::kMimeRxnfile, rxnfile_of(app, *sheet));
   if (document.empty() && sheet) document = document_of(*sheet);

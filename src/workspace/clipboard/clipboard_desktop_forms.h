@@ -12,16 +12,20 @@
 #include "core/document_records.h"
 #include "depict/vector_scene.h"
 #include "platform/clipboard_store.h"
+#include "workspace/files/file_types.h"
 
 struct AppState;
 
-// The copy's scene (null when no picture was drawn), its graph (null without
-// live atoms), the one-sheet copy (null when there is none) and its native
-// document text ("" to write it here). The picture follows the copy settings:
-// none in text-only mode or without the vector picture, its background only
-// when the vector picture is opaque. A writer that fails leaves its form out.
+// The copy's scene (null when no picture was drawn) with the faces it was
+// measured in, its graph (null without live atoms), the one-sheet copy (null
+// when there is none) and its native document text ("" to write it here). The
+// picture follows the copy settings: none in text-only mode or without the
+// vector picture, its background only when the vector picture is opaque; its
+// text names and places the faces as the page SVG does. A writer that fails
+// leaves its form out.
 std::vector<quorvane::ClipboardEntry> copy_desktop_forms(const AppState& app,
                                                          const quorvane::VectorScene* scene,
+                                                         const quorvane::LabelFaces& faces,
                                                          const quorvane::MoleculeGraph* graph,
                                                          const quorvane::Sheet* sheet,
                                                          std::string document);

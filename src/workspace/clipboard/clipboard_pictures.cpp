@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "export/label_font.h"
 #include "export/sheet_scene.h"
 #include "export/structure_raster.h"
 #include "workspace/state/app_records.h"
@@ -20,33 +19,25 @@ int32_t next_graphic_pair(const quorvane::Sheet& sheet) {
   return top + 1;
 }
 
-LabelMetrics label_metrics_of(const std::string& font_file) {
-  LabelMetrics m;
-  if (!font_file.empty() && !quorvane::ttf_label_metrics(font_file, m.measure, m.glyph_ink)) m = {};
-  return m;
-}
-
 quorvane::VectorScene sheet_scene_of(const AppState& app, const quorvane::Sheet& sheet, bool opaque,
-                                     const std::string& font_file) {
+                                     const quorvane::LabelFaces& faces, const quorvane::TextMeasure& measure) {
   quorvane::SheetSceneOptions options;
   options.style = editor_of(app).style;
   options.opaque_background = opaque;
-  const LabelMetrics metrics = label_metrics_of(font_file);
-  if (metrics.measure) {
-    options.label_measurer = [metrics](const std::string&, bool, bool) { return metrics.measure; };
-    options.label_glyphs = [metrics](const std::string&, bool, bool) { return metrics.glyph_ink; };
-  }
-  return quorvane::build_sheet_scene(sheet, options, metrics.measure, nullptr);
+  options.label_measurer = faces.measurer;
+  options.label_glyphs = faces.glyphs;
+  return quorvane::build_sheet_scene(sheet, options, measure, nullptr);
 }
 
 bool render_molecule_image(const AppState& app, const MoleculeGraph& graph, quorvane::RasterImage& out, int quality,
-                           const std::string& font_file) {
+                           const quorvane::LabelFaces& faces) {
   if (graph.live_atom_count == 0) return false;
+  const quorvane::Style& style = editor_of(app).style;
   quorvane::RasterOptions options;
   options.scale = std::max(1, quality);
-  options.font_file = font_file;
+  options.font_file = faces.file_of(style.font_family, style.label_bold, style.label_italic);
   MoleculeGraph copy = graph.copy_structure();
-  return quorvane::render_raster_image(copy, editor_of(app).style, out, options);
+  return quorvane::render_raster_image(copy, style, out, options);
 }
 
 }  // namespace clipboard_support

@@ -1,7 +1,7 @@
 // What copy and paste need of the sheet beside the commands themselves: the next
 // bracket pair number, and the copy's pictures (a sheet's scene, the structure's
-// bitmap) in the editor's style with a label font file the caller names (the
-// regular face of the editor's label family; "" for estimated sizes).
+// bitmap) in the editor's style with the label faces the caller gives (those of
+// the page outputs; none for estimated sizes).
 #pragma once
 
 #include <cstdint>
@@ -9,8 +9,8 @@
 
 #include "core/document_records.h"
 #include "core/raster_image.h"
-#include "depict/chem_label.h"
 #include "depict/vector_scene.h"
+#include "workspace/files/file_types.h"
 
 struct AppState;
 
@@ -19,19 +19,14 @@ namespace clipboard_support {
 // One more than the largest bracket pair number on the sheet; 1 when there is none.
 int32_t next_graphic_pair(const quorvane::Sheet& sheet);
 
-// Text measurer and glyph ink of a label font file; empty (estimated sizes) when
-// the file is "" or does not read.
-struct LabelMetrics {
-  quorvane::TextMeasure measure;
-  quorvane::labelink::GlyphInkProvider glyph_ink;
-};
-LabelMetrics label_metrics_of(const std::string& font_file);
-// The whole sheet as a scene at 96 / 25.4 units per mm in the editor's style.
+// The whole sheet as a scene at 96 / 25.4 units per mm in the editor's style,
+// each text measured in its own face, what names none with `measure`.
 quorvane::VectorScene sheet_scene_of(const AppState& app, const quorvane::Sheet& sheet, bool opaque,
-                                     const std::string& font_file);
+                                     const quorvane::LabelFaces& faces, const quorvane::TextMeasure& measure);
 // The structure drawn by the software renderer in the editor's style at the
-// quality multiplier (at least 1); false for a graph without live atoms.
+// quality multiplier (at least 1), its labels in the style's face; false for a
+// graph without live atoms.
 bool render_molecule_image(const AppState& app, const quorvane::MoleculeGraph& graph, quorvane::RasterImage& out,
-                           int quality, const std::string& font_file);
+                           int quality, const quorvane::LabelFaces& faces);
 
 }  // namespace clipboard_support

@@ -1,5 +1,7 @@
 #include "workspace/files/file_types.h"
 
+#include "export/label_font.h"
+
 namespace quorvane {
 
 namespace {
@@ -16,6 +18,8 @@ std::string file_extension_lower(const std::string& path) {
   for (char& c : ext) c = ascii_lower(c);
   return ext;
 }
+
+SvgFaces svg_faces(const LabelFaces& faces) { return {face_family_names(faces.font_file), faces.measurer}; }
 
 bool same_path_ignoring_case(const std::string& a, const std::string& b) {
   if (a.size() != b.size()) return false;

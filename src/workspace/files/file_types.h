@@ -10,6 +10,7 @@
 
 #include "core/vec_pt.h"
 #include "depict/chem_label.h"
+#include "depict/svg_writer.h"
 #include "depict/vector_scene.h"
 
 struct AppState;
@@ -40,13 +41,33 @@ struct SaveOutcome {
   std::string note{};     // shown after the success message, in brackets
 };
 
-// What the writers take of the user interface: the label fonts pictures measure and
-// ink their text with, and the window's size for a sheet image's offscreen frame.
-struct SaveContext {
-  std::function<TextMeasure(const std::string& family, bool bold, bool italic)> label_measurer;
-  std::function<labelink::GlyphInkProvider(const std::string& family, bool bold, bool italic)> label_glyphs;
-  // The font file those measure a face with, which the vector writers name or embed.
+// The label fonts pictures measure and ink their text with, by family, weight and
+// slant, and the font file each of them reads, which the vector writers name or
+// embed.
+struct LabelFaces {
+  std::function<TextMeasure(const std::string& family, bool bold, bool italic)> measurer;
+  std::function<labelink::GlyphInkProvider(const std::string& family, bool bold, bool italic)> glyphs;
   SceneFaceQuery font_file;
+
+  // One face's: empty (estimated sizes, no file) when the faces are not given.
+  TextMeasure measurer_of(const std::string& family, bool bold, bool italic) const {
+    return measurer ? measurer(family, bold, italic) : TextMeasure{};
+  }
+  labelink::GlyphInkProvider glyphs_of(const std::string& family, bool bold, bool italic) const {
+    return glyphs ? glyphs(family, bold, italic) : labelink::GlyphInkProvider{};
+  }
+  std::string file_of(const std::string& family, bool bold, bool italic) const {
+    return font_file ? font_file(family, bold, italic) : std::string();
+  }
+};
+// The faces as the SVG writer names them (the family of each font file) and
+// places their characters.
+SvgFaces svg_faces(const LabelFaces& faces);
+
+// What the writers take of the user interface: the label fonts, and the window's
+// size for a sheet image's offscreen frame.
+struct SaveContext {
+  LabelFaces faces;
   VecPt display;
   // The active sheet drawn whole, as the sheet exports draw it (96 units per inch).
   std::function<VectorScene()> sheet_scene;

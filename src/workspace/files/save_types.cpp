@@ -12,7 +12,6 @@
 #include "depict/svg_writer.h"
 #include "document/qvd_writer.h"
 #include "export/emf_picture.h"
-#include "export/label_font.h"
 #include "export/pdf_writer.h"
 #include "formats/cdxml/cdx_transcode.h"
 #include "formats/cdxml/cdxml_writer.h"
@@ -112,31 +111,26 @@ bool sheet_holds_more(const AppState& app) {
 bool write_structure_picture(AppState& app, int variant, const std::string& path, const quorvane::SaveContext& context) {
   MoleculeGraph graph = app.editor.graph;
   const quorvane::Style& style = app.editor.style;
-  const quorvane::TextMeasure measure =
-      context.label_measurer ? context.label_measurer(style.font_family, style.label_bold, style.label_italic)
-                             : quorvane::TextMeasure{};
-  const quorvane::labelink::GlyphInkProvider ink =
-      context.label_glyphs ? context.label_glyphs(style.font_family, style.label_bold, style.label_italic)
-                           : quorvane::labelink::GlyphInkProvider{};
+  const quorvane::LabelFaces& faces = context.faces;
+  const quorvane::TextMeasure measure = faces.measurer_of(style.font_family, style.label_bold, style.label_italic);
+  const quorvane::labelink::GlyphInkProvider ink = faces.glyphs_of(style.font_family, style.label_bold, style.label_italic);
   const bool svg = variant == 0;
   const bool whole_sheet = context.sheet_scene && sheet_holds_more(app);
   quorvane::VectorScene scene =
       whole_sheet ? quorvane::crop_scene_to_content(context.sheet_scene(), measure, 2.0f * 96.0f / 25.4f)
                   : quorvane::build_vector_scene(graph, style, svg ? 900 : 0, svg ? 600 : 0, measure, nullptr, ink);
   if (whole_sheet) scene.background = "white";  // the page's, as the PNG has it
-  if (svg) {
-    const quorvane::SvgFaces faces{quorvane::face_family_names(context.font_file), context.label_measurer};
-    return quorvane::save_text_file(path, quorvane::write_svg(scene, faces));
-  }
+  if (svg) return quorvane::save_text_file(path, quorvane::write_svg(scene, svg_faces(faces)));
   // A scene of an empty structure keeps its margins; EMF and PDF need a drawing.
   if (whole_sheet ? scene.items.empty() : app.editor.graph.live_atom_count <= 0) return false;
   std::vector<uint8_t> bytes;
   if (variant == 1) {
-    bytes = quorvane::scene_emf_bytes(scene, quorvane::EmfOptions{app.settings.copy_vector_opaque, 16, true});
+    bytes = quorvane::scene_emf_bytes(scene,
+                                      quorvane::EmfOptions{app.settings.copy_vector_opaque, 16, true, faces.font_file});
   } else {
     quorvane::PdfOptions options;
     options.font_family = style.font_family;
-    options.font_file = context.font_file;
+    options.font_file = faces.font_file;
     bytes = quorvane::write_scene_pdf(scene, options);
   }
   return !bytes.empty() && quorvane::save_binary_file(path, bytes);

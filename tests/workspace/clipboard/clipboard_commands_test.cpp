@@ -58,7 +58,7 @@ class HeadlessClipboard : public ::testing::Test {
       if (const PlacedFragment* f = it->as_fragment()) return f;
     return nullptr;
   }
-  ClipboardContext context() { return {&clipboard, ""}; }
+  ClipboardContext context() { return {&clipboard, {}, {}}; }
 
   quorvane::test::ScratchFolder config;
   FakeClipboard clipboard;

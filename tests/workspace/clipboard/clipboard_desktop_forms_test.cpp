@@ -12,6 +12,7 @@
 #include "chem/smiles_reader.h"
 #include "document/qvd_reader.h"
 #include "document/qvd_writer.h"
+#include "export/label_font.h"
 #include "export/raster_files.h"
 #include "formats/cdxml/cdxml_writer.h"
 #include "formats/molfile/molfile_writer.h"
@@ -89,6 +90,16 @@ std::string font_file() {
   return {};
 }
 
+// Every face measured and drawn in one font file; none for "".
+quorvane::LabelFaces one_face(const std::string& file) {
+  quorvane::TextMeasure measure;
+  quorvane::labelink::GlyphInkProvider ink;
+  if (file.empty() || !quorvane::ttf_label_metrics(file, measure, ink)) return {};
+  return {[measure](const std::string&, bool, bool) { return measure; },
+          [ink](const std::string&, bool, bool) { return ink; },
+          [file](const std::string&, bool, bool) { return file; }};
+}
+
 MoleculeGraph laid_out(const std::string& smiles) {
   MoleculeGraph g = quorvane::parse_smiles(smiles);
   quorvane::layout_2d(g, 1.0f);
@@ -121,6 +132,12 @@ class DesktopForms : public ::testing::Test {
     return out;
   }
 
+  // A copy onto the fake with every face in one font file (none for "").
+  ClipboardContext copy_context(const std::string& font) {
+    const quorvane::LabelFaces faces = one_face(font);
+    return {&clipboard, faces, faces.measurer_of("", false, false)};
+  }
+
   quorvane::test::ScratchFolder config;
   DesktopFake clipboard;
   qvtest::TestApp app;
@@ -129,7 +146,7 @@ class DesktopForms : public ::testing::Test {
 TEST_F(DesktopForms, ACopyPublishesItsDesktopFormsBesideTheFormats) {
   load(app, "Oc1ccccc1");
   const std::string font = font_file();
-  ASSERT_TRUE(copy_selection(app, {&clipboard, font, font}).ok);
+  ASSERT_TRUE(copy_selection(app, copy_context(font)).ok);
   EXPECT_EQ(DesktopFake::names(clipboard.held),
             (std::vector<std::string>{"CF_ENHMETAFILE", "CF_TEXT", "CF_DIB", "PNG",
                                       "Quorvane CDXML", "CDX Interchange Format"}));
@@ -153,25 +170,28 @@ TEST_F(DesktopForms, ACopyPublishesItsDesktopFormsBesideTheFormats) {
   EXPECT_EQ(svg.rfind("<svg", 0), 0u);
   EXPECT_NE(svg.find("fill=\"none\"/>"), std::string::npos);
   app.settings.copy_vector_opaque = true;
-  ASSERT_TRUE(copy_selection(app, {&clipboard, font, font}).ok);
+  ASSERT_TRUE(copy_selection(app, copy_context(font)).ok);
   EXPECT_NE(clipboard.form("image/svg+xml").find("height=\"100%\" fill=\"white\"/>"),
             std::string::npos);
 
   // The bitmap draws the labels with the label font: the O's ink is missing without one.
   if (!font.empty()) {
+    // The SVG names the family of the font file the labels were measured with.
+    const std::string named = "font-family=\"'" + quorvane::ttf_family_name(font) + "'";
+    EXPECT_NE(clipboard.form("image/svg+xml").find(named), std::string::npos) << named;
     const int with_font = dark_pixels(clipboard.form("PNG"));
-    ASSERT_TRUE(copy_selection(app, {&clipboard, "", ""}).ok);
+    ASSERT_TRUE(copy_selection(app, copy_context("")).ok);
     EXPECT_GT(with_font, dark_pixels(clipboard.form("PNG")) + 40);
   }
 
   // Text only: no pictures; without the vector picture, no SVG but the bitmap.
   app.settings.copy_image_mode = 0;
-  ASSERT_TRUE(copy_selection(app, {&clipboard, font, font}).ok);
+  ASSERT_TRUE(copy_selection(app, copy_context(font)).ok);
   EXPECT_EQ(DesktopFake::names(clipboard.desktop),
             (std::vector<std::string>{"chemical/x-mdl-molfile", "application/x-quorvane"}));
   app.settings.copy_image_mode = 2;
   app.settings.copy_vector = false;
-  ASSERT_TRUE(copy_selection(app, {&clipboard, font, font}).ok);
+  ASSERT_TRUE(copy_selection(app, copy_context(font)).ok);
   EXPECT_EQ(DesktopFake::names(clipboard.desktop),
             (std::vector<std::string>{"chemical/x-mdl-molfile", "application/x-quorvane"}));
   EXPECT_TRUE(clipboard.format_bytes("PNG"));
@@ -182,7 +202,7 @@ TEST_F(DesktopForms, AReactionCopyAlsoOffersItsRxnfile) {
   step.molecule("CCO", 5, 50);
   step.arrow(20, 50, 50, 50);
   step.molecule("CC=O", 55, 50);
-  ASSERT_TRUE(copy_embedded_object(app, {&clipboard, "", ""}, "CCO.CC=O", step.sheet, nullptr));
+  ASSERT_TRUE(copy_embedded_object(app, copy_context(""), "CCO.CC=O", step.sheet, nullptr));
   const std::string rxn = clipboard.form("chemical/x-mdl-rxnfile");
   ASSERT_EQ(rxn.rfind("$RXN", 0), 0u) << rxn.substr(0, 40);
   quorvane::Document doc;
@@ -195,7 +215,7 @@ TEST_F(DesktopForms, AReactionCopyAlsoOffersItsRxnfile) {
   EXPECT_EQ(arrows, 1);
   // A copy without an arrow offers none.
   load(app, "CCO");
-  ASSERT_TRUE(copy_selection(app, {&clipboard, "", ""}).ok);
+  ASSERT_TRUE(copy_selection(app, copy_context("")).ok);
   EXPECT_FALSE(clipboard.format_bytes("chemical/x-mdl-rxnfile"));
 }
 
@@ -400,7 +420,7 @@ TEST_F(DesktopForms, ACopyOfAGroupedArrowAndATablePastesWhatWasCopied) {
   ++app.frame_count;
   const CommandResult all = run_headless_command(app, "edit.select_all");
   ASSERT_TRUE(all.ok) << all.message;
-  const CommandResult copied = copy_selection(app, {&clipboard, "", ""});
+  const CommandResult copied = copy_selection(app, copy_context(""));
   ASSERT_TRUE(copied.ok);
   EXPECT_EQ(copied.message.substr(0, copied.message.find(" - ")), "copied 3 atoms + 1 arrows + 3 objects");
   int arrows = 0, tables = 0;
