@@ -43,4 +43,10 @@ size_t utf8_char_count(std::string_view text) {
   return count;
 }
 
+std::string utf8_shortened(std::string_view text, size_t max_chars) {
+  const std::string_view kept = utf8_prefix_chars(text, max_chars);
+  if (kept.size() == text.size()) return std::string(text);
+  return std::string(kept) + "...";
+}
+
 }  // namespace quorvane

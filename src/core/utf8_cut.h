@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
 #include <string_view>
 
 namespace quorvane {
@@ -14,5 +15,7 @@ std::string_view utf8_prefix_bytes(std::string_view text, size_t max_bytes);
 std::string_view utf8_prefix_chars(std::string_view text, size_t max_chars);
 // The number of characters in the text.
 size_t utf8_char_count(std::string_view text);
+// The text, or its first max_chars characters followed by "..." when longer.
+std::string utf8_shortened(std::string_view text, size_t max_chars);
 
 }  // namespace quorvane

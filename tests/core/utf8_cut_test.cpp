@@ -32,5 +32,11 @@ TEST(Utf8Cut, CharacterCountsAndPrefixes) {
   EXPECT_EQ(utf8_prefix_bytes(bad, 3), "\x80x");
 }
 
+TEST(Utf8Cut, ShortenedTextsEndInDotsOnlyWhenCut) {
+  EXPECT_EQ(utf8_shortened(kMixed, 4), kMixed);
+  EXPECT_EQ(utf8_shortened(kMixed, 3), "a\xC3\xA9\xE2\x82\xAC...");
+  EXPECT_EQ(utf8_shortened("", 0), "");
+}
+
 }  // namespace
 }  // namespace quorvane

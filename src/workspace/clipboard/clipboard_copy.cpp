@@ -67,11 +67,6 @@ std::string cdxml_or_empty(const AppState& app, const MoleculeGraph* graph, cons
   }
 }
 
-std::string cut_for_status(const std::string& text, size_t chars) {
-  if (quorvane::utf8_char_count(text) <= chars) return text;
-  return std::string(quorvane::utf8_prefix_chars(text, chars)) + "...";
-}
-
 // The bitmap is drawn `image.width / scene_width` times finer than the scene's
 // 96-per-inch units: that is the size other programs should show it at.
 void set_resolution(RasterImage& image, float scene_width) {
@@ -329,7 +324,7 @@ void copy_smarts_now(AppState& app, quorvane::Clipboard& clipboard) {
     return;
   }
   clipboard.set_plain_text(smarts);
-  set_status(app, "copied SMARTS: " + cut_for_status(smarts, 60), 4.0);
+  set_status(app, "copied SMARTS: " + quorvane::utf8_shortened(smarts, 60), 4.0);
 }
 
 }  // namespace

@@ -38,11 +38,6 @@ struct Union {
   VecPt centre() const { return {(box.x0 + box.x1) / 2, (box.y0 + box.y1) / 2}; }
 };
 
-std::string cut_for_status(std::string_view text, size_t chars) {
-  if (quorvane::utf8_char_count(text) <= chars) return std::string(text);
-  return std::string(quorvane::utf8_prefix_chars(text, chars)) + "...";
-}
-
 bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
 // A clipboard text that is not a structure, as a text object holds it: no
@@ -172,7 +167,7 @@ void paste_text_now(AppState& app, quorvane::Clipboard& clipboard, std::optional
   }
   SmilesPlacing how;
   how.what = "the pasted SMILES";
-  how.done = "pasted: " + cut_for_status(token, 48);
+  how.done = "pasted: " + quorvane::utf8_shortened(token, 48);
   how.done_seconds = 2.5;
   if (at) how.target = {SmilesTarget::centred, *at};
   else how.target.kind = SmilesTarget::beside_content;
@@ -258,7 +253,7 @@ void paste_smarts_now(AppState& app, quorvane::Clipboard& clipboard) {
   }
   push_undo(app);
   place_molecule(app, query, nullptr);
-  set_status(app, "pasted SMARTS query: " + cut_for_status(word, 60), 4.0);
+  set_status(app, "pasted SMARTS query: " + quorvane::utf8_shortened(word, 60), 4.0);
 }
 
 }  // namespace
