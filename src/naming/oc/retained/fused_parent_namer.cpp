@@ -320,14 +320,17 @@ std::string benzo_name_of_system(const MoleculeGraph& ring_graph, int n, const s
   const auto row = bases.find(base);
   if (row == bases.end()) return "";
   base = row->second;
-  const FusedNameReadBack& back = read_back_fused_name(bare);
-  if (!back.ok) return "";
+  // The heteroatoms' locants, from the saturated form where the bare name leaves
+  // its indicated hydrogen open (1-benzazepine: 1H or 3H).
+  const FusedNameReadBack* back = &read_back_fused_name(bare);
+  if (!back->ok) back = &read_back_fused_name(saturated_form(bare));
+  if (!back->ok) return "";
   // Heteroatom locants in the order of their prefixes (oxa, thia, aza).
   std::vector<std::pair<int, std::string>> hetero;
-  for (size_t i = 0; i < back.locants.size(); ++i) {
-    const int z = back.skeleton.elements[i];
+  for (size_t i = 0; i < back->locants.size(); ++i) {
+    const int z = back->skeleton.elements[i];
     if (z == 6) continue;
-    hetero.emplace_back(z == 8 ? 0 : z == 16 ? 1 : 2, back.locants[i]);
+    hetero.emplace_back(z == 8 ? 0 : z == 16 ? 1 : 2, back->locants[i]);
   }
   if (hetero.empty()) return "";
   std::stable_sort(hetero.begin(), hetero.end(), [](const auto& a, const auto& b) {

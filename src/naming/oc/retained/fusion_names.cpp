@@ -381,6 +381,11 @@ std::vector<std::string> hydrogen_locants_in(const MoleculeGraph& graph, int32_t
 
 }  // namespace
 
+std::string saturated_form(const std::string& name) {
+  const bool locant_first = !name.empty() && name.front() >= '0' && name.front() <= '9';
+  return (locant_first ? "perhydro-" : "perhydro") + name;
+}
+
 bool is_indicated_hydrogen_position(const MoleculeGraph& g, int32_t atom) {
   const AtomRecord& at = g.atoms[size_t(atom)];
   if (at.elem != 6 && at.elem != 7) return false;
@@ -403,7 +408,10 @@ bool verify_fusion_name(const MoleculeGraph& graph, const std::string& name, int
     return true;
   }
   // The hydrogen goes where the bare name's numbering puts the system's
-  // hydrogen-bearing atom; a bare name that does not parse leaves every locant.
+  // hydrogen-bearing atom. A bare name that leaves the hydrogen's place open is
+  // refused; its saturated form has the same numbering. A name that gives neither
+  // leaves every locant.
+  if (!bare) bare = parsed_once(saturated_form(name));
   std::vector<std::string> locants;
   if (bare) {
     locants = hydrogen_locants_in(graph, positions.front(), *bare);

@@ -65,6 +65,10 @@ std::vector<std::vector<int32_t>> match_fusion_component(const MoleculeGraph& gr
 // hydrogen stands there is taken; with two such positions no name is.
 bool verify_fusion_name(const MoleculeGraph& graph, const std::string& name, int heavy_atoms, int& budget,
                         std::string& verified);
+// The name with "perhydro" before it ("perhydro-1-benzazepine"): the ring system
+// saturated, numbered as the name numbers it, where the bare name leaves its
+// indicated hydrogen open and is refused.
+std::string saturated_form(const std::string& name);
 // A carbon or nitrogen with hydrogen and without a double bond (its hydrogens
 // and neighbours fill its valence): a position that indicated hydrogen names.
 bool is_indicated_hydrogen_position(const MoleculeGraph& graph, int32_t atom);
