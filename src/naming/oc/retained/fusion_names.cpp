@@ -320,16 +320,6 @@ const ParsedName* parsed_once(const std::string& name) {
   return slot ? &*slot : nullptr;
 }
 
-bool same_structure(const MoleculeGraph& graph, const ParsedName* parsed) {
-  if (!parsed) return false;
-  try {
-    const StructureComparison c = compare_structures(graph, parsed->graph);
-    return c.same_constitution && c.same_stereo;
-  } catch (const std::exception&) {
-    return false;
-  }
-}
-
 // The hydrogen-bearing positions of a parsed structure, with the first locant
 // of each.
 std::vector<std::string> hydrogen_position_locants(const ParsedName& parsed) {
@@ -360,6 +350,41 @@ SkeletonGraph skeleton_of(const MoleculeGraph& g, std::vector<int32_t>& atoms) {
     std::sort(out.neighbours[k].begin(), out.neighbours[k].end());
   }
   return out;
+}
+
+int hydrogen_count(const MoleculeGraph& g, int32_t a) {
+  int h = g.implicit_hydrogens(a);
+  for (const int32_t n : g.neighbors(a)) h += g.atoms[size_t(n)].elem == 1;
+  return h;
+}
+
+// Two drawings of one ring system that differ only in where a conjugated part
+// that is no aromatic ring puts its double bonds (indeno[2,1-c]pyrazole's
+// fully paired form, drawn with either of its two Kekule structures): the same
+// skeleton with the same hydrogens and charges on each atom.
+bool same_system_in_another_kekule_form(const MoleculeGraph& a, const MoleculeGraph& b) {
+  std::vector<int32_t> a_atoms, b_atoms;
+  const SkeletonGraph sa = skeleton_of(a, a_atoms), sb = skeleton_of(b, b_atoms);
+  long budget = kFusedIsomorphismBudget;
+  for (const std::vector<int>& m : skeleton_isomorphisms(sa, sb, kFusedIsomorphismLimit, budget)) {
+    bool same = true;
+    for (size_t k = 0; k < a_atoms.size() && same; ++k) {
+      const int32_t x = a_atoms[k], y = b_atoms[size_t(m[k])];
+      same = hydrogen_count(a, x) == hydrogen_count(b, y) && a.atoms[size_t(x)].charge == b.atoms[size_t(y)].charge;
+    }
+    if (same) return true;
+  }
+  return false;
+}
+
+bool same_structure(const MoleculeGraph& graph, const ParsedName* parsed) {
+  if (!parsed) return false;
+  try {
+    const StructureComparison c = compare_structures(graph, parsed->graph);
+    return (c.same_constitution && c.same_stereo) || same_system_in_another_kekule_form(graph, parsed->graph);
+  } catch (const std::exception&) {
+    return false;
+  }
 }
 
 // The locants the bare name gives the system's one hydrogen-bearing atom, one
