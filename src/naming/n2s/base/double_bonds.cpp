@@ -369,13 +369,23 @@ void BuildState::convert_spare_valencies(Frag* f) {
     if (before && !flagged(*f, a) && f->element(a) != 6 && ring(*f, a))
       filled_heteroatom = filled_heteroatom || filled_by_name(*this, *f, a);
   }
-  // Each atom left without a partner takes a hydrogen the name did not give.
-  int guessed = 0;
+  // Each atom left without a partner takes a hydrogen the name did not give, or
+  // keeps the one the parent writes on it (uracil-1-yl's N3).
+  int guessed = 0, guessed_unwritten = 0;
   for (int32_t a : atoms)
     if (flagged(*f, a) && flagged_neighbours(*f, a).empty()) {
       f->spare_valency[size_t(a)] = 0;
       ++guessed;
+      const auto& own = f->aromatic_hydrogen_atoms;
+      guessed_unwritten += std::find(own.begin(), own.end(), a) == own.end() ? 1 : 0;
     }
+  // A ring heteroatom the name substitutes that had no hydrogen of its own strands
+  // its neighbour ("N-methylthiazole", "9-methylcaffeine"): the hydrogen that atom
+  // would take is no part of the name.
+  if (guessed_unwritten >= 1 && filled_heteroatom && !f->hydrogen_named)
+    throw std::runtime_error(
+        "A ring heteroatom without a hydrogen of its own is substituted or deprotonated: "
+        "the name needs indicated hydrogen");
   // A name that places its ring hydrogen itself leaves none to guess: indicated
   // hydrogen where the parent cannot carry it strands an atom ("4H-1,3-benzodioxole",
   // "4,5,6,7,8,8a-hexahydro-1H-indeno[1,2-c]pyrazole"), and a hydrogen more would
