@@ -361,7 +361,8 @@ int hydrogen_count(const MoleculeGraph& g, int32_t a) {
 // Two drawings of one ring system that differ only in where a conjugated part
 // that is no aromatic ring puts its double bonds (indeno[2,1-c]pyrazole's
 // fully paired form, drawn with either of its two Kekule structures): the same
-// skeleton with the same hydrogens and charges on each atom.
+// skeleton with the same hydrogens and charges on each atom. Only a form the namer
+// made is taken so: the name of a drawing must read back to the drawing.
 bool same_system_in_another_kekule_form(const MoleculeGraph& a, const MoleculeGraph& b) {
   std::vector<int32_t> a_atoms, b_atoms;
   const SkeletonGraph sa = skeleton_of(a, a_atoms), sb = skeleton_of(b, b_atoms);
@@ -377,11 +378,12 @@ bool same_system_in_another_kekule_form(const MoleculeGraph& a, const MoleculeGr
   return false;
 }
 
-bool same_structure(const MoleculeGraph& graph, const ParsedName* parsed) {
+bool same_structure(const MoleculeGraph& graph, const ParsedName* parsed, bool made_form) {
   if (!parsed) return false;
   try {
     const StructureComparison c = compare_structures(graph, parsed->graph);
-    return (c.same_constitution && c.same_stereo) || same_system_in_another_kekule_form(graph, parsed->graph);
+    return (c.same_constitution && c.same_stereo) ||
+           (made_form && same_system_in_another_kekule_form(graph, parsed->graph));
   } catch (const std::exception&) {
     return false;
   }
@@ -420,7 +422,7 @@ bool is_indicated_hydrogen_position(const MoleculeGraph& g, int32_t atom) {
 }
 
 bool verify_fusion_name(const MoleculeGraph& graph, const std::string& name, int heavy_atoms, int& budget,
-                        std::string& verified) {
+                        std::string& verified, bool made_form) {
   std::vector<int32_t> positions;
   for (const int32_t a : graph.atom_slots())
     if (is_indicated_hydrogen_position(graph, a)) positions.push_back(a);
@@ -428,7 +430,7 @@ bool verify_fusion_name(const MoleculeGraph& graph, const std::string& name, int
   --budget;
   const ParsedName* bare = parsed_once(name);
   if (positions.empty()) {
-    if (!same_structure(graph, bare) || !hydrogen_position_locants(*bare).empty()) return false;
+    if (!same_structure(graph, bare, made_form) || !hydrogen_position_locants(*bare).empty()) return false;
     verified = name;
     return true;
   }
@@ -448,7 +450,7 @@ bool verify_fusion_name(const MoleculeGraph& graph, const std::string& name, int
     --budget;
     const std::string form = l + "H-" + name;
     const ParsedName* parsed = parsed_once(form);
-    if (!same_structure(graph, parsed)) continue;
+    if (!same_structure(graph, parsed, made_form)) continue;
     const std::vector<std::string> stated = hydrogen_position_locants(*parsed);
     if (stated.size() == 1 && stated.front() == l) {
       verified = form;
@@ -458,7 +460,7 @@ bool verify_fusion_name(const MoleculeGraph& graph, const std::string& name, int
   return false;
 }
 
-std::vector<std::string> fusion_namer(const MoleculeGraph& ring_graph) {
+std::vector<std::string> fusion_namer(const MoleculeGraph& ring_graph, bool made_form) {
   std::vector<std::string> names;
   int heavy = 0;
   if (!passes_atom_gate(ring_graph, heavy)) return names;
@@ -481,7 +483,7 @@ std::vector<std::string> fusion_namer(const MoleculeGraph& ring_graph) {
       if (names.empty() && senior_failed && *senior_failed < base) continue;
       if (fusion_trace_enabled()) std::fprintf(stderr, "[fusion] try %s\n", c.name.c_str());
       std::string verified;
-      if (verify_fusion_name(ring_graph, c.name, heavy, budget, verified)) {
+      if (verify_fusion_name(ring_graph, c.name, heavy, budget, verified, made_form)) {
         if (fusion_trace_enabled()) std::fprintf(stderr, "[fusion] ok  %s\n", verified.c_str());
         names.push_back(verified);
         if (names.size() == 2 || c.benz_base) break;

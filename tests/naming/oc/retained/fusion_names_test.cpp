@@ -274,6 +274,9 @@ constexpr NamedSystem kDerivatives[] = {
     {"OC(=O)c1n[nH]c2c1Cc1ccccc1-2", "1,4-dihydroindeno[1,2-c]pyrazole-3-carboxylic acid"},
     {"O=C1c2ccccc2-c2[nH]ncc12", "indeno[1,2-c]pyrazol-4(1H)-one"},
     {"C1CCC2C(C1)Cc1c[nH]nc12", "2,4,4a,5,6,7,8,8a-octahydroindeno[1,2-c]pyrazole"},
+    // the earliest letter, once the mancude form's Kekule structure is no obstacle
+    {"C1=Cc2cc[nH]c2C1", "1,6-dihydrocyclopenta[b]pyrrole"},
+    {"C1=NCc2cc[nH]c21", "1,4-dihydropyrrolo[3,4-b]pyrrole"},
     // a benzothiazole with a substituent on its benzene ring, and omeprazole's benzimidazole
     {"CC(=O)Nc1nc2ccc(C)cc2s1", "N-(6-methyl-1,3-benzothiazol-2-yl)acetamide"},
     {"COc1ccc2nc([nH]c2c1)S(=O)Cc1ncc(C)c(OC)c1C",
@@ -350,6 +353,13 @@ TEST(FusionNames, ABridgeheadNitrogenKeepsItsSystemsHydroNames) {
 
 TEST(FusionNames, BenzoLettersStandInOrderWhateverTheAtomOrder) {
   check_named(std::begin(kBenzoSystems), std::end(kBenzoSystems));
+}
+
+// A drawn system is named only by a name that reads back to it as drawn: the fully
+// paired indeno[2,1-c]pyrazole in the Kekule form its name does not read as keeps
+// its von Baeyer name (the other form is in the table above).
+TEST(FusionNames, ADrawnSystemTakesOnlyANameThatReadsAsDrawn) {
+  EXPECT_EQ(whole_name("C1=C2N=NC=C2c2ccccc21"), "10,11-diazatricyclo[7.3.0.0^{2,7}]dodeca-1(12),2,4,6,8,10-hexaene");
 }
 
 TEST(FusionNames, ASaturatedSystemWithoutAnAromaticRingKeepsItsVonBaeyerName) {
