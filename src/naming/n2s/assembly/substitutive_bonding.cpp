@@ -176,7 +176,11 @@ bool BuildState::find_atom_by_element_locant(const PtNode* element, const std::s
       if (!f || (f->token && f->token->attribute_or("type", "") == "aminoAcid")) continue;
       for (int32_t a : f->graph.atom_slots()) {
         const AtomRecord& r = f->atom_rec(a);
-        if (r.elem != z || r.aromatic || r.charge != 0) continue;
+        if (r.elem != z || r.charge != 0) continue;
+        // An aromatic atom with a written hydrogen ([nH]) could take the group as
+        // well: adenine's N9 beside its amino N6 leaves "N-methyladenine" open.
+        if (r.aromatic && r.explicit_h > 0) return false;
+        if (r.aromatic) continue;
         const int v = element_default_valence(z);
         if (v <= 0 || v - f->placed_out_valency(a) - f->incoming_valency(a) < 1) continue;
         if (found_frag) return false;

@@ -85,6 +85,7 @@ struct Frag {
   bool indicated_hydrogen_named = false;  // a locanted indicated hydrogen among them
   bool hydro_prefixes_named = false;  // hydro prefixes among them
   bool indicated_hydrogen_unneeded = false;  // ... on a parent that pairs fully without it
+  bool fused_parent_needs_hydrogen = false;  // a fusion name's mancude system needs indicated hydrogen
   std::map<int32_t, std::string> homology_labels;
   PtNode* token = nullptr;
 
@@ -393,6 +394,12 @@ void remove_terminal_oxygen(BuildState& state, Frag& frag, int32_t atom, int ord
 
 // The sum of the orders of the atom's bonds, hydrogen bonds left out.
 int bond_order_sum(const Frag& frag, int32_t atom);
+// The ring atoms that still owe a double bond and whose ring bonds leave them room
+// for one (not a ring oxygen or a bridgehead nitrogen written aromatic), and
+// whether they pair off along their bonds: if not, the mancude parent needs
+// indicated hydrogen.
+std::vector<int32_t> pairable_ring_atoms(const Frag& frag);
+bool mancude_parent_pairs_fully(const Frag& frag);
 // The longest run of atoms numbered 1, 2, ..., n each bonded to the one before.
 int numbered_chain_length(const Frag& frag);
 // The fields between separators, empty fields kept.

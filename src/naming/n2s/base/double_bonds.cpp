@@ -7,6 +7,7 @@
 #include <functional>
 #include <stdexcept>
 
+#include "chem/sssr.h"
 #include "naming/n2s/base/build_budget.h"
 #include "naming/n2s/base/build_state.h"
 #include "naming/n2s/base/tree_edits.h"
@@ -73,17 +74,14 @@ bool aromatic_ring_atom_bonded_double(const BuildState& state, const Frag& f, in
   return false;
 }
 
-// A pairing of every flagged atom along bonds, by search: the atom with fewest
-// flagged neighbours left is paired first, each of its partners tried in turn.
+// A pairing of the open atoms along bonds between them, by search: the atom with
+// fewest partners left is paired first, each of its partners tried in turn.
 // Empty when there is none (or the search runs past its budget).
-std::vector<std::pair<int32_t, int32_t>> exact_pairing(const Frag& f, const std::vector<int32_t>& atoms) {
-  std::vector<int32_t> open;
-  for (int32_t a : atoms)
-    if (flagged(f, a)) open.push_back(a);
+std::vector<std::pair<int32_t, int32_t>> exact_pairing(const Frag& f, const std::vector<int32_t>& open) {
   if (open.empty() || open.size() % 2 == 1) return {};
   std::vector<std::vector<int32_t>> next(open.size());
   for (size_t i = 0; i < open.size(); ++i)
-    for (int32_t n : flagged_neighbours(f, open[i])) {
+    for (int32_t n : f.live_neighbours(open[i])) {
       const auto at = std::find(open.begin(), open.end(), n);
       if (at != open.end()) next[i].push_back(int32_t(at - open.begin()));
     }
@@ -119,6 +117,66 @@ std::vector<std::pair<int32_t, int32_t>> exact_pairing(const Frag& f, const std:
 
 bool pair_flagged_atoms_greedily(Frag& f, const std::vector<int32_t>& atoms, int t);
 
+// The most six-membered rings of `sixes` that a pairing of the open atoms makes
+// benzenoid (three of the ring's own bonds double), over every pairing; -1 when
+// the open atoms do not pair, or the bounded search runs out.
+int most_benzenoid_rings(const Frag& f, const std::vector<int32_t>& open, const RingSet& sixes) {
+  if (open.size() % 2 == 1) return -1;
+  std::vector<int32_t> mate(size_t(f.graph.atom_slot_count), -1);
+  std::vector<uint8_t> is_open(mate.size(), 0);
+  for (int32_t a : open) is_open[size_t(a)] = 1;
+  int best = -1;
+  long budget = 20000;
+  std::function<void(size_t)> search = [&](size_t i) {
+    if (--budget < 0) return;
+    while (i < open.size() && mate[size_t(open[i])] >= 0) ++i;
+    if (i == open.size()) {
+      int rings = 0;
+      for (const Ring& r : sixes) {
+        int doubles = 0;
+        for (size_t k = 0; k < r.size(); ++k) doubles += mate[size_t(r[k])] == r[(k + 1) % r.size()];
+        rings += doubles == 3;
+      }
+      best = std::max(best, rings);
+      return;
+    }
+    const int32_t a = open[i];
+    for (int32_t n : f.live_neighbours(a)) {
+      if (!is_open[size_t(n)] || mate[size_t(n)] >= 0) continue;
+      mate[size_t(a)] = n;
+      mate[size_t(n)] = a;
+      search(i + 1);
+      mate[size_t(a)] = mate[size_t(n)] = -1;
+    }
+  };
+  search(0);
+  return budget < 0 ? -1 : best;
+}
+
+// Whether the ring atom chosen for the hydrogen a fusion name leaves out is the one
+// place that leaves the most six-membered rings benzenoid: 1H-2-benzopyran and
+// 2H-naphtho[1,8-bc]furan keep their benzene rings; cyclopenta[b]pyridine keeps its
+// pyridine as 5H and as 7H, and the name does not say which.
+bool sole_benzenoid_place(const Frag& f, const std::vector<int32_t>& atoms, int32_t chosen) {
+  RingSet sixes;
+  for (Ring& r : find_sssr(f.graph))
+    if (r.size() == 6) sixes.push_back(std::move(r));
+  std::vector<int32_t> flagged_atoms;
+  for (int32_t a : atoms)
+    if (flagged(f, a)) flagged_atoms.push_back(a);
+  int best = -1, at_best = 0, chosen_score = -1;
+  for (int32_t x : flagged_atoms) {
+    std::vector<int32_t> open;
+    for (int32_t a : flagged_atoms)
+      if (a != x) open.push_back(a);
+    const int score = most_benzenoid_rings(f, open, sixes);
+    if (x == chosen) chosen_score = score;
+    if (score > best) best = score, at_best = 0;
+    if (score == best) ++at_best;
+  }
+  return best >= 0 && chosen_score == best && at_best == 1;
+}
+
 // The bond orders, atom records and spare valencies a trial pairing changes.
 struct PairingSnapshot {
   std::vector<BondRecord> bonds;
@@ -145,7 +203,10 @@ bool pair_flagged_atoms(Frag& f, const std::vector<int32_t>& atoms, int t) {
   const PairingSnapshot before(f);
   if (pair_flagged_atoms_greedily(f, atoms, t)) return true;
   before.restore(f);
-  const std::vector<std::pair<int32_t, int32_t>> pairs = exact_pairing(f, atoms);
+  std::vector<int32_t> open;
+  for (int32_t a : atoms)
+    if (flagged(f, a)) open.push_back(a);
+  const std::vector<std::pair<int32_t, int32_t>> pairs = exact_pairing(f, open);
   if (pairs.empty()) return false;
   for (const auto& [a, b] : pairs) f.raise_bond_order(a, b);
   return true;
@@ -212,6 +273,25 @@ int32_t ring_nitrogen_for_hydrogen(Frag& f, const std::vector<int32_t>& atoms, i
 }
 
 }  // namespace
+
+std::vector<int32_t> pairable_ring_atoms(const Frag& f) {
+  std::vector<int32_t> open;
+  for (const int32_t a : f.live_atom_list()) {
+    if (!flagged(f, a) || !ring(f, a)) continue;
+    int ring_bonds = 0;
+    for (const int32_t b : f.graph.incident_bonds(a))
+      if (ring(f, f.graph.other_atom(b, a))) ring_bonds += f.graph.bonds[size_t(b)].order;
+    const int v = f.explicit_valency(a) >= 0 ? f.explicit_valency(a)
+                                             : expected_aromatic_valency(f.element(a)) + f.proton(a);
+    if (v - ring_bonds > 0) open.push_back(a);
+  }
+  return open;
+}
+
+bool mancude_parent_pairs_fully(const Frag& f) {
+  const std::vector<int32_t> open = pairable_ring_atoms(f);
+  return open.empty() || !exact_pairing(f, open).empty();
+}
 
 std::vector<int32_t> Frag::live_neighbours(int32_t atom) const {
   std::vector<int32_t> out;
@@ -289,13 +369,31 @@ void BuildState::convert_spare_valencies(Frag* f) {
     if (before && !flagged(*f, a) && f->element(a) != 6 && ring(*f, a))
       filled_heteroatom = filled_heteroatom || filled_by_name(*this, *f, a);
   }
-  // Each atom left without a partner takes a hydrogen the name did not give.
-  int guessed = 0;
+  // Each atom left without a partner takes a hydrogen the name did not give, or
+  // keeps the one the parent writes on it (uracil-1-yl's N3).
+  int guessed = 0, guessed_unwritten = 0;
   for (int32_t a : atoms)
     if (flagged(*f, a) && flagged_neighbours(*f, a).empty()) {
       f->spare_valency[size_t(a)] = 0;
       ++guessed;
+      const auto& own = f->aromatic_hydrogen_atoms;
+      guessed_unwritten += std::find(own.begin(), own.end(), a) == own.end() ? 1 : 0;
     }
+  // A ring heteroatom the name substitutes that had no hydrogen of its own strands
+  // its neighbour ("N-methylthiazole", "9-methylcaffeine"): the hydrogen that atom
+  // would take is no part of the name.
+  if (guessed_unwritten >= 1 && filled_heteroatom && !f->hydrogen_named)
+    throw std::runtime_error(
+        "A ring heteroatom without a hydrogen of its own is substituted or deprotonated: "
+        "the name needs indicated hydrogen");
+  // A name that places its ring hydrogen itself leaves none to guess: indicated
+  // hydrogen where the parent cannot carry it strands an atom ("4H-1,3-benzodioxole",
+  // "4,5,6,7,8,8a-hexahydro-1H-indeno[1,2-c]pyrazole"), and a hydrogen more would
+  // build another compound.
+  if (guessed >= 1 && f->indicated_hydrogen_named)
+    throw std::runtime_error(
+        "The indicated hydrogen leaves a ring atom without a partner for its double bond: the name gives no "
+        "structure");
   std::vector<int32_t> h;
   for (int32_t a : f->aromatic_hydrogen_atoms)
     if (a >= 0 && size_t(a) < slots && f->graph.is_atom_live(a)) h.push_back(a);
@@ -371,7 +469,15 @@ void BuildState::convert_spare_valencies(Frag* f) {
       throw std::runtime_error(
           "The hydro prefixes and indicated hydrogen leave a ring atom without a double bond: the name gives no "
           "structure");
-    f->spare_valency[size_t(drop >= 0 ? drop : added_hydrogen_atom(t))] = 0;
+    const int32_t chosen = drop >= 0 ? drop : added_hydrogen_atom(t);
+    // A fusion name builds its system from components whose own hydrogen says
+    // nothing of the whole: the indicated hydrogen a system needs and the name
+    // leaves out stands only where the base component's own NH gives it
+    // ("pyrido[3,4-b]indole" is 9H) or where it alone keeps the most benzene rings.
+    if (drop < 0 && f->fused_parent_needs_hydrogen && !f->hydrogen_named && !sole_benzenoid_place(*f, atoms, chosen))
+      throw std::runtime_error("The fusion name leaves out the indicated hydrogen its ring system needs, which could "
+                               "stand at more than one place");
+    f->spare_valency[size_t(chosen)] = 0;
     --t;
   }
   if (!pair_flagged_atoms(*f, atoms, t))

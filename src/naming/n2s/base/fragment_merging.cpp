@@ -41,6 +41,7 @@ std::unique_ptr<Frag> copy_fragment(const Frag& source, int primes) {
   copy->indicated_hydrogen_named = source.indicated_hydrogen_named;
   copy->hydro_prefixes_named = source.hydro_prefixes_named;
   copy->indicated_hydrogen_unneeded = source.indicated_hydrogen_unneeded;
+  copy->fused_parent_needs_hydrogen = source.fused_parent_needs_hydrogen;
   copy->pending_parities = source.pending_parities;
   copy->oxidation_numbers = source.oxidation_numbers;
   copy->explicit_valencies = source.explicit_valencies;
@@ -118,6 +119,7 @@ void append_fragment_contents(const Frag& source, Frag& target, std::vector<int3
   target.indicated_hydrogen_named = target.indicated_hydrogen_named || source.indicated_hydrogen_named;
   target.hydro_prefixes_named = target.hydro_prefixes_named || source.hydro_prefixes_named;
   target.indicated_hydrogen_unneeded = target.indicated_hydrogen_unneeded || source.indicated_hydrogen_unneeded;
+  target.fused_parent_needs_hydrogen = target.fused_parent_needs_hydrogen || source.fused_parent_needs_hydrogen;
   if (with_aromatic_hydrogen_atoms)
     for (int32_t a : source.aromatic_hydrogen_atoms)
       if (mapped(a)) target.aromatic_hydrogen_atoms.push_back(map[size_t(a)]);

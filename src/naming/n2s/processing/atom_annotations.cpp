@@ -133,6 +133,33 @@ int32_t nitrogen_for_bare_n(const Frag& f, const std::vector<int32_t>& live, int
   return x;
 }
 
+// Whether a bare "N" on a ring parent could name more than one nitrogen of the
+// ring or on it with a hydrogen to give up, with another compound for each:
+// cytosine's N1 and N4, uracil's N1 and N3, adenine's N6 and N9 ("N-methylcytosine"
+// says none of 1-, N4- or 3-methylcytosine). Piperazine's two NH are one, and an
+// amine on a side chain (tryptamine's) stays the name's N.
+bool bare_n_names_several_nitrogens(const Frag& f, const std::vector<int32_t>& atoms, const std::set<int32_t>& taken) {
+  // An aromatic nitrogen owes its spare valence to a ring double bond: only its
+  // written hydrogen ([nH]) is one to replace.
+  const auto carries_replaceable_hydrogen = [&](int32_t a) {
+    return f.spare(a) ? f.graph.atoms[size_t(a)].explicit_h > 0 : f.free_valency(a) > 0;
+  };
+  const auto on_ring = [&](int32_t a) {
+    if (f.ring_atom(a)) return true;
+    for (int32_t n : f.live_neighbours(a))
+      if (f.ring_atom(n)) return true;
+    return false;
+  };
+  std::vector<int32_t> open;
+  bool ring = false;
+  for (int32_t a : atoms)
+    if (!taken.count(a) && f.element(a) == 7 && f.charge(a) == 0 && carries_replaceable_hydrogen(a) && on_ring(a)) {
+      open.push_back(a);
+      ring = ring || f.ring_atom(a);
+    }
+  return ring && open.size() >= 2 && !atoms_equivalent_for_substitution(f, open);
+}
+
 }  // namespace
 
 void apply_charge_and_oxidation_specifiers(BuildState&, PtNode* group, Frag& f) {
@@ -264,7 +291,8 @@ void assign_element_locants(Frag& f) {
   if (!w.next_prime.count("N")) {
     const auto first = std::find_if(all.begin(), all.end(),
                                     [&](int32_t a) { return !w.taken.count(a) && f.graph.atoms[size_t(a)].elem == 7; });
-    const int32_t bare = nitrogen_for_bare_n(f, live, first == all.end() ? -1 : *first);
+    int32_t bare = nitrogen_for_bare_n(f, live, first == all.end() ? -1 : *first);
+    if (bare == -1 && bare_n_names_several_nitrogens(f, all, w.taken)) bare = -2;
     if (bare == -2) {
       // No nitrogen takes an element locant: "N-methylpurine" is refused.
       for (int32_t a : all)

@@ -199,6 +199,21 @@ void pin_charged_replacement_valency(Frag* f, int32_t a, const std::string& valu
   f->explicit_valencies[a] = d;
 }
 
+// A neutral ring atom of groups 15 and 16 whose ring bonds fill its valence, the
+// bridgehead nitrogen of indolizine or the sulfur of a thiazole: it has no double
+// bond to give up for a hydrogen ("4H-indolizine", "1H-imidazo[4,5-d]thiazole").
+bool ring_bonds_fill_valence(const Frag& f, int32_t a) {
+  static constexpr int kElements[] = {7, 15, 33, 51, 8, 16, 34, 52};
+  const int z = f.element(a);
+  if (std::find(std::begin(kElements), std::end(kElements), z) == std::end(kElements) || f.charge(a) != 0 ||
+      f.explicit_valency(a) >= 0)
+    return false;
+  int ring_bonds = 0;
+  for (const int32_t b : f.graph.incident_bonds(a))
+    if (f.ring_atom(f.graph.other_atom(b, a))) ring_bonds += f.graph.bonds[size_t(b)].order;
+  return ring_bonds >= expected_aromatic_valency(z);
+}
+
 bool is_hydro_family(const std::string& name) {
   return name == "hydro" || name == "indicatedHydrogen" || name == "addedHydrogen";
 }
@@ -234,13 +249,13 @@ void apply_locanted_modifiers(BuildState& state, PtNode* sub_or_root) {
   }
   if (!subtractive.empty()) state.apply_subtractive_prefixes(sub_or_root, group, f, subtractive);
   for (PtNode* iso : isotopes) apply_isotope_specification(state, *f, iso, true);
-  const int mancude_before = mancude_atom_count(*f);
+  const size_t pairable = pairable_ring_atoms(*f).size();
   int indicated = 0;
   for (auto it = hydro.rbegin(); it != hydro.rend(); ++it) {
     const std::string* locant = (*it)->attribute("locant");
     if (!locant) continue;
     const int32_t a = f->atom_position_by_locant_or_throw(*locant);
-    if (!f->spare(a))
+    if (!f->spare(a) || ring_bonds_fill_valence(*f, a))
       throw std::runtime_error("hydrogen addition at locant: " + *locant +
                                " was requested, but this atom is not unsaturated");
     f->set_spare(a, false);
@@ -254,7 +269,7 @@ void apply_locanted_modifiers(BuildState& state, PtNode* sub_or_root) {
     }
     remove_child(sub_or_root, *it);
   }
-  if (indicated % 2 == 1 && mancude_before % 2 == 0) f->indicated_hydrogen_unneeded = true;
+  if (indicated % 2 == 1 && pairable % 2 == 0) f->indicated_hydrogen_unneeded = true;
   for (auto it = rings.rbegin(); it != rings.rend(); ++it) {
     const std::string type = (*it)->attribute_or("type", "");
     if (type == "seco") apply_seco(f, *it);

@@ -297,6 +297,11 @@ void build_fused_system(BuildState& state, const std::vector<PtNode*>& run, cons
   // The merged components are retired: their group elements leave the tree below.
   for (Frag* f : merged) state.remove_fragment(f);
   number_fused_ring(*base);
+  // The base component's own NH is the system's only where the system needs
+  // indicated hydrogen: indeno[1,2-c]pyrazole pairs fully, and its 2H (the
+  // pyrazole's NH) would be a hydrogen more.
+  base->fused_parent_needs_hydrogen = !mancude_parent_pairs_fully(*base);
+  if (!base->fused_parent_needs_hydrogen) base->aromatic_hydrogen_atoms.clear();
   numbering_guard(*base, multi_parent || higher_order || colon_multiplied, multi_parent || colon_multiplied);
   apply_retained_fused_numbering(name, *base);
   if (n == 2 && !fusions[0] && is_benzo_component(run[0])) place_benzo_heteroatoms(state, run[0], *base);

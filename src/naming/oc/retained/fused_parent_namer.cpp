@@ -251,7 +251,7 @@ std::string try_listed_fused_names(const MoleculeGraph& ring_graph, int n) {
   return "";
 }
 
-std::string retained_name_of_system(const MoleculeGraph& ring_graph, int n) {
+std::string retained_name_of_system(const MoleculeGraph& ring_graph, int n, bool made_form) {
   SkeletonGraph target;
   std::map<int32_t, int> position;
   for (const int32_t a : ring_graph.atom_slots())
@@ -295,12 +295,13 @@ std::string retained_name_of_system(const MoleculeGraph& ring_graph, int n) {
     // hydrogen (1H-isoindole, 5H-benzo[7]annulene).
     int attempts = kFusionFormReadBacks;
     std::string verified;
-    if (verify_fusion_name(ring_graph, without_indicated_hydrogen(t.name), n, attempts, verified)) return verified;
+    if (verify_fusion_name(ring_graph, without_indicated_hydrogen(t.name), n, attempts, verified, made_form))
+      return verified;
   }
   return "";
 }
 
-std::string benzo_name_of_system(const MoleculeGraph& ring_graph, int n, const std::string& name) {
+std::string benzo_name_of_system(const MoleculeGraph& ring_graph, int n, const std::string& name, bool made_form) {
   // benzo[x] on one heteromonocycle: the base's bare name, without its bracketed
   // locants, and the locants the system's numbering gives its heteroatoms.
   const std::string bare = without_indicated_hydrogen(name);
@@ -320,14 +321,17 @@ std::string benzo_name_of_system(const MoleculeGraph& ring_graph, int n, const s
   const auto row = bases.find(base);
   if (row == bases.end()) return "";
   base = row->second;
-  const FusedNameReadBack& back = read_back_fused_name(bare);
-  if (!back.ok) return "";
+  // The heteroatoms' locants, from the saturated form where the bare name leaves
+  // its indicated hydrogen open (1-benzazepine: 1H or 3H).
+  const FusedNameReadBack* back = &read_back_fused_name(bare);
+  if (!back->ok) back = &read_back_fused_name(saturated_form(bare));
+  if (!back->ok) return "";
   // Heteroatom locants in the order of their prefixes (oxa, thia, aza).
   std::vector<std::pair<int, std::string>> hetero;
-  for (size_t i = 0; i < back.locants.size(); ++i) {
-    const int z = back.skeleton.elements[i];
+  for (size_t i = 0; i < back->locants.size(); ++i) {
+    const int z = back->skeleton.elements[i];
     if (z == 6) continue;
-    hetero.emplace_back(z == 8 ? 0 : z == 16 ? 1 : 2, back.locants[i]);
+    hetero.emplace_back(z == 8 ? 0 : z == 16 ? 1 : 2, back->locants[i]);
   }
   if (hetero.empty()) return "";
   std::stable_sort(hetero.begin(), hetero.end(), [](const auto& a, const auto& b) {
@@ -339,23 +343,23 @@ std::string benzo_name_of_system(const MoleculeGraph& ring_graph, int n, const s
   const std::string benzo = locants + "-" + (vowel ? "benz" : "benzo") + base;
   int attempts = kFusionFormReadBacks;
   std::string verified;
-  return verify_fusion_name(ring_graph, benzo, n, attempts, verified) ? verified : "";
+  return verify_fusion_name(ring_graph, benzo, n, attempts, verified, made_form) ? verified : "";
 }
 
-const std::string& fused_parent_candidate_name(const MoleculeGraph& ring_graph, int n) {
+const std::string& fused_parent_candidate_name(const MoleculeGraph& ring_graph, int n, bool made_form) {
   thread_local std::map<std::string, std::string> cache;
-  const std::string key = write_smiles(ring_graph);
+  const std::string key = write_smiles(ring_graph) + (made_form ? " made" : "");
   if (const auto it = cache.find(key); it != cache.end()) return it->second;
   std::string name = try_listed_fused_names(ring_graph, n);
   if (name.empty()) {
-    const std::vector<std::string> names = fusion_namer(ring_graph);
+    const std::vector<std::string> names = fusion_namer(ring_graph, made_form);
     if (!names.empty()) name = names.front();
     // A system with a retained name of its own goes by it (the retained-ring
     // recogniser may have missed it in the drawn bond orders).
     if (!name.empty()) {
-      if (const std::string retained = retained_name_of_system(ring_graph, n); !retained.empty()) {
+      if (const std::string retained = retained_name_of_system(ring_graph, n, made_form); !retained.empty()) {
         name = retained;
-      } else if (const std::string benzo = benzo_name_of_system(ring_graph, n, name); !benzo.empty()) {
+      } else if (const std::string benzo = benzo_name_of_system(ring_graph, n, name, made_form); !benzo.empty()) {
         // A benzene ring on a heteromonocycle takes its benzo name (1-benzothiepine).
         name = benzo;
       }
@@ -417,12 +421,12 @@ bool name_systematic_fused_parent(const Molecule& m, const std::vector<int>& pat
       // hydrogen stands and are read back under the same name.
       std::vector<std::string> lowest;
       const std::vector<MoleculeGraph> forms = mancude_ring_graphs(ring, drawn, mancude_double_bonds);
-      const std::string first = forms.empty() ? std::string() : fused_parent_candidate_name(forms.front(), n);
+      const std::string first = forms.empty() ? std::string() : fused_parent_candidate_name(forms.front(), n, true);
       const std::string base = without_indicated_hydrogen(first);
       for (size_t k = 0; k < forms.size() && !first.empty(); ++k) {
         std::string name = first;
         int budget = kFusionFormReadBacks;
-        if (k > 0 && !verify_fusion_name(forms[k], base, n, budget, name)) continue;
+        if (k > 0 && !verify_fusion_name(forms[k], base, n, budget, name, true)) continue;
         const std::set<std::string> h = indicated_hydrogen_locants(name);
         std::vector<std::string> locants(h.begin(), h.end());
         std::sort(locants.begin(), locants.end(), locant_less);

@@ -64,15 +64,18 @@ long mancude_parents_given();
 bool mancude_parents_withheld();
 // Counts parents handed out by work whose stored outcome is used again.
 void count_mancude_parents_given(long n);
-const std::string& fused_parent_candidate_name(const MoleculeGraph& ring_graph, int ring_atom_count);
+// The fused parent name of a ring system, or empty; `made_form` as fusion_namer's.
+const std::string& fused_parent_candidate_name(const MoleculeGraph& ring_graph, int ring_atom_count,
+                                               bool made_form = false);
 std::string try_listed_fused_names(const MoleculeGraph& ring_graph, int ring_atom_count);
 // The name of the retained fused template that stands for exactly this ring
 // system, with the indicated hydrogen where the system has its hydrogen, or empty.
-std::string retained_name_of_system(const MoleculeGraph& ring_graph, int ring_atom_count);
+std::string retained_name_of_system(const MoleculeGraph& ring_graph, int ring_atom_count, bool made_form = false);
 // The benzo name (1-benzothiepine, 1H-1-benzazepine, 2,1-benzoxazole) of a
 // system the fusion name `name` gives as a benzene ring on one heteromonocycle,
 // read back to the system; empty for any other name.
-std::string benzo_name_of_system(const MoleculeGraph& ring_graph, int ring_atom_count, const std::string& name);
+std::string benzo_name_of_system(const MoleculeGraph& ring_graph, int ring_atom_count, const std::string& name,
+                                 bool made_form = false);
 const FusedNameReadBack& read_back_fused_name(const std::string& name);
 std::vector<std::vector<int>> skeleton_isomorphisms(const SkeletonGraph& pattern, const SkeletonGraph& target,
                                                     size_t limit, long& budget);

@@ -320,16 +320,6 @@ const ParsedName* parsed_once(const std::string& name) {
   return slot ? &*slot : nullptr;
 }
 
-bool same_structure(const MoleculeGraph& graph, const ParsedName* parsed) {
-  if (!parsed) return false;
-  try {
-    const StructureComparison c = compare_structures(graph, parsed->graph);
-    return c.same_constitution && c.same_stereo;
-  } catch (const std::exception&) {
-    return false;
-  }
-}
-
 // The hydrogen-bearing positions of a parsed structure, with the first locant
 // of each.
 std::vector<std::string> hydrogen_position_locants(const ParsedName& parsed) {
@@ -362,6 +352,43 @@ SkeletonGraph skeleton_of(const MoleculeGraph& g, std::vector<int32_t>& atoms) {
   return out;
 }
 
+int hydrogen_count(const MoleculeGraph& g, int32_t a) {
+  int h = g.implicit_hydrogens(a);
+  for (const int32_t n : g.neighbors(a)) h += g.atoms[size_t(n)].elem == 1;
+  return h;
+}
+
+// Two drawings of one ring system that differ only in where a conjugated part
+// that is no aromatic ring puts its double bonds (indeno[2,1-c]pyrazole's
+// fully paired form, drawn with either of its two Kekule structures): the same
+// skeleton with the same hydrogens and charges on each atom. Only a form the namer
+// made is taken so: the name of a drawing must read back to the drawing.
+bool same_system_in_another_kekule_form(const MoleculeGraph& a, const MoleculeGraph& b) {
+  std::vector<int32_t> a_atoms, b_atoms;
+  const SkeletonGraph sa = skeleton_of(a, a_atoms), sb = skeleton_of(b, b_atoms);
+  long budget = kFusedIsomorphismBudget;
+  for (const std::vector<int>& m : skeleton_isomorphisms(sa, sb, kFusedIsomorphismLimit, budget)) {
+    bool same = true;
+    for (size_t k = 0; k < a_atoms.size() && same; ++k) {
+      const int32_t x = a_atoms[k], y = b_atoms[size_t(m[k])];
+      same = hydrogen_count(a, x) == hydrogen_count(b, y) && a.atoms[size_t(x)].charge == b.atoms[size_t(y)].charge;
+    }
+    if (same) return true;
+  }
+  return false;
+}
+
+bool same_structure(const MoleculeGraph& graph, const ParsedName* parsed, bool made_form) {
+  if (!parsed) return false;
+  try {
+    const StructureComparison c = compare_structures(graph, parsed->graph);
+    return (c.same_constitution && c.same_stereo) ||
+           (made_form && same_system_in_another_kekule_form(graph, parsed->graph));
+  } catch (const std::exception&) {
+    return false;
+  }
+}
+
 // The locants the bare name gives the system's one hydrogen-bearing atom, one
 // for each way the name's skeleton lies on the system.
 std::vector<std::string> hydrogen_locants_in(const MoleculeGraph& graph, int32_t position, const ParsedName& bare) {
@@ -381,6 +408,11 @@ std::vector<std::string> hydrogen_locants_in(const MoleculeGraph& graph, int32_t
 
 }  // namespace
 
+std::string saturated_form(const std::string& name) {
+  const bool locant_first = !name.empty() && name.front() >= '0' && name.front() <= '9';
+  return (locant_first ? "perhydro-" : "perhydro") + name;
+}
+
 bool is_indicated_hydrogen_position(const MoleculeGraph& g, int32_t atom) {
   const AtomRecord& at = g.atoms[size_t(atom)];
   if (at.elem != 6 && at.elem != 7) return false;
@@ -390,7 +422,7 @@ bool is_indicated_hydrogen_position(const MoleculeGraph& g, int32_t atom) {
 }
 
 bool verify_fusion_name(const MoleculeGraph& graph, const std::string& name, int heavy_atoms, int& budget,
-                        std::string& verified) {
+                        std::string& verified, bool made_form) {
   std::vector<int32_t> positions;
   for (const int32_t a : graph.atom_slots())
     if (is_indicated_hydrogen_position(graph, a)) positions.push_back(a);
@@ -398,12 +430,15 @@ bool verify_fusion_name(const MoleculeGraph& graph, const std::string& name, int
   --budget;
   const ParsedName* bare = parsed_once(name);
   if (positions.empty()) {
-    if (!same_structure(graph, bare) || !hydrogen_position_locants(*bare).empty()) return false;
+    if (!same_structure(graph, bare, made_form) || !hydrogen_position_locants(*bare).empty()) return false;
     verified = name;
     return true;
   }
   // The hydrogen goes where the bare name's numbering puts the system's
-  // hydrogen-bearing atom; a bare name that does not parse leaves every locant.
+  // hydrogen-bearing atom. A bare name that leaves the hydrogen's place open is
+  // refused; its saturated form has the same numbering. A name that gives neither
+  // leaves every locant.
+  if (!bare) bare = parsed_once(saturated_form(name));
   std::vector<std::string> locants;
   if (bare) {
     locants = hydrogen_locants_in(graph, positions.front(), *bare);
@@ -415,7 +450,7 @@ bool verify_fusion_name(const MoleculeGraph& graph, const std::string& name, int
     --budget;
     const std::string form = l + "H-" + name;
     const ParsedName* parsed = parsed_once(form);
-    if (!same_structure(graph, parsed)) continue;
+    if (!same_structure(graph, parsed, made_form)) continue;
     const std::vector<std::string> stated = hydrogen_position_locants(*parsed);
     if (stated.size() == 1 && stated.front() == l) {
       verified = form;
@@ -425,7 +460,7 @@ bool verify_fusion_name(const MoleculeGraph& graph, const std::string& name, int
   return false;
 }
 
-std::vector<std::string> fusion_namer(const MoleculeGraph& ring_graph) {
+std::vector<std::string> fusion_namer(const MoleculeGraph& ring_graph, bool made_form) {
   std::vector<std::string> names;
   int heavy = 0;
   if (!passes_atom_gate(ring_graph, heavy)) return names;
@@ -448,7 +483,7 @@ std::vector<std::string> fusion_namer(const MoleculeGraph& ring_graph) {
       if (names.empty() && senior_failed && *senior_failed < base) continue;
       if (fusion_trace_enabled()) std::fprintf(stderr, "[fusion] try %s\n", c.name.c_str());
       std::string verified;
-      if (verify_fusion_name(ring_graph, c.name, heavy, budget, verified)) {
+      if (verify_fusion_name(ring_graph, c.name, heavy, budget, verified, made_form)) {
         if (fusion_trace_enabled()) std::fprintf(stderr, "[fusion] ok  %s\n", verified.c_str());
         names.push_back(verified);
         if (names.size() == 2 || c.benz_base) break;

@@ -43,8 +43,11 @@ struct FusionNameCandidate {
 
 inline constexpr int kFusionReadBackBudget = 80;
 
-// Empty, one or two verified names; the first is the preferred one.
-std::vector<std::string> fusion_namer(const MoleculeGraph& ring_graph);
+// Empty, one or two verified names; the first is the preferred one. A mancude form
+// the namer made of a partly saturated system (`made_form`) is the system in any of
+// its Kekule structures: a reading in another one of a conjugated part that is no
+// aromatic ring is the same parent. A drawn system must read back as drawn.
+std::vector<std::string> fusion_namer(const MoleculeGraph& ring_graph, bool made_form = false);
 
 // "C", "N", "O", "S", or "?" for any other element.
 const char* element_letter(const MoleculeGraph& graph, int32_t atom);
@@ -64,7 +67,11 @@ std::vector<std::vector<int32_t>> match_fusion_component(const MoleculeGraph& gr
 // from 1 when the bare name does not parse), and only a form whose indicated
 // hydrogen stands there is taken; with two such positions no name is.
 bool verify_fusion_name(const MoleculeGraph& graph, const std::string& name, int heavy_atoms, int& budget,
-                        std::string& verified);
+                        std::string& verified, bool made_form = false);
+// The name with "perhydro" before it ("perhydro-1-benzazepine"): the ring system
+// saturated, numbered as the name numbers it, where the bare name leaves its
+// indicated hydrogen open and is refused.
+std::string saturated_form(const std::string& name);
 // A carbon or nitrogen with hydrogen and without a double bond (its hydrogens
 // and neighbours fill its valence): a position that indicated hydrogen names.
 bool is_indicated_hydrogen_position(const MoleculeGraph& graph, int32_t atom);

@@ -130,5 +130,31 @@ TEST(ElementLocantNames, BareNOnRingSystemsIsTheNH) {
   fixture::expect_names_refused({"N-methylpurine"});
 }
 
+// On a nucleobase and its kin a bare N could name several nitrogens of the ring or
+// on it, each another compound: "N-methylcytosine" is 1-, 3- or N4-methylcytosine,
+// and is refused. Where one nitrogen alone carries a hydrogen (theophylline's N7,
+// adenosine's N6), or the others are its equals (piperazine), or the amine stands on
+// a side chain (tryptamine), the N is that one. A substituent on a ring nitrogen
+// without a hydrogen of its own would strand its neighbour (caffeine's N9).
+TEST(ElementLocantNames, ABareNOnANucleobaseIsRefused) {
+  fixture::expect_names_refused({"N-methylcytosine", "N-acetylcytosine", "N-methyluracil", "N-methylthymine",
+                                 "N-methyladenine", "N-methylguanine", "N-methylhypoxanthine", "N-methylxanthine",
+                                 "N-methylguanosine", "N-methylpiperazin-2-one", "N-methylcaffeine",
+                                 "9-methylcaffeine", "N-methylthiazole"});
+  fixture::expect_names_give({
+      {"1-methylcytosine", "Cn1ccc(N)nc1=O"},
+      {"N4-methylcytosine", "CNc1cc[nH]c(=O)n1"},
+      {"3-methyluracil", "Cn1c(=O)cc[nH]c1=O"},
+      {"N6-methyladenine", "CNc1ncnc2[nH]cnc12"},
+      {"N2-methylguanine", "CNc1nc2[nH]cnc2c(=O)[nH]1"},
+      {"N-methyltheophylline", "Cn1cnc2c1c(=O)n(C)c(=O)n2C"},
+      {"N-methyladenosine", "CNc1ncnc2c1ncn2[C@@H]1O[C@H](CO)[C@@H](O)[C@H]1O"},
+      {"N-methylpiperazine", "CN1CCNCC1"},
+      {"N-methylmelamine", "CNc1nc(N)nc(N)n1"},
+      {"N,N-dimethyltryptamine", "CN(C)CCc1c[nH]c2ccccc12"},
+      {"N-methylserotonin", "CNCCc1c[nH]c2ccc(O)cc12"},
+  });
+}
+
 }  // namespace
 }  // namespace quorvane::naming

@@ -176,13 +176,16 @@ TEST(FusionNames, AzafluorenesKeepTheHydrogenAtNine) {
 // on a five-membered ring is the b-fused isomer, and locants before "benzo" (or on
 // its Hantzsch-Widman prefixes) fix the isomer of the larger rings. A ring nitrogen
 // shared by both components counts: imidazo[2,1-b]thiazole is an imidazothiazole too.
+// A system that needs indicated hydrogen must be given it where more than one place
+// keeps its benzene rings ("3-benzazepine": 1H or 3H).
 TEST(FusionNames, UnlocantedFusionsReadOnlyWhenOneIsomerFits) {
   fixture::expect_names_refused({"pyrrolopyrrole", "thienopyridine", "pyrrolopyridine", "furopyridine",
                                  "pyridopyrimidine", "pyrazolopyrimidine", "triazolopyridine", "imidazopyridine",
                                  "thiazolopyrimidine", "benzodiazepine", "benzoxazine", "benzazepine",
                                  "dibenzazepine", "benzopyran", "benzopyridazine", "thienothiophene",
                                  "diphenyldiketopyrrolopyrrole", "imidazothiazole", "thiazoloimidazole",
-                                 "imidazoimidazole", "imidazopyrazine", "triazolopyrimidine"});
+                                 "imidazoimidazole", "imidazopyrazine", "triazolopyrimidine", "3-benzazepine",
+                                 "1,4-benzodiazepine", "1,5-benzodiazepine", "imidazo[4,5-d]thiazole"});
   fixture::expect_names_give({
       {"benzofuran", "o1ccc2ccccc12"},
       {"dibenzofuran", "c1ccc2c(c1)oc1ccccc12"},
@@ -194,13 +197,13 @@ TEST(FusionNames, UnlocantedFusionsReadOnlyWhenOneIsomerFits) {
       {"benzopyrazine", "c1ccc2nccnc2c1"},
       {"dibenzothiophene", "c1ccc2c(c1)sc1ccccc12"},
       {"benzodioxole", "C1Oc2ccccc2O1"},
-      {"3-benzazepine", "C1=CC2=CC=CC=C2C=CN1"},
-      {"1,4-benzodiazepine", "C1=CN=Cc2ccccc2N1"},
-      {"1,5-benzodiazepine", "N1C=CC=Nc2ccccc12"},
+      {"3H-3-benzazepine", "C1=CC2=CC=CC=C2C=CN1"},
+      {"1H-1,4-benzodiazepine", "C1=CN=Cc2ccccc2N1"},
+      {"1H-1,5-benzodiazepine", "N1C=CC=Nc2ccccc12"},
       {"2H-1,4-benzoxazine", "C1Oc2ccccc2N=C1"},
       {"furo[3,2-b]pyridine", "o1ccc2ncccc12"},
       {"imidazo[2,1-b]thiazole", "c1cn2ccsc2n1"},
-      {"imidazo[4,5-d]thiazole", "c1nc2[nH]cnc2s1"},
+      {"4H-imidazo[4,5-d]thiazole", "c1nc2[nH]cnc2s1"},
       {"[1,2,4]triazolo[1,5-a]pyrimidine", "c1cnc2ncnn2c1"},
       {"3,6-diphenylpyrrolo[3,4-c]pyrrole-1,4(2H,5H)-dione", "O=C1NC(c2ccccc2)=C2C(=O)NC(c3ccccc3)=C12"},
   });

@@ -372,5 +372,39 @@ TEST(ReadBack, HydratesAndHydrohalides) {
             "sodium chloride water water water water water water water water water water water water water");
 }
 
+// Chains and rings of more than a hundred carbons take the hundreds' stem (hect,
+// dict, trict) after the units and tens, and their names read back. Past 300 heavy
+// atoms Number Atoms and the descriptions decline before naming.
+TEST(ReadBack, ChainsAndRingsOfMoreThanAHundredCarbons) {
+  const std::pair<int, const char*> chains[] = {
+      {101, "henhectane"},        {110, "decahectane"},          {111, "undecahectane"},
+      {121, "henicosahectane"},   {150, "pentacontahectane"},    {199, "nonanonacontahectane"},
+      {200, "dictane"},           {201, "hendictane"},           {222, "docosadictane"},
+      {250, "pentacontadictane"}, {299, "nonanonacontadictane"}, {300, "trictane"},
+  };
+  const std::pair<int, const char*> rings[] = {
+      {110, "cyclodecahectane"}, {150, "cyclopentacontahectane"}, {199, "cyclononanonacontahectane"},
+      {200, "cyclodictane"},     {250, "cyclopentacontadictane"}, {300, "cyclotrictane"},
+  };
+  std::vector<std::string> smiles;
+  std::vector<const char*> names;
+  for (const auto& [n, name] : chains) {
+    smiles.push_back(std::string(size_t(n), 'C'));
+    names.push_back(name);
+  }
+  for (const auto& [n, name] : rings) {
+    smiles.push_back("C1" + std::string(size_t(n) - 2, 'C') + "C1");
+    names.push_back(name);
+  }
+  smiles.push_back("C=C" + std::string(148, 'C'));
+  names.push_back("pentacontahect-1-ene");
+  smiles.push_back("OC" + std::string(149, 'C'));
+  names.push_back("pentacontahectan-1-ol");
+  std::vector<test::NamedCase> cases;
+  for (size_t i = 0; i < smiles.size(); ++i) cases.push_back({smiles[i].c_str(), names[i]});
+  expect_named_and_read_back(cases);
+  EXPECT_EQ(structure_name(parse_smiles(std::string(301, 'C'))), "");
+}
+
 }  // namespace
 }  // namespace quorvane::naming::oc

@@ -230,6 +230,10 @@ constexpr NamedSystem kSystems[] = {
     {"c1ccc2c(c1)c1nncnc1[nH]2", "5H-[1,2,4]triazino[5,6-b]indole"},
     {"c1ccc2nc3ncc4ccccc4c3nc2c1", "isoquino[3,4-b]quinoxaline"},
     {"C1c2ccccc2-c2nc3ccccc3nc21", "11H-indeno[1,2-b]quinoxaline"},
+    // indeno-pyrazoles pair fully without indicated hydrogen (drawn in the Kekule
+    // form their names read as: the conjugated part is no aromatic ring)
+    {"C1=NN=C2C1=Cc1ccccc12", "indeno[1,2-c]pyrazole"},
+    {"C1=NN=C2C=c3ccccc3=C12", "indeno[2,1-c]pyrazole"},
     {"c1ccc2c(c1)nc1ccccn12", "benzimidazo[1,2-a]pyridine"},
     {"c1ccc2cc3ncccc3cc2c1", "benzo[g]quinoline"},
     {"c1ccc2c(c1)ccc1cccnc12", "benzo[h]quinoline"},
@@ -258,6 +262,21 @@ constexpr NamedSystem kDerivatives[] = {
     {"C1CSC2=C(C1)C3=C(C=CC=C3)C=C2", "2,3-dihydro-1H-naphtho[2,1-b]thiopyran"},
     {"C1COc2ncccc2O1", "2,3-dihydro[1,4]dioxino[2,3-b]pyridine"},
     {"O=C1c2ccccc2-c2nc3ccccc3nc21", "11H-indeno[1,2-b]quinoxalin-11-one"},
+    // indeno[1,2-c]pyrazoles: the pyrazole is the base, the hydrogen on either
+    // nitrogen, substituents on either ring, the saturated carbocycles
+    {"C1c2ccccc2-c2[nH]ncc12", "1,4-dihydroindeno[1,2-c]pyrazole"},
+    {"C1c2ccccc2-c2n[nH]cc12", "2,4-dihydroindeno[1,2-c]pyrazole"},
+    {"c1ccc2c(c1)Cc1[nH]ncc1-2", "1,8-dihydroindeno[2,1-c]pyrazole"},
+    {"Cc1ccc-2c(c1)Cc3cn[nH]c23", "6-methyl-1,4-dihydroindeno[1,2-c]pyrazole"},
+    {"Clc1ccc2c(c1)-c1[nH]ncc1C2", "7-chloro-1,4-dihydroindeno[1,2-c]pyrazole"},
+    {"Cn1cc2c(n1)-c1ccccc1C2", "2-methyl-2,4-dihydroindeno[1,2-c]pyrazole"},
+    {"CC1(C)c2ccccc2-c2[nH]nc(C)c21", "3,4,4-trimethyl-1,4-dihydroindeno[1,2-c]pyrazole"},
+    {"OC(=O)c1n[nH]c2c1Cc1ccccc1-2", "1,4-dihydroindeno[1,2-c]pyrazole-3-carboxylic acid"},
+    {"O=C1c2ccccc2-c2[nH]ncc12", "indeno[1,2-c]pyrazol-4(1H)-one"},
+    {"C1CCC2C(C1)Cc1c[nH]nc12", "2,4,4a,5,6,7,8,8a-octahydroindeno[1,2-c]pyrazole"},
+    // the earliest letter, once the mancude form's Kekule structure is no obstacle
+    {"C1=Cc2cc[nH]c2C1", "1,6-dihydrocyclopenta[b]pyrrole"},
+    {"C1=NCc2cc[nH]c21", "1,4-dihydropyrrolo[3,4-b]pyrrole"},
     // a benzothiazole with a substituent on its benzene ring, and omeprazole's benzimidazole
     {"CC(=O)Nc1nc2ccc(C)cc2s1", "N-(6-methyl-1,3-benzothiazol-2-yl)acetamide"},
     {"COc1ccc2nc([nH]c2c1)S(=O)Cc1ncc(C)c(OC)c1C",
@@ -334,6 +353,13 @@ TEST(FusionNames, ABridgeheadNitrogenKeepsItsSystemsHydroNames) {
 
 TEST(FusionNames, BenzoLettersStandInOrderWhateverTheAtomOrder) {
   check_named(std::begin(kBenzoSystems), std::end(kBenzoSystems));
+}
+
+// A drawn system is named only by a name that reads back to it as drawn: the fully
+// paired indeno[2,1-c]pyrazole in the Kekule form its name does not read as keeps
+// its von Baeyer name (the other form is in the table above).
+TEST(FusionNames, ADrawnSystemTakesOnlyANameThatReadsAsDrawn) {
+  EXPECT_EQ(whole_name("C1=C2N=NC=C2c2ccccc21"), "10,11-diazatricyclo[7.3.0.0^{2,7}]dodeca-1(12),2,4,6,8,10-hexaene");
 }
 
 TEST(FusionNames, ASaturatedSystemWithoutAnAromaticRingKeepsItsVonBaeyerName) {
