@@ -255,6 +255,12 @@ TEST_F(FrameLoopTest, OutOfMemoryStopsTheActionNotTheProgram) {
 // paints in 2D; once painted, later frames perceive no rings again.
 TEST_F(FrameLoopTest, RingsOfALargeNetworkArePerceivedOnceNotEveryFrame) {
   open_files_by_type(*app, {QV_TEST_DATA_DIR "/crystal_corpus/cubic-grid8.cif"});
+  // It is perceived and laid out off the frame, and lands on a later frame.
+  const auto give_up = std::chrono::steady_clock::now() + std::chrono::minutes(2);
+  while (app->editor.graph.live_atom_count == 0 && std::chrono::steady_clock::now() < give_up) {
+    ui.frames(1, [&] { draw_frame_ui(*app); });
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
   ASSERT_EQ(app->editor.graph.live_atom_count, 512) << app->status_text;
   app->view.view_3d = false;
   // Frames until one perceives nothing (the first ones may still perceive: the
