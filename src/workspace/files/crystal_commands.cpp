@@ -21,6 +21,7 @@
 #include "workspace/files/open_by_type.h"
 #include "workspace/sheets/background_layout.h"
 #include "workspace/sheets/placement.h"
+#include "workspace/sheets/structure_upkeep.h"
 #include "workspace/state/status_line.h"
 #include "workspace/state/undo_history.h"
 #include "workspace/state/view_state.h"
@@ -43,6 +44,16 @@ void perceive_and_lay_out(BlockShow& show) {
     show.shown = show.load.graph.copy_structure();
     show.load.graph = quorvane::MoleculeGraph{};
     quorvane::prepare_graph_for_editor(show.shown, show.load.rings);
+    // The frame keeps the working structure in canonical order: it comes so, its
+    // rings searched again for the new numbering, and the frame renumbers nothing.
+    // The block's positions go through the renumbering with the atoms they place.
+    quorvane::MoleculeGraph& g = show.shown;
+    g.conformers = {show.load.conformer};
+    g.active = g.fallback = 0;
+    g.conformer_stamp = g.topology_hash();
+    quorvane::MoleculeGraph::IdMaps maps;
+    if (renumber_canonically(g, show.load.rings, maps)) quorvane::cached_sssr_quietly(g, show.load.rings);
+    if (g.conformers.size() == 1) show.load.conformer = g.conformers[0];
   } catch (const std::exception& e) {
     show.error = e.what();
   } catch (...) {

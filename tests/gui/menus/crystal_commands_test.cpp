@@ -4,9 +4,15 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <map>
+#include <set>
+#include <tuple>
+
 #include "chem/ring_cache.h"
 #include "chem/sssr.h"
 #include "document/document_fixtures.h"
+#include "formats/crystal/crystal_import.h"
 #include "menu_fixtures.h"
 #include "workspace/sheets/editor_document.h"
 #include "workspace/files/open_by_type.h"
@@ -245,4 +251,31 @@ TEST_F(CrystalCommandsTest, ABlockThatFailsOffTheFrameLeavesTheShownOneAsItWas) 
   EXPECT_EQ(app->editor.graph.live_atom_count, 512);
   EXPECT_EQ(quorvane::testing::document_text(flushed_document(*app)), shown);
   EXPECT_EQ(app->undo_stack.size(), steps);
+}
+
+// The block comes to the editor in canonical atom order: its positions in the
+// crystal follow each atom there (a renumbering without them moves sodium ions
+// onto each other's places, and their bonds to the chlorides stretch).
+TEST_F(CrystalCommandsTest, EachAtomKeepsItsPositionInTheCrystal) {
+  std::string report;
+  ASSERT_TRUE(import_cif_file(*app, dir.write("salt.cif", kRockSalt), report));
+  finish_layouts();
+  // Bond lengths in hundredths of an angstrom, by the two elements bonded.
+  auto lengths = [](const quorvane::MoleculeGraph& g, const quorvane::Conformer& c) {
+    std::map<int32_t, size_t> row;
+    for (int32_t a : g.atom_slots()) row.emplace(a, row.size());
+    std::multiset<std::tuple<int, int, long>> out;
+    for (int32_t b : g.bond_slots()) {
+      const quorvane::BondRecord& r = g.bonds[size_t(b)];
+      const auto& p = c.coords.at(row.at(r.atom1));
+      const auto& q = c.coords.at(row.at(r.atom2));
+      const int e1 = g.atoms[size_t(r.atom1)].elem, e2 = g.atoms[size_t(r.atom2)].elem;
+      out.insert({std::min(e1, e2), std::max(e1, e2),
+                  std::lround(100 * std::hypot(p[0] - q[0], p[1] - q[1], p[2] - q[2]))});
+    }
+    return out;
+  };
+  const quorvane::CrystalBlockLoad built = quorvane::crystal_block_report(app->crystal.blocks, 0, 1);
+  ASSERT_EQ(app->editor.graph.conformers.size(), 1u);
+  EXPECT_EQ(lengths(app->editor.graph, app->editor.graph.conformers[0]), lengths(built.graph, built.conformer));
 }
