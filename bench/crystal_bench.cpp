@@ -133,6 +133,30 @@ void BM_CubicGridRings(benchmark::State& state) {
 }
 BENCHMARK(BM_CubicGridRings)->Unit(benchmark::kMillisecond);
 
+// The ring search alone over the built grid: one cell (512 atoms, 1025 rings),
+// and eight (4096 atoms), which the search refuses as past its budget.
+void BM_CubicGridRingSearch(benchmark::State& state) {
+  std::vector<unsigned char> bytes;
+  std::vector<CifBlock> blocks;
+  std::string error = "cannot read the grid";
+  if (!read_file_bytes(QV_TEST_DATA_DIR "/crystal_corpus/cubic-grid8.cif", bytes) ||
+      !read_cif_file(std::string(bytes.begin(), bytes.end()), blocks, error)) {
+    state.SkipWithError(error.c_str());
+    return;
+  }
+  const CrystalBlockLoad load = build_crystal_block(blocks, 0, int(state.range(0)));
+  size_t rings = 0;
+  for (auto _ : state) {
+    try {
+      rings = find_sssr(load.graph).size();
+    } catch (const std::runtime_error&) {
+      rings = 0;
+    }
+  }
+  state.SetLabel(std::to_string(load.graph.live_atom_count) + " atoms, " + std::to_string(rings) + " rings");
+}
+BENCHMARK(BM_CubicGridRingSearch)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+
 // The interface thread's part of opening a crystal file in the editor: the open
 // call, then whole frames (draw_frame_ui on a headless user interface) until the
 // drawing is settled: no layout running off the frame and a frame that perceives
