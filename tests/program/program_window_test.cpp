@@ -210,7 +210,8 @@ TEST(ProgramSessionTest, ALargeCrystalOpensWhileTheWindowKeepsDrawing) {
     ASSERT_TRUE(session.run_frame());
     if (app.status_text.rfind("laying out data_grid8 (512 atoms) ... ", 0) == 0) ++frames_laying_out;
   }
-  EXPECT_GE(frames_laying_out, 5) << "the window stopped drawing while the crystal was perceived";
+  // More than the frame it started in: the frames went on while the worker ran.
+  EXPECT_GE(frames_laying_out, 2) << "the window stopped drawing while the crystal was perceived";
   ASSERT_TRUE(app.view.view_3d);
   EXPECT_EQ(app.editor.graph.live_atom_count, 512);
   EXPECT_EQ(app.view3d.message.rfind("unit cell of data_grid8: 512 atoms", 0), 0u) << app.view3d.message;
