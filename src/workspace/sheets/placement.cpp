@@ -304,7 +304,6 @@ void add_fragment_beside_content(AppState& app, MoleculeGraph& m,
   place_beside_content(app, m, ids);
 }
 
-
 void add_fragment_centred_at(AppState& app, MoleculeGraph& m, float x, float y) {
   Sheet* s = app.document.current_sheet();
   if (!s) return;
