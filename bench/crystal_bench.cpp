@@ -2,12 +2,28 @@
 // brings: the distance test runs on a hash grid, not over all pairs.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <filesystem>
+#include <memory>
 #include <random>
 #include <string>
+#include <thread>
+#include <cstring>
+#include <cstdlib>
+#include <vector>
 
+#include "chem/sssr.h"
 #include "formats/crystal/bonds_from_3d.h"
 #include "formats/crystal/crystal_import.h"
+#include "gui/objects/template_loader.h"
+#include "platform/files.h"
+#include "program/frame_loop.h"
+#include "support/imgui_harness.h"
+#include "support/test_app.h"
+#include "workspace/files/open_by_type.h"
+#include "workspace/sheets/background_layout.h"
 
 namespace {
 
@@ -116,3 +132,86 @@ void BM_CubicGridRings(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(import_cif_text(t, "grid.cif", 1).ok);
 }
 BENCHMARK(BM_CubicGridRings)->Unit(benchmark::kMillisecond);
+
+// The ring search alone over the built grid: one cell (512 atoms, 1025 rings),
+// and eight (4096 atoms), which the search refuses as past its budget.
+void BM_CubicGridRingSearch(benchmark::State& state) {
+  std::vector<unsigned char> bytes;
+  std::vector<CifBlock> blocks;
+  std::string error = "cannot read the grid";
+  if (!read_file_bytes(QV_TEST_DATA_DIR "/crystal_corpus/cubic-grid8.cif", bytes) ||
+      !read_cif_file(std::string(bytes.begin(), bytes.end()), blocks, error)) {
+    state.SkipWithError(error.c_str());
+    return;
+  }
+  const CrystalBlockLoad load = build_crystal_block(blocks, 0, int(state.range(0)));
+  size_t rings = 0;
+  for (auto _ : state) {
+    try {
+      rings = find_sssr(load.graph).size();
+    } catch (const std::runtime_error&) {
+      rings = 0;
+    }
+  }
+  state.SetLabel(std::to_string(load.graph.live_atom_count) + " atoms, " + std::to_string(rings) + " rings");
+}
+BENCHMARK(BM_CubicGridRingSearch)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+
+// The interface thread's part of opening a crystal file in the editor: the open
+// call, then whole frames (draw_frame_ui on a headless user interface) until the
+// drawing is settled: no layout running off the frame and a frame that perceives
+// no rings. "longest_ms" is the longest the frame loop waited on one step (the
+// open call or a frame), "frames" the frames drawn meanwhile; the time is the
+// wall time to the settled drawing, "searches" the ring searches the interface
+// thread ran meanwhile.
+void BM_OpenCrystalFileFrames(benchmark::State& state, const char* path) {
+  double longest = 0;
+  int frames = 0;
+  uint64_t searches = 0;
+  // Settings and recovery files go to a scratch folder, never beside the program.
+  const std::filesystem::path scratch =
+      std::filesystem::temp_directory_path() /
+      ("qv-crystal-bench-" + std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()));
+  std::filesystem::create_directories(scratch);
+  quorvane::set_exe_folder_override(scratch.string());
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto ui = std::make_unique<qvtest::ImGuiHarness>(ImVec2(1600, 1000));
+    auto app = std::make_unique<qvtest::TestApp>();
+    state.ResumeTiming();
+    auto timed = [&](auto&& step) {
+      const auto t0 = std::chrono::steady_clock::now();
+      step();
+      longest = std::max(longest, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+    };
+    longest = 0;
+    frames = 0;
+    const uint64_t start = quorvane::sssr_perception_count();
+    timed([&] { open_files_by_type(*app, {path}); });
+    uint64_t perceived = quorvane::sssr_perception_count();
+    for (int quiet = 0; quiet < 2 && frames < 2000; ++frames) {
+      timed([&] { ui->frame([&] { draw_frame_ui(*app); }); });
+      const uint64_t now = quorvane::sssr_perception_count();
+      quiet = background_layout_running(*app) || now != perceived ? 0 : quiet + 1;
+      perceived = now;
+      if (background_layout_running(*app)) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    searches = quorvane::sssr_perception_count() - start;
+    state.PauseTiming();
+    reset_template_loader();  // the frames started it: it must not outlive the editor
+    app.reset();
+    ui.reset();
+    state.ResumeTiming();
+  }
+  quorvane::set_exe_folder_override("");
+  std::filesystem::remove_all(scratch);
+  state.counters["searches"] = double(searches);
+  state.counters["longest_ms"] = longest;
+  state.counters["frames"] = frames;
+}
+BENCHMARK_CAPTURE(BM_OpenCrystalFileFrames, cubic_grid8, QV_TEST_DATA_DIR "/crystal_corpus/cubic-grid8.cif")
+    ->Unit(benchmark::kMillisecond)->UseRealTime();
+// An in/out bicycle whose stereocentres take the 3D check to its time limit.
+BENCHMARK_CAPTURE(BM_OpenCrystalFileFrames, inout_bicyclo16, QV_TEST_DATA_DIR "/crystal_corpus/cif-inout-bicyclo16.cif")
+    ->Unit(benchmark::kMillisecond)->UseRealTime();
+

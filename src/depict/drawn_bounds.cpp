@@ -92,10 +92,11 @@ ObjectBounds DrawnStructure::bounds(const std::vector<int32_t>* atoms) const {
   return out;
 }
 
-ObjectBounds drawn_object_bounds(const SheetObject* object, const MoleculeGraph* graph_override) {
+ObjectBounds drawn_object_bounds(const SheetObject* object, const MoleculeGraph* graph_override,
+                                 const RingCache* rings) {
   const PlacedFragment* f = object ? object->as_fragment() : nullptr;
   if (!f) return sheet_object_bounds(object, graph_override);
-  return DrawnStructure(*f, graph_override).bounds();
+  return DrawnStructure(*f, graph_override, rings).bounds();
 }
 
 }  // namespace quorvane

@@ -304,14 +304,23 @@ void load_graph_into_editor(GraphWithStyle& ed, MoleculeGraph&& graph) {
 }
 
 void load_graph_into_editor(GraphWithStyle& ed, MoleculeGraph&& graph, RingCache& rings) {
+  // A graph that fails to lay out leaves the editor as it was.
+  prepare_graph_for_editor(graph, rings);
+  load_prepared_graph_into_editor(ed, std::move(graph));
+}
+
+void prepare_graph_for_editor(MoleculeGraph& graph, RingCache& rings) {
+  perceive_aromaticity(graph, rings);
+  // A drawing that arrives with usable 2D coordinates keeps them.
+  layout_2d_unless_drawn(graph, 1.0f, rings);
+}
+
+void load_prepared_graph_into_editor(GraphWithStyle& ed, MoleculeGraph&& graph) {
   recheck_stereo(ed.graph, nullptr);
   WedgeRepairGuard guard(ed);
   push_undo_snapshot(ed);
   ed.graph = std::move(graph);
   ed.pinned_bonds.clear();
-  perceive_aromaticity(ed.graph, rings);
-  // A drawing that arrives with usable 2D coordinates keeps them.
-  layout_2d_unless_drawn(ed.graph, 1.0f, rings);
 }
 
 bool load_smiles_into_editor(GraphWithStyle& ed, const std::string& smiles) {

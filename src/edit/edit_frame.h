@@ -116,6 +116,11 @@ void load_graph_into_editor(GraphWithStyle& ed, MoleculeGraph&& graph);
 // The same with a ring record of the graph (perceived by the caller, or empty),
 // which the aromaticity and the layout reuse and leave current for it.
 void load_graph_into_editor(GraphWithStyle& ed, MoleculeGraph&& graph, RingCache& rings);
+// load_graph_into_editor in two steps, the first of which needs no editor (it may
+// run on another thread): the graph's aromaticity and layout, then the graph
+// into the editor with its undo snapshot and stereo upkeep, perceived no more.
+void prepare_graph_for_editor(MoleculeGraph& graph, RingCache& rings);
+void load_prepared_graph_into_editor(GraphWithStyle& ed, MoleculeGraph&& graph);
 // False, with the message in the structure's source_text and nothing changed,
 // when the text does not read.
 bool load_smiles_into_editor(GraphWithStyle& ed, const std::string& smiles);

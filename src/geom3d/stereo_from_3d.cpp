@@ -200,8 +200,13 @@ int perceive_ring_stereo_from_3d(MoleculeGraph& g, const RingSet& rings) {
 }
 
 std::vector<int32_t> potential_stereocentres(const MoleculeGraph& graph) {
+  RingCache rings;
+  return potential_stereocentres(graph, rings);
+}
+
+std::vector<int32_t> potential_stereocentres(const MoleculeGraph& graph, RingCache& rings) {
   MoleculeGraph arom = graph.copy_structure();
-  perceive_aromaticity(arom, {});
+  perceive_aromaticity(arom, rings);
   MoleculeGraph marked = arom.copy_structure();
   mark_stereocentres(marked);
   std::vector<int32_t> out;
@@ -216,11 +221,16 @@ std::vector<int32_t> potential_stereocentres(const MoleculeGraph& graph) {
       }
     }
   }
-  for (int32_t a : ring_stereocentres(arom, find_sssr(arom), in_result)) out.push_back(a);
+  for (int32_t a : ring_stereocentres(arom, cached_sssr(arom, rings), in_result)) out.push_back(a);
   return out;
 }
 
 Stereo3dReport perceive_stereo_from_3d(MoleculeGraph& g, bool reset) {
+  RingCache rings;
+  return perceive_stereo_from_3d(g, reset, rings);
+}
+
+Stereo3dReport perceive_stereo_from_3d(MoleculeGraph& g, bool reset, RingCache& rings) {
   Stereo3dReport report;
   std::vector<int32_t> ids;
   float zmin = 0, zmax = 0;
@@ -236,7 +246,7 @@ Stereo3dReport perceive_stereo_from_3d(MoleculeGraph& g, bool reset) {
   StageTrace trace;
   trace.on = env_value_now("QUORVANE_STEREO3D_TRACE") != nullptr;
   trace.atoms = int(ids.size());
-  perceive_aromaticity(g, {});
+  perceive_aromaticity(g, rings);
   if (reset) {
     for (int32_t a : g.atom_slots())
       if (g.atoms[size_t(a)].chirality != 0) clear_parity(g, a);
@@ -249,7 +259,7 @@ Stereo3dReport perceive_stereo_from_3d(MoleculeGraph& g, bool reset) {
                                           double(g.atoms[size_t(a)].z)});
   trace.stage("prep");
 
-  const std::vector<int32_t> potential = potential_stereocentres(g);
+  const std::vector<int32_t> potential = potential_stereocentres(g, rings);
   trace.stage("potential");
 
   for (int32_t a : potential) {

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "chem/ring_cache.h"
 #include "chem/sssr.h"
 #include "core/graph.h"
 
@@ -22,7 +23,12 @@ struct Stereo3dReport {
 };
 
 Stereo3dReport perceive_stereo_from_3d(MoleculeGraph& graph, bool reset);
+// The same with the graph's ring record (empty, or perceived by the caller): its
+// aromaticity and its ring centres take the rings from it, which is left current
+// for the graph. The parts cut out for the embedding checks are searched apart.
+Stereo3dReport perceive_stereo_from_3d(MoleculeGraph& graph, bool reset, RingCache& rings);
 std::vector<int32_t> potential_stereocentres(const MoleculeGraph& graph);
+std::vector<int32_t> potential_stereocentres(const MoleculeGraph& graph, RingCache& rings);
 // Ring centres of an aromatised graph with its smallest set of smallest rings: an
 // atom not taken (flag per slot) whose two ring neighbours are alike while its two
 // other substituents differ (C1 and C4 of a 1,4-disubstituted cyclohexane), in

@@ -252,23 +252,21 @@ TEST_F(FrameLoopTest, OutOfMemoryStopsTheActionNotTheProgram) {
 }
 
 // A periodic cubic grid (512 atoms, 1025 rings; its import took 29 s) opens and
-// paints in 2D; once painted, later frames perceive no rings again.
+// paints in 2D. Its rings are searched off the frame, where it is perceived, laid
+// out and put in canonical order: the frame it lands on and those that paint it
+// in 2D search none (every frame searching them would take seconds).
 TEST_F(FrameLoopTest, RingsOfALargeNetworkArePerceivedOnceNotEveryFrame) {
   open_files_by_type(*app, {QV_TEST_DATA_DIR "/crystal_corpus/cubic-grid8.cif"});
-  ASSERT_EQ(app->editor.graph.live_atom_count, 512) << app->status_text;
-  app->view.view_3d = false;
-  // Frames until one perceives nothing (the first ones may still perceive: the
-  // canonical renumbering waits for an idle editor, which a loaded machine
-  // reaches a few frames later); a frame loop that perceives every frame never
-  // settles and fails below.
-  uint64_t settled = quorvane::sssr_perception_count();
-  for (int i = 0; i < 20; ++i) {
+  const auto give_up = std::chrono::steady_clock::now() + std::chrono::minutes(2);
+  uint64_t before = quorvane::sssr_perception_count();
+  while (app->editor.graph.live_atom_count == 0 && std::chrono::steady_clock::now() < give_up) {
+    before = quorvane::sssr_perception_count();  // the empty editor's frames may search it
     ui.frames(1, [&] { draw_frame_ui(*app); });
-    const uint64_t now = quorvane::sssr_perception_count();
-    if (i >= 1 && now == settled) break;
-    settled = now;
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
   }
-  const uint64_t before = quorvane::sssr_perception_count();
+  ASSERT_EQ(app->editor.graph.live_atom_count, 512) << app->status_text;
+  ui.frames(2, [&] { draw_frame_ui(*app); });
+  app->view.view_3d = false;
   ui.frames(3, [&] { draw_frame_ui(*app); });
   EXPECT_EQ(quorvane::sssr_perception_count(), before);
 }

@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -189,6 +190,31 @@ TEST(ProgramSessionTest, AnOpenedCrystalShowsItsBarAndSaysWhatToDoNext) {
   const int band_y = int(app.view.canvas_origin.y) + 12;
   EXPECT_GT(pic.dark_in(int(app.view.canvas_origin.x) + 8, band_y - 8, int(app.view.canvas_origin.x) + 600, band_y + 8), 200)
       << "no status line in the crystal view";
+  session.finish();
+}
+
+// A crystal of 512 atoms in 1,025 rings is perceived and laid out off the frame:
+// the window draws frame after frame meanwhile (the progress on the status line),
+// and the crystal view comes with the block's report once it is done.
+TEST(ProgramSessionTest, ALargeCrystalOpensWhileTheWindowKeepsDrawing) {
+  ScratchFolder work;
+  qvtest::ScopedEnv state("LOCALAPPDATA", work.path());
+  qvtest::ScopedEnv runtime("XDG_RUNTIME_DIR", work.path());
+  qvtest::ScopedExeFolder exe(work.path());
+  ProgramSession session;
+  ASSERT_TRUE(session.start({std::string(QV_TEST_DATA_DIR) + "/crystal_corpus/cubic-grid8.cif"}));
+  qvtest::TestApp app(*session.app());
+  int frames_laying_out = 0;
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while (!app.view.view_3d && std::chrono::steady_clock::now() < until) {
+    ASSERT_TRUE(session.run_frame());
+    if (app.status_text.rfind("laying out data_grid8 (512 atoms) ... ", 0) == 0) ++frames_laying_out;
+  }
+  // More than the frame it started in: the frames went on while the worker ran.
+  EXPECT_GE(frames_laying_out, 2) << "the window stopped drawing while the crystal was perceived";
+  ASSERT_TRUE(app.view.view_3d);
+  EXPECT_EQ(app.editor.graph.live_atom_count, 512);
+  EXPECT_EQ(app.view3d.message.rfind("unit cell of data_grid8: 512 atoms", 0), 0u) << app.view3d.message;
   session.finish();
 }
 

@@ -22,7 +22,7 @@ std::string bond_order_summary(const CrystalBondReport& r) {
 
 }  // namespace
 
-CrystalBlockLoad crystal_block_report(const std::vector<CifBlock>& blocks, int index, int cells) {
+CrystalBlockLoad build_crystal_block(const std::vector<CifBlock>& blocks, int index, int cells) {
   CrystalBlockLoad out;
   if (index < 0 || size_t(index) >= blocks.size()) {
     out.report = "ERROR: no such crystal block";
@@ -42,8 +42,6 @@ CrystalBlockLoad crystal_block_report(const std::vector<CifBlock>& blocks, int i
     out.graph = MoleculeGraph{};
     return out;
   }
-  out.bonds = perceive_crystal_bonds(out.graph);
-  out.stereo = crystal_stereo_from_3d(out.graph);
   out.conformer.label = block.name;
   out.conformer.energy = std::numeric_limits<double>::quiet_NaN();
   out.conformer.population = std::numeric_limits<double>::quiet_NaN();
@@ -64,6 +62,14 @@ CrystalBlockLoad crystal_block_report(const std::vector<CifBlock>& blocks, int i
   if (blocks.size() > 1)
     r += "  (crystal " + std::to_string(index + 1) + "/" + std::to_string(blocks.size()) + ")";
   r += coordinates_note(placement);
+  out.ok = true;
+  return out;
+}
+
+void perceive_crystal_block(CrystalBlockLoad& out) {
+  out.bonds = perceive_crystal_bonds(out.graph);
+  out.stereo = crystal_stereo_from_3d(out.graph, out.rings);
+  std::string& r = out.report;
   r += bond_order_summary(out.bonds);
   if (out.bonds.balance_skipped)
     r += "  (charge balance skipped: more than " + std::to_string(kMaxBalancedMetals) + " metal centres)";
@@ -78,7 +84,11 @@ CrystalBlockLoad crystal_block_report(const std::vector<CifBlock>& blocks, int i
   if (out.stereo.undecided > 0)
     r += "  (" + std::to_string(out.stereo.undecided) + " centres kept undecided: their 3D check ran out of time)";
   if (!out.stereo.error.empty()) r += "  -- stereo from the crystal: ERROR: " + out.stereo.error;
-  out.ok = true;
+}
+
+CrystalBlockLoad crystal_block_report(const std::vector<CifBlock>& blocks, int index, int cells) {
+  CrystalBlockLoad out = build_crystal_block(blocks, index, cells);
+  if (out.ok) perceive_crystal_block(out);
   return out;
 }
 

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "chem/ring_cache.h"
 #include "core/graph.h"
 #include "formats/crystal/cif_reader.h"
 #include "formats/crystal/crystal_bond_orders.h"
@@ -24,10 +25,20 @@ struct CrystalBlockLoad {
   CrystalReport crystal;
   CrystalBondReport bonds;
   CrystalStereoCounts stereo;
+  // The graph's ring record, current for it once perceived: whoever draws the
+  // graph next (aromaticity, layout, the editor) takes its rings from here.
+  RingCache rings;
 };
 
 // Builds block `index` as cells x cells x cells unit cells.
 CrystalBlockLoad crystal_block_report(const std::vector<CifBlock>& blocks, int index, int cells);
+// The same in two steps: the atoms with their bonds and the report of the block
+// (the only step that fails, and a quick one), then the bond orders, charges and
+// stereochemistry with the rest of the report, which may take seconds (the 3D
+// check of stereocentres) and touches nothing but the load, so it may run on
+// another thread.
+CrystalBlockLoad build_crystal_block(const std::vector<CifBlock>& blocks, int index, int cells);
+void perceive_crystal_block(CrystalBlockLoad& load);
 
 struct CifImport {
   bool ok = false;

@@ -39,11 +39,16 @@ bool holds_metal_centre(const MoleculeGraph& g) {
 }  // namespace
 
 CrystalStereoCounts crystal_stereo_from_3d(MoleculeGraph& g) {
+  RingCache rings;
+  return crystal_stereo_from_3d(g, rings);
+}
+
+CrystalStereoCounts crystal_stereo_from_3d(MoleculeGraph& g, RingCache& rings) {
   const int centres = chiral_count(g), marks = stereo_mark_count(g);
   CrystalStereoCounts out;
   const MoleculeGraph before = g.copy_structure();
   try {
-    const Stereo3dReport r = perceive_stereo_from_3d(g, true);
+    const Stereo3dReport r = perceive_stereo_from_3d(g, true, rings);
     if (r.ran) {
       out.centres = chiral_count(g);
       out.double_bonds = stereo_mark_count(g);

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "chem/ring_cache.h"
 #include "core/document_records.h"
 #include "core/graph.h"
 #include "core/style.h"
@@ -50,6 +51,8 @@ struct CrystalStereoCounts {
 // reasonable energy, are dropped (geom3d's perceive_stereo_from_3d). The counts are
 // what the pass set.
 CrystalStereoCounts crystal_stereo_from_3d(MoleculeGraph& g);
+// The same with the graph's ring record, which the pass reuses and leaves current.
+CrystalStereoCounts crystal_stereo_from_3d(MoleculeGraph& g, RingCache& rings);
 
 std::vector<CrystalMolecule> crystal_to_molecules(const MoleculeGraph& crystal,
                                                   const CrystalDrawOptions& options,

@@ -75,7 +75,10 @@ bool drawing_sheet_box(AppState& app, ObjectBounds& box) {
   for (const SheetObject& o : sheet->objects) {
     ObjectBounds b;
     if (o.as_fragment()) {
-      b = drawn_object_bounds(&o, o.id() == app.edited_fragment_id ? &app.editor.graph : nullptr);
+      // The working structure with the canvas's ring record: a large ring network
+      // is not searched again for its box.
+      const bool edited = o.id() == app.edited_fragment_id;
+      b = drawn_object_bounds(&o, edited ? &app.editor.graph : nullptr, edited ? &app.caches.ring_cache : nullptr);
     } else if (const PlacedStoichTable* t = o.get_if<PlacedStoichTable>()) {
       b = {t->x, t->y, t->x + t->w, t->y + t->h, true};
     } else {

@@ -1,56 +1,113 @@
 #include "workspace/files/crystal_commands.h"
 
 #include <algorithm>
+#include <memory>
+#include <utility>
 
-#include "chem/aromaticity.h"
 #include "chem/ring_cache.h"
 #include "core/formula.h"
 #include "core/graph_components.h"
+#include "edit/edit_frame.h"
 #include "formats/crystal/crystal_import.h"
 #include "formats/crystal/crystal_molecules.h"
-#include "layout2d/drawn_coordinates.h"
 #include "platform/files.h"
 #include "workspace/state/app_records.h"
+#include "workspace/state/canvas_caches.h"
 #include "workspace/state/document_state.h"
 #include "workspace/sheets/editor_document.h"
 #include "workspace/state/editor_ids.h"
 #include "workspace/state/file_command_states.h"
 #include "workspace/files/molecule_import.h"
 #include "workspace/files/open_by_type.h"
+#include "workspace/sheets/background_layout.h"
 #include "workspace/sheets/placement.h"
+#include "workspace/sheets/structure_upkeep.h"
 #include "workspace/state/status_line.h"
 #include "workspace/state/undo_history.h"
 #include "workspace/state/view_state.h"
 
 namespace {
 
-// Builds and shows block i. An import adds the crystal's structure to the sheet
-// (beside what is there, as every import does) with one undo step; showing
-// another block or cell repeat later puts it in place of the one shown.
-bool show_block(AppState& app, int block, std::string& report, bool add) {
-  CrystalView& crystal = crystal_of(app);
-  quorvane::CrystalBlockLoad load =
-      quorvane::crystal_block_report(crystal.blocks, block, std::clamp(crystal.cells, 1, 3));
-  report = load.report;
-  if (!load.ok) return false;
-  crystal.selected = block;
+// A built block on its way to the editor: what the worker makes of it (its bond
+// orders, charges and stereochemistry with the report, and the structure the
+// editor shows, aromatic rings perceived and laid out, all with one ring record)
+// and what stopped it ("" when nothing did).
+struct BlockShow {
+  quorvane::CrystalBlockLoad load;
+  quorvane::MoleculeGraph shown;
+  std::string error;
+};
+
+void perceive_and_lay_out(BlockShow& show) {
+  try {
+    quorvane::perceive_crystal_block(show.load);
+    show.shown = show.load.graph.copy_structure();
+    show.load.graph = quorvane::MoleculeGraph{};
+    quorvane::prepare_graph_for_editor(show.shown, show.load.rings);
+    // The frame keeps the working structure in canonical order: it comes so, its
+    // rings searched again for the new numbering, and the frame renumbers nothing.
+    // The block's positions go through the renumbering with the atoms they place.
+    quorvane::MoleculeGraph& g = show.shown;
+    g.conformers = {show.load.conformer};
+    g.active = g.fallback = 0;
+    g.conformer_stamp = g.topology_hash();
+    quorvane::MoleculeGraph::IdMaps maps;
+    if (renumber_canonically(g, show.load.rings, maps)) quorvane::cached_sssr_quietly(g, show.load.rings);
+    if (g.conformers.size() == 1) show.load.conformer = g.conformers[0];
+  } catch (const std::exception& e) {
+    show.error = e.what();
+  } catch (...) {
+    show.error = "<unknown>";
+  }
+}
+
+// The perceived block lands on the frame. An import adds the crystal's structure
+// to the sheet (beside what is there, as every import does) with one undo step;
+// showing another block or cell repeat puts it in place of the one shown.
+void land_block(AppState& app, BlockShow& show, bool add, const std::string& suffix, bool fit) {
+  // The view is fitted to the drawing with the crystal in it, not before it came.
+  if (fit) view_of(app).fit_drawing_request = true;
+  if (!show.error.empty()) {
+    report_import(app, false, "ERROR: " + show.error);
+    return;
+  }
+  quorvane::RingCache& rings = show.load.rings;
   if (add) {
-    quorvane::MoleculeGraph g = load.graph.copy_structure();
-    quorvane::RingCache rings;
-    quorvane::perceive_aromaticity(g, rings);
-    quorvane::layout_2d_unless_drawn(g, 1.0f, rings);
     push_undo(app);
-    place_molecule(app, g, nullptr);
-    selection_of(app).current_atom = -1;
-    selection_of(app).current_bond = -1;
-    selection_of(app).atoms.clear();
+    place_molecule(app, show.shown, nullptr, rings);
     editor_ids_of(app).atom_label_texts.clear();
   } else {
-    load_imported_graph(app, load.graph.copy_structure());
+    quorvane::load_prepared_graph_into_editor(editor_of(app), std::move(show.shown));
+    if (quorvane::ring_record_matches(editor_of(app).graph, rings)) caches_of(app).ring_cache = std::move(rings);
+    editor_ids_of(app).atom_label_texts.clear();
   }
-  set_single_conformer(app, load.conformer);
-  crystal.stamp = editor_of(app).graph.topology_hash();
+  selection_of(app).current_atom = -1;
+  selection_of(app).current_bond = -1;
+  selection_of(app).atoms.clear();
+  set_single_conformer(app, show.load.conformer);
+  crystal_of(app).stamp = editor_of(app).graph.topology_hash();
   view_of(app).view_3d = true;
+  report_import(app, true, show.load.report + suffix);
+  if (add) set_status(app, kCrystalViewHint, 12);
+}
+
+// Builds block i at once; a block that builds is selected and shown once the
+// worker has perceived and laid it out (see land_block). False, with the build's
+// error, when it does not build.
+bool show_block(AppState& app, int block, std::string& report, bool add, const std::string& suffix = "") {
+  CrystalView& crystal = crystal_of(app);
+  auto show = std::make_shared<BlockShow>();
+  show->load = quorvane::build_crystal_block(crystal.blocks, block, std::clamp(crystal.cells, 1, 3));
+  report = show->load.report;
+  if (!show->load.ok) return false;
+  crystal.selected = block;
+  const int atoms = show->load.graph.live_atom_count;
+  report = "perceiving and laying out data_" + crystal.blocks[size_t(block)].name + " (" + std::to_string(atoms) +
+           " atoms) ...";
+  const bool fit = add && std::exchange(view_of(app).fit_drawing_request, false);
+  run_off_frame_then(
+      app, "data_" + crystal.blocks[size_t(block)].name, atoms, [show] { perceive_and_lay_out(*show); },
+      [show, add, suffix, fit](AppState& a) { land_block(a, *show, add, suffix, fit); });
   return true;
 }
 
@@ -75,9 +132,9 @@ bool import_cif_file(AppState& app, const std::string& path, std::string& report
   std::string first_failure;
   for (size_t i = 0; i < crystal.blocks.size(); ++i) {
     std::string one;
-    if (show_block(app, int(i), one, true)) {
+    const std::string skipped = i > 0 ? "  (" + std::to_string(i) + " unbuildable blocks skipped)" : "";
+    if (show_block(app, int(i), one, true, skipped)) {
       report = one;
-      if (i > 0) report += "  (" + std::to_string(i) + " unbuildable blocks skipped)";
       return true;
     }
     if (i == 0) first_failure = one;
@@ -115,19 +172,16 @@ bool sheet_holds_formulas(AppState& app, std::vector<std::string> formulas) {
 
 }  // namespace
 
-bool cmd_draw_crystal_molecules(AppState& app, std::string& report) {
-  quorvane::CrystalDrawing drawing =
-      quorvane::crystal_molecules_for_drawing(crystal_of(app).blocks, crystal_of(app).selected);
-  report = drawing.report;
-  if (!drawing.ok) return false;
-  // A second click draws nothing while the molecules drawn the first time are still there.
-  CrystalView& crystal = crystal_of(app);
-  const std::string key = crystal.source_path + "\n" + std::to_string(crystal.selected) + "\n" +
-                          std::to_string(document_of(app).active_sheet);
-  if (key == crystal.drawn_key && sheet_holds_formulas(app, crystal.drawn_formulas)) {
-    report = "these molecules are on the sheet already (Draw 2D draws them once)";
-    return false;
+namespace {
+
+// The molecules of one cell land on the frame: each beside the content, with the
+// crystal molecule's looks and, around a charged complex, brackets; one undo step.
+void place_crystal_molecules(AppState& app, quorvane::CrystalDrawing& drawing, const std::string& key) {
+  if (!drawing.ok) {
+    report_import(app, false, drawing.report);
+    return;
   }
+  CrystalView& crystal = crystal_of(app);
   crystal.drawn_key = key;
   crystal.drawn_formulas.clear();
   for (const quorvane::CrystalMolecule& m : drawing.molecules)
@@ -151,20 +205,53 @@ bool cmd_draw_crystal_molecules(AppState& app, std::string& report) {
   }
   ++sheet_change_counter_of(app);
   view_of(app).view_3d = false;
+  report_import(app, true, drawing.report);
+  set_status(app, drawing.report, 5);  // in place of the crystal view's hint
+}
+
+}  // namespace
+
+bool cmd_draw_crystal_molecules(AppState& app, std::string& report) {
+  CrystalView& crystal = crystal_of(app);
+  const size_t index = size_t(std::max(crystal.selected, 0));
+  if (index >= crystal.blocks.size()) {
+    report = "ERROR: no crystal loaded";
+    return false;
+  }
+  // A second click draws nothing while the molecules drawn the first time are still there.
+  const std::string key = crystal.source_path + "\n" + std::to_string(crystal.selected) + "\n" +
+                          std::to_string(document_of(app).active_sheet);
+  if (key == crystal.drawn_key && sheet_holds_formulas(app, crystal.drawn_formulas)) {
+    report = "these molecules are on the sheet already (Draw 2D draws them once)";
+    return false;
+  }
+  // The cell's molecules, their stereochemistry from 3D and their layouts come
+  // from the worker, which holds its own copy of the block.
+  const std::string name = "the molecules of data_" + crystal.blocks[index].name;
+  auto block = std::make_shared<std::vector<quorvane::CifBlock>>(1, crystal.blocks[index]);
+  auto drawing = std::make_shared<quorvane::CrystalDrawing>();
+  report = "drawing " + name + " ...";
+  run_off_frame_then(
+      app, name, 0,
+      [block, drawing] {
+        try {
+          *drawing = quorvane::crystal_molecules_for_drawing(*block, 0);
+        } catch (const std::exception& e) {
+          *drawing = quorvane::CrystalDrawing{};
+          drawing->report = std::string("ERROR: ") + e.what();
+        }
+      },
+      [drawing, key](AppState& a) { place_crystal_molecules(a, *drawing, key); });
   return true;
 }
 
 void open_cif_crystal(AppState& app, const std::string& path) {
   std::string report;
   const bool ok = import_cif_file(app, path, report);
-  if (ok) view_of(app).view_3d = true;
   report_import(app, ok, report);
-  if (ok) set_status(app, kCrystalViewHint, 12);
 }
 
 void draw_crystal_molecules_command(AppState& app) {
   std::string report;
-  const bool ok = cmd_draw_crystal_molecules(app, report);
-  report_import(app, ok, report);
-  if (ok) set_status(app, report, 5);  // in place of the crystal view's hint
+  if (!cmd_draw_crystal_molecules(app, report)) report_import(app, false, report);
 }

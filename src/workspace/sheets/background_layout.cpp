@@ -18,10 +18,11 @@ using LaidOutJob = std::function<void(AppState& app, std::vector<quorvane::Molec
 }  // namespace
 
 // One layout job on its worker: its graphs, laid out one after the other, each
-// with its ring record (empty when the caller perceived none). The worker owns a
-// reference too, so a job whose program state is gone (or that a newer job
-// replaced) finishes harmlessly.
+// with its ring record (empty when the caller perceived none), or other work in
+// their place. The worker owns a reference too, so a job whose program state is
+// gone (or that a newer job replaced) finishes harmlessly.
 struct BackgroundLayout {
+  std::function<void()> work;  // empty for a layout of the graphs
   std::vector<quorvane::MoleculeGraph> graphs;
   std::vector<quorvane::RingCache> rings;
   int atoms = 0;  // the graphs', read by the frame while the worker has them
@@ -34,10 +35,8 @@ struct BackgroundLayout {
 static void show_layout_progress(AppState& app, const BackgroundLayout& job) {
   const double seconds =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - job.started).count();
-  set_status(app,
-             "laying out " + job.what + " (" + std::to_string(job.atoms) + " atoms) ... " +
-                 std::to_string(int(std::floor(seconds))) + " s",
-             1);
+  const std::string size = job.atoms > 0 ? " (" + std::to_string(job.atoms) + " atoms)" : "";
+  set_status(app, "laying out " + job.what + size + " ... " + std::to_string(int(std::floor(seconds))) + " s", 1);
 }
 
 bool layout_goes_off_frame(const quorvane::MoleculeGraph& graph) {
@@ -46,18 +45,19 @@ bool layout_goes_off_frame(const quorvane::MoleculeGraph& graph) {
 
 namespace {
 
-void start_layout(AppState& app, std::vector<quorvane::MoleculeGraph> graphs, std::vector<quorvane::RingCache> rings,
-                  const std::string& what, LaidOutJob then) {
-  auto job = std::make_shared<BackgroundLayout>();
-  job->graphs = std::move(graphs);
-  job->rings = std::move(rings);
-  job->rings.resize(job->graphs.size());
-  for (const quorvane::MoleculeGraph& g : job->graphs) job->atoms += g.live_atom_count;
-  job->what = what;
-  job->then = std::move(then);
+void start_job(AppState& app, const std::shared_ptr<BackgroundLayout>& job) {
   job->started = std::chrono::steady_clock::now();
   background_layout_of(app) = job;
   std::thread([job] {
+    if (job->work) {
+      try {
+        job->work();
+      } catch (...) {
+        // The work reports its own failures to its continuation.
+      }
+      job->done.store(true, std::memory_order_release);
+      return;
+    }
     for (size_t i = 0; i < job->graphs.size(); ++i) {
       try {
         quorvane::layout_2d(job->graphs[i], 1.0f, job->rings[i]);
@@ -71,6 +71,18 @@ void start_layout(AppState& app, std::vector<quorvane::MoleculeGraph> graphs, st
   // The progress line shows at once; the result joins on a later frame even when
   // the worker is already done, so the caller sees one behaviour whatever the speed.
   show_layout_progress(app, *job);
+}
+
+void start_layout(AppState& app, std::vector<quorvane::MoleculeGraph> graphs, std::vector<quorvane::RingCache> rings,
+                  const std::string& what, LaidOutJob then) {
+  auto job = std::make_shared<BackgroundLayout>();
+  job->graphs = std::move(graphs);
+  job->rings = std::move(rings);
+  job->rings.resize(job->graphs.size());
+  for (const quorvane::MoleculeGraph& g : job->graphs) job->atoms += g.live_atom_count;
+  job->what = what;
+  job->then = std::move(then);
+  start_job(app, job);
 }
 
 }  // namespace
@@ -106,6 +118,17 @@ void lay_out_all_then(AppState& app, std::vector<quorvane::MoleculeGraph> graphs
   start_layout(app, std::move(graphs), {}, what,
                [then = std::move(then)](AppState& a, std::vector<quorvane::MoleculeGraph>&& laid,
                                         std::vector<quorvane::RingCache>&&) { then(a, std::move(laid)); });
+}
+
+void run_off_frame_then(AppState& app, const std::string& what, int atoms, std::function<void()> work,
+                        std::function<void(AppState& app)> then) {
+  auto job = std::make_shared<BackgroundLayout>();
+  job->work = std::move(work);
+  job->atoms = atoms;
+  job->what = what;
+  job->then = [then = std::move(then)](AppState& a, std::vector<quorvane::MoleculeGraph>&&,
+                                       std::vector<quorvane::RingCache>&&) { then(a); };
+  start_job(app, job);
 }
 
 bool pump_background_layout(AppState& app) {

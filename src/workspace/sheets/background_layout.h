@@ -47,6 +47,15 @@ using AllLaidOut = std::function<void(AppState& app, std::vector<quorvane::Molec
 void lay_out_all_then(AppState& app, std::vector<quorvane::MoleculeGraph> graphs, const std::string& what,
                       AllLaidOut then);
 
+// Other work of a structure of `atoms` atoms off the frame, in the same slot (it
+// replaces a running layout, and a later one replaces it): `work` runs on the
+// worker and may touch only what it owns; `then` runs on the frame from
+// pump_background_layout once it is done (never before the call returns). The
+// progress line names it as it names a layout (without a size when atoms is 0:
+// not known before the work).
+void run_off_frame_then(AppState& app, const std::string& what, int atoms, std::function<void()> work,
+                        std::function<void(AppState& app)> then);
+
 // Called every frame: the progress line while a layout runs, the continuation
 // when it is done. True while one runs.
 bool pump_background_layout(AppState& app);

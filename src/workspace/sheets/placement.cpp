@@ -233,18 +233,43 @@ void group_charged_parts(AppState& app, MoleculeGraph& m) {
   }
 }
 
+namespace {
+
+// A laid-out molecule right of the content (or below it), clear of what is there.
+void place_beside_content(AppState& app, const MoleculeGraph& m, const quorvane::CompoundIdentifiers* ids) {
+  Sheet* s = app.document.current_sheet();
+  if (!s) return;
+  float gx0, gy0, gx1, gy1;
+  m.bounding_box(gx0, gy0, gx1, gy1);
+  const VecPt at = beside_content_corner(app, *s, (gx1 - gx0) * app.new_fragment_scale,
+                                         (gy1 - gy0) * app.new_fragment_scale);
+  place_structure_on_sheet(app, *s, m, at.x, at.y, gx0, gy0, ids);
+}
+
+}  // namespace
+
 void place_molecule(AppState& app, MoleculeGraph& m, const quorvane::CompoundIdentifiers* ids) {
+  quorvane::RingCache rings;
+  place_molecule(app, m, ids, rings);
+}
+
+void place_molecule(AppState& app, MoleculeGraph& m, const quorvane::CompoundIdentifiers* ids,
+                    quorvane::RingCache& rings) {
   if (m.live_atom_count == 0) return;
   group_charged_parts(app, m);
   // The rings are perceived whichever way it lands, as the editor holds them.
-  quorvane::perceive_aromaticity(m, quorvane::find_sssr(m));
+  quorvane::perceive_aromaticity(m, quorvane::cached_sssr(m, rings));
   if (!sheet_has_atoms(app)) {
-    quorvane::add_stereo_hydrogens(m);
-    quorvane::load_graph_into_editor(app.editor, std::move(m));
+    quorvane::add_stereo_hydrogens(m, quorvane::cached_sssr(m, rings));
+    quorvane::load_graph_into_editor(app.editor, std::move(m), rings);
+    if (quorvane::ring_record_matches(app.editor.graph, rings)) app.caches.ring_cache = std::move(rings);
     if (ids) active_fragment(app)->identifiers = *ids;
     return;
   }
-  add_fragment_beside_content(app, m, ids);
+  relayout_if_coordinates_invalid(m);
+  quorvane::add_stereo_hydrogens(m, quorvane::cached_sssr(m, rings));
+  place_beside_content(app, m, ids);
+  if (quorvane::ring_record_matches(app.editor.graph, rings)) app.caches.ring_cache = std::move(rings);
 }
 
 VecPt beside_content_corner(AppState& app, const Sheet& s, float w, float h) {
@@ -274,14 +299,9 @@ VecPt beside_content_corner(AppState& app, const Sheet& s, float w, float h) {
 
 void add_fragment_beside_content(AppState& app, MoleculeGraph& m,
                                  const quorvane::CompoundIdentifiers* ids) {
-  Sheet* s = app.document.current_sheet();
-  if (!s) return;
+  if (!app.document.current_sheet()) return;
   stereo_hydrogens_and_layout(m);
-  float gx0, gy0, gx1, gy1;
-  m.bounding_box(gx0, gy0, gx1, gy1);
-  const VecPt at = beside_content_corner(app, *s, (gx1 - gx0) * app.new_fragment_scale,
-                                         (gy1 - gy0) * app.new_fragment_scale);
-  place_structure_on_sheet(app, *s, m, at.x, at.y, gx0, gy0, ids);
+  place_beside_content(app, m, ids);
 }
 
 void add_fragment_centred_at(AppState& app, MoleculeGraph& m, float x, float y) {

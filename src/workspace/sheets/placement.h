@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "chem/ring_cache.h"
 #include "depict/object_bounds.h"
 
 struct AppState;
@@ -39,6 +40,11 @@ void group_charged_parts(AppState& app, quorvane::MoleculeGraph& molecule);
 // molecules get one new group.
 void place_molecule(AppState& app, quorvane::MoleculeGraph& molecule,
                     const quorvane::CompoundIdentifiers* identifiers);
+// The same with the molecule's ring record (perceived by the caller, or empty):
+// every step takes its rings from it, and a molecule that becomes the working
+// structure brings it along as the canvas's record.
+void place_molecule(AppState& app, quorvane::MoleculeGraph& molecule,
+                    const quorvane::CompoundIdentifiers* identifiers, quorvane::RingCache& rings);
 // Where the top-left corner of a new structure's box of w x h mm goes: right of
 // the content (or below it near the page edge), 15 mm inside the page; at
 // (60, 60) on an empty sheet.

@@ -45,12 +45,19 @@ void canonicalize_editor_graph(AppState& app) {
     return;
   }
   MoleculeGraph::IdMaps maps;
-  MoleculeGraph renumbered = quorvane::canonical_renumber_components(g, &maps);
-  const bool unchanged = identity(maps);
-  if (!unchanged) quorvane::carry_ring_classes(g, renumbered, maps.atoms, caches_of(app).ring_cache);
-  g = std::move(renumbered);
+  const bool renumbered = renumber_canonically(g, caches_of(app).ring_cache, maps);
   caches_of(app).canonical_hash = g.topology_hash();
-  if (!unchanged) remap_editor_ids(app, maps);
+  if (renumbered) remap_editor_ids(app, maps);
+}
+
+bool renumber_canonically(MoleculeGraph& graph, quorvane::RingCache& rings, MoleculeGraph::IdMaps& maps) {
+  MoleculeGraph renumbered = quorvane::canonical_renumber_components(graph, &maps);
+  const bool changed = !identity(maps);
+  if (changed) quorvane::carry_ring_classes(graph, renumbered, maps.atoms, rings);
+  // Even in the same order the result is kept: it carries the stamp that spares
+  // the next frame the ranking.
+  graph = std::move(renumbered);
+  return changed;
 }
 
 void EditorIds::remap(const MoleculeGraph::IdMaps& maps) {

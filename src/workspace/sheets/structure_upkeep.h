@@ -17,6 +17,11 @@ struct StereoCache;  // workspace/state/canvas_caches.h
 // when its topology hash changed and the editor is not busy, carrying the ids the
 // editor keeps outside the graph to the new numbering (remap_editor_ids).
 void canonicalize_editor_graph(AppState& app);
+// A graph put in the order canonicalize_editor_graph gives it (it may run on
+// another thread), the atom classes of its ring record carried to the new
+// numbering; `maps` receives the id changes. False when no id changed.
+bool renumber_canonically(quorvane::MoleculeGraph& graph, quorvane::RingCache& rings,
+                          quorvane::MoleculeGraph::IdMaps& maps);
 // The one place the ids the editor keeps outside the working graph follow a
 // renumbering of it: the EditorIds record (selection, hover, the atom press, the
 // label edit, typed labels) and the working structure's pinned bonds. An id the

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "chem/sssr.h"
 #include "formats/crystal/crystal_builder.h"
 #include "formats/crystal/crystal_import.h"
 #include "formats/crystal/space_groups.h"
@@ -92,6 +93,23 @@ TEST(HostileCif, OverlappingAndOversizedCellsAreRefusedBeforeTheirBonds) {
   // 15,625 sites in 8 copies are more atoms than a crystal may bring (100,000).
   EXPECT_EQ(import_cif_text(grid_cif(25, 2.5, 8), "big.cif", 1).report,
             "ERROR: data_g: crystal too large to build (125000 symmetry copies in 1 cells)");
+}
+
+// A ring network's bond orders, charges and stereochemistry from 3D search its
+// rings once (the stereo pass used to search them three times) and leave the
+// record current for the graph, for the editor to draw it with.
+TEST(HostileCif, ARingNetworkIsPerceivedWithOneRingSearch) {
+  std::vector<CifBlock> blocks;
+  std::string error;
+  ASSERT_TRUE(read_cif_file(grid_cif(8, 1.54), blocks, error)) << error;
+  CrystalBlockLoad load = build_crystal_block(blocks, 0, 1);
+  ASSERT_TRUE(load.ok) << load.report;
+  const uint64_t before = sssr_perception_count();
+  perceive_crystal_block(load);
+  EXPECT_EQ(sssr_perception_count() - before, 1u);
+  EXPECT_TRUE(ring_record_matches(load.graph, load.rings));
+  EXPECT_EQ(load.rings.rings.size(), 1025u);
+  EXPECT_EQ(load.report, crystal_block_report(blocks, 0, 1).report);
 }
 
 TEST(HostileCif, SymmetryOperationTexts) {

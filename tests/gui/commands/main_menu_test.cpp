@@ -485,9 +485,11 @@ TEST_F(MainMenuTest, TheCrystalViewSaysWhatToDoAndTheStructureMenuDrawsItsMolecu
   show(draw_structure_menu);
   EXPECT_EQ(probe.find("Draw Crystal Molecules"), nullptr) << "only in the crystal view";
   open_files_by_type(*app, {path});
+  finish_layouts();
   ASSERT_TRUE(app->view.view_3d);
   EXPECT_EQ(status(), kCrystalViewHint);
   show(draw_structure_menu, "Draw Crystal Molecules");
+  finish_layouts();
   EXPECT_FALSE(app->view.view_3d) << "the sheet is back";
   int waters = 0;
   for (const quorvane::SheetObject& o : app->document.current_sheet()->objects)

@@ -4,9 +4,19 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <map>
+#include <set>
+#include <tuple>
+
+#include "chem/ring_cache.h"
+#include "chem/sssr.h"
+#include "document/document_fixtures.h"
+#include "formats/crystal/crystal_import.h"
 #include "menu_fixtures.h"
 #include "workspace/sheets/editor_document.h"
 #include "workspace/files/open_by_type.h"
+#include "workspace/sheets/background_layout.h"
 #include "workspace/state/undo_history.h"
 
 namespace {
@@ -26,6 +36,18 @@ const std::string kWater =
     "_atom_site_fract_z\nO1 0.1 0.1 0.1\nH1 0.148 0.1 0.1\nH2 0.088 0.1465 0.1\n"
     "O2 0.5 0.5 0.5\nH3 0.548 0.5 0.5\nH4 0.488 0.5465 0.5\n";
 
+// A periodic cubic grid of carbons 1.5 A apart, n per edge: 3 n^3 bonds.
+std::string grid_cif(int n) {
+  const std::string a = std::to_string(1.5 * n);
+  std::string t = "data_grid\n_cell_length_a " + a + "\n_cell_length_b " + a + "\n_cell_length_c " + a +
+                  "\nloop_\n_atom_site_label\n_atom_site_type_symbol\n_atom_site_fract_x\n_atom_site_fract_y\n"
+                  "_atom_site_fract_z\n";
+  for (int i = 0; i < n * n * n; ++i)
+    t += "C" + std::to_string(i) + " C " + std::to_string(double(i / (n * n)) / n) + " " +
+         std::to_string(double(i / n % n) / n) + " " + std::to_string(double(i % n) / n) + "\n";
+  return t;
+}
+
 using CrystalCommandsTest = qvtest::MenuTest;
 
 }  // namespace
@@ -34,7 +56,8 @@ TEST_F(CrystalCommandsTest, ImportKeepsTheBlocksAndShowsTheFirstThatBuilds) {
   const std::string path = dir.write("two.cif", kNoCell + kRockSalt);
   std::string report;
   ASSERT_TRUE(import_cif_file(*app, path, report));
-  EXPECT_TRUE(report.ends_with("  (1 unbuildable blocks skipped)")) << report;
+  finish_layouts();
+  EXPECT_TRUE(app->view3d.message.ends_with("  (1 unbuildable blocks skipped)")) << app->view3d.message;
   EXPECT_EQ(app->crystal.blocks.size(), 2u);
   EXPECT_EQ(app->crystal.selected, 1);
   EXPECT_EQ(app->crystal.source_path, path);
@@ -44,20 +67,26 @@ TEST_F(CrystalCommandsTest, ImportKeepsTheBlocksAndShowsTheFirstThatBuilds) {
 
   app->crystal.cells = 2;
   ASSERT_TRUE(crystal_block_report(*app, 1, report));
-  EXPECT_EQ(report.rfind("8 cells of data_NaCl: 64 atoms", 0), 0u) << report;
+  finish_layouts();
+  EXPECT_EQ(app->view3d.message.rfind("8 cells of data_NaCl: 64 atoms", 0), 0u) << app->view3d.message;
   EXPECT_FALSE(crystal_block_report(*app, 5, report));
   EXPECT_EQ(report, "ERROR: no such crystal block");
 
   // A salt is one network: nothing to draw, nothing changes.
   const size_t objects = app->document.sheets[0].objects.size();
-  EXPECT_FALSE(cmd_draw_crystal_molecules(*app, report));
-  EXPECT_EQ(report, "this crystal is an extended network - no molecules to draw");
+  const size_t steps = app->undo_stack.size();
+  draw_crystal_molecules_command(*app);
+  finish_layouts();
+  EXPECT_EQ(app->view3d.message, "this crystal is an extended network - no molecules to draw");
+  EXPECT_EQ(status(), app->view3d.message);
+  EXPECT_EQ(app->undo_stack.size(), steps);
   EXPECT_EQ(app->document.sheets[0].objects.size(), objects);
 }
 
 TEST_F(CrystalCommandsTest, UnbuildableFilesEmptyTheListAndUnreadableOnesKeepIt) {
   std::string report;
   ASSERT_TRUE(import_cif_file(*app, dir.write("salt.cif", kRockSalt), report));
+  finish_layouts();
   EXPECT_FALSE(import_cif_file(*app, dir.write("syntax.cif", "loop_ garbage"), report));
   EXPECT_EQ(app->crystal.blocks.size(), 1u);  // read failure: unchanged
   const std::string bad = dir.write("bad.cif", kNoCell);
@@ -69,11 +98,16 @@ TEST_F(CrystalCommandsTest, UnbuildableFilesEmptyTheListAndUnreadableOnesKeepIt)
 
 TEST_F(CrystalCommandsTest, DrawTwoDPlacesTheMoleculesOfOneCellAndLeavesTheThreeDView) {
   open_files_by_type(*app, {dir.write("ice.cif", kWater)});
+  finish_layouts();
   ASSERT_TRUE(app->view.view_3d) << app->view3d.message;
   app->crystal.cells = 3;
   std::string report;
   ASSERT_TRUE(cmd_draw_crystal_molecules(*app, report)) << report;
-  EXPECT_EQ(report, "drew 1 molecule of data_ice");  // the two waters are one distinct molecule
+  EXPECT_EQ(report, "drawing the molecules of data_ice ...");
+  EXPECT_TRUE(app->view.view_3d) << "nothing drawn before the worker is done";
+  finish_layouts();
+  EXPECT_EQ(app->view3d.message, "drew 1 molecule of data_ice");  // the two waters are one distinct molecule
+  EXPECT_EQ(status(), app->view3d.message);
   EXPECT_FALSE(app->view.view_3d);
   EXPECT_FALSE(app->undo_stack.empty());
   // The placed water is the structure being edited.
@@ -103,6 +137,7 @@ TEST_F(CrystalCommandsTest, DrawTwoDPlacesTheMoleculesOfOneCellAndLeavesTheThree
   ASSERT_LT(gone, drawn);
   ++app->frame_count;
   EXPECT_TRUE(cmd_draw_crystal_molecules(*app, report)) << report;
+  finish_layouts();
   EXPECT_EQ(waters(), gone + 1);
 }
 
@@ -117,8 +152,10 @@ TEST_F(CrystalCommandsTest, DrawTwoDPutsTheMoleculesClearOfATable) {
   app->document.current_sheet()->objects.emplace_back(table);
   ++app->frame_count;
   open_files_by_type(*app, {dir.write("ice.cif", kWater)});
+  finish_layouts();
   std::string report;
   ASSERT_TRUE(cmd_draw_crystal_molecules(*app, report)) << report;
+  finish_layouts();
   // The drawn water is the structure being edited.
   const quorvane::PlacedFragment& f = app->document.current_sheet()->object_by_id(app->edited_fragment_id)->get<quorvane::PlacedFragment>();
   const quorvane::MoleculeGraph& g = app->editor.graph;
@@ -145,6 +182,8 @@ TEST_F(CrystalCommandsTest, ImportAddsTheCrystalBesideWhatIsDrawn) {
   ++app->frame_count;  // each step in a frame of its own
   std::string report;
   ASSERT_TRUE(import_cif_file(*app, dir.write("salt.cif", kRockSalt), report)) << report;
+  EXPECT_EQ(atoms_on_sheet(), 3) << "nothing placed before the perception is done";
+  finish_layouts();
   EXPECT_EQ(app->editor.graph.live_atom_count, 8);  // the crystal is the structure being edited
   EXPECT_EQ(app->editor.graph.conformers.size(), 1u);
   EXPECT_EQ(atoms_on_sheet(), 3 + 8);
@@ -153,8 +192,90 @@ TEST_F(CrystalCommandsTest, ImportAddsTheCrystalBesideWhatIsDrawn) {
   ++app->frame_count;
   app->crystal.cells = 2;
   ASSERT_TRUE(crystal_block_report(*app, 0, report));
+  finish_layouts();
   EXPECT_EQ(atoms_on_sheet(), 3 + 64);
   undo(*app);
   undo(*app);
   EXPECT_EQ(atoms_on_sheet(), 3);
+}
+
+// A block is built at once and perceived and laid out off the frame, where its
+// rings are searched: the import returns with nothing placed, and the frame it
+// lands on searches no rings, the canvas taking the record of the structure it
+// shows. A block built again (another cell repeat) goes the same way.
+TEST_F(CrystalCommandsTest, ABlockIsPerceivedOffTheFrameAndLandsWithItsRingRecord) {
+  std::string report;
+  const uint64_t before = quorvane::sssr_perception_count();
+  ASSERT_TRUE(import_cif_file(*app, dir.write("grid.cif", grid_cif(4)), report));
+  EXPECT_EQ(report, "perceiving and laying out data_grid (64 atoms) ...");
+  EXPECT_TRUE(background_layout_running(*app));
+  EXPECT_EQ(app->editor.graph.live_atom_count, 0);
+  EXPECT_TRUE(app->undo_stack.empty());
+  finish_layouts();
+  EXPECT_EQ(quorvane::sssr_perception_count(), before) << "rings searched on the frame";
+  EXPECT_EQ(app->editor.graph.live_atom_count, 64);
+  EXPECT_EQ(app->undo_stack.size(), 1u);
+  EXPECT_TRUE(app->view.view_3d);
+  EXPECT_EQ(app->view3d.message.rfind("unit cell of data_grid: 64 atoms", 0), 0u) << app->view3d.message;
+  EXPECT_EQ(status(), kCrystalViewHint);
+  ASSERT_TRUE(quorvane::ring_record_matches(app->editor.graph, app->caches.ring_cache));
+  EXPECT_EQ(app->caches.ring_cache.rings.size(), 129u);
+
+  app->crystal.cells = 2;
+  ++app->frame_count;
+  const uint64_t again = quorvane::sssr_perception_count();
+  ASSERT_TRUE(crystal_block_report(*app, 0, report));
+  finish_layouts();
+  EXPECT_EQ(quorvane::sssr_perception_count(), again);
+  EXPECT_EQ(app->editor.graph.live_atom_count, 512);
+  EXPECT_EQ(app->view3d.message.rfind("8 cells of data_grid: 512 atoms", 0), 0u) << app->view3d.message;
+  EXPECT_TRUE(quorvane::ring_record_matches(app->editor.graph, app->caches.ring_cache));
+}
+
+// Eight cells of a ring network hold more rings than ring perception takes: the
+// failure off the frame is the report (message and status), and the crystal
+// shown before stays as it was, with no undo step.
+TEST_F(CrystalCommandsTest, ABlockThatFailsOffTheFrameLeavesTheShownOneAsItWas) {
+  std::string report;
+  ASSERT_TRUE(import_cif_file(*app, dir.write("grid.cif", grid_cif(8)), report));
+  finish_layouts();
+  ASSERT_EQ(app->editor.graph.live_atom_count, 512) << app->view3d.message;
+  const std::string shown = quorvane::testing::document_text(flushed_document(*app));
+  const size_t steps = app->undo_stack.size();
+  app->crystal.cells = 2;
+  ++app->frame_count;
+  ASSERT_TRUE(crystal_block_report(*app, 0, report));
+  finish_layouts();
+  EXPECT_EQ(app->view3d.message.rfind("ERROR: ring perception stopped: 4096 atoms", 0), 0u) << app->view3d.message;
+  EXPECT_EQ(status(), app->view3d.message);
+  EXPECT_EQ(app->editor.graph.live_atom_count, 512);
+  EXPECT_EQ(quorvane::testing::document_text(flushed_document(*app)), shown);
+  EXPECT_EQ(app->undo_stack.size(), steps);
+}
+
+// The block comes to the editor in canonical atom order: its positions in the
+// crystal follow each atom there (a renumbering without them moves sodium ions
+// onto each other's places, and their bonds to the chlorides stretch).
+TEST_F(CrystalCommandsTest, EachAtomKeepsItsPositionInTheCrystal) {
+  std::string report;
+  ASSERT_TRUE(import_cif_file(*app, dir.write("salt.cif", kRockSalt), report));
+  finish_layouts();
+  // Bond lengths in hundredths of an angstrom, by the two elements bonded.
+  auto lengths = [](const quorvane::MoleculeGraph& g, const quorvane::Conformer& c) {
+    std::map<int32_t, size_t> row;
+    for (int32_t a : g.atom_slots()) row.emplace(a, row.size());
+    std::multiset<std::tuple<int, int, long>> out;
+    for (int32_t b : g.bond_slots()) {
+      const quorvane::BondRecord& r = g.bonds[size_t(b)];
+      const auto& p = c.coords.at(row.at(r.atom1));
+      const auto& q = c.coords.at(row.at(r.atom2));
+      const int e1 = g.atoms[size_t(r.atom1)].elem, e2 = g.atoms[size_t(r.atom2)].elem;
+      out.insert({std::min(e1, e2), std::max(e1, e2),
+                  std::lround(100 * std::hypot(p[0] - q[0], p[1] - q[1], p[2] - q[2]))});
+    }
+    return out;
+  };
+  const quorvane::CrystalBlockLoad built = quorvane::crystal_block_report(app->crystal.blocks, 0, 1);
+  ASSERT_EQ(app->editor.graph.conformers.size(), 1u);
+  EXPECT_EQ(lengths(app->editor.graph, app->editor.graph.conformers[0]), lengths(built.graph, built.conformer));
 }

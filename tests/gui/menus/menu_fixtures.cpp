@@ -1,7 +1,11 @@
 #include "menu_fixtures.h"
 
+#include <chrono>
+#include <thread>
+
 #include "gui/menus/save_export.h"
 #include "support/oracle.h"
+#include "workspace/sheets/background_layout.h"
 #include "workspace/sheets/background_save.h"
 #include "workspace/sheets/editor_document.h"
 #include "workspace/state/undo_history.h"
@@ -23,6 +27,12 @@ MenuTest::~MenuTest() {
 
 void MenuTest::draw(const std::string& smiles) {
   ASSERT_TRUE(load_smiles_into_editor(*app, smiles)) << app->status_text;
+}
+
+void MenuTest::finish_layouts() {
+  const auto give_up = std::chrono::steady_clock::now() + std::chrono::minutes(2);
+  while (pump_background_layout(*app) && std::chrono::steady_clock::now() < give_up)
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
 }
 
 std::string MenuTest::save_as(int type, const std::string& name) {

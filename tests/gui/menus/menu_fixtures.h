@@ -25,6 +25,9 @@ class MenuTest : public ::testing::Test {
   // `type`, runs Save / Export As and returns the path answered.
   std::string save_as(int type, const std::string& name);
   std::string status() const { return app->status_text; }
+  // The frames that follow until the work off the frame (layouts, crystal
+  // perception) has landed.
+  void finish_layouts();
 
   ScratchFolder dir;
   ScopedExeFolder exe{dir.path()};

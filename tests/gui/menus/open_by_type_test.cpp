@@ -101,6 +101,7 @@ TEST_F(OpenByTypeTest, MoleculesCrystalsSmilesAndPicturesGoIntoTheDocument) {
 
   EXPECT_FALSE(app->view.view_3d);
   open(corpus("crystal_corpus/nacl.cif"));
+  finish_layouts();
   EXPECT_TRUE(app->view.view_3d);
   EXPECT_EQ(app->view3d.message.rfind("unit cell of data_NaCl: ", 0), 0u) << app->view3d.message;
 
