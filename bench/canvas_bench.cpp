@@ -146,9 +146,14 @@ void BM_CanvasFrameManyTexts(benchmark::State& state) {
   }
   app.document.next_object_id = n + 1;
   app.view.view_zoom = 1;
+  if (state.range(1))  // after Select All: every text selected, its handles drawn
+    for (int i = 0; i < n; ++i) app.selection.objects.insert(i + 1);
   run_frames(state, app, ui);
 }
-BENCHMARK(BM_CanvasFrameManyTexts)->Arg(20000)->Arg(200000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CanvasFrameManyTexts)
+    ->ArgsProduct({{20000, 200000}, {0, 1}})
+    ->ArgNames({"texts", "selected"})
+    ->Unit(benchmark::kMillisecond);
 
 void BM_CanvasFrameOneStructure(benchmark::State& state) {
   qvtest::ImGuiHarness ui(ImVec2(1600, 1000));
