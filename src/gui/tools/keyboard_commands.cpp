@@ -310,6 +310,17 @@ void arrow_keys(AppState& app, const ImGuiIO& io) {
 void keyboard_commands(AppState& app) {
   const ImGuiIO& io = ImGui::GetIO();
   if (io.WantTextInput || app.inplace.inline_edit_active || app.binding_capture >= 0) return;
+  if (app.view.rotate_3d_mode && !app.view.view_3d) {
+    if (pressed(kEscape, true))
+      app.view.rotate_3d_mode = false;
+    else
+      for (int binding : {3, 4})  // Undo, else Redo
+        if (binding_pressed(app, binding)) {
+          if (const Command* c = command_of_binding(binding)) c->run(app);
+          break;
+        }
+    return;
+  }
   const bool canvas = !app.view.view_3d && app.view.canvas_visible;
   if (canvas) {
     if (binding_pressed(app, 5)) {

@@ -34,5 +34,8 @@ struct ViewState {
   quorvane::VecPt canvas_size;
   bool canvas_visible = false;
   bool view_3d = false;
+  // The crystal view's rotation mode: while it is on (and the 3D view is off) the
+  // keyboard only leaves it (Escape) or undoes and redoes.
+  bool rotate_3d_mode = false;
   CanvasNavigation navigation;
 };

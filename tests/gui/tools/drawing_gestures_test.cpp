@@ -152,6 +152,33 @@ TEST(ElementKeys, ALetterOverAnAtomSetsItsElementAndCtrlZTakesItBack) {
   EXPECT_EQ(rig.app.editor.graph.atoms[1].elem, 6);
 }
 
+// The crystal view's rotation mode takes the keyboard: element keys, Delete and
+// tool keys do nothing, Undo and Redo still act, and Escape leaves the mode.
+TEST(RotationMode, OnlyEscapeUndoAndRedoAct) {
+  ToolRig rig;
+  rig.app.current_tool = TOOL_DRAW_ATOM;
+  rig.click(rig.at(300, 300));
+  rig.click(rig.atom_point(0));
+  rig.hover(rig.atom_point(1));
+  rig.key(Key::N);
+  ASSERT_EQ(rig.app.editor.graph.atoms[1].elem, 7);
+  rig.app.view.rotate_3d_mode = true;
+  const int tool = rig.app.current_tool;
+  for (Key k : {Key::O, Key::Delete, Key::J}) rig.key(k);
+  EXPECT_EQ(rig.app.editor.graph.atoms[1].elem, 7);
+  EXPECT_EQ(rig.atoms(), 2);
+  EXPECT_EQ(rig.app.current_tool, tool);
+  rig.key(Key::Z, {.ctrl = true});
+  EXPECT_EQ(rig.app.editor.graph.atoms[1].elem, 6);
+  rig.key(Key::Y, {.ctrl = true});
+  EXPECT_EQ(rig.app.editor.graph.atoms[1].elem, 7);
+  EXPECT_TRUE(rig.app.view.rotate_3d_mode);
+  rig.key(Key::Escape);
+  EXPECT_FALSE(rig.app.view.rotate_3d_mode);
+  rig.key(Key::O);
+  EXPECT_EQ(rig.app.editor.graph.atoms[1].elem, 8);
+}
+
 TEST(BondKeys, DigitsOverABondSetItsOrderAndOverAnAtomAttachAGroup) {
   ToolRig rig;
   rig.app.current_tool = TOOL_DRAW_ATOM;
