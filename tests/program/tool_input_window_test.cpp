@@ -54,7 +54,7 @@ class ToolInputWindow : public ::testing::Test {
   // which nothing here uses, makes the new position count.
   void move(int x, int y) {
     xdo("mousemove --window %1 " + std::to_string(x) + " " + std::to_string(y));
-    ASSERT_EQ(run_command("xdotool click 8").status, 0);
+    ASSERT_EQ(run_command("xdotool click --delay 0 8").status, 0);  // its default waits 100 ms after
     frames(3);
   }
   // Down and up in separate frames: both in one event poll would never show the

@@ -70,7 +70,7 @@ RgbPicture capture_window(ProgramSession& session, const std::string& png) {
 bool move_pointer(ProgramSession& session, int x, int y) {
   const bool ok = xdotool("search --sync --name '^Quorvane' mousemove --window %1 " + std::to_string(x) + " " +
                           std::to_string(y)) &&
-                  xdotool("click 8");
+                  xdotool("click --delay 0 8");  // its default waits 100 ms after the click
   for (int i = 0; i < 3; ++i) session.run_frame();
   return ok;
 }
