@@ -156,6 +156,17 @@ class DesktopClipboard : public ::testing::Test {
     y = int(app->view.canvas_origin.y + 0.62f * app->view.canvas_size.y);
     ASSERT_TRUE(qvtest::move_pointer(session, x, y));
   }
+  // Frames until the working structure has other than `atoms` atoms (60 s at
+  // most); how many of them showed the progress line.
+  int frames_laying_out(int atoms, const std::string& progress) {
+    int shown = 0;
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (app->editor.graph.live_atom_count == atoms && std::chrono::steady_clock::now() < until) {
+      if (!session.run_frame()) break;
+      if (app->status_text.rfind(progress, 0) == 0) ++shown;
+    }
+    return shown;
+  }
   // One form as another program reads it. No frame runs meanwhile: the program
   // answers from a thread of its own.
   static std::string xclip_out(const std::string& target) {
@@ -224,13 +235,8 @@ TEST_F(DesktopClipboard, ALongChainPastedWithCtrlVLeavesTheWindowDrawing) {
   int x = 0, y = 0;
   pointer_to_free_spot(x, y);
   keys("ctrl+v");
-  int frames_laying_out = 0;
-  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-  while (app->editor.graph.live_atom_count == atoms_before && std::chrono::steady_clock::now() < until) {
-    ASSERT_TRUE(session.run_frame());
-    if (app->status_text.rfind("laying out the pasted SMILES (5000 atoms) ... ", 0) == 0) ++frames_laying_out;
-  }
-  EXPECT_GE(frames_laying_out, 5) << "the window stopped drawing while the chain was laid out";
+  EXPECT_GE(frames_laying_out(atoms_before, "laying out the pasted SMILES (5000 atoms) ... "), 5)
+      << "the window stopped drawing while the chain was laid out";
   EXPECT_EQ(app->editor.graph.live_atom_count, atoms_before + 5000);
   EXPECT_EQ(app->selection.atoms.size(), 5000u);
   EXPECT_EQ(app->status_text, "pasted: " + std::string(48, 'C') + "...");
@@ -253,13 +259,8 @@ TEST_F(DesktopClipboard, AMolfileWithoutADrawingPastedWithCtrlVLeavesTheWindowDr
   pointer_to_free_spot(x, y);
   const qvtest::RgbPicture before = qvtest::capture_window(session, work.file("before.png"));
   keys("ctrl+v");
-  int frames_laying_out = 0;
-  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-  while (app->editor.graph.live_atom_count == atoms_before && std::chrono::steady_clock::now() < until) {
-    ASSERT_TRUE(session.run_frame());
-    if (app->status_text.rfind("laying out the pasted molfile (5000 atoms) ... ", 0) == 0) ++frames_laying_out;
-  }
-  EXPECT_GE(frames_laying_out, 5) << "the window stopped drawing while the chain was laid out";
+  EXPECT_GE(frames_laying_out(atoms_before, "laying out the pasted molfile (5000 atoms) ... "), 5)
+      << "the window stopped drawing while the chain was laid out";
   EXPECT_EQ(sheet_elements(*app)[6], atoms_before + 5000);
   EXPECT_EQ(app->status_text, "pasted structure (1 molecule)");
   frames(5);
