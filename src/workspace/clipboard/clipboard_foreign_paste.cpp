@@ -60,22 +60,25 @@ bool paste_clipboard_drawing(AppState& app, quorvane::Clipboard& clipboard, Past
   // A reaction read at once that holds nothing to paste leaves the other forms
   // to be tried. One read off the frame has a large structure (what sent it
   // there), so it pastes but for a layout that threw.
-  auto pasted = std::make_shared<bool>(false);
+  auto objects = std::make_shared<std::vector<SheetObject>>();
   auto deferred = std::make_shared<bool>(false);
+  bool now = false;
   try {
-    const bool now = read_reactions_then(app, std::move(*text), "the pasted reaction",
-                                         [pasted, deferred, then](AppState& a, ReactionsRead&& read) {
-                                           std::vector<SheetObject> objects;
-                                           if (read.ok) objects = first_sheet_objects(read.doc);
-                                           *pasted = !objects.empty();
-                                           if (*pasted) then(a, std::move(objects));
-                                           else if (*deferred) set_status(a, "clipboard is empty", 2.5);
-                                         });
-    *deferred = !now;
-    return now ? *pasted : true;
+    now = read_reactions_then(app, std::move(*text), "the pasted reaction",
+                              [objects, deferred, then](AppState& a, ReactionsRead&& read) {
+                                if (read.ok) *objects = first_sheet_objects(read.doc);
+                                if (!*deferred) return;  // handed on below
+                                if (objects->empty()) set_status(a, "clipboard is empty", 2.5);
+                                else then(a, std::move(*objects));
+                              });
   } catch (const std::exception&) {
     return false;
   }
+  *deferred = !now;
+  if (!now) return true;
+  if (objects->empty()) return false;
+  then(app, std::move(*objects));
+  return true;
 }
 
 bool paste_molfile_at(AppState& app, quorvane::Clipboard& clipboard, std::optional<VecPt> at) {
