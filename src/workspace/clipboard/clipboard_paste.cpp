@@ -134,15 +134,16 @@ void paste_now(AppState& app, quorvane::Clipboard& clipboard, std::optional<VecP
   }
   // A drawing another window of the program copied (or a reaction) becomes this
   // program's own copy, so that pasting it again steps on from it.
-  const bool drawing = paste_clipboard_drawing(app, clipboard, [text, sequence, at](AppState& a, std::vector<SheetObject>&& objects) {
-    InternalClipboard& own = internal_clipboard_of(a);
-    own = InternalClipboard{};
-    own.has_content = true;
-    own.objects = std::move(objects);
-    own.text = text;
-    own.sequence_number = sequence;
-    paste_internal(a, at);
-  });
+  const bool drawing = paste_clipboard_drawing(
+      app, clipboard, [text, sequence, at](AppState& a, std::vector<SheetObject>&& objects) {
+        InternalClipboard& own = internal_clipboard_of(a);
+        own = InternalClipboard{};
+        own.has_content = true;
+        own.objects = std::move(objects);
+        own.text = text;
+        own.sequence_number = sequence;
+        paste_internal(a, at);
+      });
   if (drawing) return;
   if (paste_molfile_at(app, clipboard, at)) return;
   paste_text_now(app, clipboard, at, true);

@@ -80,7 +80,8 @@ std::string chain_rxnfile() {
 // Each atom's element and drawn place.
 std::vector<std::tuple<int, float, float>> drawing(const MoleculeGraph& g) {
   std::vector<std::tuple<int, float, float>> out;
-  for (int32_t a : g.atom_slots()) out.emplace_back(g.atoms[size_t(a)].elem, g.atoms[size_t(a)].x, g.atoms[size_t(a)].y);
+  for (int32_t a : g.atom_slots())
+    out.emplace_back(g.atoms[size_t(a)].elem, g.atoms[size_t(a)].x, g.atoms[size_t(a)].y);
   return out;
 }
 
@@ -188,7 +189,8 @@ TEST(ClipboardPasteLayout, AReactionWithALargeSpeciesWithoutADrawingIsReadOffThe
 TEST(ClipboardPasteLayout, ASmallStructureWithoutADrawingIsPastedAtOnce) {
   std::ostringstream mol;
   quorvane::write_molfile(quorvane::parse_smiles("CCCCO"), mol, "", true, nullptr, 0);
-  std::string cdxml = "<CDXML><page><fragment><n id='1'/><n id='2' Element='8'/><b B='1' E='2'/></fragment></page></CDXML>";
+  const std::string cdxml =
+      "<CDXML><page><fragment><n id='1'/><n id='2' Element='8'/><b B='1' E='2'/></fragment></page></CDXML>";
   for (const auto& [form, bytes] :
        std::map<std::string, std::string>{{"chemical/x-mdl-molfile", mol.str()}, {"Quorvane CDXML", cdxml + '\0'}}) {
     qvtest::TestApp app;
