@@ -16,6 +16,8 @@
 #include <thread>
 
 #include "app_test_support.h"
+#include "chem/smiles_reader.h"
+#include "formats/molfile/molfile_writer.h"
 #include "document/fragment_merge.h"
 #include "edit/edit_frame.h"
 #include "fake_clipboard_manager.h"
@@ -154,6 +156,17 @@ class DesktopClipboard : public ::testing::Test {
     y = int(app->view.canvas_origin.y + 0.62f * app->view.canvas_size.y);
     ASSERT_TRUE(qvtest::move_pointer(session, x, y));
   }
+  // Frames until the working structure has other than `atoms` atoms (60 s at
+  // most); how many of them showed the progress line.
+  int frames_laying_out(int atoms, const std::string& progress) {
+    int shown = 0;
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (app->editor.graph.live_atom_count == atoms && std::chrono::steady_clock::now() < until) {
+      if (!session.run_frame()) break;
+      if (app->status_text.rfind(progress, 0) == 0) ++shown;
+    }
+    return shown;
+  }
   // One form as another program reads it. No frame runs meanwhile: the program
   // answers from a thread of its own.
   static std::string xclip_out(const std::string& target) {
@@ -222,19 +235,39 @@ TEST_F(DesktopClipboard, ALongChainPastedWithCtrlVLeavesTheWindowDrawing) {
   int x = 0, y = 0;
   pointer_to_free_spot(x, y);
   keys("ctrl+v");
-  int frames_laying_out = 0;
-  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-  while (app->editor.graph.live_atom_count == atoms_before && std::chrono::steady_clock::now() < until) {
-    ASSERT_TRUE(session.run_frame());
-    if (app->status_text.rfind("laying out the pasted SMILES (5000 atoms) ... ", 0) == 0) ++frames_laying_out;
-  }
-  EXPECT_GE(frames_laying_out, 5) << "the window stopped drawing while the chain was laid out";
+  EXPECT_GE(frames_laying_out(atoms_before, "laying out the pasted SMILES (5000 atoms) ... "), 5)
+      << "the window stopped drawing while the chain was laid out";
   EXPECT_EQ(app->editor.graph.live_atom_count, atoms_before + 5000);
   EXPECT_EQ(app->selection.atoms.size(), 5000u);
   EXPECT_EQ(app->status_text, "pasted: " + std::string(48, 'C') + "...");
   frames(5);
   EXPECT_EQ(app->undo_stack.size(), steps_before + 1);
   EXPECT_EQ(quorvane::free_structures(*app->document.current_sheet()).size(), 1u);
+}
+
+// Another program's molfile of a long chain without a drawing, pasted with
+// Ctrl+V: laid out off the frame while the window keeps drawing, then centred at
+// the pointer as one undo step with the molfile's message.
+TEST_F(DesktopClipboard, AMolfileWithoutADrawingPastedWithCtrlVLeavesTheWindowDrawing) {
+  std::ostringstream mol;
+  quorvane::write_molfile(quorvane::parse_smiles(std::string(5000, 'C')), mol, "", true, nullptr, 0);
+  ASSERT_TRUE(xclip_in("chemical/x-mdl-molfile", write("chain.mol", mol.str()), "chemical/x-mdl-molfile"));
+  frames(90);
+  const int atoms_before = app->editor.graph.live_atom_count;  // the start-up benzene
+  const size_t steps_before = app->undo_stack.size();
+  int x = 0, y = 0;
+  pointer_to_free_spot(x, y);
+  const qvtest::RgbPicture before = qvtest::capture_window(session, work.file("before.png"));
+  keys("ctrl+v");
+  EXPECT_GE(frames_laying_out(atoms_before, "laying out the pasted molfile (5000 atoms) ... "), 5)
+      << "the window stopped drawing while the chain was laid out";
+  EXPECT_EQ(sheet_elements(*app)[6], atoms_before + 5000);
+  EXPECT_EQ(app->status_text, "pasted structure (1 molecule)");
+  frames(5);
+  EXPECT_EQ(app->undo_stack.size(), steps_before + 1);
+  // The chain is drawn across the page, where it was blank.
+  const qvtest::RgbPicture after = qvtest::capture_window(session, work.file("molfile-paste.png"));
+  EXPECT_GT(after.differing(before, 0, y - 200, after.w, y + 200), 1000);
 }
 
 TEST_F(DesktopClipboard, CopyHereIsReadByAnotherProgramAndComesBackAsOurs) {

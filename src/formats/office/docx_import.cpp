@@ -210,6 +210,7 @@ bool import_docx_package(std::string_view bytes, const std::string& path, Docume
   }
 
   std::vector<DocxObject> objects;
+  std::vector<CdxmlFragmentAt> unlaid;
   int object_count = 0;
   for (const auto& [part, refs] : part_refs) {
 
@@ -240,6 +241,7 @@ bool import_docx_package(std::string_view bytes, const std::string& path, Docume
       if (cdx.size() < 8 || cdx.compare(0, 4, "VjCD") != 0) continue;
       Document drawing;
       CdxmlImportReport drawing_report;
+      drawing_report.leave_layouts = report && report->leave_layouts;
       if (!codec.read || !codec.read(cdx, drawing, drawing_report) || drawing.sheets.empty()) continue;
       obj.part = target->second;
       if (!ref.image_rid.empty()) {
@@ -251,6 +253,10 @@ bool import_docx_package(std::string_view bytes, const std::string& path, Docume
       obj.sheet_count = int(drawing.sheets.size());
       obj.unreadable = drawing_report.unsupported_skipped + drawing_report.unknown_ignored;
       for (Sheet& sheet : drawing.sheets) doc.sheets.push_back(std::move(sheet));
+      for (CdxmlFragmentAt at : drawing_report.unlaid) {
+        at.sheet += obj.first_sheet;
+        unlaid.push_back(at);
+      }
       if (report) *report = drawing_report;
       objects.push_back(std::move(obj));
     }
@@ -263,6 +269,7 @@ bool import_docx_package(std::string_view bytes, const std::string& path, Docume
   }
   doc.active_sheet = 0;
   doc.assign_missing_object_ids();
+  if (report) report->unlaid = std::move(unlaid);
   if (state) {
     state->path = path;
     state->entries = std::move(entries);

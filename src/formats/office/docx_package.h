@@ -56,7 +56,8 @@ struct DocxDrawingCodec {
 };
 const DocxDrawingCodec& cdx_drawing_codec();
 
-// The report, when given, ends with the report of the last drawing imported.
+// The report, when given, ends with the report of the last drawing imported;
+// with leave_layouts its `unlaid` lists the fragments of every drawing.
 bool open_docx_drawing(const std::string& path, Document& doc, DocxImportState* state, CdxmlImportReport* report,
                        std::string* message, const DocxDrawingCodec& codec = cdx_drawing_codec());
 // True when at least one drawing became sheets; the document then holds

@@ -2,11 +2,11 @@
 
 #include <exception>
 #include <limits>
+#include <memory>
 #include <string>
 
 #include "document/qvd_reader.h"
 #include "export/raster_files.h"
-#include "formats/molfile/reaction_import.h"
 #include "formats/molfile/sd_reader.h"
 #include "layout2d/drawn_coordinates.h"
 #include "platform/clipboard_targets.h"
@@ -14,6 +14,8 @@
 #include "platform/svg_decode.h"
 #include "workspace/state/app_records.h"
 #include "workspace/state/document_state.h"
+#include "workspace/sheets/background_layout.h"
+#include "workspace/sheets/drawing_layout.h"
 #include "workspace/sheets/image_placement.h"
 #include "workspace/sheets/placement.h"
 #include "workspace/state/status_line.h"
@@ -43,24 +45,40 @@ std::vector<SheetObject> first_sheet_objects(quorvane::Document& doc) {
 
 }  // namespace
 
-std::vector<SheetObject> clipboard_drawing(quorvane::Clipboard& clipboard) {
+bool paste_clipboard_drawing(AppState& app, quorvane::Clipboard& clipboard, PastedDrawing then) {
   std::optional<std::string> text = clipboard.format_bytes(quorvane::kMimeQuorvane);
   if (text && quorvane::is_document_header(std::string_view(*text).substr(0, text->find('\n')))) {
     quorvane::Document doc;
     quorvane::read_document_text(*text, doc);
     std::vector<SheetObject> objects = first_sheet_objects(doc);
-    if (!objects.empty()) return objects;
-  }
-  if ((text = clipboard.format_bytes(quorvane::kMimeRxnfile))) {
-    quorvane::Document doc;
-    std::string error;
-    try {
-      if (quorvane::parse_rxn_rdf(*text, doc, nullptr, &error)) return first_sheet_objects(doc);
-    } catch (const std::exception&) {
-      return {};
+    if (!objects.empty()) {
+      then(app, std::move(objects));
+      return true;
     }
   }
-  return {};
+  if (!(text = clipboard.format_bytes(quorvane::kMimeRxnfile))) return false;
+  // A reaction read at once that holds nothing to paste leaves the other forms
+  // to be tried. One read off the frame has a large structure (what sent it
+  // there), so it pastes but for a layout that threw.
+  auto objects = std::make_shared<std::vector<SheetObject>>();
+  auto deferred = std::make_shared<bool>(false);
+  bool now = false;
+  try {
+    now = read_reactions_then(app, std::move(*text), "the pasted reaction",
+                              [objects, deferred, then](AppState& a, ReactionsRead&& read) {
+                                if (read.ok) *objects = first_sheet_objects(read.doc);
+                                if (!*deferred) return;  // handed on below
+                                if (objects->empty()) set_status(a, "clipboard is empty", 2.5);
+                                else then(a, std::move(*objects));
+                              });
+  } catch (const std::exception&) {
+    return false;
+  }
+  *deferred = !now;
+  if (!now) return true;
+  if (objects->empty()) return false;
+  then(app, std::move(*objects));
+  return true;
 }
 
 bool paste_molfile_at(AppState& app, quorvane::Clipboard& clipboard, std::optional<VecPt> at) {
@@ -74,17 +92,26 @@ bool paste_molfile_at(AppState& app, quorvane::Clipboard& clipboard, std::option
   }
   if (records.empty() || records.front().graph.live_atom_count == 0) return false;
   quorvane::MoleculeGraph g = records.front().graph.copy_structure();
+  auto place = [at](AppState& a, quorvane::MoleculeGraph&& laid) {
+    push_undo(a);
+    if (at)
+      add_fragment_centred_at(a, laid, at->x, at->y);
+    else
+      add_fragment_beside_content(a, laid, nullptr);
+    set_status(a, "pasted structure (1 molecule)", 2.5);
+  };
+  // A large structure without a drawing is laid out off the frame and pasted
+  // once it is.
+  if (quorvane::classify_drawn_coordinates(g) != quorvane::DrawnCoordinates::usable && layout_goes_off_frame(g)) {
+    lay_out_then(app, std::move(g), "the pasted molfile", place);
+    return true;
+  }
   try {
     quorvane::layout_2d_unless_drawn(g, 1.0f);
   } catch (const std::exception&) {
     return false;
   }
-  push_undo(app);
-  if (at)
-    add_fragment_centred_at(app, g, at->x, at->y);
-  else
-    add_fragment_beside_content(app, g, nullptr);
-  set_status(app, "pasted structure (1 molecule)", 2.5);
+  place(app, std::move(g));
   return true;
 }
 

@@ -16,6 +16,7 @@
 #include "workspace/state/editor_ids.h"
 #include "workspace/state/editor_states.h"
 #include "workspace/state/inplace_editor_state.h"
+#include "workspace/sheets/drawing_layout.h"
 #include "workspace/sheets/placement.h"
 #include "workspace/sheets/sheet_objects.h"
 #include "workspace/sheets/smiles_to_sheet.h"
@@ -133,15 +134,17 @@ void paste_now(AppState& app, quorvane::Clipboard& clipboard, std::optional<VecP
   }
   // A drawing another window of the program copied (or a reaction) becomes this
   // program's own copy, so that pasting it again steps on from it.
-  if (std::vector<SheetObject> objects = clipboard_drawing(clipboard); !objects.empty()) {
-    clip = InternalClipboard{};
-    clip.has_content = true;
-    clip.objects = std::move(objects);
-    clip.text = text;
-    clip.sequence_number = sequence;
-    paste_internal(app, at);
-    return;
-  }
+  const bool drawing = paste_clipboard_drawing(
+      app, clipboard, [text, sequence, at](AppState& a, std::vector<SheetObject>&& objects) {
+        InternalClipboard& own = internal_clipboard_of(a);
+        own = InternalClipboard{};
+        own.has_content = true;
+        own.objects = std::move(objects);
+        own.text = text;
+        own.sequence_number = sequence;
+        paste_internal(a, at);
+      });
+  if (drawing) return;
   if (paste_molfile_at(app, clipboard, at)) return;
   paste_text_now(app, clipboard, at, true);
 }
@@ -179,12 +182,11 @@ void paste_text_now(AppState& app, quorvane::Clipboard& clipboard, std::optional
 
 }  // namespace
 
-bool paste_cdxml_at(AppState& app, quorvane::Clipboard& clipboard, std::optional<VecPt> target) {
-  const std::string cdxml = quorvane::read_clipboard_format(clipboard, "Quorvane CDXML");
-  if (cdxml.empty()) return false;
-  quorvane::Document doc;
-  if (!quorvane::parse_cdxml(cdxml, doc)) return false;
+namespace {
 
+// The structures of a read drawing, moved together so that their middle is at
+// the target (none: each beside the content), as one undo step; how many.
+int place_drawing_structures(AppState& app, const quorvane::Document& doc, std::optional<VecPt> target) {
   auto structures = [&](auto&& visit) {
     for (const Sheet& s : doc.sheets)
       for (const SheetObject& o : s.objects)
@@ -221,8 +223,31 @@ bool paste_cdxml_at(AppState& app, quorvane::Clipboard& clipboard, std::optional
     }
     ++placed;
   });
-  if (placed == 0) return false;
-  set_status(app, "pasted structure (" + std::to_string(placed) + (placed == 1 ? " molecule)" : " molecules)"), 2.5);
+  if (placed > 0)
+    set_status(app, "pasted structure (" + std::to_string(placed) + (placed == 1 ? " molecule)" : " molecules)"), 2.5);
+  return placed;
+}
+
+}  // namespace
+
+bool paste_cdxml_at(AppState& app, quorvane::Clipboard& clipboard, std::optional<VecPt> target) {
+  const std::string cdxml = quorvane::read_clipboard_format(clipboard, "Quorvane CDXML");
+  if (cdxml.empty()) return false;
+  quorvane::Document doc;
+  quorvane::CdxmlImportReport report;
+  report.leave_layouts = true;
+  if (!quorvane::parse_cdxml(cdxml, doc, &report)) return false;
+  bool any = false;
+  for (const Sheet& s : doc.sheets)
+    for (const SheetObject& o : s.objects)
+      if (const quorvane::PlacedFragment* f = o.as_fragment()) any |= f->graph.live_atom_count > 0;
+  if (!any) return false;
+  // Structures without coordinates are laid out first, off the frame when large;
+  // the paste lands once they all are.
+  lay_out_drawing_then(
+      app, std::move(doc), report, "the pasted CDXML",
+      [target](AppState& a, quorvane::Document&& drawing) { place_drawing_structures(a, drawing, target); },
+      SmallLayouts::at_once);
   return true;
 }
 

@@ -28,7 +28,8 @@ CommandResult paste_from_clipboard(AppState& app, quorvane::Clipboard& clipboard
 CommandResult paste_clipboard_text_from(AppState& app, quorvane::Clipboard& clipboard,
                                         std::optional<quorvane::VecPt> sheet_point);
 CommandResult paste_clipboard_smarts(AppState& app, quorvane::Clipboard& clipboard);
-// True when at least one structure of the clipboard's CDXML was placed.
+// True when at least one structure of the clipboard's CDXML is placed: at once,
+// or once structures without coordinates of many atoms are laid out off the frame.
 bool paste_cdxml_at(AppState& app, quorvane::Clipboard& clipboard, std::optional<quorvane::VecPt> sheet_point);
 // A text object of that text at the point (none: the middle of the canvas).
 void paste_as_text_at(AppState& app, std::optional<quorvane::VecPt> sheet_point, const std::string& text);

@@ -2,6 +2,7 @@
 
 #include <fstream>
 #include <memory>
+#include <sstream>
 
 #include "chem/smiles_reader.h"
 #include "formats/cdxml/cdx_transcode.h"
@@ -13,6 +14,7 @@
 #include "workspace/state/command_guard.h"
 #include "workspace/files/crystal_commands.h"
 #include "workspace/sheets/document_open.h"
+#include "workspace/sheets/drawing_layout.h"
 #include "workspace/sheets/editor_document.h"
 #include "workspace/state/file_command_states.h"
 #include "workspace/files/file_types.h"
@@ -32,10 +34,6 @@ bool load_imported_drawing(AppState& app, quorvane::Document&& doc, const std::s
   view_of(app).view_zoom = 0;
   set_status(app, "imported " + path + ": " + report.summary(), 5);
   return true;
-}
-
-quorvane::MoleculeGraph& fragment_graph(quorvane::Document& doc, const quorvane::CdxmlFragmentAt& at) {
-  return doc.sheets[size_t(at.sheet)].objects[size_t(at.object)].get<quorvane::PlacedFragment>().graph;
 }
 
 }  // namespace
@@ -59,34 +57,37 @@ bool import_cdx_or_cdxml(AppState& app, const std::string& path, bool fit) {
   }
   // Structures without coordinates are laid out off the frame; the drawing
   // replaces the document once they are all placed.
-  std::vector<quorvane::MoleculeGraph> graphs;
-  for (const quorvane::CdxmlFragmentAt& at : report.unlaid) graphs.push_back(std::move(fragment_graph(doc, at)));
-  auto held = std::make_shared<quorvane::Document>(std::move(doc));
-  lay_out_all_then(app, std::move(graphs), "the structures of " + path,
-                   [held, report, path, fit](AppState& a, std::vector<quorvane::MoleculeGraph>&& laid) {
-                     for (size_t i = 0; i < laid.size() && i < report.unlaid.size(); ++i) {
-                       quorvane::MoleculeGraph& g = fragment_graph(*held, report.unlaid[i]);
-                       g = std::move(laid[i]);
-                       quorvane::finish_cdxml_layout(g);
-                     }
-                     if (load_imported_drawing(a, std::move(*held), path, report) && fit)
-                       view_of(a).fit_drawing_request = true;
-                   });
+  lay_out_drawing_then(app, std::move(doc), report, "the structures of " + path,
+                       [report, path, fit](AppState& a, quorvane::Document&& drawing) {
+                         if (load_imported_drawing(a, std::move(drawing), path, report) && fit)
+                           view_of(a).fit_drawing_request = true;
+                       },
+                       SmallLayouts::on_worker);
   return true;
 }
 
-void import_reactions_file(AppState& app, const std::string& path) {
-  quorvane::Document doc;
-  quorvane::RxnImportReport report;
-  std::string error;
-  if (!quorvane::import_rxn_file(path, doc, &report, &error)) {
-    set_status(app, "ERROR: " + error + " (" + path + ")", 5);
+void import_reactions_file(AppState& app, const std::string& path, bool fit) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    if (fit) view_of(app).fit_drawing_request = true;
+    set_status(app, "ERROR: cannot open " + path + " (" + path + ")", 5);
     return;
   }
-  if (!may_replace_document(app, "opening", path)) return;
-  load_document(app, std::move(doc));
-  view_of(app).view_zoom = 0;
-  set_status(app, "imported " + path + ": " + quorvane::import_reactions_report(report), 5);
+  std::ostringstream text;
+  text << in.rdbuf();
+  // Species without a drawing are laid out as the file is read: a large one off
+  // the frame, the reactions replacing the document once they are placed.
+  read_reactions_then(app, text.str(), "the reactions of " + path, [path, fit](AppState& a, ReactionsRead&& read) {
+    if (fit) view_of(a).fit_drawing_request = true;
+    if (!read.ok) {
+      set_status(a, "ERROR: " + read.error + " (" + path + ")", 5);
+      return;
+    }
+    if (!may_replace_document(a, "opening", path)) return;
+    load_document(a, std::move(read.doc));
+    view_of(a).view_zoom = 0;
+    set_status(a, "imported " + path + ": " + quorvane::import_reactions_report(read.report), 5);
+  });
 }
 
 void import_smiles_text_file(AppState& app, const std::string& path) {
@@ -128,10 +129,7 @@ void open_xyz(AppState& app, const std::string& path) {
 
 void open_cdx_drawing(AppState& app, const std::string& path) { import_cdx_or_cdxml(app, path, true); }
 
-void open_reactions_file(AppState& app, const std::string& path) {
-  import_reactions_file(app, path);
-  view_of(app).fit_drawing_request = true;
-}
+void open_reactions_file(AppState& app, const std::string& path) { import_reactions_file(app, path, true); }
 
 void open_docx_drawing(AppState& app, const std::string& path) { cmd_open_docx_drawing(app, path); }
 

@@ -11,8 +11,10 @@ struct AppState;
 
 // Opens the paths one after the other; a failure of one does not stop the others.
 void open_files_by_type(AppState& app, const std::vector<std::string>& paths);
-// An RXN or RDF file as the new document, one sheet per reaction.
-void import_reactions_file(AppState& app, const std::string& path);
+// An RXN or RDF file as the new document, one sheet per reaction, fitted into the
+// view when `fit`. A species without a drawing of many atoms is laid out off the
+// frame; the document is replaced once the reactions are placed.
+void import_reactions_file(AppState& app, const std::string& path, bool fit = false);
 // A CDX (by the ".cdx" extension) or CDXML drawing as the document, fitted into
 // the view when `fit`. Its structures without coordinates are laid out off the
 // frame first, and the drawing replaces the document on the frame that finds them

@@ -113,11 +113,19 @@ bool lay_out_then(AppState& app, quorvane::MoleculeGraph graph, quorvane::RingCa
   return false;
 }
 
-void lay_out_all_then(AppState& app, std::vector<quorvane::MoleculeGraph> graphs, const std::string& what,
-                      AllLaidOut then) {
+bool lay_out_all_then(AppState& app, std::vector<quorvane::MoleculeGraph> graphs, const std::string& what,
+                      AllLaidOut then, SmallLayouts small) {
+  int atoms = 0;
+  for (const quorvane::MoleculeGraph& g : graphs) atoms += g.live_atom_count;
+  if (small == SmallLayouts::at_once && atoms <= quorvane::kLongLayoutAtoms) {
+    for (quorvane::MoleculeGraph& g : graphs) quorvane::layout_2d(g, 1.0f);
+    then(app, std::move(graphs));
+    return true;
+  }
   start_layout(app, std::move(graphs), {}, what,
                [then = std::move(then)](AppState& a, std::vector<quorvane::MoleculeGraph>&& laid,
                                         std::vector<quorvane::RingCache>&&) { then(a, std::move(laid)); });
+  return false;
 }
 
 void run_off_frame_then(AppState& app, const std::string& what, int atoms, std::function<void()> work,

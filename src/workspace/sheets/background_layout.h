@@ -39,13 +39,18 @@ bool lay_out_then(AppState& app, quorvane::MoleculeGraph graph, quorvane::RingCa
 // What happens with several laid-out graphs, in the order they were given.
 using AllLaidOut = std::function<void(AppState& app, std::vector<quorvane::MoleculeGraph>&& graphs)>;
 
+// Whether graphs that together are no more than a frame lays out are laid out at
+// once (as lay_out_then does) or on the worker all the same.
+enum class SmallLayouts { on_worker, at_once };
+
 // Lays the graphs out one after the other on the worker (layout_2d, bond length
-// 1), however small they are, and hands them all to `then` from
-// pump_background_layout: a drawing of many structures without coordinates is
-// never laid out on the frame. `what` names them in the progress line. Replaces a
-// running layout as lay_out_then does.
-void lay_out_all_then(AppState& app, std::vector<quorvane::MoleculeGraph> graphs, const std::string& what,
-                      AllLaidOut then);
+// 1) and hands them all to `then` from pump_background_layout: a drawing of many
+// structures without coordinates is never laid out on the frame. With
+// SmallLayouts::at_once, graphs of kLongLayoutAtoms atoms in all are laid out at
+// once and `then` runs before the call returns (true). `what` names them in the
+// progress line. Replaces a running layout as lay_out_then does.
+bool lay_out_all_then(AppState& app, std::vector<quorvane::MoleculeGraph> graphs, const std::string& what,
+                      AllLaidOut then, SmallLayouts small = SmallLayouts::on_worker);
 
 // Other work of a structure of `atoms` atoms off the frame, in the same slot (it
 // replaces a running layout, and a later one replaces it): `work` runs on the

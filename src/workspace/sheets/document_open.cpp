@@ -10,6 +10,7 @@
 #include "workspace/state/app_records.h"
 #include "workspace/state/document_info.h"
 #include "workspace/state/document_state.h"
+#include "workspace/sheets/drawing_layout.h"
 #include "workspace/sheets/editor_document.h"
 #include "workspace/state/status_line.h"
 #include "workspace/state/view_state.h"
@@ -74,18 +75,30 @@ bool cmd_open_docx_drawing(AppState& app, const std::string& path) {
   doc.next_object_id = 1;
   quorvane::DocxImportState state;
   quorvane::CdxmlImportReport report;
+  report.leave_layouts = true;
   std::string message;
   if (!quorvane::open_docx_drawing(path, doc, &state, &report, &message)) {
     set_status(app, "ERROR: " + message, 6);
     return false;
   }
-  if (!may_replace_document(app, "opening", path)) return false;
-  load_document(app, std::move(doc));
-  document_info_of(app).package_path = state.path.empty() ? path : state.path;
-  document_info_of(app).package = std::move(state);
-  set_status(app,
-             "opened the drawing in " + document_info_of(app).package_path + ": " +
-                 document_info_of(app).package.summary() + " | " + report.summary(),
-             6);
+  auto load = [path, report](AppState& a, quorvane::DocxImportState&& package, quorvane::Document&& drawing) {
+    if (!may_replace_document(a, "opening", path)) return false;
+    load_document(a, std::move(drawing));
+    document_info_of(a).package_path = package.path.empty() ? path : package.path;
+    document_info_of(a).package = std::move(package);
+    set_status(a,
+               "opened the drawing in " + document_info_of(a).package_path + ": " +
+                   document_info_of(a).package.summary() + " | " + report.summary(),
+               6);
+    return true;
+  };
+  if (report.unlaid.empty()) return load(app, std::move(state), std::move(doc));
+  // Structures without coordinates are laid out off the frame; the drawing
+  // replaces the document once they are all placed.
+  auto package = std::make_shared<quorvane::DocxImportState>(std::move(state));
+  lay_out_drawing_then(
+      app, std::move(doc), report, "the structures of " + path,
+      [load, package](AppState& a, quorvane::Document&& drawing) { load(a, std::move(*package), std::move(drawing)); },
+      SmallLayouts::on_worker);
   return true;
 }

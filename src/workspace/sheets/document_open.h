@@ -17,5 +17,6 @@ std::string native_document_problem(const std::string& path, std::string* text =
 // document path, so that Save does not write the shortened document over it.
 bool open_native_document(AppState& app, const std::string& path);
 // Opens the drawings embedded in a .docx package as the document (the package is
-// kept for writing back).
+// kept for writing back). Their structures without coordinates are laid out off
+// the frame: the document is replaced once they are all placed.
 bool cmd_open_docx_drawing(AppState& app, const std::string& path);

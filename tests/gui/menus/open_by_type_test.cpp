@@ -9,10 +9,14 @@
 #include <functional>
 #include <thread>
 #include <optional>
+#include <sstream>
 
+#include "chem/smiles_reader.h"
 #include "chem/smiles_writer.h"
 #include "document/document_fixtures.h"
 #include "document/qvd_writer.h"
+#include "formats/molfile/reaction_import.h"
+#include "formats/molfile/rxn_writer.h"
 #include "gui/canvas_window.h"
 #include "gui/clipboard/clipboard_commands.h"
 #include "gui/menus/quick_smiles.h"
@@ -87,6 +91,38 @@ TEST_F(OpenByTypeTest, ADrawingsStructuresWithoutCoordinatesAreLaidOutOffTheFram
     const quorvane::AtomRecord& a2 = g.atoms[size_t(g.bonds[size_t(b)].atom2)];
     ASSERT_NEAR(std::hypot(a1.x - a2.x, a1.y - a2.y), 1, 0.1) << b;
   }
+}
+
+// A reaction file with a large species without a drawing is read off the frame
+// and replaces the document as the same file read on the frame would.
+TEST_F(OpenByTypeTest, AReactionFilesLargeSpeciesWithoutADrawingIsLaidOutOffTheFrame) {
+  const quorvane::MoleculeGraph chain = quorvane::parse_smiles(std::string(300, 'C')),
+                                product = quorvane::parse_smiles("CO");
+  quorvane::ReactionRecord r;
+  r.reactants = {{&chain, ""}};
+  r.products = {{&product, ""}};
+  std::ostringstream text;
+  quorvane::write_rxn(r, text, 0);
+  const std::string path = dir.write("chain.rxn", text.str());
+  draw("CCN");
+  const std::string before = quorvane::testing::document_text(app->document);
+  open(path);
+  EXPECT_TRUE(background_layout_running(*app));
+  EXPECT_EQ(status(), "laying out the reactions of " + path + " (302 atoms) ... 0 s");
+  EXPECT_EQ(quorvane::testing::document_text(app->document), before);
+  while (pump_background_layout(*app)) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+
+  quorvane::Document doc;
+  quorvane::RxnImportReport report;
+  std::string error;
+  ASSERT_TRUE(quorvane::import_rxn_file(path, doc, &report, &error)) << error;
+  EXPECT_EQ(status(), "imported " + path + ": " + quorvane::import_reactions_report(report));
+  EXPECT_TRUE(app->view.fit_drawing_request);
+  qvtest::TestApp expected;
+  load_document(expected, std::move(doc));
+  store_editor_to_sheet(*app);
+  store_editor_to_sheet(expected);
+  EXPECT_EQ(quorvane::testing::document_text(app->document), quorvane::testing::document_text(expected.document));
 }
 
 TEST_F(OpenByTypeTest, MoleculesCrystalsSmilesAndPicturesGoIntoTheDocument) {

@@ -6,8 +6,10 @@
 
 #include <cstring>
 #include <sstream>
+#include <thread>
 
 #include "chem/smiles_reader.h"
+#include "document/document_fixtures.h"
 #include "export/emf_picture.h"
 #include "formats/cdxml/cdx_transcode.h"
 #include "formats/office/compound_file.h"
@@ -15,6 +17,10 @@
 #include "layout2d/coordgen_layout.h"
 #include "menu_fixtures.h"
 #include "platform/files.h"
+#include "workspace/sheets/background_layout.h"
+#include "workspace/sheets/editor_document.h"
+
+using quorvane::MoleculeGraph;
 
 namespace {
 
@@ -29,12 +35,17 @@ std::string old_emf_preview() {
   return b;
 }
 
-// A package with one embedded drawing of ethanol and its EMF preview.
-std::string write_package(const std::string& path) {
+MoleculeGraph laid_out_ethanol() {
+  MoleculeGraph g = quorvane::parse_smiles("CCO");
+  quorvane::layout_2d(g, 1.0f);
+  return g;
+}
+
+// A package with one embedded drawing of the structure (ethanol) and its EMF preview.
+std::string write_package(const std::string& path, MoleculeGraph structure = laid_out_ethanol()) {
   quorvane::Document drawing;
   quorvane::PlacedFragment ethanol;
-  ethanol.graph = quorvane::parse_smiles("CCO");
-  quorvane::layout_2d(ethanol.graph, 1.0f);
+  ethanol.graph = std::move(structure);
   ethanol.x = ethanol.y = 30;
   ethanol.scale = 7;
   drawing.sheets[0].objects.emplace_back(ethanol);
@@ -105,6 +116,35 @@ TEST_F(PackageCommandsTest, ADrawingOpensFromAPackageAndIsWrittenBackWithAFreshP
   EXPECT_NEAR(quorvane::emf_frame_aspect(reinterpret_cast<const uint8_t*>(preview.data()),
                                          preview.size()),
               4.0, 0.01);
+}
+
+// A drawing whose structure has no coordinates is laid out off the frame: the
+// open document stays while it runs, then the drawing replaces it as the reader's
+// own layout on the frame would have it, the package kept and the same message.
+TEST_F(PackageCommandsTest, ADrawingsLargeStructureWithoutCoordinatesIsLaidOutOffTheFrame) {
+  const std::string path = write_package(dir.file("chain.docx"), quorvane::parse_smiles(std::string(300, 'C')));
+  const std::string before = quorvane::testing::document_text(app->document);
+  ASSERT_TRUE(cmd_open_docx_drawing(*app, path)) << status();
+  EXPECT_TRUE(background_layout_running(*app));
+  EXPECT_EQ(status(), "laying out the structures of " + path + " (300 atoms) ... 0 s");
+  EXPECT_EQ(quorvane::testing::document_text(app->document), before);
+  EXPECT_TRUE(app->document_info.package_path.empty());
+  while (pump_background_layout(*app)) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+
+  qvtest::TestApp expected;
+  quorvane::Document doc;
+  quorvane::DocxImportState state;
+  quorvane::CdxmlImportReport report;
+  std::string message;
+  ASSERT_TRUE(quorvane::open_docx_drawing(path, doc, &state, &report, &message)) << message;
+  load_document(expected, std::move(doc));
+  EXPECT_EQ(status(), "opened the drawing in " + path + ": " + state.summary() + " | " + report.summary());
+  EXPECT_EQ(app->document_info.package_path, path);
+  EXPECT_EQ(app->document_info.package.objects.size(), 1u);
+  store_editor_to_sheet(*app);
+  store_editor_to_sheet(expected);
+  EXPECT_EQ(quorvane::testing::document_text(app->document), quorvane::testing::document_text(expected.document));
+  EXPECT_EQ(app->editor.graph.live_atom_count, 300);
 }
 
 TEST_F(PackageCommandsTest, RefusalsAndTheEmbeddedDrawing) {
