@@ -59,7 +59,7 @@ bool paste_clipboard_drawing(AppState& app, quorvane::Clipboard& clipboard, Past
   if (!(text = clipboard.format_bytes(quorvane::kMimeRxnfile))) return false;
   // A reaction read at once that holds nothing to paste leaves the other forms
   // to be tried. One read off the frame has a large structure (what sent it
-  // there), so it pastes but for a layout that threw.
+  // there), so it pastes unless its layout threw, which the status line says.
   auto objects = std::make_shared<std::vector<SheetObject>>();
   auto deferred = std::make_shared<bool>(false);
   bool now = false;
@@ -68,8 +68,11 @@ bool paste_clipboard_drawing(AppState& app, quorvane::Clipboard& clipboard, Past
                               [objects, deferred, then](AppState& a, ReactionsRead&& read) {
                                 if (read.ok) *objects = first_sheet_objects(read.doc);
                                 if (!*deferred) return;  // handed on below
-                                if (objects->empty()) set_status(a, "clipboard is empty", 2.5);
-                                else then(a, std::move(*objects));
+                                if (!objects->empty())
+                                  then(a, std::move(*objects));
+                                else
+                                  set_status(a, "could not paste the reaction" +
+                                                    (read.error.empty() ? std::string() : ": " + read.error), 4.0);
                               });
   } catch (const std::exception&) {
     return false;
