@@ -344,6 +344,17 @@ std::vector<LayoutPiece> pieces_of(const MoleculeGraph& graph, const LibraryPart
   return pieces;
 }
 
+// The part's ring system of more rings than the library draws (fused_sheet.h),
+// its atoms as part indices; empty, without a look at the rings, when the part
+// has too few. bonds gets the part's bonds when they are looked at.
+std::vector<int32_t> oversized_system_of(const MoleculeGraph& graph, const LibraryPart& part,
+                                         std::vector<DrawingBond>& bonds) {
+  if (part.bonds.size() < part.ids.size() + kLibraryFusedRings) return {};
+  std::vector<uint8_t> single;
+  part_bonds(graph, part, bonds, single);
+  return oversized_ring_system(part.ids.size(), bonds);
+}
+
 bool draw_part(const MoleculeGraph& graph, const LibraryPart& part, bool open_macrocycles, LibraryDrawing& drawing);
 
 // A part the library ran out of its allowance on: drawn with the bonds that
@@ -501,11 +512,9 @@ bool draw_part(const MoleculeGraph& graph, const LibraryPart& part, bool open_ma
     drawing.bonds.clear();
     return true;
   }
-  if (part.bonds.size() >= part.ids.size() + kLibraryFusedRings) {
+  {
     std::vector<DrawingBond> bonds;
-    std::vector<uint8_t> single;
-    part_bonds(graph, part, bonds, single);
-    const std::vector<int32_t> system = oversized_ring_system(part.ids.size(), bonds);
+    const std::vector<int32_t> system = oversized_system_of(graph, part, bonds);
     if (!system.empty()) return draw_with_fused_sheet(graph, part, system, std::move(bonds), open_macrocycles, drawing);
   }
   {
@@ -578,12 +587,8 @@ std::vector<LibraryPart> library_parts(const MoleculeGraph& graph) {
   for (size_t i = 0; i < parts.size() && !apart; ++i) {
     std::vector<DrawingBond> bonds;
     apart = !pieces_of(graph, parts[i], bonds).empty();
-    if (!apart && parts[i].bonds.size() >= parts[i].ids.size() + kLibraryFusedRings) {
-      std::vector<uint8_t> single;
-      bonds.clear();
-      part_bonds(graph, parts[i], bonds, single);
-      apart = !oversized_ring_system(parts[i].ids.size(), bonds).empty();
-    }
+    bonds.clear();
+    apart = apart || !oversized_system_of(graph, parts[i], bonds).empty();
   }
   if (apart) return parts;
   LibraryPart whole;
