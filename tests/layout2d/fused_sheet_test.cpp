@@ -127,6 +127,28 @@ MoleculeGraph flake_with_pentagon() {
   return g;
 }
 
+// Two C60 cages joined by a cyclobutane across a 6-6 bond of each: one ring
+// system of 63 rings.
+MoleculeGraph fullerene_dimer() {
+  const std::string c60 =
+      "C12=C3C4=C5C6=C1C1=C7C8=C2C2=C3C3=C9C%10=C2C2=C8C8=C7C7=C%11C1=C6C1=C6C%11=C%11C7=C7C8=C8C2=C%10C2=C%10C8=C7C7="
+      "C%11C8=C%11C%12=C%13C%14=C(C4=C3C3=C%14C%12=C(C2=C93)C%10=C%117)C5=C1C%13=C68";
+  MoleculeGraph g = parse_smiles(c60 + "." + c60);
+  int32_t ends[2][2] = {{-1, -1}, {-1, -1}};
+  for (int32_t b : g.bond_slots()) {
+    BondRecord& r = g.bonds[size_t(b)];
+    const int cage = r.atom1 < 60 ? 0 : 1;
+    if (r.order != 2 || ends[cage][0] >= 0) continue;
+    r.order = 1;
+    r.bond_type = BT_SINGLE;
+    ends[cage][0] = r.atom1;
+    ends[cage][1] = r.atom2;
+  }
+  g.add_bond(ends[0][0], ends[1][0]);
+  g.add_bond(ends[0][1], ends[1][1]);
+  return g;
+}
+
 MoleculeGraph methyl_flake() {
   MoleculeGraph g = honeycomb(hexagonal_flake(3));
   add_chain(g, peri_pairs(g).front()[0], 1);
@@ -165,6 +187,7 @@ TEST(FusedSheetTest, LargeRingSystemsAreDrawnFlat) {
       // 37 rings, drawn by the library: its branch was cut off over and over
       {"C96H23 with a methyl", write_smiles(methyl_flake()), true},
       {"tube of 48 hexagons", write_smiles(honeycomb(tube, 8)), false},
+      {"C60 [2+2] dimer", write_smiles(fullerene_dimer()), false},
   };
   for (const auto& c : cases) {
     MoleculeGraph g = parse_smiles(c.smiles);
