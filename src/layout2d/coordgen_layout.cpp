@@ -484,7 +484,16 @@ bool draw_with_fused_sheet(const MoleculeGraph& graph, const LibraryPart& part, 
     if (local[size_t(a)] >= 0 && local[size_t(b)] >= 0) sheet_bonds.emplace_back(local[size_t(a)], local[size_t(b)]);
   std::vector<int32_t> system_ids;
   for (int32_t a : system) system_ids.push_back(part.ids[size_t(a)]);
-  const RingSet rings = sssr_in_any_order(extract_subgraph(graph, system_ids));
+  RingSet rings;
+  try {
+    rings = sssr_in_any_order(extract_subgraph(graph, system_ids));
+  } catch (const std::exception&) {
+    // Past the ring perception's budget: a sheet's faces are its rings.
+    std::vector<DrawingBond> system_bonds;
+    for (const auto& [a, b] : sheet_bonds)
+      if (size_t(a) < system.size() && size_t(b) < system.size()) system_bonds.emplace_back(a, b);
+    rings = sheet_faces(system.size(), system_bonds);
+  }
   std::vector<std::vector<DrawingPoint>> drawings(pieces.size());
   if (!draw_fused_sheet(pieces[0].atoms.size(), sheet_bonds, rings, kLibraryBondLength, drawings[0])) {
     const LibrarySearch search = n > size_t(kClashAvoidanceAtoms) ? LibrarySearch::none : LibrarySearch::clashes;

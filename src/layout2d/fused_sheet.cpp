@@ -4,6 +4,7 @@
 #include <cmath>
 #include <numbers>
 #include <numeric>
+#include <set>
 #include <unordered_map>
 
 #include "core/union_find.h"
@@ -37,6 +38,54 @@ std::vector<int32_t> oversized_ring_system(size_t atoms, const std::vector<Drawi
     return system;
   }
   return {};
+}
+
+std::vector<std::vector<int32_t>> sheet_faces(size_t atoms, const std::vector<DrawingBond>& bonds) {
+  constexpr size_t kFaceSize = 8;
+  std::vector<std::vector<int32_t>> adj(atoms);
+  for (const auto& [a, b] : bonds) {
+    adj[size_t(a)].push_back(b);
+    adj[size_t(b)].push_back(a);
+  }
+  auto bonded = [&](int32_t a, int32_t b) { return std::find(adj[size_t(a)].begin(), adj[size_t(a)].end(), b) != adj[size_t(a)].end(); };
+  std::set<std::vector<int32_t>> seen;
+  std::vector<std::vector<int32_t>> faces;
+  std::vector<int32_t> path;
+  std::vector<uint8_t> on_path(atoms, 0);
+  // Paths from each bond's second atom back to its first, each atom on them
+  // bonded to no earlier one but its predecessor (and the first, which closes
+  // the cycle).
+  auto extend = [&](auto&& self, int32_t start) -> void {
+    const int32_t at = path.back();
+    for (int32_t next : adj[size_t(at)]) {
+      if (next == start && path.size() >= 3) {
+        bool chord = false;
+        for (size_t k = 2; k + 1 < path.size() && !chord; ++k) chord = bonded(path[k], start);
+        if (chord) continue;
+        std::vector<int32_t> key = path;
+        std::sort(key.begin(), key.end());
+        if (seen.insert(std::move(key)).second) faces.push_back(path);
+        continue;
+      }
+      if (on_path[size_t(next)] || path.size() >= kFaceSize) continue;
+      bool chord = false;
+      for (size_t k = 1; k + 1 < path.size() && !chord; ++k) chord = bonded(path[k], next);
+      if (chord) continue;
+      on_path[size_t(next)] = 1;
+      path.push_back(next);
+      self(self, start);
+      path.pop_back();
+      on_path[size_t(next)] = 0;
+    }
+  };
+  for (const auto& [a, b] : bonds) {
+    path.assign({a, b});
+    on_path[size_t(a)] = on_path[size_t(b)] = 1;
+    extend(extend, a);
+    on_path[size_t(a)] = on_path[size_t(b)] = 0;
+  }
+  if (faces.size() + atoms != bonds.size() + 1) return {};
+  return faces;
 }
 
 namespace {

@@ -21,6 +21,12 @@ inline constexpr size_t kLibraryFusedRings = 40;
 // kLibraryFusedRings rings; empty when there is none.
 std::vector<int32_t> oversized_ring_system(size_t atoms, const std::vector<DrawingBond>& bonds);
 
+// The faces of a connected ring system found without ring perception, which
+// gives up on sheets of a few thousand atoms: its cycles of at most eight atoms
+// without a chord, each in ring order. Empty unless they are as many as the
+// system's rings (bonds less atoms plus one).
+std::vector<std::vector<int32_t>> sheet_faces(size_t atoms, const std::vector<DrawingBond>& bonds);
+
 // A drawing, bonds bond_length long, of atoms that lie on the rings (the
 // system's smallest rings, each in ring order) or hang from one ring atom alone
 // (pointing straight out of the sheet). False when some atom is neither, or the

@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "chem/ring_cache.h"
 #include "chem/smiles_reader.h"
 #include "chem/smiles_writer.h"
 #include "chem/sssr.h"
@@ -239,4 +240,23 @@ TEST(FusedSheetTest, ConstructionClosesOnlyWhereRegularPolygonsFit) {
   Hexagons ring_of_hexagons;
   for (int q = 0; q < 6; ++q) ring_of_hexagons.emplace_back(q, 0);
   EXPECT_FALSE(draw(honeycomb(ring_of_hexagons, 6), points));
+}
+
+// A flake past the ring perception's budget (C1734H78) is laid out without
+// ring perception, as its faces show it: still a honeycomb.
+TEST(FusedSheetTest, SheetPastTheRingPerceptionIsDrawnFromItsFaces) {
+  MoleculeGraph g = parse_smiles(write_smiles(honeycomb(hexagonal_flake(16))));
+  RingCache rings;
+  EXPECT_FALSE(layout_2d(g, 1.0f, rings));
+  EXPECT_NE(rings.perception_error, "");
+  EXPECT_EQ(layout_fault(g, 1.0f), "");
+  std::vector<DrawingBond> bonds;
+  for (int32_t b : g.bond_slots()) bonds.emplace_back(g.bonds[size_t(b)].atom1, g.bonds[size_t(b)].atom2);
+  EXPECT_EQ(sheet_faces(size_t(g.live_atom_count), bonds).size(), 16 * 17 * 3 + 1u);
+  // Naphthalene's faces are its two rings, not the ten-atom perimeter; a
+  // ring of fourteen has no face of eight atoms or fewer.
+  EXPECT_EQ(sheet_faces(10, {{0, 1}, {1, 2}, {2, 3}, {3, 4}, {4, 5}, {5, 0}, {4, 6}, {6, 7}, {7, 8}, {8, 9}, {9, 5}}).size(), 2u);
+  std::vector<DrawingBond> ring;
+  for (int i = 0; i < 14; ++i) ring.emplace_back(i, (i + 1) % 14);
+  EXPECT_TRUE(sheet_faces(14, ring).empty());
 }
