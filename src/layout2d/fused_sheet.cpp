@@ -47,7 +47,9 @@ std::vector<std::vector<int32_t>> sheet_faces(size_t atoms, const std::vector<Dr
     adj[size_t(a)].push_back(b);
     adj[size_t(b)].push_back(a);
   }
-  auto bonded = [&](int32_t a, int32_t b) { return std::find(adj[size_t(a)].begin(), adj[size_t(a)].end(), b) != adj[size_t(a)].end(); };
+  auto bonded = [&](int32_t a, int32_t b) {
+    return std::find(adj[size_t(a)].begin(), adj[size_t(a)].end(), b) != adj[size_t(a)].end();
+  };
   std::set<std::vector<int32_t>> seen;
   std::vector<std::vector<int32_t>> faces;
   std::vector<int32_t> path;

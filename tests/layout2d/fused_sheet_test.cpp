@@ -255,7 +255,9 @@ TEST(FusedSheetTest, SheetPastTheRingPerceptionIsDrawnFromItsFaces) {
   EXPECT_EQ(sheet_faces(size_t(g.live_atom_count), bonds).size(), 16 * 17 * 3 + 1u);
   // Naphthalene's faces are its two rings, not the ten-atom perimeter; a
   // ring of fourteen has no face of eight atoms or fewer.
-  EXPECT_EQ(sheet_faces(10, {{0, 1}, {1, 2}, {2, 3}, {3, 4}, {4, 5}, {5, 0}, {4, 6}, {6, 7}, {7, 8}, {8, 9}, {9, 5}}).size(), 2u);
+  const std::vector<DrawingBond> naphthalene{{0, 1}, {1, 2}, {2, 3}, {3, 4}, {4, 5}, {5, 0},
+                                             {4, 6}, {6, 7}, {7, 8}, {8, 9}, {9, 5}};
+  EXPECT_EQ(sheet_faces(10, naphthalene).size(), 2u);
   std::vector<DrawingBond> ring;
   for (int i = 0; i < 14; ++i) ring.emplace_back(i, (i + 1) % 14);
   EXPECT_TRUE(sheet_faces(14, ring).empty());
