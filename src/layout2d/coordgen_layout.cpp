@@ -522,14 +522,14 @@ bool draw_part(const MoleculeGraph& graph, const LibraryPart& part, bool open_ma
     return true;
   }
   {
-    std::vector<DrawingBond> bonds;
-    const std::vector<int32_t> system = oversized_system_of(graph, part, bonds);
-    if (!system.empty()) return draw_with_fused_sheet(graph, part, system, std::move(bonds), open_macrocycles, drawing);
-  }
-  {
+    // A ring system too large for the library comes out of the pieces as one
+    // with its branches as stubs.
     std::vector<DrawingBond> bonds;
     const std::vector<LayoutPiece> pieces = pieces_of(graph, part, bonds);
     if (!pieces.empty()) return draw_in_pieces(graph, part, pieces, std::move(bonds), open_macrocycles, drawing);
+    bonds.clear();
+    const std::vector<int32_t> system = oversized_system_of(graph, part, bonds);
+    if (!system.empty()) return draw_with_fused_sheet(graph, part, system, std::move(bonds), open_macrocycles, drawing);
   }
   const float gap = kClashGap * kLibraryBondLength;
   if (part.ids.size() > size_t(kFlipSearchAtoms)) {
