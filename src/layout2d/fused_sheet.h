@@ -18,7 +18,7 @@ namespace quorvane {
 inline constexpr size_t kLibraryFusedRings = 40;
 
 // The atoms (indices, ascending) of the first ring system of more than
-// kLibraryFusedRings rings; empty when there is none.
+// kLibraryFusedRings rings of a connected molecule; empty when there is none.
 std::vector<int32_t> oversized_ring_system(size_t atoms, const std::vector<DrawingBond>& bonds);
 
 // The faces of a connected ring system found without ring perception, which
