@@ -18,7 +18,9 @@
 #include "chem/stereo_perception.h"
 #include "core/env_switch.h"
 #include "core/graph_components.h"
+#include "core/graph_transfer.h"
 #include "layout2d/drawing_clashes.h"
+#include "layout2d/fused_sheet.h"
 #include "layout2d/layout_evening.h"
 #include "layout2d/layout_pieces.h"
 #include "layout2d/library_budget.h"
@@ -48,11 +50,12 @@ constexpr float kLibraryBondLength = 50.0f;
 constexpr float kClashGap = 0.6f;
 
 // The library's layout; open_macrocycles makes it draw rings of nine and more
-// atoms from an opened chain instead of searching lattice shapes.
-bool run_library_layout(MoleculeGraph& graph, float bond_length, bool open_macrocycles);
+// atoms from an opened chain instead of searching lattice shapes. stretched is
+// set when a ring system could only be drawn with its rings opened.
+bool run_library_layout(MoleculeGraph& graph, float bond_length, bool open_macrocycles, bool& stretched);
 // The library's layout or, for large rings, the program's own; rings = the SSSR
 // when the caller has it.
-bool run_planned_layout(MoleculeGraph& graph, float bond_length, const RingSet* rings);
+bool run_planned_layout(MoleculeGraph& graph, float bond_length, const RingSet* rings, bool& stretched);
 
 // A structure whose rings cannot be perceived still gets coordinates: the
 // library needs no perception of ours, and the passes that do are left out.
@@ -120,12 +123,13 @@ void spiral_place_unpositioned_atoms(MoleculeGraph& g, float bond_length) {
 }
 
 bool run_coordgen_layout(MoleculeGraph& graph, float bond_length) {
-  return run_planned_layout(graph, bond_length, nullptr);
+  bool stretched = false;
+  return run_planned_layout(graph, bond_length, nullptr, stretched);
 }
 
 namespace {
 
-bool run_planned_layout(MoleculeGraph& graph, float bond_length, const RingSet* rings) {
+bool run_planned_layout(MoleculeGraph& graph, float bond_length, const RingSet* rings, bool& stretched) {
   if (graph.live_atom_count == 0) return false;
   LargeRingPlan plan = LargeRingPlan::none;
   std::vector<int32_t> polygon;
@@ -138,7 +142,7 @@ bool run_planned_layout(MoleculeGraph& graph, float bond_length, const RingSet* 
     }
   }
   if (plan == LargeRingPlan::polygon && layout_around_polygon(graph, polygon, bond_length)) return true;
-  return run_library_layout(graph, bond_length, plan != LargeRingPlan::none);
+  return run_library_layout(graph, bond_length, plan != LargeRingPlan::none, stretched);
 }
 
 }  // namespace
@@ -157,6 +161,8 @@ struct LibraryPart {
 struct LibraryDrawing {
   std::vector<std::pair<float, float>> points;
   std::vector<std::pair<int32_t, int32_t>> bonds;  // indices into points
+  // A ring system with no flat drawing of even bonds, drawn with its rings opened.
+  bool stretched = false;
 };
 
 // The library's searches a drawing runs with.
@@ -329,7 +335,24 @@ std::vector<LayoutPiece> pieces_of(const MoleculeGraph& graph, const LibraryPart
   if (part.bonds.size() + 1 <= part.ids.size() + kPieceRingSystems) return {};
   std::vector<uint8_t> single;
   part_bonds(graph, part, bonds, single);
-  return layout_pieces(part.ids.size(), bonds, single);
+  std::vector<LayoutPiece> pieces = layout_pieces(part.ids.size(), bonds, single);
+  // A ring system past the pieces' bounds on its own comes back as a piece of
+  // the whole part with its branches as stubs, and would be cut so again: the
+  // library draws such a part whole.
+  for (const LayoutPiece& p : pieces)
+    if (p.atoms.size() == part.ids.size()) return {};
+  return pieces;
+}
+
+// The part's ring system of more rings than the library draws (fused_sheet.h),
+// its atoms as part indices; empty, without a look at the rings, when the part
+// has too few. bonds gets the part's bonds when they are looked at.
+std::vector<int32_t> oversized_system_of(const MoleculeGraph& graph, const LibraryPart& part,
+                                         std::vector<DrawingBond>& bonds) {
+  if (part.bonds.size() < part.ids.size() + kLibraryFusedRings) return {};
+  std::vector<uint8_t> single;
+  part_bonds(graph, part, bonds, single);
+  return oversized_ring_system(part.ids.size(), bonds);
 }
 
 bool draw_part(const MoleculeGraph& graph, const LibraryPart& part, bool open_macrocycles, LibraryDrawing& drawing);
@@ -359,36 +382,136 @@ bool draw_with_rings_opened(const MoleculeGraph& graph, const LibraryPart& part,
   return false;
 }
 
-// A molecule of many ring systems: each piece drawn on its own and the pieces
-// joined (layout_pieces.h), then side branches mirrored away from clashes.
-bool draw_in_pieces(const MoleculeGraph& graph, const LibraryPart& part, const std::vector<LayoutPiece>& pieces,
-                    std::vector<DrawingBond> bonds, bool open_macrocycles, LibraryDrawing& drawing) {
-  std::vector<std::vector<DrawingPoint>> drawings(pieces.size());
-  std::vector<uint8_t> member(part.ids.size(), 0);
-  for (size_t i = 0; i < pieces.size(); ++i) {
-    const LayoutPiece& p = pieces[i];
-    LibraryPart sub;
-    for (int32_t a : p.atoms) {
-      sub.ids.push_back(part.ids[size_t(a)]);
-      member[size_t(a)] = 1;
-    }
-    std::vector<int32_t> sorted = p.atoms;
-    std::sort(sorted.begin(), sorted.end());
-    std::sort(sub.ids.begin(), sub.ids.end());
-    for (size_t k = 0; k < bonds.size(); ++k)
-      if (member[size_t(bonds[k].first)] && member[size_t(bonds[k].second)]) sub.bonds.push_back(part.bonds[k]);
-    for (int32_t a : p.atoms) member[size_t(a)] = 0;
-    LibraryDrawing d;
-    if (!draw_part(graph, sub, open_macrocycles, d)) return false;
-    // From the piece's ascending atom order to its own list's.
-    drawings[i].resize(p.atoms.size());
-    for (size_t k = 0; k < p.atoms.size(); ++k)
-      drawings[i][k] = d.points[size_t(std::lower_bound(sorted.begin(), sorted.end(), p.atoms[k]) - sorted.begin())];
+// One piece of a part drawn on its own, in the piece's atom order; member is
+// scratch of the part's size, left all zero.
+bool draw_piece(const MoleculeGraph& graph, const LibraryPart& part, const LayoutPiece& p,
+                const std::vector<DrawingBond>& bonds, bool open_macrocycles, std::vector<uint8_t>& member,
+                std::vector<DrawingPoint>& out, bool& stretched) {
+  LibraryPart sub;
+  for (int32_t a : p.atoms) {
+    sub.ids.push_back(part.ids[size_t(a)]);
+    member[size_t(a)] = 1;
   }
+  std::vector<int32_t> sorted = p.atoms;
+  std::sort(sorted.begin(), sorted.end());
+  std::sort(sub.ids.begin(), sub.ids.end());
+  for (size_t k = 0; k < bonds.size(); ++k)
+    if (member[size_t(bonds[k].first)] && member[size_t(bonds[k].second)]) sub.bonds.push_back(part.bonds[k]);
+  for (int32_t a : p.atoms) member[size_t(a)] = 0;
+  LibraryDrawing d;
+  if (!draw_part(graph, sub, open_macrocycles, d)) return false;
+  stretched = stretched || d.stretched;
+  // From the piece's ascending atom order to its own list's.
+  out.resize(p.atoms.size());
+  for (size_t k = 0; k < p.atoms.size(); ++k)
+    out[k] = d.points[size_t(std::lower_bound(sorted.begin(), sorted.end(), p.atoms[k]) - sorted.begin())];
+  return true;
+}
+
+// The part's drawing from its pieces' (layout_pieces.h), then side branches
+// mirrored away from clashes.
+void join_drawn_pieces(const LibraryPart& part, const std::vector<LayoutPiece>& pieces,
+                       const std::vector<std::vector<DrawingPoint>>& drawings, std::vector<DrawingBond> bonds,
+                       LibraryDrawing& drawing) {
   drawing.points = join_pieces(part.ids.size(), pieces, drawings, kLibraryBondLength);
   drawing.bonds = std::move(bonds);
   flip_away_clashes(drawing.points, drawing.bonds, kLibraryBondLength, kClashGap * kLibraryBondLength,
                     large_flip_trials(part.ids.size()));
+}
+
+// A molecule of many ring systems: each piece drawn on its own and the pieces
+// joined.
+bool draw_in_pieces(const MoleculeGraph& graph, const LibraryPart& part, const std::vector<LayoutPiece>& pieces,
+                    std::vector<DrawingBond> bonds, bool open_macrocycles, LibraryDrawing& drawing) {
+  std::vector<std::vector<DrawingPoint>> drawings(pieces.size());
+  std::vector<uint8_t> member(part.ids.size(), 0);
+  bool stretched = false;
+  for (size_t i = 0; i < pieces.size(); ++i)
+    if (!draw_piece(graph, part, pieces[i], bonds, open_macrocycles, member, drawings[i], stretched)) return false;
+  join_drawn_pieces(part, pieces, drawings, std::move(bonds), drawing);
+  drawing.stretched = stretched;
+  return true;
+}
+
+// A part holding a ring system of more rings than the library draws
+// (fused_sheet.h; system: its atoms, ascending part indices): the program draws
+// the system with the atoms bonded to it, and each part hanging from it is a
+// piece joined on across its bond to the system. A system that does not close
+// (a cage, a tube) is drawn by the library with the part's rings opened, marked
+// stretched.
+bool draw_with_fused_sheet(const MoleculeGraph& graph, const LibraryPart& part, const std::vector<int32_t>& system,
+                           std::vector<DrawingBond> bonds, bool open_macrocycles, LibraryDrawing& drawing) {
+  const size_t n = part.ids.size();
+  std::vector<std::vector<int32_t>> adj(n);
+  for (const auto& [a, b] : bonds) {
+    adj[size_t(a)].push_back(b);
+    adj[size_t(b)].push_back(a);
+  }
+  std::vector<uint8_t> taken(n, 0);
+  for (int32_t a : system) taken[size_t(a)] = 1;
+  // Piece 0: the system and, as its stubs, the atoms bonded to it; then one
+  // piece for what hangs from each stub (one bond to the system each: a second
+  // would close a ring through the system).
+  std::vector<LayoutPiece> pieces(1);
+  pieces[0].atoms = system;
+  pieces[0].own = system.size();
+  for (int32_t s : system)
+    for (int32_t t : adj[size_t(s)]) {
+      if (taken[size_t(t)]) continue;
+      LayoutPiece p;
+      p.parent = 0;
+      p.atom = t;
+      p.stub = s;
+      p.atoms.push_back(t);
+      taken[size_t(t)] = 1;
+      for (size_t k = 0; k < p.atoms.size(); ++k)
+        for (int32_t m : adj[size_t(p.atoms[k])])
+          if (!taken[size_t(m)]) {
+            taken[size_t(m)] = 1;
+            p.atoms.push_back(m);
+          }
+      p.own = p.atoms.size();
+      p.atoms.push_back(s);
+      pieces[0].atoms.push_back(t);
+      pieces.push_back(std::move(p));
+    }
+  // Piece 0's bonds in its own atom order, and the system's rings: the system's
+  // atoms come first in it, in the ascending id order of the subgraph.
+  std::vector<int32_t> local(n, -1);
+  for (size_t k = 0; k < pieces[0].atoms.size(); ++k) local[size_t(pieces[0].atoms[k])] = int32_t(k);
+  std::vector<DrawingBond> sheet_bonds;
+  for (const auto& [a, b] : bonds)
+    if (local[size_t(a)] >= 0 && local[size_t(b)] >= 0) sheet_bonds.emplace_back(local[size_t(a)], local[size_t(b)]);
+  std::vector<int32_t> system_ids;
+  for (int32_t a : system) system_ids.push_back(part.ids[size_t(a)]);
+  RingSet rings;
+  try {
+    rings = sssr_in_any_order(extract_subgraph(graph, system_ids));
+  } catch (const std::exception&) {
+    // Past the ring perception's budget: a sheet's faces are its rings.
+    std::vector<DrawingBond> system_bonds;
+    for (const auto& [a, b] : sheet_bonds)
+      if (size_t(a) < system.size() && size_t(b) < system.size()) system_bonds.emplace_back(a, b);
+    rings = sheet_faces(system.size(), system_bonds);
+  }
+  std::vector<std::vector<DrawingPoint>> drawings(pieces.size());
+  if (!draw_fused_sheet(pieces[0].atoms.size(), sheet_bonds, rings, kLibraryBondLength, drawings[0])) {
+    const LibrarySearch search = n > size_t(kClashAvoidanceAtoms) ? LibrarySearch::none : LibrarySearch::clashes;
+    if (!draw_with_rings_opened(graph, part, search, drawing)) return false;
+    drawing.stretched = true;
+    return true;
+  }
+  std::vector<uint8_t> member(n, 0);
+  bool stretched = false;
+  for (size_t i = 1; i < pieces.size(); ++i) {
+    // A single atom lies where the system's drawing put it as a stub.
+    if (pieces[i].own == 1)
+      drawings[i] = {{0.0f, 0.0f}, {kLibraryBondLength, 0.0f}};
+    else if (!draw_piece(graph, part, pieces[i], bonds, open_macrocycles, member, drawings[i], stretched))
+      return false;
+  }
+  join_drawn_pieces(part, pieces, drawings, std::move(bonds), drawing);
+  drawing.stretched = stretched;
   return true;
 }
 
@@ -399,9 +522,14 @@ bool draw_part(const MoleculeGraph& graph, const LibraryPart& part, bool open_ma
     return true;
   }
   {
+    // A ring system too large for the library comes out of the pieces as one
+    // with its branches as stubs.
     std::vector<DrawingBond> bonds;
     const std::vector<LayoutPiece> pieces = pieces_of(graph, part, bonds);
     if (!pieces.empty()) return draw_in_pieces(graph, part, pieces, std::move(bonds), open_macrocycles, drawing);
+    bonds.clear();
+    const std::vector<int32_t> system = oversized_system_of(graph, part, bonds);
+    if (!system.empty()) return draw_with_fused_sheet(graph, part, system, std::move(bonds), open_macrocycles, drawing);
   }
   const float gap = kClashGap * kLibraryBondLength;
   if (part.ids.size() > size_t(kFlipSearchAtoms)) {
@@ -468,6 +596,8 @@ std::vector<LibraryPart> library_parts(const MoleculeGraph& graph) {
   for (size_t i = 0; i < parts.size() && !apart; ++i) {
     std::vector<DrawingBond> bonds;
     apart = !pieces_of(graph, parts[i], bonds).empty();
+    bonds.clear();
+    apart = apart || !oversized_system_of(graph, parts[i], bonds).empty();
   }
   if (apart) return parts;
   LibraryPart whole;
@@ -515,13 +645,14 @@ void set_in_rows(std::vector<LibraryDrawing>& drawings) {
   }
 }
 
-bool run_library_layout(MoleculeGraph& graph, float bond_length, bool open_macrocycles) {
+bool run_library_layout(MoleculeGraph& graph, float bond_length, bool open_macrocycles, bool& stretched) {
   ensure_ring_template_library();
   try {
     const std::vector<LibraryPart> parts = library_parts(graph);
     std::vector<LibraryDrawing> drawings(parts.size());
     for (size_t i = 0; i < parts.size(); ++i)
       if (!draw_part(graph, parts[i], open_macrocycles, drawings[i])) return false;
+    for (const LibraryDrawing& d : drawings) stretched = stretched || d.stretched;
     if (drawings.size() > 1) set_in_rows(drawings);
     double mx = 0.0, my = 0.0;
     size_t count = 0;
@@ -575,7 +706,10 @@ bool layout_2d(MoleculeGraph& graph, float bond_length, RingCache& cache) {
     RingCache& during = ring_record_matches(graph, cache) ? cache : perceived_state;
     // The rings serve the large-ring plan and the passes after the library.
     const RingSet& rings = cached_sssr(graph, during);
-    if (run_planned_layout(graph, bond_length, &rings)) {
+    // A ring system drawn with its rings opened is laid out, but not as it
+    // should be: the caller hears so.
+    bool stretched = false;
+    if (run_planned_layout(graph, bond_length, &rings, stretched)) {
       // Evened before the passes that draw rings over one another on purpose.
       even_layout(graph, bond_length);
       draw_square_planar_centres(graph, bond_length);
@@ -585,7 +719,7 @@ bool layout_2d(MoleculeGraph& graph, float bond_length, RingCache& cache) {
       layout_cyclophanes(graph, bond_length, rings);
       restore_stereo_after_layout(graph, rings);
       snapshot.restore(graph);
-      return true;
+      return !stretched;
     }
     spiral_place_unpositioned_atoms(graph, bond_length);
     restore_stereo_after_layout(graph, rings);

@@ -46,7 +46,9 @@ inline constexpr int kClashAvoidanceAtoms = 2000;
 inline constexpr int kSeparateMoleculesAbove = 64;
 
 // Lays out the whole graph; false when the spiral fallback was used or a step
-// failed. A structure whose rings cannot be perceived is still laid out (by the
+// failed, and also when a ring system with no flat drawing (a cage or tube of
+// more rings than the library draws) is drawn with its rings opened, its
+// closing bonds long. A structure whose rings cannot be perceived is still laid out (by the
 // library, or on the spiral when that fails too) without the passes that need
 // the rings.
 bool layout_2d(MoleculeGraph& graph, float bond_length);
