@@ -1,8 +1,9 @@
 // 3D conformers of 200 drug-sized structures of the NCI sample (or the list in
 // QV_GEOM3D_BENCH_SMILES, one SMILES a line, which bench/rdkit_geom3d_bench.py
-// hands over): MMFF94s typing, ETKDG embedding and MMFF94s minimisation (at most
-// 200 iterations, force tolerance 1e-4, no energy-change stop: the toolkit's
-// energy tolerance changes nothing on its side), on one thread and with eight
+// hands over): MMFF94s typing, ETKDG embedding of the molecule with its hydrogens
+// (the peer embeds them too) and MMFF94s minimisation (at most 200 iterations,
+// force tolerance 1e-4, no energy-change stop: the toolkit's energy tolerance
+// changes nothing on its side), on one thread and with eight
 // attempts on eight threads. items_per_second is conformers per second; the
 // counters give the structures that embedded, the minimisations that converged
 // (largest force component below 1e-4 kcal/mol/A), those whose largest force
@@ -93,8 +94,12 @@ void BM_EmbedMinimise(benchmark::State& state) {
   for (auto _ : state) {
     tally.embedded = tally.converged = tally.contacts = 0;
     tally.forces.clear();
-    for (const MoleculeGraph& g : structures()) {
-      const MMFF94sTermLists terms = build_mmff94s_terms(g);
+    for (const MoleculeGraph& given : structures()) {
+      const MMFF94sTermLists terms = build_mmff94s_terms(given);
+      // With its hydrogens: placed after a heavy-atom embedding they start the
+      // minimisation some 150 kcal/mol higher (bent angles, clashes), and heavy
+      // atoms embedded without them pack too close. Untyped: the heavy atoms.
+      const MoleculeGraph& g = terms.ok ? terms.graph : given;
       std::vector<int> atoms;
       for (int32_t a : g.atom_slots()) atoms.push_back(a);
       const std::vector<Conformer> cs = etkdg_embed(g, params, nullptr);
@@ -103,7 +108,7 @@ void BM_EmbedMinimise(benchmark::State& state) {
       parallel_for(cs.size(), [&](size_t i) {
         if (has_close_contact(far, cs[i].coords)) ++tally.contacts;
         if (!terms.ok) return;
-        std::vector<Vec3> x = mmff94s_lift_coords(terms, atoms, cs[i].coords);
+        std::vector<Vec3> x = cs[i].coords;
         const MMFFMinimizeReport r = mmff94s_minimize(terms, x, 200, 1e-4);
         if (r.converged) ++tally.converged;
         const std::lock_guard<std::mutex> hold(tally.lock);

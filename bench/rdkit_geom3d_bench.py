@@ -6,9 +6,10 @@ toolkits type with MMFF94s: the NCI sample's first 200 with 20 to 40 heavy atoms
 (bench_geom3d's own set), 200 more of the NCI sample from its 2,000th line on with
 10 to 40 heavy atoms, the ChEMBL random sample and the PubChem sample. The work per
 structure, the same on both sides and all of it timed: MMFF94s typing, one ETKDGv3
-embedding (seed 42) and an MMFF94s minimisation of at most 200 iterations with
-force tolerance 1e-4 (RDKit: EmbedMolecule, MMFFGetMoleculeForceField and
-Minimize(maxIts=200); ours: bench_geom3d's BM_EmbedMinimise/1). Neither side stops
+embedding (seed 42) of the molecule with its hydrogens and an MMFF94s minimisation
+of at most 200 iterations with force tolerance 1e-4 (RDKit: AddHs, EmbedMolecule,
+MMFFGetMoleculeForceField and Minimize(maxIts=200); ours: bench_geom3d's
+BM_EmbedMinimise/1, which embeds the hydrogen-expanded MMFF94s molecule). Neither side stops
 on the energy change: RDKit's energyTol changes nothing here (0 to 1e-2 give the
 same results on these sets). One thread on both sides, --rounds rounds that
 alternate the sides, best and median of the rounds on both clocks (wall and CPU).

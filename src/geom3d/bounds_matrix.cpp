@@ -131,7 +131,8 @@ int smooth_bounds(BoundsMatrix& b) {
         float c = L[k * N + l];
         for (size_t m = 0; m < N; ++m) {
           if (m == k || m == l) continue;
-          c = std::max(c, std::max(L[k * N + m] - U[m * N + l], L[m * N + l] - U[k * N + m]));
+          // Both matrices are symmetric: row l instead of column l.
+          c = std::max(c, std::max(L[k * N + m] - U[l * N + m], L[l * N + m] - U[k * N + m]));
         }
         if (c > L[k * N + l]) {
           L[k * N + l] = c;

@@ -150,9 +150,12 @@ double distance_constraint_energy(const DistanceConstraints& c, const std::vecto
       const double w = c.weight[i * n + j];
       if (!(w > 0)) continue;
       const Vec3 d = sub(x[j], x[i]);
-      const double r = norm(d);
+      // Squares first: most pairs lie within their bounds and need no root (the
+      // root of a square below lo * lo is at most lo, a bound being a float).
+      const double s = dot(d, d), lo = c.lower[i * n + j], up = c.upper[i * n + j];
+      if (s >= lo * lo && s <= up * up) continue;
+      const double r = std::sqrt(s);
       if (r < 1e-9) continue;
-      const double lo = c.lower[i * n + j], up = c.upper[i * n + j];
       double bound;
       if (r < lo) bound = lo;
       else if (r > up) bound = up;
@@ -183,6 +186,19 @@ int refine_with_forces(const MoleculeGraph& graph, const std::vector<int>& atoms
 
   DistanceConstraints constraints;
   if (!tuning.use_bounds) constraints = build_distance_constraints(graph, atoms, bounds, coords);
+  // The bounds pairs that take part, in row order, with their squared bounds.
+  struct BoundsPair {
+    uint32_t i, j;
+    double l, l2, u2;
+  };
+  std::vector<BoundsPair> pairs;
+  if (tuning.use_bounds)
+    for (size_t i = 0; i < n; ++i)
+      for (size_t j = i + 1; j < n; ++j) {
+        const double l = bounds.lo(int(i), int(j)), u = bounds.up(int(i), int(j));
+        if (tuning.pair_window_limit > 0 && u - l > tuning.pair_window_limit) continue;
+        pairs.push_back({uint32_t(i), uint32_t(j), l, l * l, u * u});
+      }
   const bool fd = finite_difference_torsions();
   std::vector<Vec3> grad(n);
   std::vector<double> grad4(four ? n : 0);
@@ -195,32 +211,30 @@ int refine_with_forces(const MoleculeGraph& graph, const std::vector<int>& atoms
     std::fill(grad4.begin(), grad4.end(), 0.0);
     double e = 0.0;
     if (tuning.use_bounds) {
-      for (size_t i = 0; i < n; ++i)
-        for (size_t j = i + 1; j < n; ++j) {
-          const double l = bounds.lo(int(i), int(j)), u = bounds.up(int(i), int(j));
-          if (tuning.pair_window_limit > 0 && u - l > tuning.pair_window_limit) continue;
-          const Vec3 d = sub(coords[j], coords[i]);
-          const double d4 = four ? (*fourth)[j] - (*fourth)[i] : 0.0;
-          const double s = dot(d, d) + d4 * d4;
-          double term, factor;
-          if (s > u * u) {
-            term = s / (u * u) - 1.0;
-            factor = 4.0 * term / (u * u);
-          } else if (s < l * l) {
-            const double den = l * l + s;
-            term = 2.0 * l * l / den - 1.0;
-            factor = -8.0 * term * l * l / (den * den);
-          } else {
-            continue;
-          }
-          e += term * term;
-          add_scaled(grad[j], d, factor);
-          add_scaled(grad[i], d, -factor);
-          if (four) {
-            grad4[j] += factor * d4;
-            grad4[i] -= factor * d4;
-          }
+      for (const BoundsPair& p : pairs) {
+        const size_t i = p.i, j = p.j;
+        const Vec3 d = sub(coords[j], coords[i]);
+        const double d4 = four ? (*fourth)[j] - (*fourth)[i] : 0.0;
+        const double s = dot(d, d) + d4 * d4;
+        double term, factor;
+        if (s > p.u2) {
+          term = s / p.u2 - 1.0;
+          factor = 4.0 * term / p.u2;
+        } else if (s < p.l2) {
+          const double den = p.l2 + s;
+          term = 2.0 * p.l2 / den - 1.0;
+          factor = -8.0 * term * p.l * p.l / (den * den);
+        } else {
+          continue;
         }
+        e += term * term;
+        add_scaled(grad[j], d, factor);
+        add_scaled(grad[i], d, -factor);
+        if (four) {
+          grad4[j] += factor * d4;
+          grad4[i] -= factor * d4;
+        }
+      }
     } else {
       e += distance_constraint_energy(constraints, coords, &grad);
     }

@@ -23,6 +23,13 @@ double dot(const std::vector<double>& a, const std::vector<double>& b) {
   return (s0 + s1) + (s2 + s3);
 }
 
+// q += c b. The two never overlap; saying so lets the loop run on vector lanes.
+void add_multiple(std::vector<double>& q, const std::vector<double>& b, double c) {
+  double* __restrict out = q.data();
+  const double* __restrict in = b.data();
+  for (size_t i = 0, n = q.size(); i < n; ++i) out[i] += c * in[i];
+}
+
 double max_abs(const std::vector<double>& v) {
   double m = 0.0;
   for (double c : v)
@@ -167,7 +174,7 @@ LbfgsResult lbfgs_minimize(std::vector<double>& x, const LbfgsObjective& objecti
     q = g;
     for (size_t k = pairs.size(); k-- > 0;) {
       alpha[k] = pairs[k].rho * dot(pairs[k].s, q);
-      for (size_t i = 0; i < n; ++i) q[i] -= alpha[k] * pairs[k].y[i];
+      add_multiple(q, pairs[k].y, -alpha[k]);
     }
     double gamma = 1.0;
     if (options.initial_scale > 0 && !dropped) gamma = options.initial_scale;
@@ -175,7 +182,7 @@ LbfgsResult lbfgs_minimize(std::vector<double>& x, const LbfgsObjective& objecti
     for (size_t i = 0; i < n; ++i) q[i] *= gamma;
     for (size_t k = 0; k < pairs.size(); ++k) {
       const double beta = pairs[k].rho * dot(pairs[k].y, q);
-      for (size_t i = 0; i < n; ++i) q[i] += (alpha[k] - beta) * pairs[k].s[i];
+      add_multiple(q, pairs[k].s, alpha[k] - beta);
     }
     for (size_t i = 0; i < n; ++i) d[i] = -q[i];
     double gd = dot(g, d);

@@ -19,7 +19,8 @@ constexpr double kCoulomb = 332.0716;
 
 using Grad = std::vector<Vec3>*;
 
-void add_pair(Grad g, int i, int j, const Vec3& d) {
+// Inlined into every pair term: called, it cost a tenth of a minimisation.
+[[gnu::always_inline]] inline void add_pair(Grad g, int i, int j, const Vec3& d) {
   add_scaled((*g)[size_t(i)], d, 1.0);
   add_scaled((*g)[size_t(j)], d, -1.0);
 }

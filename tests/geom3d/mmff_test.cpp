@@ -480,3 +480,25 @@ TEST(MmffMinimize, EmbeddedStructuresConverge) {
     }
   }
 }
+
+// Flexible chains (esters, thioethers, ketones, an amino alcohol) embedded with
+// their hydrogens, as the peer toolkit embeds them: each reaches a largest force
+// below 0.01 kcal/mol/A within 200 iterations. Embedded without them and given
+// hydrogens afterwards, none does (0.02 to 0.6 at the cap).
+TEST(MmffMinimize, FlexibleChainsEmbeddedWithHydrogensMinimise) {
+  EtkdgParams params;
+  params.rms_threshold = -1.0;
+  for (const char* smiles : {"OC1=C(CCC[CH]2CC[CH]3CCCC[CH]3C2)C(=O)C4=C(C=CC=C4)C1=O",
+                             "O=C1C(=C(C2=CC=CC=C2)C(=C1C3=CC=CC=C3)C4=CC=CC=C4)C5=CC=CC=C5",
+                             "CCN(CCO)[CH](C(=O)C1=CC=C(Cl)C=C1)C2=CC=C(Cl)C=C2",
+                             "CC(C)C1=C(O)C=C(C)C(=C1)S(O)(=O)=O", "CCOC(=O)CSC[CH](C)C(=O)OC",
+                             "CCCC(=O)CC(=O)C1=CC=CC=C1", "CC[CH](C)C1=CC=C(OC[CH](C)O)C=C1", "CCOC(=O)CSCCC#N"}) {
+    const MMFF94sTermLists t = build_mmff94s_terms(parse_smiles(smiles));
+    ASSERT_TRUE(t.ok) << smiles;
+    const std::vector<Conformer> cs = etkdg_embed(t.graph, params, nullptr);
+    ASSERT_EQ(cs.size(), 1u) << smiles;
+    std::vector<Vec3> x = cs[0].coords;
+    const MMFFMinimizeReport r = mmff94s_minimize(t, x, 200, 1e-4);
+    EXPECT_LT(r.max_force, 0.01) << smiles << " after " << r.iterations << " iterations";
+  }
+}
