@@ -346,12 +346,15 @@ std::vector<LayoutPiece> pieces_of(const MoleculeGraph& graph, const LibraryPart
 
 // The part's ring system of more rings than the library draws (fused_sheet.h),
 // its atoms as part indices; empty, without a look at the rings, when the part
-// has too few. bonds gets the part's bonds when they are looked at.
+// has too few. bonds gets the part's bonds when they are looked at (unless it
+// holds them already, from pieces_of).
 std::vector<int32_t> oversized_system_of(const MoleculeGraph& graph, const LibraryPart& part,
                                          std::vector<DrawingBond>& bonds) {
   if (part.bonds.size() < part.ids.size() + kLibraryFusedRings) return {};
-  std::vector<uint8_t> single;
-  part_bonds(graph, part, bonds, single);
+  if (bonds.empty()) {
+    std::vector<uint8_t> single;
+    part_bonds(graph, part, bonds, single);
+  }
   return oversized_ring_system(part.ids.size(), bonds);
 }
 
@@ -527,7 +530,6 @@ bool draw_part(const MoleculeGraph& graph, const LibraryPart& part, bool open_ma
     std::vector<DrawingBond> bonds;
     const std::vector<LayoutPiece> pieces = pieces_of(graph, part, bonds);
     if (!pieces.empty()) return draw_in_pieces(graph, part, pieces, std::move(bonds), open_macrocycles, drawing);
-    bonds.clear();
     const std::vector<int32_t> system = oversized_system_of(graph, part, bonds);
     if (!system.empty()) return draw_with_fused_sheet(graph, part, system, std::move(bonds), open_macrocycles, drawing);
   }
@@ -596,7 +598,6 @@ std::vector<LibraryPart> library_parts(const MoleculeGraph& graph) {
   for (size_t i = 0; i < parts.size() && !apart; ++i) {
     std::vector<DrawingBond> bonds;
     apart = !pieces_of(graph, parts[i], bonds).empty();
-    bonds.clear();
     apart = apart || !oversized_system_of(graph, parts[i], bonds).empty();
   }
   if (apart) return parts;

@@ -2,8 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numeric>
 #include <unordered_map>
 #include <unordered_set>
+
+#include "core/union_find.h"
 
 namespace quorvane {
 
@@ -39,6 +42,26 @@ std::vector<std::vector<int32_t>> adjacency(size_t n, const std::vector<DrawingB
 }
 
 }  // namespace
+
+RingSystems ring_systems(size_t atoms, const std::vector<DrawingBond>& bonds, const std::vector<uint8_t>& acyclic) {
+  RingSystems out;
+  out.root.resize(atoms);
+  std::iota(out.root.begin(), out.root.end(), 0);
+  for (size_t k = 0; k < bonds.size(); ++k)
+    if (!acyclic[k])
+      out.root[size_t(union_find_root(out.root, bonds[k].first))] = union_find_root(out.root, bonds[k].second);
+  for (size_t a = 0; a < atoms; ++a) out.root[a] = union_find_root(out.root, int32_t(a));
+  out.rings.assign(atoms, 1);
+  out.on_ring.assign(atoms, 0);
+  for (size_t k = 0; k < bonds.size(); ++k)
+    if (!acyclic[k]) {
+      ++out.rings[size_t(out.root[size_t(bonds[k].first)])];
+      out.on_ring[size_t(bonds[k].first)] = out.on_ring[size_t(bonds[k].second)] = 1;
+    }
+  for (size_t a = 0; a < atoms; ++a)
+    if (out.on_ring[a]) --out.rings[size_t(out.root[a])];
+  return out;
+}
 
 // An iterative depth-first search for the bridges.
 std::vector<uint8_t> acyclic_bonds(size_t n, const std::vector<DrawingBond>& bonds) {

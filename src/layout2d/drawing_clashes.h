@@ -16,6 +16,17 @@ using DrawingBond = std::pair<int32_t, int32_t>;  // indices into the points
 // Per bond, 1 when it lies on no ring (a bridge of the graph).
 std::vector<uint8_t> acyclic_bonds(size_t atoms, const std::vector<DrawingBond>& bonds);
 
+// The ring systems of a graph (atoms joined by bonds on a ring; acyclic is
+// acyclic_bonds' answer): per atom its system's root atom (itself when on no
+// ring) and whether it lies on a ring, and per root the system's rings (its ring
+// bonds less its ring atoms plus one).
+struct RingSystems {
+  std::vector<int32_t> root;
+  std::vector<uint8_t> on_ring;
+  std::vector<int64_t> rings;
+};
+RingSystems ring_systems(size_t atoms, const std::vector<DrawingBond>& bonds, const std::vector<uint8_t>& acyclic);
+
 // Pairs of bonds (indices, the lower first) that cross without sharing an atom,
 // at most limit of them: on a grid of cells one bond long, and bonds drawn far
 // longer than that against every other.

@@ -3,38 +3,20 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
-#include <numeric>
 #include <set>
 #include <unordered_map>
-
-#include "core/union_find.h"
 
 namespace quorvane {
 
 std::vector<int32_t> oversized_ring_system(size_t atoms, const std::vector<DrawingBond>& bonds) {
   if (bonds.size() < atoms + kLibraryFusedRings) return {};  // too few rings in all
-  const std::vector<uint8_t> acyclic = acyclic_bonds(atoms, bonds);
-  std::vector<int32_t> parent(atoms);
-  std::iota(parent.begin(), parent.end(), 0);
-  for (size_t k = 0; k < bonds.size(); ++k)
-    if (!acyclic[k])
-      parent[size_t(union_find_root(parent, bonds[k].first))] = union_find_root(parent, bonds[k].second);
-  // Rings of a system: its bonds less its atoms plus one.
-  std::vector<int64_t> rings(atoms, 1);
-  std::vector<uint8_t> on_ring(atoms, 0);
-  for (size_t k = 0; k < bonds.size(); ++k)
-    if (!acyclic[k]) {
-      ++rings[size_t(union_find_root(parent, bonds[k].first))];
-      on_ring[size_t(bonds[k].first)] = on_ring[size_t(bonds[k].second)] = 1;
-    }
-  for (size_t a = 0; a < atoms; ++a)
-    if (on_ring[a]) --rings[size_t(union_find_root(parent, int32_t(a)))];
+  const RingSystems systems = ring_systems(atoms, bonds, acyclic_bonds(atoms, bonds));
   for (size_t a = 0; a < atoms; ++a) {
-    const int32_t root = union_find_root(parent, int32_t(a));
-    if (!on_ring[a] || rings[size_t(root)] <= int64_t(kLibraryFusedRings)) continue;
+    const int32_t root = systems.root[a];
+    if (!systems.on_ring[a] || systems.rings[size_t(root)] <= int64_t(kLibraryFusedRings)) continue;
     std::vector<int32_t> system;
     for (size_t b = a; b < atoms; ++b)
-      if (on_ring[b] && union_find_root(parent, int32_t(b)) == root) system.push_back(int32_t(b));
+      if (systems.on_ring[b] && systems.root[b] == root) system.push_back(int32_t(b));
     return system;
   }
   return {};

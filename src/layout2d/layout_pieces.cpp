@@ -39,22 +39,13 @@ std::vector<LayoutPiece> layout_pieces(size_t atoms, const std::vector<DrawingBo
                                        const std::vector<uint8_t>& cuttable) {
   if (atoms == 0) return {};
   const std::vector<uint8_t> acyclic = acyclic_bonds(atoms, bonds);
-  std::vector<uint8_t> on_ring(bonds.size()), kept(bonds.size());
-  for (size_t k = 0; k < bonds.size(); ++k) {
-    on_ring[k] = !acyclic[k];
-    kept[k] = !acyclic[k] || !cuttable[k];
-  }
-  // Ring systems (atoms joined by ring bonds) and their rings, bonds - atoms + 1.
-  const std::vector<int32_t> system = union_find_over(atoms, bonds, on_ring);
-  std::vector<int64_t> system_rings(atoms, 1);
-  std::vector<uint8_t> in_ring(atoms, 0);
-  for (size_t k = 0; k < bonds.size(); ++k)
-    if (on_ring[k]) {
-      ++system_rings[size_t(system[size_t(bonds[k].first)])];
-      in_ring[size_t(bonds[k].first)] = in_ring[size_t(bonds[k].second)] = 1;
-    }
-  for (size_t a = 0; a < atoms; ++a)
-    if (in_ring[a]) --system_rings[size_t(system[a])];
+  std::vector<uint8_t> kept(bonds.size());
+  for (size_t k = 0; k < bonds.size(); ++k) kept[k] = !acyclic[k] || !cuttable[k];
+  // Ring systems (atoms joined by ring bonds) and their rings.
+  const RingSystems systems = ring_systems(atoms, bonds, acyclic);
+  const std::vector<int32_t>& system = systems.root;
+  const std::vector<int64_t>& system_rings = systems.rings;
+  const std::vector<uint8_t>& in_ring = systems.on_ring;
   // Nodes: atoms joined by every bond that may not be cut; the bonds between
   // them make a tree.
   const std::vector<int32_t> node = union_find_over(atoms, bonds, kept);
