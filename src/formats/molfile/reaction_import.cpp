@@ -351,6 +351,11 @@ bool parse_rxn_rdf(const std::string& text, Document& doc, RxnImportReport* repo
   if (!report) report = &local;
   std::vector<RxnReaction> reactions;
   read_rdf_blocks(text, reactions, report);
+  return place_rxn_reactions(reactions, text, doc, report, error, check);
+}
+
+bool place_rxn_reactions(const std::vector<RxnReaction>& reactions, const std::string& text, Document& doc,
+                         RxnImportReport* report, std::string* error, const ReactionReadBack* check) {
   if (reactions.empty()) {
     if (error)
       *error = text.find("$RXN") != std::string::npos ? "no readable species in any $RXN block"

@@ -41,6 +41,11 @@ bool import_rxn_file(const std::string& path, Document& doc, RxnImportReport* re
                      const ReactionReadBack* check = nullptr);
 bool parse_rxn_rdf(const std::string& text, Document& doc, RxnImportReport* report, std::string* error,
                    const ReactionReadBack* check = nullptr);
+// The second half of parse_rxn_rdf: the reactions read_rdf_blocks found in
+// `text` (its report given here again), each placed on a sheet of its own; the
+// text only says why, when there are none.
+bool place_rxn_reactions(const std::vector<RxnReaction>& reactions, const std::string& text, Document& doc,
+                         RxnImportReport* report, std::string* error, const ReactionReadBack* check = nullptr);
 // False (sheet untouched) for a reaction without species.
 bool place_reaction(const RxnReaction& reaction, Sheet& sheet, RxnImportReport* report,
                     const ReactionReadBack* check = nullptr);

@@ -16,10 +16,7 @@ quorvane::MoleculeGraph& fragment_graph(quorvane::Document& doc, const quorvane:
 
 // The atoms of the species the reactions' placing lays out (those without a 2D
 // drawing) when one of them is more than a frame lays out; else 0.
-int long_species_layout_atoms(const std::string& text) {
-  std::vector<quorvane::RxnReaction> reactions;
-  quorvane::RxnImportReport ignored;
-  quorvane::read_rdf_blocks(text, reactions, &ignored);
+int long_species_layout_atoms(const std::vector<quorvane::RxnReaction>& reactions) {
   int atoms = 0;
   bool long_one = false;
   for (const quorvane::RxnReaction& r : reactions)
@@ -58,18 +55,24 @@ bool lay_out_drawing_then(AppState& app, quorvane::Document doc, const quorvane:
 }
 
 bool read_reactions_then(AppState& app, std::string text, const std::string& what, ReactionsReadThen then) {
-  const int atoms = long_species_layout_atoms(text);
+  // The blocks are read once, here; only their placing (which lays out) may go
+  // to the worker.
   auto read = std::make_shared<ReactionsRead>();
+  auto reactions = std::make_shared<std::vector<quorvane::RxnReaction>>();
+  quorvane::read_rdf_blocks(text, *reactions, &read->report);
+  const int atoms = long_species_layout_atoms(*reactions);
   if (atoms == 0) {
-    read->ok = quorvane::parse_rxn_rdf(text, read->doc, &read->report, &read->error);
+    read->ok = quorvane::place_rxn_reactions(*reactions, text, read->doc, &read->report, &read->error);
     then(app, std::move(*read));
     return true;
   }
   run_off_frame_then(
       app, what, atoms,
-      [read, text = std::move(text)] {
+      [read, reactions] {
         try {
-          read->ok = quorvane::parse_rxn_rdf(text, read->doc, &read->report, &read->error);
+          // Never without reactions here (a species of them sent the work off the
+          // frame), so no text is needed to say why there are none.
+          read->ok = quorvane::place_rxn_reactions(*reactions, {}, read->doc, &read->report, &read->error);
         } catch (const std::exception& e) {
           read->ok = false;
           read->error = e.what();
