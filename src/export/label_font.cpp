@@ -178,7 +178,7 @@ std::vector<int> label_code_points(std::string_view text) {
     int cp = n == 1 ? lead : n == 2 ? (lead & 0x1F) : n == 3 ? (lead & 0x0F) : (lead & 0x07);
     for (size_t k = 1; k < n; ++k) cp = (cp << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
     i += n;
-    if (cp >= 0x300 && cp <= 0x36F) continue;
+    if (is_combining_mark(cp)) continue;
     cps.push_back(cp);
   }
   return cps;

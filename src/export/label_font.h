@@ -62,6 +62,8 @@ bool ttf_label_metrics(const std::string& path, TextMeasure& measure, labelink::
 // The same over a font the callables keep; false for a null or unusable font.
 bool ttf_label_metrics(std::shared_ptr<const LabelFont> font, TextMeasure& measure,
                        labelink::GlyphInkProvider& glyph_ink);
+// Combining marks (U+0300 to U+036F) take no place of their own in a label.
+inline bool is_combining_mark(int cp) { return cp >= 0x300 && cp <= 0x36F; }
 // The code points of UTF-8 text as the em-size metrics read it: the lead byte
 // gives the length (cut at the end of the text), combining marks are dropped.
 std::vector<int> label_code_points(std::string_view text);

@@ -53,9 +53,6 @@ class RecordedFaces {
   std::map<std::string, Face> by_path_;
 };
 
-// Combining marks take no place of their own, as the text measurer has it.
-bool is_combining_mark(int cp) { return cp >= 0x300 && cp <= 0x36F; }
-
 // The advance of each UTF-16 unit of a run in logical units: every character
 // where the font's advances (kerning included) put it from the run's start x
 // (scene units), each rounded on its own so that errors do not add up. A pair's
