@@ -23,6 +23,14 @@ int64_t ring_atom_count(const Frag& f) {
   return n;
 }
 
+// The atoms of `atoms` that still want a double bond.
+std::vector<int32_t> flagged_among(const Frag& f, const std::vector<int32_t>& atoms) {
+  std::vector<int32_t> out;
+  for (int32_t a : atoms)
+    if (flagged(f, a)) out.push_back(a);
+  return out;
+}
+
 std::vector<int32_t> flagged_neighbours(const Frag& f, int32_t a) {
   std::vector<int32_t> out;
   for (int32_t n : f.live_neighbours(a))
@@ -161,9 +169,7 @@ bool sole_benzenoid_place(const Frag& f, const std::vector<int32_t>& atoms, int3
   RingSet sixes;
   for (Ring& r : find_sssr(f.graph))
     if (r.size() == 6) sixes.push_back(std::move(r));
-  std::vector<int32_t> flagged_atoms;
-  for (int32_t a : atoms)
-    if (flagged(f, a)) flagged_atoms.push_back(a);
+  const std::vector<int32_t> flagged_atoms = flagged_among(f, atoms);
   int best = -1, at_best = 0, chosen_score = -1;
   for (int32_t x : flagged_atoms) {
     std::vector<int32_t> open;
@@ -203,10 +209,7 @@ bool pair_flagged_atoms(Frag& f, const std::vector<int32_t>& atoms, int t) {
   const PairingSnapshot before(f);
   if (pair_flagged_atoms_greedily(f, atoms, t)) return true;
   before.restore(f);
-  std::vector<int32_t> open;
-  for (int32_t a : atoms)
-    if (flagged(f, a)) open.push_back(a);
-  const std::vector<std::pair<int32_t, int32_t>> pairs = exact_pairing(f, open);
+  const std::vector<std::pair<int32_t, int32_t>> pairs = exact_pairing(f, flagged_among(f, atoms));
   if (pairs.empty()) return false;
   for (const auto& [a, b] : pairs) f.raise_bond_order(a, b);
   return true;
