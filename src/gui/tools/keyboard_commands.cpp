@@ -205,16 +205,19 @@ void bond_keys(AppState& app, const ImGuiIO& io, int b) {
   }
 }
 
+// Runs the command of a rebindable binding when its key is pressed; whether it was.
+bool run_bound_command(AppState& app, int binding) {
+  if (!binding_pressed(app, binding)) return false;
+  if (const Command* c = command_of_binding(binding)) c->run(app);
+  return true;
+}
+
 // The rebindable commands, in the order their keys have always been tried (a key
 // bound twice runs both); the fixed keys of the command table between them.
 void rebindable_commands(AppState& app) {
-  auto bound = [&](int binding) {
-    if (!binding_pressed(app, binding)) return;
-    if (const Command* c = command_of_binding(binding)) c->run(app);
-  };
-  for (int binding : {9, 7, 3, 4}) bound(binding);
+  for (int binding : {9, 7, 3, 4}) run_bound_command(app, binding);
   run_command_keys(app);
-  for (int binding : {2, 10, 0, 1, 8}) bound(binding);
+  for (int binding : {2, 10, 0, 1, 8}) run_bound_command(app, binding);
 }
 
 void reset_key_cycle(AppState& app) {
@@ -313,12 +316,8 @@ void keyboard_commands(AppState& app) {
   if (app.view.rotate_3d_mode && !app.view.view_3d) {
     if (pressed(kEscape, true))
       app.view.rotate_3d_mode = false;
-    else
-      for (int binding : {3, 4})  // Undo, else Redo
-        if (binding_pressed(app, binding)) {
-          if (const Command* c = command_of_binding(binding)) c->run(app);
-          break;
-        }
+    else if (!run_bound_command(app, 3))  // Undo, else Redo
+      run_bound_command(app, 4);
     return;
   }
   const bool canvas = !app.view.view_3d && app.view.canvas_visible;
