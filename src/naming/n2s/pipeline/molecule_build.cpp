@@ -64,6 +64,10 @@ Frag build_molecule(BuildState& state, PtNode* root) {
   if (!constitution_only_reading()) {
     apply_stereochemistry(state, root, result, positions);
     refuse_half_stated_bridgeheads(result.graph);
+  } else {
+    // The constitution alone: not even the configuration a parent's own SMILES
+    // carries (the steroid skeletons).
+    for (int32_t a : result.graph.atom_slots()) result.graph.clear_atom_stereo(a);
   }
   clock.line("apply stereochemistry");
   check_valences(state, result, positions);

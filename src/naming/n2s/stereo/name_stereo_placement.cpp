@@ -151,6 +151,14 @@ void apply_alpha_beta(StereoRun& run, const PtNode* element, const std::string& 
     const std::vector<PtNode*> groups = parent->children_named("group");
     if (!groups.empty()) substituent = run.state.frag_of(groups.front());
   }
+  // The descriptor of a prefix (17beta-hydroxy, 17beta-(acetyloxy)) names the atom
+  // of the parent the prefix stands on: the parts after it, the last one (the
+  // parent) first.
+  if (parent && (parent->name == "substituent" || parent->name == "bracket")) {
+    std::vector<const PtNode*> after;
+    for (const PtNode* s = parent->next_sibling(); s; s = s->next_sibling()) after.push_back(s);
+    for (auto it = after.rbegin(); it != after.rend(); ++it) append_group_fragments(run, *it, candidates);
+  }
   MoleculeGraph& g = run.graph;
   for (const Frag* f : candidates) {
     if (!run.atom_map.count(f)) continue;
@@ -212,6 +220,11 @@ void apply_alpha_beta(StereoRun& run, const PtNode* element, const std::string& 
       s1 = z, s2 = w;
     } else if (substituent && substituent != f && w >= 0 && belongs(substituent, w)) {
       s1 = w, s2 = z;
+    } else if (parent->name == "root" && z >= 0 && w >= 0 && belongs(f, z) != belongs(f, w)) {
+      // In the parent's own locants (17alpha-ethynyl...-3,17beta-diol) the
+      // descriptor is that of the parent's own group, the suffix's atom; a prefix
+      // carries its own.
+      s1 = belongs(f, z) ? z : w, s2 = s1 == z ? w : z;
     } else {
       throw_deferred_feature("alpha/beta stereochemistry could not be determined at position " + locant);
     }

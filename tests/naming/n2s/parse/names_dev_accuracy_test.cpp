@@ -4,10 +4,10 @@
 //
 // Each list's results ("right" or "refused: <reason>") are compared row by row with
 // a committed table in tests/data/naming/ (names_dev_n2s.tsv,
-// names_dev_extra_n2s.tsv, names_audit_n2s.tsv): a right name that becomes a
-// refusal, or any other change, fails with its row. After a change that improves
-// reading, run with QV_REWRITE_CORPUS_TABLES=1 to rewrite the tables and review
-// the diff.
+// names_dev_extra_n2s.tsv, names_audit_n2s.tsv, names_steroids_n2s.tsv): a right
+// name that becomes a refusal, or any other change, fails with its row. After a
+// change that improves reading, run with QV_REWRITE_CORPUS_TABLES=1 to rewrite the
+// tables and review the diff.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -124,6 +124,16 @@ TEST(NamesDevAccuracy, NoExtraNameReadsToAWrongStructure) {
   const std::vector<Row> rows = rows_of(QV_SOURCE_DIR "/data/naming/names-dev-extra.tsv");
   ASSERT_GT(rows.size(), 20u);
   judge_list(rows, "names_dev_extra_n2s.tsv");
+}
+
+// Steroids by their systematic names: the configuration the parent implies, 5alpha
+// and 5beta, alpha and beta in prefix and suffix locants, unsaturation and aromatic A
+// rings. Every row reads to its structure (the table holds "right" for each).
+TEST(NamesDevAccuracy, NoSteroidNameReadsToAWrongStructure) {
+  QV_NEED_ORACLE(test::have_python_module("rdkit"), "RDKit (python3-rdkit)");
+  const std::vector<Row> rows = rows_of(QV_SOURCE_DIR "/data/naming/names-steroids.tsv");
+  ASSERT_GE(rows.size(), 25u);
+  judge_list(rows, "names_steroids_n2s.tsv");
 }
 
 // Names as chemists type them (reagents, drugs, salts, isotopes, stereo inside

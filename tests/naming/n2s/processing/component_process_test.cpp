@@ -156,8 +156,8 @@ TEST(ComponentProcess, WholeNamesBuildTheirStructures) {
     }
   }
   fixture::expect_rdkit_equal(pairs);
-  // a steroid skeleton's implied configuration is not applied: refused, not built flat
-  EXPECT_THROW(parse_name("androst-4-ene-3,17-dione"), std::runtime_error);
+  // a skeleton whose implied configuration is not written down: refused, not built flat
+  EXPECT_THROW(parse_name("olean-12-en-3beta-ol"), std::runtime_error);
   // a centre written in front of a substituent whose own atom of that locant cannot
   // carry it: refused or read right, never read without its centre
   std::vector<std::pair<std::string, std::string>> right_or_refused;

@@ -98,6 +98,13 @@ TEST(NameStereoNames, RingDoubleBondsAndRingFusions) {
 
 TEST(NameStereoNames, RefusedNames) {
   EXPECT_EQ(smiles_of("(2R)-propan-2-ol"), "!ZODEV port: deferred feature: unable to assign stereo locant '2'");
+  // alpha and beta mean something only against a parent's ordering of its ring
+  // atoms, and only at a centre
+  EXPECT_EQ(smiles_of("2alpha-methylcyclohexan-1-ol"),
+            "!ZODEV port: deferred feature: identified fragment is not known to be able to support alpha/beta "
+            "stereochemistry");
+  EXPECT_EQ(smiles_of("5alpha,17beta-androstane"),
+            "!ZODEV port: deferred feature: could not find the atom alpha/beta '17' refers to");
 }
 
 }  // namespace
