@@ -12,6 +12,7 @@
 #include "workspace/state/app_records.h"
 #include "workspace/state/canvas_caches.h"
 #include "workspace/state/editor_settings.h"
+#include "workspace/headless_commands.h"
 
 using quorvane::imgui_compat::set_item_tooltip;
 
@@ -133,8 +134,7 @@ void draw_stoichiometry_page(AppState& app) {
       "fragmentation (1 SM -> 2 products).");
   for (const BitOption& row : kStoichRows) bit_option_checkbox(row, settings_of(app).stoich_columns, app);
   ImGui::Spacing();
-  if (ImGui::SmallButton("Analyze Stoichiometry now"))
-    if (const auto& analyze = analyze_stoichiometry_command()) analyze(app);
+  if (ImGui::SmallButton("Analyze Stoichiometry now")) run_command_by_id(app, "structure.stoichiometry");
   tooltip("Place / refresh the table on the canvas below each perceived reaction");
 }
 
@@ -433,11 +433,6 @@ void draw_preferences_shortcuts(AppState& app) {
     save_settings(app);
   }
   if (binding_capture_of(app) >= 0) capture_binding_key(app);
-}
-
-std::function<void(AppState&)>& analyze_stoichiometry_command() {
-  static std::function<void(AppState&)> command;
-  return command;
 }
 
 void draw_preferences_window(AppState& app) {

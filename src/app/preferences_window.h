@@ -3,7 +3,6 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <vector>
 
 struct AppState;
@@ -23,12 +22,6 @@ struct ToolbarButtonGroup {
 const std::vector<ToolbarButtonGroup>& toolbar_button_groups();
 // The toolbar_buttons value of "Essentials only".
 inline constexpr uint64_t kEssentialToolbarButtons = 428073496;
-
-// The reaction commands' "Analyze Stoichiometry now" (cmd_analyze_stoichiometry),
-// which the Stoichiometry page offers but which lives above the shell: the program
-// installs gui's command here once the reaction commands are built. Empty, the
-// button does nothing.
-std::function<void(AppState&)>& analyze_stoichiometry_command();
 
 void draw_preferences_window(AppState& app);
 void draw_preferences_general(AppState& app);

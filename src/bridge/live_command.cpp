@@ -135,16 +135,27 @@ std::string switch_sheet_to(AppState& app, const Json& request) {
 }
 
 // The assistant's names of the editor's commands. A row with a command id runs
-// that headless command; the others need what their function returns (counts,
-// issues, the path or region given). Undo and redo answer the same whether or not
-// there was a step to take.
+// that command through the command table's one entry, as a menu or a key does, and
+// a command that is not available or fails is refused with the entry's message;
+// its reply is "done", or a count taken before it ran. The others need what their
+// function returns (counts, issues, the path or region given). Undo and redo answer
+// the same whether or not there was a step to take.
 struct NamedCommand {
   const char* name;
   const char* command_id;
   NamedCommandEffect effect;
   bool bump;  // the sheet-change counter goes up after it
   std::string (*run)(AppState&, const Json&);
+  const char* count_key = nullptr;        // the reply's member for the count
+  int (*count)(AppState&) = nullptr;      // the count, taken before the command runs
 };
+
+// What Group reports: the things it joins, 0 when it refuses fewer than two.
+int grouped_count(AppState& app) {
+  const int n = group_target_count(app);
+  return n >= 2 ? n : 0;
+}
+int ungrouped_count(AppState& app) { return selected_group_count(app); }
 
 constexpr NamedCommandEffect kChange{true, true}, kNoChange{false, false};
 
@@ -158,10 +169,8 @@ constexpr NamedCommand kNamedCommands[] = {
     {"clear_numbers", nullptr, kChange, false,
      [](AppState& a, const Json&) { return "{\"cleared\":" + std::to_string(clear_compound_numbers(a)) + "}"; }},
     {"stoichiometry", "structure.stoichiometry", kChange, true, nullptr},
-    {"group", nullptr, kChange, false,
-     [](AppState& a, const Json&) { return "{\"group\":" + std::to_string(cmd_group(a)) + "}"; }},
-    {"ungroup", nullptr, kChange, false,
-     [](AppState& a, const Json&) { return "{\"ungrouped\":" + std::to_string(cmd_ungroup(a)) + "}"; }},
+    {"group", "edit.group", kChange, false, nullptr, "group", grouped_count},
+    {"ungroup", "edit.ungroup", kChange, false, nullptr, "ungrouped", ungrouped_count},
     {"save", nullptr, kNoChange, false, [](AppState& a, const Json& r) { return save_or_export(a, r, true); }},
     {"export", nullptr, kNoChange, false, [](AppState& a, const Json& r) { return save_or_export(a, r, false); }},
     {"show", nullptr, kNoChange, false, show},
@@ -194,7 +203,15 @@ std::string live_command(AppState& app, const Json& request) {
     throw LiveError("command '" + name +
                     "' unknown (undo, redo, check, clean_up, number_compounds, clear_numbers, stoichiometry, group, "
                     "ungroup, save, export, new_sheet, switch_sheet)");
-  std::string body = c->command_id ? (run_headless_command(app, c->command_id), done(c->name)) : c->run(app, request);
+  std::string body;
+  if (c->command_id) {
+    const int count = c->count ? c->count(app) : 0;
+    const CommandResult result = run_command_by_id(app, c->command_id);
+    if (!result.ok) throw LiveError(result.message.empty() ? "command '" + name + "' failed" : result.message);
+    body = c->count ? "{" + json_string(c->count_key) + ":" + std::to_string(count) + "}" : done(c->name);
+  } else {
+    body = c->run(app, request);
+  }
   if (c->bump) ++sheet_change_counter_of(app);
   return body;
 }

@@ -21,7 +21,6 @@
 #include "depict/arrow_presets.h"
 #include "workspace/sheets/arrow_drop.h"
 #include "gui/tools/canvas_input.h"
-#include "gui/menus/sheet_scenes.h"
 #include "platform/ui/imgui_compat.h"
 #include "workspace/state/app_state.h"
 #include "workspace/sheets/editor_document.h"
@@ -143,19 +142,6 @@ void canvas_shortcuts(AppState& app) {
   const ImGuiIO& io = ImGui::GetIO();
   if (!io.KeyCtrl || io.WantTextInput || !ImGui::IsWindowFocused(ImGuiFocusedFlags_RootAndChildWindows)) return;
   const ImVec2 size(app.view.canvas_size.x, app.view.canvas_size.y);
-  if (io.KeyShift && imgui_compat::is_key_pressed(Key::E, false)) {
-    cmd_quick_png(app);
-    return;
-  }
-  if (imgui_compat::is_key_pressed(Key::T, false)) {
-    add_sheet(app);
-    return;
-  }
-  const int sheets = int(app.document.sheets.size());
-  if (imgui_compat::is_key_pressed(Key::PageDown) && app.document.active_sheet + 1 < sheets)
-    switch_sheet(app, app.document.active_sheet + 1);
-  else if (imgui_compat::is_key_pressed(Key::PageUp) && app.document.active_sheet > 0)
-    switch_sheet(app, app.document.active_sheet - 1);
   if (imgui_compat::is_key_pressed(Key::Equal) || imgui_compat::is_key_pressed(Key::KeypadAdd))
     zoom_by_factor(app, 1.25f, size);
   if (imgui_compat::is_key_pressed(Key::Minus) || imgui_compat::is_key_pressed(Key::KeypadSubtract))

@@ -12,6 +12,7 @@
 #include "depict/drawn_bounds.h"
 #include "gui/canvas/sheet_geometry.h"
 #include "gui/clipboard/clipboard_commands.h"
+#include "gui/commands/command_table.h"
 #include "gui/menus/about_window.h"
 #include "gui/menus/sheet_scenes.h"
 #include "gui/menus/style_presets.h"
@@ -21,7 +22,7 @@
 #include "workspace/commands/delete_commands.h"
 #include "workspace/sheets/editor_document.h"
 #include "workspace/files/open_by_type.h"
-#include "workspace/commands/reaction_commands.h"
+#include "workspace/headless_commands.h"
 #include "workspace/sheets/recovery.h"
 #include "workspace/state/status_line.h"
 #include "workspace/state/undo_history.h"
@@ -57,6 +58,9 @@ void app_start(AppState& app) {
   // Text objects are measured with the label faces from the first request on,
   // also one the bridge serves before the canvas has drawn a frame.
   install_text_measurer(app);
+  // Every route runs the editor's commands through the one entry of the command
+  // table, the assistant's requests too.
+  install_command_runner(run_command);
   live_bridge_start(app);
 
   // From here on, however app_start is left, the document counts as clean.
@@ -72,7 +76,6 @@ void app_start(AppState& app) {
   install_replace_question();
   // Drawn boxes (spacing a reaction, fitting the view) measure labels as the exports draw them.
   quorvane::set_label_measure_hook(scene_label_measurer);
-  analyze_stoichiometry_command() = [](AppState& a) { cmd_analyze_stoichiometry(a); };
   const std::vector<std::string> files = read_command_line(app, quorvane::command_line_utf8());
 
   if (!app.embedding_path.empty()) {

@@ -42,11 +42,28 @@ bool something(AppState& app) {
   return editable(app) || sel.current_arrow > 0 || sel.current_object > 0 || !sel.arrows.empty() ||
          !sel.objects.empty();
 }
+// Select All: what `something` allows, or objects on the sheet to select (a sheet of
+// texts and arrows alone, nothing selected yet).
+bool selectable(AppState& app) {
+  if (something(app)) return true;
+  if (view_of(app).view_3d) return false;
+  if (const quorvane::Sheet* s = document_of(app).current_sheet())
+    for (const quorvane::SheetObject& o : s->objects)
+      if (o.id() != edited_fragment_id_of(app)) return true;
+  return false;
+}
 bool atoms_selected(AppState& app) { return !selection_of(app).atoms.empty() || selection_of(app).current_atom >= 0; }
 // The context menu's structure target: the atoms its commands act on.
 bool context_atoms(AppState& app) { return !command_atoms(app).empty(); }
 bool anything(AppState& app) { return anything_selected(app); }
 bool groups_selected(AppState& app) { return selection_has_groups(app); }
+bool two_alignable(AppState& app) { return alignable_object_count(app) > 1; }
+bool three_alignable(AppState& app) { return alignable_object_count(app) > 2; }
+bool objects_selected(AppState& app) { return selected_object_count(app) > 0; }
+template <int edge>
+void align_edge(AppState& app) {
+  cmd_align(app, edge);
+}
 
 bool has_depth(AppState& app) {
   const quorvane::MoleculeGraph& g = editor_of(app).graph;
@@ -77,15 +94,27 @@ constexpr HeadlessCommand kCommands[] = {
     // --- history, selection and arrangement
     {.id = "edit.undo", .label = "Undo", .run = undo},
     {.id = "edit.redo", .label = "Redo", .run = redo},
-    {.id = "edit.select_all", .label = "Select All", .enabled = something, .run = select_all},
-    {.id = "edit.distribute.horizontal", .label = "Horizontally (equal gaps)",
+    {.id = "edit.select_all", .label = "Select All", .enabled = selectable, .run = select_all},
+    {.id = "edit.align.left", .label = "Left edges", .enabled = two_alignable, .run = align_edge<0>},
+    {.id = "edit.align.horizontal_centres", .label = "Horizontal centres", .enabled = two_alignable,
+     .run = align_edge<1>},
+    {.id = "edit.align.right", .label = "Right edges", .enabled = two_alignable, .run = align_edge<2>},
+    {.id = "edit.align.top", .label = "Top edges", .enabled = two_alignable, .run = align_edge<3>},
+    {.id = "edit.align.vertical_centres", .label = "Vertical centres", .enabled = two_alignable,
+     .run = align_edge<4>},
+    {.id = "edit.align.bottom", .label = "Bottom edges", .enabled = two_alignable, .run = align_edge<5>},
+    {.id = "edit.distribute.horizontal", .label = "Horizontally (equal gaps)", .enabled = three_alignable,
      .run = [](AppState& app) { cmd_distribute(app, 0); }},
-    {.id = "edit.distribute.vertical", .label = "Vertically (equal gaps)",
+    {.id = "edit.distribute.vertical", .label = "Vertically (equal gaps)", .enabled = three_alignable,
      .run = [](AppState& app) { cmd_distribute(app, 1); }},
-    {.id = "edit.bring_to_front", .label = "Bring to Front", .run = [](AppState& app) { cmd_arrange(app, 0); }},
-    {.id = "edit.bring_forward", .label = "Bring Forward", .run = [](AppState& app) { cmd_arrange(app, 2); }},
-    {.id = "edit.send_backward", .label = "Send Backward", .run = [](AppState& app) { cmd_arrange(app, 3); }},
-    {.id = "edit.send_to_back", .label = "Send to Back", .run = [](AppState& app) { cmd_arrange(app, 1); }},
+    {.id = "edit.bring_to_front", .label = "Bring to Front", .enabled = objects_selected,
+     .run = [](AppState& app) { cmd_arrange(app, 0); }},
+    {.id = "edit.bring_forward", .label = "Bring Forward", .enabled = objects_selected,
+     .run = [](AppState& app) { cmd_arrange(app, 2); }},
+    {.id = "edit.send_backward", .label = "Send Backward", .enabled = objects_selected,
+     .run = [](AppState& app) { cmd_arrange(app, 3); }},
+    {.id = "edit.send_to_back", .label = "Send to Back", .enabled = objects_selected,
+     .run = [](AppState& app) { cmd_arrange(app, 1); }},
     {.id = "edit.bond_in_front", .label = "Bring Bond in Front",
      .run = [](AppState& app) { cmd_reorder_crossing_bond(app, true, nullptr); }},
     {.id = "edit.bond_behind", .label = "Send Bond Behind",
@@ -189,9 +218,13 @@ const HeadlessCommand* headless_command(std::string_view id) {
   return nullptr;
 }
 
-CommandResult run_headless_command(AppState& app, std::string_view id) {
-  const HeadlessCommand* c = headless_command(id);
-  if (!c || !c->run) return {false, "unknown command " + std::string(id)};
-  if (c->enabled && !c->enabled(app)) return {false, "command " + std::string(id) + " is not available now"};
-  return run_reported(app, [&] { c->run(app); });
+namespace {
+CommandRunner installed_runner = nullptr;  // gui's run_command, set by app_start
+}
+
+void install_command_runner(CommandRunner runner) { installed_runner = runner; }
+
+CommandResult run_command_by_id(AppState& app, std::string_view id) {
+  if (!installed_runner) return {false, "no command table to run " + std::string(id)};
+  return installed_runner(app, id);
 }

@@ -30,6 +30,12 @@ const HeadlessCommand* headless_command(std::string_view id);
 // every arrow and every other object of the active sheet.
 void select_all(AppState& app);
 
-// Runs a command by id, guarded: false with a message for an unknown id or a
-// command that is not available now; otherwise what the command reported.
-CommandResult run_headless_command(AppState& app, std::string_view id);
+// The one entry that runs a command of the editor's table by id, for every route:
+// the menus, the keys, the tool strip, the context menus and the assistant's
+// "command" request. The table holds the window's rows too, so the entry is the
+// window's (`run_command`, gui/commands/command_table.h); app_start installs it.
+// Guarded: false with a message for an unknown id, a command that is not available
+// now, or while no entry is installed; otherwise what the command reported.
+using CommandRunner = CommandResult (*)(AppState& app, std::string_view id);
+void install_command_runner(CommandRunner runner);
+CommandResult run_command_by_id(AppState& app, std::string_view id);

@@ -11,7 +11,9 @@
 #include "bridge/live_dispatch.h"
 #include "core/oc_json.h"
 #include "gui/canvas/sheet_geometry.h"
+#include "gui/commands/command_table.h"
 #include "support/test_app.h"
+#include "workspace/headless_commands.h"
 #include "workspace/state/undo_history.h"
 
 namespace qvtest {
@@ -24,6 +26,7 @@ class BridgeTest : public ::testing::Test {
     AppState* self = &app.state();
     app.editor.on_change = [self] { push_undo(*self); };
     install_text_measurer(app);  // as the program does at start-up
+    install_command_runner(run_command);
   }
 
   // One request in a new frame, the reply as text.

@@ -6,7 +6,9 @@
 #include <thread>
 
 #include "chem/smiles_reader.h"
+#include "gui/commands/command_table.h"
 #include "support/test_app.h"
+#include "workspace/headless_commands.h"
 #include "workspace/sheets/background_layout.h"
 #include "workspace/state/undo_history.h"
 
@@ -128,6 +130,7 @@ TEST(LiveBridge, ARequestWaitsForTheUsersLayout) {
 // view change ("show"), a save and undo itself take none.
 TEST(LiveBridge, SuccessfulEditsSayOnTheStatusLineThatUndoTakesThemBack) {
   qvtest::TestApp app;
+  install_command_runner(run_command);  // as app_start does
   const struct {
     const char* request;
     const char* status;  // "" : left as it was

@@ -3,6 +3,8 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "bridge/bridge_fixture.h"
 #include "document/qvd_reader.h"
@@ -122,6 +124,23 @@ TEST_F(BridgeTest, NamedCommands) {
   EXPECT_EQ(app.document.active_sheet, 0);
   ok(command("undo"));
   EXPECT_EQ(app.document.active_sheet, 1);
+}
+
+// The commands of the editor's table run through its one entry, as a menu or a key
+// runs them: one that is not available now is refused with the entry's words and
+// takes no step, where it once answered as done.
+TEST_F(BridgeTest, TableCommandsRunThroughTheCommandEntry) {
+  static std::vector<std::string> entered;
+  entered.clear();
+  set_command_probe([](std::string_view id) { entered.emplace_back(id); });
+  add("CCO", ",\"at\":[50,50]");
+  const size_t steps = app.undo_stack.size();
+  EXPECT_EQ(error(command("ungroup", ",\"ids\":[\"m1\"]")), "command edit.ungroup is not available now");
+  EXPECT_EQ(app.undo_stack.size(), steps);
+  EXPECT_EQ(ask(command("new_sheet")), "{\"ok\":true,\"done\":\"new_sheet\"}");
+  EXPECT_EQ(ask(command("clean_up")), "{\"ok\":true,\"done\":\"clean_up\"}");
+  set_command_probe(nullptr);
+  EXPECT_EQ(entered, (std::vector<std::string>{"edit.ungroup", "file.add_sheet", "structure.clean_up"}));
 }
 
 // Numbering and stoichiometry run the reaction library's perception on the sheet:

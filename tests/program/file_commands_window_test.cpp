@@ -293,6 +293,32 @@ TEST(FileCommandsWindowTest, AnOpenQuestionWaitsForInput) {
   session.finish();
 }
 
+// The shortcuts the menus show work on a fresh start, before anything in the
+// window was clicked: Ctrl+T adds a sheet, Ctrl+PgUp goes back to the first, and
+// Ctrl+Shift+E saves the Quick PNG of the start-up benzene.
+TEST(FileCommandsWindowTest, MenuShortcutsWorkBeforeTheCanvasWasClicked) {
+  QV_NEED_ORACLE(have_program("xdotool"), "xdotool");
+  ScratchFolder work;
+  qvtest::ScopedEnv state("LOCALAPPDATA", work.path());
+  qvtest::ScopedEnv runtime("XDG_RUNTIME_DIR", work.path());
+  qvtest::ScopedExeFolder exe(work.path());
+  ProgramSession session;
+  ASSERT_TRUE(session.start({}));
+  qvtest::TestApp app(*session.app());
+  for (int i = 0; i < 90; ++i) ASSERT_TRUE(session.run_frame());  // past the splash
+  ASSERT_EQ(app.document.sheets.size(), 1u);
+  const std::string png = work.file("benzene");
+  queue_dialog_answer(png);
+  WhileFramesRun({"key --window \"$W\" --delay 0 ctrl+t", "key --window \"$W\" --delay 0 ctrl+Prior",
+                  "key --window \"$W\" --delay 0 ctrl+shift+e"},
+                 false)
+      .run(session);
+  EXPECT_EQ(app.document.sheets.size(), 2u);
+  EXPECT_EQ(app.document.active_sheet, 0);
+  EXPECT_TRUE(std::filesystem::exists(png + ".png")) << app.status_text;
+  session.finish();
+}
+
 namespace {
 
 quorvane::PlacedFragment laid_out(int32_t id, const char* smiles, float x, float y) {

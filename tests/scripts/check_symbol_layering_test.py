@@ -1,9 +1,10 @@
 #!/usr/bin/python3
 """Runs scripts/check_symbol_layering.py on objects compiled from the fixture tree in
-tests/data/symbol_layering: every fault of expected.txt is reported, nothing else,
-with exit code 1, and an object whose source is gone is skipped; without the
-faulty objects the build passes silently; a build without the engines' objects
-fails; and the repository's own build passes.
+tests/data/symbol_layering (libraries, floors of gui, naming stages and the program's
+own file): every fault of expected.txt is reported, nothing else, with exit code 1,
+and an object whose source is gone is skipped; without the faulty objects the build
+passes silently; a build without the libraries' objects fails for each; and the
+repository's own build passes.
 
 Usage: check_symbol_layering_test.py CXX [BUILD]   (BUILD: the repository's build)"""
 
@@ -16,29 +17,36 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.normpath(os.path.join(HERE, "..", ".."))
 CHECK = os.path.join(ROOT, "scripts", "check_symbol_layering.py")
 FIXTURE = os.path.join(ROOT, "tests", "data", "symbol_layering")
-ENGINES = ("naming/n2s", "naming/oc")
+sys.path.insert(0, os.path.join(ROOT, "scripts"))
+from check_layering import library_of, library_order  # noqa: E402
+
+ORDER = library_order(os.path.join(FIXTURE, "src"))
 
 
-def object_path(build, engine, rel):
-    return os.path.join(build, "src", engine, "CMakeFiles", "qv_" + engine.replace("/", "_") + ".dir", rel + ".o")
+def object_path(build, lib, rel):
+    """Where CMake puts the object of src/LIB/REL (of src/REL for the program)."""
+    if lib is None:
+        return os.path.join(build, "src", "CMakeFiles", "quorvane.dir", rel + ".o")
+    return os.path.join(build, "src", lib, "CMakeFiles", "qv_" + lib.replace("/", "_") + ".dir", rel + ".o")
 
 
 def compile_tree(cxx, build):
     """Compiles every fixture source where CMake puts its object; returns the
     (source, object) pairs."""
     built = []
-    for engine in ENGINES:
-        top = os.path.join(FIXTURE, "src", engine)
-        for folder, _, names in os.walk(top):
-            for name in sorted(names):
-                if not name.endswith(".cpp"):
-                    continue
-                source = os.path.join(folder, name)
-                obj = object_path(build, engine, os.path.relpath(source, top))
-                os.makedirs(os.path.dirname(obj), exist_ok=True)
-                subprocess.run([cxx, "-std=c++20", "-O0", "-I", os.path.join(FIXTURE, "src"), "-c", source, "-o", obj],
-                               check=True)
-                built.append(("src/" + engine + "/" + os.path.relpath(source, top).replace(os.sep, "/"), obj))
+    top = os.path.join(FIXTURE, "src")
+    for folder, dirs, names in os.walk(top):
+        dirs.sort()
+        for name in sorted(names):
+            if not name.endswith(".cpp"):
+                continue
+            source = os.path.join(folder, name)
+            rel = os.path.relpath(source, top).replace(os.sep, "/")
+            lib = library_of(rel, ORDER)
+            obj = object_path(build, lib, rel if lib is None else rel[len(lib) + 1:])
+            os.makedirs(os.path.dirname(obj), exist_ok=True)
+            subprocess.run([cxx, "-std=c++20", "-O0", "-I", top, "-c", source, "-o", obj], check=True)
+            built.append(("src/" + rel, obj))
     return built
 
 
@@ -77,7 +85,7 @@ def main(argv):
 
     with tempfile.TemporaryDirectory(prefix="qv-symbols-") as empty:
         result = run(empty)
-        if result.returncode != 1 or result.stdout.count("no objects under") != len(ENGINES):
+        if result.returncode != 1 or result.stdout.count("no objects under") != len(ORDER):
             failures.append(f"build without objects: exit code {result.returncode}, output:\n{result.stdout}")
 
     if repository_build:

@@ -1,5 +1,5 @@
-// The commands that need no window: one row per id, each with an action, run by
-// id only when it is available, as the bridge runs them.
+// The commands that need no window: one row per id, each with an action and the
+// test of when it is available; run by id only through the installed entry.
 #include "workspace/headless_commands.h"
 
 #include <gtest/gtest.h>
@@ -21,14 +21,23 @@ TEST(HeadlessCommands, RowsAreUniqueAndRunByIdOnlyWhenAvailable) {
   EXPECT_EQ(headless_command("file.quit"), nullptr);  // needs the window
 
   qvtest::TestApp app;
-  EXPECT_FALSE(run_headless_command(app, "no.such.command").ok);
-  const CommandResult disabled = run_headless_command(app, "file.delete_sheet");  // the only sheet
-  EXPECT_FALSE(disabled.ok);
-  EXPECT_NE(disabled.message.find("file.delete_sheet"), std::string::npos);
-  EXPECT_TRUE(run_headless_command(app, "file.add_sheet").ok);
+  auto enabled = [&](const char* id) { return !headless_command(id)->enabled || headless_command(id)->enabled(app); };
+  EXPECT_FALSE(enabled("file.delete_sheet"));  // the only sheet
+  headless_command("file.add_sheet")->run(app);
   EXPECT_EQ(app.document.sheets.size(), 2u);
   EXPECT_EQ(app.document.active_sheet, 1);
-  EXPECT_TRUE(run_headless_command(app, "file.previous_sheet").ok);
+  EXPECT_TRUE(enabled("file.delete_sheet"));
+  ASSERT_TRUE(enabled("file.previous_sheet"));
+  headless_command("file.previous_sheet")->run(app);
   EXPECT_EQ(app.document.active_sheet, 0);
-  EXPECT_FALSE(run_headless_command(app, "file.previous_sheet").ok);
+  EXPECT_FALSE(enabled("file.previous_sheet"));
+
+  // By id, a command runs only through the entry the program installs.
+  const CommandResult none = run_command_by_id(app, "file.add_sheet");
+  EXPECT_FALSE(none.ok);
+  EXPECT_NE(none.message.find("file.add_sheet"), std::string::npos);
+  EXPECT_EQ(app.document.sheets.size(), 2u);
+  install_command_runner([](AppState&, std::string_view id) { return CommandResult{true, "ran " + std::string(id)}; });
+  EXPECT_EQ(run_command_by_id(app, "file.add_sheet").message, "ran file.add_sheet");
+  install_command_runner(nullptr);
 }

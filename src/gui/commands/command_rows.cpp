@@ -48,6 +48,8 @@ namespace {
 
 constexpr int kNew = 0, kOpen = 1, kSave = 2, kUndo = 3, kRedo = 4, kCopy = 5, kPaste = 6, kCleanUp = 8,
               kPrint = 10;
+// Stored key numbers of the fixed keys (A is 546).
+constexpr int kKeyPageUp = 517, kKeyPageDown = 518, kKeyE = 550, kKeyG = 552, kKeyT = 565;
 
 bool embedding(AppState& app) { return !app.embedding_path.empty(); }
 bool has_atoms(AppState& app) { return app.editor.graph.live_atom_count > 0; }
@@ -135,15 +137,6 @@ void page_sizes(AppState& app) {
     }
 }
 
-
-void align_menu(AppState& app) {
-  constexpr const char* kEdges[] = {"Left edges", "Horizontal centres", "Right edges",
-                                    "Top edges",  "Vertical centres",   "Bottom edges"};
-  for (int edge = 0; edge < 6; ++edge) {
-    if (edge == 3) ImGui::Separator();
-    if (item(kEdges[edge])) cmd_align(app, edge);
-  }
-}
 
 void grid_menu(AppState& app) {
   constexpr float kGridGap = 6.0f;
@@ -235,17 +228,20 @@ constexpr Command kCommands[] = {
      .run = [](AppState& app) { app.show_export_sheet = true; }},
     {.id = "file.print", .label = "Print...", .menu = "file", .binding = kPrint,
      .run = [](AppState& app) { cmd_print(app); }},
-    {.id = "file.quick_png", .label = "Quick PNG (molecule)...", .menu = "file", .shortcut = "Ctrl+Shift+E",
+    {.id = "file.quick_png", .label = "Quick PNG (molecule)...", .menu = "file", .key = {kKeyE, true, true, false},
+     .shortcut = "Ctrl+Shift+E",
      .enabled = has_atoms, .run = cmd_quick_png},
     {.id = "file.screenshot", .label = "Screenshot (current view PNG)...", .menu = "file", .run = screenshot},
     {.menu = "file", .kind = K::separator},
     {.id = "file.sheets", .label = "Sheets", .menu = "file", .kind = K::submenu},
     {.id = "file.sheets.count", .menu = "file.sheets", .kind = K::body, .run = sheet_count},
-    {.id = "file.add_sheet", .menu = "file.sheets", .shortcut = "Ctrl+T"},
+    {.id = "file.add_sheet", .menu = "file.sheets", .key = {kKeyT, true, false, false}, .shortcut = "Ctrl+T"},
     {.id = "file.duplicate_sheet", .menu = "file.sheets"},
     {.id = "file.delete_sheet", .menu = "file.sheets"},
-    {.id = "file.next_sheet", .menu = "file.sheets", .shortcut = "Ctrl+PgDn"},
-    {.id = "file.previous_sheet", .menu = "file.sheets", .shortcut = "Ctrl+PgUp"},
+    {.id = "file.next_sheet", .menu = "file.sheets", .key = {kKeyPageDown, true, false, false},
+     .shortcut = "Ctrl+PgDn"},
+    {.id = "file.previous_sheet", .menu = "file.sheets", .key = {kKeyPageUp, true, false, false},
+     .shortcut = "Ctrl+PgUp"},
     {.menu = "file.sheets", .kind = K::separator},
     {.id = "file.page_size", .label = "Page Size", .menu = "file.sheets", .kind = K::submenu},
     {.id = "file.page_size.list", .menu = "file.page_size", .kind = K::body, .run = page_sizes},
@@ -274,7 +270,13 @@ constexpr Command kCommands[] = {
     {.id = "edit.align", .label = "Align", .menu = "edit", .kind = K::submenu,
      .enabled = [](AppState& app) { return alignable_object_count(app) > 1; },
      .disabled_tooltip = "Select two or more molecules or objects to\nalign them (Ctrl+A selects everything)."},
-    {.id = "edit.align.edges", .menu = "edit.align", .kind = K::body, .run = align_menu},
+    {.id = "edit.align.left", .menu = "edit.align"},
+    {.id = "edit.align.horizontal_centres", .menu = "edit.align"},
+    {.id = "edit.align.right", .menu = "edit.align"},
+    {.menu = "edit.align", .kind = K::separator},
+    {.id = "edit.align.top", .menu = "edit.align"},
+    {.id = "edit.align.vertical_centres", .menu = "edit.align"},
+    {.id = "edit.align.bottom", .menu = "edit.align"},
     {.id = "edit.distribute", .label = "Distribute", .menu = "edit", .kind = K::submenu,
      .enabled = [](AppState& app) { return alignable_object_count(app) > 2; }},
     {.id = "edit.distribute.horizontal", .menu = "edit.distribute"},
@@ -309,8 +311,8 @@ constexpr Command kCommands[] = {
     {.menu = "edit", .kind = K::separator},
     {.id = "edit.stereo", .label = "Enhanced Stereochemistry", .menu = "edit", .kind = K::submenu},
     {.id = "edit.stereo.groups", .menu = "edit.stereo", .kind = K::body, .run = stereo_group_menu},
-    {.id = "edit.group", .menu = "edit", .key = {552, true, false, false}, .shortcut = "Ctrl+G"},
-    {.id = "edit.ungroup", .menu = "edit", .key = {552, true, true, false}, .shortcut = "Shift+Ctrl+G"},
+    {.id = "edit.group", .menu = "edit", .key = {kKeyG, true, false, false}, .shortcut = "Ctrl+G"},
+    {.id = "edit.ungroup", .menu = "edit", .key = {kKeyG, true, true, false}, .shortcut = "Shift+Ctrl+G"},
     {.menu = "edit", .kind = K::separator},
     {.id = "edit.highlight", .menu = "edit"},
     {.id = "edit.remove_highlights", .menu = "edit"},

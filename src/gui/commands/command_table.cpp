@@ -71,7 +71,14 @@ std::string command_shortcut(AppState& app, const Command& c) {
 
 bool command_enabled(AppState& app, const Command& c) { return !c.enabled || c.enabled(app); }
 
+namespace {
+void (*command_probe)(std::string_view id) = nullptr;  // tests only
+}
+
+void set_command_probe(void (*probe)(std::string_view id)) { command_probe = probe; }
+
 CommandResult run_command(AppState& app, std::string_view id) {
+  if (command_probe) command_probe(id);
   const Command* c = command_by_id(id);
   if (!c || !c->run || (c->kind != CommandKind::item && c->kind != CommandKind::check))
     return {false, "unknown command " + std::string(id)};
@@ -82,7 +89,7 @@ CommandResult run_command(AppState& app, std::string_view id) {
 
 void run_command_keys(AppState& app) {
   for (const Command& c : commands())
-    if (c.key.key != 0 && c.run && key_binding_pressed(c.key)) c.run(app);
+    if (c.key.key != 0 && c.id && key_binding_pressed(c.key)) run_command(app, c.id);
 }
 
 void command_menu_item(AppState& app, std::string_view id) {
@@ -90,7 +97,6 @@ void command_menu_item(AppState& app, std::string_view id) {
   if (!c) return;
   const std::string label = command_label(app, *c), shortcut = command_shortcut(app, *c);
   if (menu_trace::item(label.c_str(), shortcut.empty() ? nullptr : shortcut.c_str(), false,
-                       command_enabled(app, *c)) &&
-      c->run)
-    c->run(app);
+                       command_enabled(app, *c)))
+    run_command(app, id);
 }

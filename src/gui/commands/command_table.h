@@ -67,13 +67,19 @@ std::string command_shortcut(AppState& app, const Command& c);
 bool command_enabled(AppState& app, const Command& c);
 
 // Runs a command by id, guarded: false with a message for an unknown id or a
-// command that is not available now; otherwise what the command reported.
+// command that is not available now; otherwise what the command reported. The one
+// entry of every route: the menu bar, the keys, the tool strip's buttons, the
+// context menus and (through run_command_by_id of workspace/headless_commands.h)
+// the assistant's "command" request.
 CommandResult run_command(AppState& app, std::string_view id);
+// Tests only: called with the id of each command run through the entry.
+void set_command_probe(void (*probe)(std::string_view id));
 
 // An entry of a context menu for the row: its label, shortcut and enabled state;
 // runs the command when chosen.
 void command_menu_item(AppState& app, std::string_view id);
 
 // The keyboard's part: runs each command whose fixed key went down this frame
-// with exactly its modifiers, in table order, when it is enabled.
+// with exactly its modifiers, in table order, through the entry (a command that is
+// not available stays inert).
 void run_command_keys(AppState& app);

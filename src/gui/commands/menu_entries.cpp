@@ -59,7 +59,7 @@ void draw_rows(AppState& app, const char* menu_id) {
       submenu(app, label.c_str(), [&] { draw_rows(app, c.id); }, enabled);
     } else {
       const bool checked = c.kind == CommandKind::check && c.checked && c.checked(app);
-      if (entry(label.c_str(), command_shortcut(app, c), enabled, checked) && c.run) c.run(app);
+      if (entry(label.c_str(), command_shortcut(app, c), enabled, checked) && c.id) run_command(app, c.id);
     }
     if (c.tooltip) tooltip(c.tooltip);
     if (c.disabled_tooltip && !enabled && ImGui::IsItemHovered(ImGuiHoveredFlags_AllowWhenDisabled))

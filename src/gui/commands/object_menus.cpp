@@ -11,6 +11,7 @@
 #include "gui/canvas/colour_menu.h"
 #include "gui/canvas/menu_trace.h"
 #include "gui/clipboard/clipboard_commands.h"
+#include "gui/commands/command_table.h"
 #include "gui/commands/cycle_menus.h"
 #include "gui/menus/condition_icon_menu.h"
 #include "platform/ui/imgui_compat.h"
@@ -28,16 +29,12 @@ namespace ik = quorvane::imgui_compat;
 
 namespace {
 
-constexpr int kPasteBinding = 6;
-
 void flip_items(AppState& app, int32_t id) {
   if (menu_trace::item("Flip Horizontal")) flip_object(app, id, true);
   if (menu_trace::item("Flip Vertical")) flip_object(app, id, false);
 }
 
-void copy_item(AppState& app) {
-  if (menu_trace::item("Copy", "Ctrl+C")) cmd_copy(app);
-}
+void copy_item(AppState& app) { command_menu_item(app, "edit.copy"); }
 
 }  // namespace
 
@@ -210,21 +207,10 @@ void object_context_menu(AppState& app) {
 }
 
 void sheet_context_menu(AppState& app) {
-  const std::string paste_keys = shortcut_text(app.settings.key_bindings[kPasteBinding]);
-  if (menu_trace::item("Paste", paste_keys.c_str())) cmd_paste_at(app, app.context_target.sheet_point);
+  command_menu_item(app, "context.paste");
   if (menu_trace::item("Paste SMILES (text)")) paste_clipboard_text_at(app, app.context_target.sheet_point);
   ImGui::Separator();
-  if (menu_trace::item("Select All", "Ctrl+A")) {
-    app.selection.clear();
-    for (int32_t a : app.editor.graph.atom_slots()) app.selection.atoms.insert(a);
-    if (const Sheet* s = app.document.current_sheet())
-      for (const SheetObject& o : s->objects) {
-        if (o.get_if<PlacedArrow>())
-          app.selection.arrows.insert(o.id());
-        else if (o.id() != app.edited_fragment_id)
-          app.selection.objects.insert(o.id());
-      }
-  }
+  command_menu_item(app, "edit.select_all");
 }
 
 void cycle_context_menu(AppState& app) {

@@ -2,23 +2,37 @@
 
 #include <imgui.h>
 
+#include <tuple>
+
 #include "gui/canvas/panel_placement.h"
 #include "gui/objects/tool_icons.h"
 #include "workspace/state/app_records.h"
 #include "workspace/commands/arrange_commands.h"
 #include "workspace/state/editor_settings.h"
 #include "workspace/sheets/placement.h"
+#include "workspace/headless_commands.h"
 
 namespace {
 
+// A button of the toolbox and the command it runs through the command entry.
 struct AlignButton {
   const char* id;
   int glyph;
   const char* tooltip;
+  const char* command;
 };
 constexpr AlignButton kAlignRows[2][3] = {
-    {{"align_l", 0, "Align left edges"}, {"align_cx", 1, "Align horizontal centres"}, {"align_r", 2, "Align right edges"}},
-    {{"align_t", 3, "Align top edges"}, {"align_my", 4, "Align vertical centres"}, {"align_b", 5, "Align bottom edges"}},
+    {{"align_l", 0, "Align left edges", "edit.align.left"},
+     {"align_cx", 1, "Align horizontal centres", "edit.align.horizontal_centres"},
+     {"align_r", 2, "Align right edges", "edit.align.right"}},
+    {{"align_t", 3, "Align top edges", "edit.align.top"},
+     {"align_my", 4, "Align vertical centres", "edit.align.vertical_centres"},
+     {"align_b", 5, "Align bottom edges", "edit.align.bottom"}},
+};
+constexpr AlignButton kDistribute[2] = {
+    {"dist_h", 6, "Distribute horizontally - equal GAPS, not equal\ncentres (needs 3 or more objects)",
+     "edit.distribute.horizontal"},
+    {"dist_v", 7, "Distribute vertically - equal GAPS\n(needs 3 or more objects)", "edit.distribute.vertical"},
 };
 
 void tooltip_even_when_disabled(const char* text) {
@@ -53,24 +67,21 @@ void draw_align_toolbox(AppState& app) {
     for (int r = 0; r < 2; ++r)
       for (int i = 0; i < 3; ++i) {
         if (i > 0) ImGui::SameLine();
-        if (toolbox_button(kAlignRows[r][i], s, n >= 2)) cmd_align(app, 3 * r + i);
+        if (toolbox_button(kAlignRows[r][i], s, n >= 2)) run_command_by_id(app, kAlignRows[r][i].command);
       }
     ImGui::Separator();
-    if (toolbox_button({"dist_h", 6, "Distribute horizontally - equal GAPS, not equal\ncentres (needs 3 or more objects)"},
-                       s, n >= 3))
-      cmd_distribute(app, 0);
-    ImGui::SameLine();
-    if (toolbox_button({"dist_v", 7, "Distribute vertically - equal GAPS\n(needs 3 or more objects)"}, s, n >= 3))
-      cmd_distribute(app, 1);
+    for (int i = 0; i < 2; ++i) {
+      if (i > 0) ImGui::SameLine();
+      if (toolbox_button(kDistribute[i], s, n >= 3)) run_command_by_id(app, kDistribute[i].command);
+    }
     const bool objects = selected_object_count(app) > 0;
-    int mode = 0;
-    for (const auto& [label, tip] : {std::pair{"front", "Bring to front"}, std::pair{"back", "Send to back"}}) {
+    for (const auto& [label, tip, command] : {std::tuple{"front", "Bring to front", "edit.bring_to_front"},
+                                              std::tuple{"back", "Send to back", "edit.send_to_back"}}) {
       ImGui::SameLine();
       ImGui::BeginDisabled(!objects);
-      if (ImGui::SmallButton(label)) cmd_arrange(app, mode);
+      if (ImGui::SmallButton(label)) run_command_by_id(app, command);
       ImGui::EndDisabled();
       tooltip_even_when_disabled(tip);
-      ++mode;
     }
     ImGui::TextDisabled("%d target%s selected", n, n == 1 ? "" : "s");
     if (ImGui::IsItemHovered())

@@ -19,6 +19,7 @@
 #include "workspace/state/editor_settings.h"
 #include "workspace/commands/reaction_commands.h"
 #include "workspace/state/undo_history.h"
+#include "workspace/headless_commands.h"
 
 using namespace quorvane;
 using namespace quorvane::stoichtab;
@@ -436,12 +437,13 @@ void draw_reaction_panel(AppState& app) {
       const int at = tables[k];
       if (at >= 0) {
         draw_stoich_table_editor(app, sheet.objects[size_t(at)].get<PlacedStoichTable>());
-        if (ImGui::SmallButton("Refresh from drawing")) cmd_analyze_stoichiometry(app);
+        if (ImGui::SmallButton("Refresh from drawing")) run_command_by_id(app, "structure.stoichiometry");
         ik::set_item_tooltip("%s", "Re-perceive the reaction and update the placed table's\nspecies, formulas and "
                                    "coefficients. Entered amounts are kept.");
       } else {
         quick_table(app, balance);
-        if (ImGui::Button("Analyze Stoichiometry - place table on canvas")) cmd_analyze_stoichiometry(app);
+        if (ImGui::Button("Analyze Stoichiometry - place table on canvas"))
+          run_command_by_id(app, "structure.stoichiometry");
         ik::set_item_tooltip("%s",
                              "Prints the full stoichiometry table below the reaction:\nstarting materials / reagents "
                              "/ products, with sample mass,\n%content, concentration, density, volume, conversion, "

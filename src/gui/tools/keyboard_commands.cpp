@@ -208,7 +208,7 @@ void bond_keys(AppState& app, const ImGuiIO& io, int b) {
 // Runs the command of a rebindable binding when its key is pressed; whether it was.
 bool run_bound_command(AppState& app, int binding) {
   if (!binding_pressed(app, binding)) return false;
-  if (const Command* c = command_of_binding(binding)) c->run(app);
+  if (const Command* c = command_of_binding(binding)) run_command(app, c->id);
   return true;
 }
 

@@ -339,7 +339,17 @@ void cmd_reorder_crossing_bond(AppState& app, bool to_front, const std::vector<i
   set_status(app, text, kStatusSeconds);
 }
 
-int cmd_group(AppState& app) {
+namespace {
+
+// What Group would join: the selection's whole molecules and objects, widened by
+// the groups they are in; count is what the status line reports.
+struct GroupTargets {
+  std::vector<int32_t> atoms;
+  std::set<int32_t> objects;
+  int count = 0;
+};
+
+GroupTargets group_targets(AppState& app) {
   std::vector<int32_t> atoms, bonds;
   selected_atoms_and_bonds(app, atoms, bonds);
   const MoleculeGraph& g = app.editor.graph;
@@ -357,18 +367,30 @@ int cmd_group(AppState& app) {
   const std::vector<int32_t> arrows = selected_arrow_ids(app);
   objects.insert(objects.end(), arrows.begin(), arrows.end());
   widen_by_groups(app, atoms, objects);
-  std::set<int32_t> unique_objects(objects.begin(), objects.end());
-  const int count = int(unique_objects.size()) + int(molecules_of_atoms(app, atoms).size());
+  GroupTargets t;
+  t.objects.insert(objects.begin(), objects.end());
+  t.count = int(t.objects.size()) + int(molecules_of_atoms(app, atoms).size());
+  t.atoms = std::move(atoms);
+  return t;
+}
+
+}  // namespace
+
+int group_target_count(AppState& app) { return group_targets(app).count; }
+
+int cmd_group(AppState& app) {
+  const GroupTargets t = group_targets(app);
+  const int count = t.count;
   if (count < 2) {
     set_status(app, "select at least two things to group", kStatusSeconds);
     return 0;
   }
   push_undo(app);
   const int32_t next = app.max_group_number();
-  for (int32_t a : atoms)
+  for (int32_t a : t.atoms)
     if (app.editor.graph.is_atom_live(a)) app.editor.graph.atoms[size_t(a)].group = uint16_t(next);
   if (Sheet* s = app.document.current_sheet())
-    for (int32_t id : unique_objects)
+    for (int32_t id : t.objects)
       if (SheetObject* o = s->object_by_id(id)) set_group_of(*o, next);
   ++app.sheet_change_counter;
   set_status(app, "grouped " + std::to_string(count) + " objects", kStatusSeconds);
@@ -415,3 +437,4 @@ int cmd_ungroup(AppState& app) {
 }
 
 bool selection_has_groups(const AppState& app) { return !groups_of_selection(app).empty(); }
+int selected_group_count(const AppState& app) { return int(groups_of_selection(app).size()); }

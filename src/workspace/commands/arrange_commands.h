@@ -31,8 +31,12 @@ bool bonds_cross(const AppState& app, int32_t bond1, int32_t bond2);
 // A selected bond (or the current bond) crosses another live bond.
 bool selected_bond_crosses(const AppState& app);
 
-// The number of things grouped, 0 when refused.
+// The number of things grouped, 0 when refused (fewer than two).
 int cmd_group(AppState& app);
+// The number of things Group would join now.
+int group_target_count(AppState& app);
 // The number of groups dissolved.
 int cmd_ungroup(AppState& app);
 bool selection_has_groups(const AppState& app);
+// The number of groups the selection touches: what Ungroup dissolves.
+int selected_group_count(const AppState& app);

@@ -9,7 +9,9 @@
 #include <set>
 #include <string>
 
+#include "../menu_walk.h"
 #include "../tools/tool_rig.h"
+#include "gui/commands/main_menu.h"
 #include "document/sheet_arrangement.h"
 #include "support/test_app.h"
 #include "workspace/sheets/editor_document.h"
@@ -25,6 +27,7 @@ TEST(CommandTable, RowsAreUniqueAndEveryMenuRowHangsUnderASubmenu) {
     if (c.kind == CommandKind::submenu) submenus.insert(c.id);
     if (c.kind == CommandKind::item || c.kind == CommandKind::check || c.kind == CommandKind::body) {
       EXPECT_NE(c.run, nullptr) << (c.id ? c.id : "?");
+      EXPECT_NE(c.id, nullptr) << "an entry the command entry cannot run: " << (c.label ? c.label : "?");
     }
   }
   std::set<std::string> filled;
@@ -60,6 +63,69 @@ TEST(CommandTable, ShortcutsFollowBindingsAndFixedKeys) {
   EXPECT_EQ(command_shortcut(app, *command_by_id("file.screenshot")), "");
   app.settings.key_bindings[3] = KeyBinding{};
   EXPECT_EQ(command_shortcut(app, *command_by_id("edit.undo")), "(none)");
+}
+
+namespace {
+
+std::vector<std::string> entered;  // the ids the command entry was asked to run
+
+struct EntryProbe {
+  EntryProbe() {
+    entered.clear();
+    set_command_probe([](std::string_view id) { entered.emplace_back(id); });
+  }
+  ~EntryProbe() { set_command_probe(nullptr); }
+};
+
+}  // namespace
+
+// Every key a menu shows runs its command through the one entry while nothing has
+// the focus, as at start before the canvas was clicked: the fixed keys of the table
+// (Ctrl+T, Ctrl+PgUp) and a rebindable one (Ctrl+A); a command that is not
+// available stays inert under its key (Quick PNG with no atoms says nothing).
+TEST(CommandTable, KeysRunTheirCommandsThroughTheEntryWithoutTheCanvasFocused) {
+  qvtest::ToolRig rig;
+  EntryProbe probe;
+  rig.ui.frame([] { ImGui::FocusWindow(nullptr); });
+  rig.key(Key::T, {.ctrl = true});
+  EXPECT_EQ(rig.app.document.sheets.size(), 2u);
+  EXPECT_EQ(rig.app.document.active_sheet, 1);
+  rig.key(Key::PageUp, {.ctrl = true});
+  EXPECT_EQ(rig.app.document.active_sheet, 0);
+  rig.key(Key::A, {.ctrl = true});
+  rig.app.status_text.clear();
+  rig.key(Key::E, {.ctrl = true, .shift = true});
+  EXPECT_EQ(rig.app.status_text, "");
+  EXPECT_EQ(entered, (std::vector<std::string>{"file.add_sheet", "file.previous_sheet", "edit.select_all",
+                                               "file.quick_png"}));
+}
+
+// A menu entry and a context menu entry run their commands through the entry.
+TEST(CommandTable, MenuAndContextEntriesRunThroughTheEntry) {
+  qvtest::TestApp app;
+  EntryProbe probe;
+  {
+    MenuProbe menu;
+    set_menu_probe(&menu);
+    menu.choose = "Add Sheet";
+    qvtest::ImGuiHarness ui;
+    ui.frame([&] {
+      ImGui::Begin("menus");
+      draw_file_menu(app);
+      ImGui::End();
+    });
+    set_menu_probe(nullptr);
+  }
+  EXPECT_EQ(app.document.sheets.size(), 2u);
+  qvtest::MenuWalk walk([&] {
+    ImGui::Begin("context");
+    command_menu_item(app, "file.delete_sheet");
+    ImGui::End();
+  });
+  walk.open();
+  ASSERT_TRUE(walk.click("Delete Sheet"));
+  EXPECT_EQ(app.document.sheets.size(), 1u);
+  EXPECT_EQ(entered, (std::vector<std::string>{"file.add_sheet", "file.delete_sheet"}));
 }
 
 TEST(CommandTable, AFixedKeyRunsItsCommand) {

@@ -112,6 +112,15 @@ TEST_F(MainMenuTest, EntriesNeedAStructureOrASelectedObject) {
   app->selection.current_arrow = 4;
   show(draw_edit_menu);
   EXPECT_TRUE(entry("Select All").enabled);
+  app->selection.clear();
+  quorvane::PlacedText note;
+  note.id = app->document.take_next_object_id();
+  app->document.current_sheet()->objects.emplace_back(note);
+  show(draw_edit_menu);
+  EXPECT_TRUE(entry("Select All").enabled) << "a sheet of texts alone, nothing selected";
+  app->document.current_sheet()->objects.pop_back();
+  app->selection.current_arrow = 4;
+  show(draw_edit_menu);
   EXPECT_FALSE(entry("Remove All Highlights").enabled);
   app->selection.clear();
   draw("c1ccccc1");

@@ -3,11 +3,16 @@
 #include <gtest/gtest.h>
 #include <imgui_internal.h>
 
+#include <string>
+#include <vector>
+
 #include "document/document_fixtures.h"
+#include "gui/commands/command_table.h"
 #include "support/imgui_harness.h"
 #include "support/test_app.h"
 #include "workspace/commands/arrange_commands.h"
 #include "workspace/command_fixtures.h"
+#include "workspace/headless_commands.h"
 #include "workspace/sheets/placement.h"
 
 using namespace quorvane;
@@ -31,16 +36,22 @@ TEST(AlignToolbox, TargetsAreMoleculesAndSelectedObjects) {
 
 namespace {
 
+std::vector<std::string> commands_run;  // what the command entry was asked for
+
 // The toolbox drawn headless; buttons are clicked at their place in the grid of
 // 26 x 26 pixel buttons 4 pixels apart (icon scale 1).
 struct Toolbox {
   qvtest::ImGuiHarness h;
   qvtest::TestApp& app;
   explicit Toolbox(qvtest::TestApp& a) : app(a) {
+    install_command_runner(run_command);  // as app_start does
+    commands_run.clear();
+    set_command_probe([](std::string_view id) { commands_run.emplace_back(id); });
     app.settings.align_palette = true;
     frame();
     frame();
   }
+  ~Toolbox() { set_command_probe(nullptr); }
   void frame() { h.frame([&] { draw_align_toolbox(app); }); }
   void click(int row, int column) {
     ImGuiWindow* w = ImGui::FindWindowByName("Align");
@@ -83,6 +94,8 @@ TEST(AlignToolbox, ButtonsRunTheArrangementCommands) {
   box.frame();
   box.click(2, 0);
   EXPECT_NE(app.status_text, before);
+  // The buttons run their commands through the command table's entry.
+  EXPECT_EQ(commands_run, (std::vector<std::string>{"edit.align.left", "edit.distribute.horizontal"}));
 }
 
 TEST(AlignToolbox, DrawnOnlyWhileTheSettingIsOnAndItsCloseButtonTurnsItOff) {

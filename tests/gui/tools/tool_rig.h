@@ -8,9 +8,11 @@
 
 #include "app/key_bindings.h"
 #include "gui/canvas_window.h"
+#include "gui/commands/command_table.h"
 #include "gui/tools/keyboard_commands.h"
 #include "support/imgui_harness.h"
 #include "support/test_app.h"
+#include "workspace/headless_commands.h"
 #include "workspace/state/undo_history.h"
 
 namespace qvtest {
@@ -19,6 +21,7 @@ class ToolRig {
  public:
   ToolRig() : ui(ImVec2(1000, 700)) {
     app.editor.on_change = [this] { push_undo(app); };
+    install_command_runner(run_command);  // as app_start does
     reset_key_bindings(app);
     frames(2);
   }

@@ -418,8 +418,7 @@ TEST_F(DesktopForms, ACopyOfAGroupedArrowAndATablePastesWhatWasCopied) {
   for (SheetObject& o : app.document.current_sheet()->objects)
     if (o.kind() == SheetObject::ARROW || o.kind() == SheetObject::TEXT) std::visit([](auto& x) { x.group = 9; }, o.value);
   ++app.frame_count;
-  const CommandResult all = run_headless_command(app, "edit.select_all");
-  ASSERT_TRUE(all.ok) << all.message;
+  select_all(app);
   const CommandResult copied = copy_selection(app, copy_context(""));
   ASSERT_TRUE(copied.ok);
   EXPECT_EQ(copied.message.substr(0, copied.message.find(" - ")), "copied 3 atoms + 1 arrows + 3 objects");
