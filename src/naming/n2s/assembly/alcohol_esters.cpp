@@ -121,7 +121,7 @@ bool mentions_trifluoroacetate(const std::string& text) {
 bool is_polybasic_ester_acid_word(const std::string& text) {
   static const std::regex re(
       "(ortho-?)?(bor|phosph|phosphor|phosphate?|phosphite?)|carbam|carbon|sulf|sulfur|sulfate?|sulfite?|"
-      "(di|tri)phosph(ate?)?",
+      "(mono|di|tri)phosph(ate?)?",
       std::regex::ECMAScript | std::regex::icase);
   return std::regex_match(text, re);
 }
@@ -164,7 +164,7 @@ void build_alcohol_ester(BuildState& state, const std::vector<PtNode*>& words) {
   bool cationic = false;
   for (int32_t a : alcohol->graph.atom_slots()) cationic = cationic || alcohol->charge(a) > 0;
   const bool can_form_salt = cationic || has_basic_amine(*alcohol) || (simple_parent && has_ring_base_nitrogen(*alcohol));
-  static const std::regex kPhosphateOrSulfate("((di|tri)?phosph|sulf).*", std::regex::ECMAScript | std::regex::icase);
+  static const std::regex kPhosphateOrSulfate("((mono|di|tri)?phosph|sulf).*", std::regex::ECMAScript | std::regex::icase);
   const std::vector<int32_t> h = hydroxy_oxygens(*alcohol);
   auto in_h = [&](int32_t p) { return std::find(h.begin(), h.end(), p) != h.end(); };
   std::vector<int32_t> chosen;
