@@ -72,6 +72,23 @@ bool has_ring_base_nitrogen(const Frag& f) {
   return false;
 }
 
+// "uridine diphosphate glucose" and "cytidine diphosphate choline" name the phosphate
+// bonded to the nucleoside and to the alcohol after it: read as a nucleotide beside
+// a second compound, the name would give another structure.
+void refuse_nucleotide_before_an_alcohol(const BuildState& state, const std::vector<PtNode*>& words,
+                                         const Frag& alcohol) {
+  static const std::regex kPhosphate("(mono|di|tri)?phosph.*", std::regex::ECMAScript | std::regex::icase);
+  const PtNode* rule = words.front()->parent;
+  const PtNode* next = rule ? rule->next_sibling() : nullptr;
+  if (!next || next->name != "wordRule" || alcohol.atom_position_by_locant("O5'") < 0) return;
+  bool phosphate = false;
+  for (size_t k = 1; k < words.size(); ++k) phosphate = phosphate || std::regex_match(last_group_text(words[k]), kPhosphate);
+  if (!phosphate) return;
+  for (const PtNode* g : next->descendants_named("group"))
+    if (const Frag* f = state.frag_of(g); f && !hydroxy_oxygens(*f).empty())
+      throw std::runtime_error("a nucleotide joined through its phosphate to the alcohol named after it is not read");
+}
+
 [[noreturn]] void refuse_unlocanted(const std::string& why) {
   throw std::runtime_error("Unable to tell which hydroxy group the acid esterifies: " + why);
 }
@@ -104,7 +121,7 @@ bool mentions_trifluoroacetate(const std::string& text) {
 bool is_polybasic_ester_acid_word(const std::string& text) {
   static const std::regex re(
       "(ortho-?)?(bor|phosph|phosphor|phosphate?|phosphite?)|carbam|carbon|sulf|sulfur|sulfate?|sulfite?|"
-      "(di|tri)phosph(ate?)?",
+      "(mono|di|tri)phosph(ate?)?",
       std::regex::ECMAScript | std::regex::icase);
   return std::regex_match(text, re);
 }
@@ -142,11 +159,12 @@ void build_alcohol_ester(BuildState& state, const std::vector<PtNode*>& words) {
   const std::vector<PtNode*> groups = words.front()->descendants_named("group");
   if (groups.empty()) throw std::runtime_error("ZODEV bug: no group in alcohol ester word");
   Frag* alcohol = state.frag_of_or_throw(groups.back());
+  refuse_nucleotide_before_an_alcohol(state, words, *alcohol);
   const bool simple_parent = groups.back()->attribute_or("type", "") == "simpleGroup";
   bool cationic = false;
   for (int32_t a : alcohol->graph.atom_slots()) cationic = cationic || alcohol->charge(a) > 0;
   const bool can_form_salt = cationic || has_basic_amine(*alcohol) || (simple_parent && has_ring_base_nitrogen(*alcohol));
-  static const std::regex kPhosphateOrSulfate("((di|tri)?phosph|sulf).*", std::regex::ECMAScript | std::regex::icase);
+  static const std::regex kPhosphateOrSulfate("((mono|di|tri)?phosph|sulf).*", std::regex::ECMAScript | std::regex::icase);
   const std::vector<int32_t> h = hydroxy_oxygens(*alcohol);
   auto in_h = [&](int32_t p) { return std::find(h.begin(), h.end(), p) != h.end(); };
   std::vector<int32_t> chosen;

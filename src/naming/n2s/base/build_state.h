@@ -268,6 +268,9 @@ struct BuildState {
   // Pairs the fragment's spare valencies into double bonds; throws the deferred
   // "Failed to assign all double bonds!" when a pairing is impossible.
   void convert_spare_valencies(Frag* frag);
+  // A named substituent on a ring nitrogen without its own hydrogen, or on a ring
+  // carbonyl oxygen, moves the one ring hydrogen whose leaving lets the ring pair.
+  void move_ring_hydrogen_for_substituents(Frag* frag);
 
   std::vector<BondedPartner> bonded_partners(Frag* frag, int32_t atom) const;
   void remove_terminal_atom(Frag* frag, int32_t atom);
@@ -400,6 +403,8 @@ int bond_order_sum(const Frag& frag, int32_t atom);
 // indicated hydrogen.
 std::vector<int32_t> pairable_ring_atoms(const Frag& frag);
 bool mancude_parent_pairs_fully(const Frag& frag);
+// Whether the atoms pair off into double bonds along their bonds (none: true).
+bool flagged_atoms_pair_off(const Frag& frag, const std::vector<int32_t>& open);
 // The longest run of atoms numbered 1, 2, ..., n each bonded to the one before.
 int numbered_chain_length(const Frag& frag);
 // The fields between separators, empty fields kept.

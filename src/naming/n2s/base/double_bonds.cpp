@@ -291,8 +291,9 @@ std::vector<int32_t> pairable_ring_atoms(const Frag& f) {
   return open;
 }
 
-bool mancude_parent_pairs_fully(const Frag& f) {
-  const std::vector<int32_t> open = pairable_ring_atoms(f);
+bool mancude_parent_pairs_fully(const Frag& f) { return flagged_atoms_pair_off(f, pairable_ring_atoms(f)); }
+
+bool flagged_atoms_pair_off(const Frag& f, const std::vector<int32_t>& open) {
   return open.empty() || !exact_pairing(f, open).empty();
 }
 
@@ -372,6 +373,7 @@ void BuildState::convert_spare_valencies(Frag* f) {
     if (before && !flagged(*f, a) && f->element(a) != 6 && ring(*f, a))
       filled_heteroatom = filled_heteroatom || filled_by_name(*this, *f, a);
   }
+  move_ring_hydrogen_for_substituents(f);
   // Each atom left without a partner takes a hydrogen the name did not give, or
   // keeps the one the parent writes on it (uracil-1-yl's N3).
   int guessed = 0, guessed_unwritten = 0;

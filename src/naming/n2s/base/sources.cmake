@@ -15,6 +15,7 @@ list(APPEND QV_NAMING_N2S_SOURCES
   base/fragment_merging.cpp
   base/terminal_atoms.cpp
   base/double_bonds.cpp
+  base/moved_ring_hydrogen.cpp
   base/substitution_equivalence.cpp
   base/out_atom_placement.cpp
 )

@@ -1,9 +1,11 @@
 // Prefixes alphabetised among the substituents that belong to a later component:
 // hydro, subtractive and ring-bridge prefixes leave their group-less substituent;
 // multiplied unsaturators, suffixes and replacement prefixes become one element per
-// unit; a bare deoxy before a nucleoside removes its 2' oxygen.
+// unit; a bare deoxy before a nucleoside removes its 2' oxygen, a bare dideoxy its
+// 2' and 3' oxygens.
 #include <algorithm>
 #include <stdexcept>
+#include <string_view>
 
 #include "core/elements.h"
 #include "naming/n2s/base/tree_edits.h"
@@ -191,22 +193,63 @@ void apply_deoxy_at_locant(BuildState& state, Frag& f, int element, const std::s
   state.remove_terminal_atom(&f, a);
 }
 
+namespace {
+
+// The nucleoside stems a bare deoxy may stand before; thymidine is the 2'-deoxy
+// nucleoside already.
+struct NucleosideStem {
+  std::string_view stem;
+  bool two_prime_deoxy;
+};
+constexpr NucleosideStem kNucleosideStems[] = {{"adenosin", false}, {"cytidin", false}, {"guanosin", false},
+                                               {"inosin", false},   {"uridin", false},  {"xanthosin", false},
+                                               {"thymidin", true}};
+
+const NucleosideStem* nucleoside_stem(std::string_view text) {
+  if (!text.empty() && text.back() == 'e') text.remove_suffix(1);
+  for (const NucleosideStem& n : kNucleosideStems)
+    if (n.stem == text) return &n;
+  return nullptr;
+}
+
+bool is_deoxy(const PtNode* d) {
+  return d->name == "subtractivePrefix" && d->attribute_or("type", "") == "deoxy" && d->attribute_or("value", "") == "O";
+}
+
+// The subtractive prefixes straight before the group, in reading order.
+std::vector<PtNode*> subtractive_run(PtNode* g) {
+  std::vector<PtNode*> run;
+  for (PtNode* d = g->previous_sibling(); d && d->name == "subtractivePrefix"; d = d->previous_sibling())
+    run.insert(run.begin(), d);
+  return run;
+}
+
+}  // namespace
+
+// A bare deoxy before a nucleoside is 2'-deoxy, a bare dideoxy 2',3'-dideoxy
+// (2',3'-dideoxycytidine); on thymidine the 2' oxygen is gone already, so a deoxy
+// there at 2', locanted or not, only says so (deoxythymidine is thymidine).
 void apply_nucleoside_deoxy(BuildState& state, const std::vector<PtNode*>& groups) {
-  static const char* const kNucleosides[] = {"adenosin", "cytidin", "guanosin", "inosin", "uridin", "xanthosin"};
   for (PtNode* g : groups) {
-    if (std::find_if(std::begin(kNucleosides), std::end(kNucleosides), [&](const char* s) { return g->value == s; }) ==
-        std::end(kNucleosides))
-      continue;
-    PtNode* d = g->previous_sibling();
-    if (!d || d->name != "subtractivePrefix" || d->attribute_or("type", "") != "deoxy" ||
-        d->attribute_or("value", "") != "O" || d->attribute("locant"))
-      continue;
-    const PtNode* before = d->previous_sibling();
-    if (before && before->name == "subtractivePrefix") continue;
-    Frag* f = state.frag_of(g);
+    const NucleosideStem* n = nucleoside_stem(g->value);
+    Frag* f = n ? state.frag_of(g) : nullptr;
     if (!f) continue;
-    apply_deoxy_at_locant(state, *f, 8, "2'");
-    d->remove_from_parent();
+    std::vector<PtNode*> run = subtractive_run(g);
+    if (n->two_prime_deoxy)
+      for (PtNode* d : run)
+        if (is_deoxy(d) && d->attribute_or("locant", "") == "2'") d->remove_from_parent();
+    run = subtractive_run(g);
+    const auto bare = [](const PtNode* d) { return is_deoxy(d) && !d->attribute("locant"); };
+    std::vector<std::string> locants;
+    if (run.size() == 1 && bare(run[0]))
+      locants = {"2'"};
+    else if (run.size() == 2 && bare(run[0]) && bare(run[1]) && run[0]->attribute("multiplied"))
+      locants = {"2'", "3'"};
+    else
+      continue;
+    for (const std::string& l : locants)
+      if (!(n->two_prime_deoxy && l == "2'")) apply_deoxy_at_locant(state, *f, 8, l);
+    for (PtNode* d : run) d->remove_from_parent();
   }
 }
 

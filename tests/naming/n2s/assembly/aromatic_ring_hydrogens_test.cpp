@@ -1,6 +1,7 @@
 // Hydrogens written on aromatic atoms of a fragment SMILES survive the double bonds
 // the build gives the ring: a written [nH+] keeps its hydrogen (it was built as a
-// bare N+), a pyrrole [nH] stays the ring's NH.
+// bare N+), a pyrrole [nH] stays the ring's NH. A named group moves a ring hydrogen
+// only where exactly one can go.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -8,6 +9,7 @@
 #include <vector>
 
 #include "naming/n2s/build_fixture.h"
+#include "naming/n2s/name_cases.h"
 
 namespace quorvane::naming {
 namespace {
@@ -37,6 +39,13 @@ TEST(AromaticRingHydrogens, WrittenHydrogensOfChargedAndNeutralRingAtomsStay) {
   const std::vector<bool> same = fixture::rdkit_equal(pairs);
   for (size_t i = 0; i < pairs.size(); ++i)
     EXPECT_TRUE(same[i]) << rows[i].first << ": built " << pairs[i].first << ", expected " << rows[i].second;
+}
+
+// The bases whose ring hydrogen does move read in the audit list ("7-methylguanine",
+// "O4-methylthymine"); here the O-alkyl lactam beside two NH, and the nucleosides
+// whose base keeps no NH that would let its ring pair (the cation and the imine).
+TEST(AromaticRingHydrogens, ANamedGroupMovesNoRingHydrogenThatCouldGoFromTwoPlacesOrFromNone) {
+  fixture::expect_names_refused({"O2-methyluracil", "O2-methylthymine", "O2-methylcytidine", "7-methylinosine"});
 }
 
 }  // namespace
