@@ -179,14 +179,20 @@ TEST(SuffixRules, ChargesOpenValencesAndRefusals) {
     ASSERT_EQ(s.frag().out_atoms.size(), 1u);
     EXPECT_EQ(s.frag().out_atoms[0].atom, s.frag().atom_position_by_locant("1"));
   }
-  // An S-acid suffix builds (it had been refused); its sulfur is placed with the
-  // thio infix, tested by name.
+  // An O-acid suffix builds; an S-acid suffix whose acid atom no thio infix or
+  // prefix has made sulfur names another compound (the sulfur is placed by name).
+  EXPECT_EQ(error_of([] {
+              Suffixed("<root><group type=\"acidStem\" value=\"CC\" labels=\"1/2\">acet</group>"
+                       "<suffix value=\"ic_O_acid\">ic</suffix></root>")
+                  .run();
+            }),
+            "");
   EXPECT_EQ(error_of([] {
               Suffixed("<root><group type=\"acidStem\" value=\"CC\" labels=\"1/2\">thioacet</group>"
                        "<suffix value=\"ic_S_acid\">ic</suffix></root>")
                   .run();
             }),
-            "");
+            "ZODEV: the S-acid of thioacet has no acid S atom");
   EXPECT_EQ(error_of([] {
               Suffixed("<root><group type=\"ring\" value=\"c1cccc2ccccc12\" labels=\"1/2/3/4/4a/5/6/7/8/8a\">naphth</group>"
                        "<suffix value=\"lactone\" subType=\"cycleformer\">olactone</suffix></root>")
