@@ -259,6 +259,15 @@ TEST(Isotopes, SpecificationsAndTheirAtoms) {
   EXPECT_EQ(d.locants, (std::vector<std::string>{"1", "2"}));
   EXPECT_EQ(error_of([] { parse_isotope_specification("boughtonSystem", "1,2-d3"); }),
             "Mismatch between number of locants: 2 and number of isotopes requested: 3");
+  // Without locants the hyphen before the label is a token of its own: "chloroform-d"
+  // hands over "d", "methanol-d4" "d4".
+  for (const auto& [text, count] : std::vector<std::pair<const char*, int>>{{"d", 1}, {"d4", 4}, {"-d6", 6}}) {
+    const IsotopeSpec bare = parse_isotope_specification("boughtonSystem", text);
+    EXPECT_EQ(bare.element, 1) << text;
+    EXPECT_EQ(bare.mass, 2) << text;
+    EXPECT_EQ(bare.count, count) << text;
+    EXPECT_FALSE(bare.has_locants) << text;
+  }
   EXPECT_EQ(parse_isotope_specification("iupacSystem", "\u00b9\u00b3C").mass, 13);
   EXPECT_EQ(parse_isotope_specification("iupacSystem", "2H3").count, 3);
   EXPECT_EQ(parse_isotope_specification("iupacSystem", "13Xx").element, 0);
