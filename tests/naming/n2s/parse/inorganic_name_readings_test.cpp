@@ -99,6 +99,18 @@ TEST(InorganicNameReadings, OxoanionSaltsBalanceOrAreRefused) {
                                  "lithium manganate"});
 }
 
+// Hemi and sesqui before an anion: beside a base they count the acid per molecule of
+// it; beside a cation, whose count the charge balance sets, they name no salt (more
+// in the audit list).
+TEST(InorganicNameReadings, HemiAndSesquiBeforeAnAnion) {
+  fixture::expect_names_give({
+      {"pyridine hemisulfate", "c1ccncc1.c1ccncc1.OS(=O)(=O)O"},
+      {"guanidine hemicarbonate", "NC(N)=N.NC(N)=N.OC(O)=O"},
+  });
+  fixture::expect_names_refused({"magnesium hemisulfate", "sodium hemisulfate", "ammonium hemisulfate",
+                                 "potassium sesquicarbonate", "hemisulfate"});
+}
+
 // A bracketed parent after "di" or "bis" with its own locants is the multiplied
 // parent: 2,2'-oxydi(ethan-1-ol) is diethylene glycol, as 2,2'-oxydiethanol is.
 TEST(InorganicNameReadings, MultipliedParentsInBrackets) {
