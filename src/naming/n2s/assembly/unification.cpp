@@ -266,10 +266,13 @@ void BuildState::duplicate_other_word_rules(PtNode* root, const std::vector<PtNo
 
 void BuildState::apply_component_ratios(PtNode* root) {
   // Ions are counted by the charge balance that follows; only neutral components
-  // take their copies from the ratio.
+  // take their copies from the ratio. A salt that is one component of its ratio
+  // ("calcium sulfate--water (1/2)") is copied whole, its ions together.
   const std::vector<PtNode*> rules = root->children_named("wordRule");
+  const bool salt_components =
+      std::any_of(rules.begin(), rules.end(), [](const PtNode* w) { return w->attribute("stoichiometryGroup"); });
   for (PtNode* w : rules)
-    if (fragments_total_charge(fragments_of_element(w)) != 0) return;
+    if (!salt_components && fragments_total_charge(fragments_of_element(w)) != 0) return;
   for (PtNode* w : rules) {
     const int copies = text_to_int(w->attribute_or("stoichiometry", "1"));
     if (copies < 1 || copies > 16) throw std::runtime_error("Unusable component ratio");

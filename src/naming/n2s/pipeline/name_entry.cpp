@@ -168,6 +168,9 @@ NameParseResult parse_name_with(std::string_view name, const CandidateParser& pa
     if (env_value_now("QV_ONO_DEBUG"))
       std::fprintf(stderr, "[o-prefix] %zu candidate(s) for '%s'\n", candidates.size(), input.c_str());
     bool accepted = false;
+    // An addition compound refused for its ratio says so, not that its dash is unparsable.
+    const std::string addition = addition_compound_rewrite(input);
+    std::string addition_error;
     for (const std::string& candidate : candidates) {
       trace("[o-prefix]   try '%s'\n", candidate);
       std::vector<NameParseResult> tried;
@@ -175,6 +178,7 @@ NameParseResult parse_name_with(std::string_view name, const CandidateParser& pa
         tried = parse_candidates(candidate);
       } catch (const std::runtime_error& e) {
         trace("[o-prefix]   '%s' -> %s\n", candidate, e.what());
+        if (candidate == addition) addition_error = e.what();
         continue;
       }
       if (tried.empty()) continue;
@@ -204,6 +208,8 @@ NameParseResult parse_name_with(std::string_view name, const CandidateParser& pa
       accepted = true;
       break;
     }
+    if (!accepted && addition_error == "Component and stoichiometry indication mismatch")
+      throw std::runtime_error(addition_error);
     if (!accepted) throw;
   }
   promote_first_clean_result(results);
