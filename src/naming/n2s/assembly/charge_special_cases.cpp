@@ -384,7 +384,39 @@ bool leaves_the_state_open(BuildState& state, const std::vector<PtNode*>& rules,
   return true;
 }
 
+// "diiron tris(sulfate)", read as "diiron sulfate sulfate sulfate": beside element
+// cations alone, a run of the same one-word anion is one counted anion, as
+// "pentoxide" is; its words join the first word rule of the run.
+void join_repeated_anion_words(BuildState& state, PtNode* root) {
+  const std::vector<PtNode*> rules = root->children_named("wordRule");
+  auto is_element = [](const PtNode* w) {
+    const std::vector<PtNode*> groups = w->descendants_named("group");
+    return !groups.empty() &&
+           std::all_of(groups.begin(), groups.end(), [](const PtNode* g) { return g->attribute_or("type", "") == "elementaryAtom"; });
+  };
+  auto lone_anion = [&](const PtNode* w) {
+    return w->attribute_or("wordRule", "") == "simple" && w->children_named("word").size() == 1 &&
+           fragments_total_charge(state.fragments_of_element(w)) < 0;
+  };
+  for (const PtNode* w : rules)
+    if (!is_element(w) && !lone_anion(w)) return;
+  for (size_t i = 0; i < rules.size(); ++i) {
+    if (!lone_anion(rules[i])) continue;
+    size_t j = i + 1;
+    while (j < rules.size() && lone_anion(rules[j]) &&
+           rules[j]->attribute_or("value", "") == rules[i]->attribute_or("value", ""))
+      ++j;
+    if (j - i < 2) continue;
+    for (size_t k = i + 1; k < j; ++k) {
+      rules[i]->add_child(rules[k]->detach_child(0));
+      rules[k]->remove_from_parent();
+    }
+    i = j - 1;
+  }
+}
+
 void balance_word_charges(BuildState& state, PtNode* root) {
+  join_repeated_anion_words(state, root);
   const std::vector<PtNode*> rules = root->children_named("wordRule");
   if (rules.size() == 1) return;
   int h = fragments_total_charge(state.fragments_of_element(root));

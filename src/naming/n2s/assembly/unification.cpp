@@ -266,10 +266,13 @@ void BuildState::duplicate_other_word_rules(PtNode* root, const std::vector<PtNo
 
 void BuildState::apply_component_ratios(PtNode* root) {
   // Ions are counted by the charge balance that follows; only neutral components
-  // take their copies from the ratio.
+  // take their copies from the ratio. A salt that is one component of its ratio
+  // ("calcium sulfate--water (1/2)") is copied whole, its ions together.
   const std::vector<PtNode*> rules = root->children_named("wordRule");
+  const bool salt_components =
+      std::any_of(rules.begin(), rules.end(), [](const PtNode* w) { return w->attribute("stoichiometryGroup"); });
   for (PtNode* w : rules)
-    if (fragments_total_charge(fragments_of_element(w)) != 0) return;
+    if (!salt_components && fragments_total_charge(fragments_of_element(w)) != 0) return;
   for (PtNode* w : rules) {
     const int copies = text_to_int(w->attribute_or("stoichiometry", "1"));
     if (copies < 1 || copies > 16) throw std::runtime_error("Unusable component ratio");
@@ -282,15 +285,39 @@ std::pair<std::vector<PtNode*>, bool> BuildState::apply_fractional_multipliers(P
   bool charged = false;
   for (PtNode* w : root->children_named("wordRule")) {
     PtNode* leaf = first_leaf(w);
-    const std::string value = leaf->attribute_or("value", "");
-    if (leaf->name != "fractionalMultiplier" || value.find('/') == std::string::npos) continue;
+    std::string value = leaf->attribute_or("value", "");
+    if (leaf->name != "fractionalMultiplier" || value.empty()) continue;
+    // The vocabulary writes hemi and sesqui as decimals.
+    if (value == "0.5") value = "1/2";
+    else if (value == "1.5") value = "3/2";
+    if (value.find('/') == std::string::npos) continue;
     const size_t slash = value.find('/');
     const int numerator = text_to_int(value.substr(0, slash));
     const int denominator = text_to_int(value.substr(slash + 1));
     if (denominator != 2) throw std::runtime_error("Only fractions of a 1/2 currently supported");
+    // "amphetamine hemisulfate" is two molecules of the base beside one of the acid.
+    // Beside cations the fraction counts against the ions the charge balance already
+    // counts: "calcium hemisulfate" and "sodium hemicarbonate" name no salt ("sodium
+    // sesquicarbonate" is a fixed name), nor does an ion standing alone.
+    if (fragments_total_charge(fragments_of_element(w)) != 0) {
+      bool beside_base = false, beside_cation = false;
+      for (PtNode* other : root->children_named("wordRule")) {
+        if (other == w) continue;
+        // An element word ("sodium") takes its charge from the balance still to come.
+        bool element = false;
+        for (const PtNode* g : other->descendants_named("group"))
+          element = element || g->attribute_or("type", "") == "elementaryAtom";
+        const int charge = fragments_total_charge(fragments_of_element(other));
+        beside_cation = beside_cation || charge > 0 || element;
+        beside_base = beside_base || (charge == 0 && !element);
+      }
+      if (beside_cation || !beside_base)
+        throw std::runtime_error("ZODEV: " + leaf->value + " before the ion " + w->attribute_or("value", "") +
+                                 " names no count of the salt's ions");
+      charged = true;
+    }
     for (int k = 1; k < numerator; ++k) out.push_back(duplicate_word_rule(w));
     out.push_back(w);
-    if (fragments_total_charge(fragments_of_element(w)) != 0) charged = true;
   }
   return {out, charged};
 }

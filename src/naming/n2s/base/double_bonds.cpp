@@ -183,6 +183,92 @@ bool sole_benzenoid_place(const Frag& f, const std::vector<int32_t>& atoms, int3
   return best >= 0 && chosen_score == best && at_best == 1;
 }
 
+// Whether some pairing of the open atoms, with the hydrogen on nh, leaves every ring
+// aromatic: a six-membered ring with three of its bonds double, a five-membered one
+// with two and a lone pair on its fifth atom (the NH, a chalcogen or a nitrogen that
+// needs no double bond). Bonds already double count.
+bool pairs_with_every_ring_aromatic(const Frag& f, const std::vector<int32_t>& open, const RingSet& rings, int32_t nh) {
+  if (open.size() % 2 == 1) return false;
+  std::vector<int32_t> mate(size_t(f.graph.atom_slot_count), -1);
+  std::vector<uint8_t> is_open(mate.size(), 0);
+  for (int32_t a : open) is_open[size_t(a)] = 1;
+  const auto double_bond = [&](int32_t a, int32_t b) {
+    if (mate[size_t(a)] == b) return true;
+    const int32_t bond = f.graph.bond_between(a, b);
+    return bond >= 0 && f.graph.bonds[size_t(bond)].order == 2;
+  };
+  const auto aromatic = [&](const Ring& r) {
+    int doubles = 0;
+    std::vector<uint8_t> in_double(r.size(), 0);
+    for (size_t k = 0; k < r.size(); ++k)
+      if (double_bond(r[k], r[(k + 1) % r.size()])) ++doubles, in_double[k] = in_double[(k + 1) % r.size()] = 1;
+    if (r.size() == 6) return doubles == 3;
+    if (r.size() != 5 || doubles != 2) return false;
+    for (size_t k = 0; k < r.size(); ++k) {
+      if (in_double[k]) continue;
+      const int32_t a = r[k];
+      const int z = f.element(a);
+      return a == nh || z == 8 || z == 16 || z == 34 || z == 52 || (z == 7 && !flagged(f, a) && f.charge(a) == 0);
+    }
+    return false;
+  };
+  bool found = false;
+  long budget = 20000;
+  std::function<void(size_t)> search = [&](size_t i) {
+    if (found || --budget < 0) return;
+    while (i < open.size() && mate[size_t(open[i])] >= 0) ++i;
+    if (i == open.size()) {
+      found = std::all_of(rings.begin(), rings.end(), aromatic);
+      return;
+    }
+    const int32_t a = open[i];
+    for (int32_t n : f.live_neighbours(a)) {
+      if (!is_open[size_t(n)] || mate[size_t(n)] >= 0) continue;
+      mate[size_t(a)] = n;
+      mate[size_t(n)] = a;
+      search(i + 1);
+      mate[size_t(a)] = mate[size_t(n)] = -1;
+    }
+  };
+  search(0);
+  return found;
+}
+
+// The place of the hydrogen a fusion name leaves out when it is a nitrogen of a
+// five-membered ring that leaves every ring aromatic (pyrrolo[2,3-b]pyridine and
+// pyrazolo[3,4-d]pyrimidine are 1H, as indazole is): of the five-membered rings'
+// nitrogens whose hydrogen lets the rest pair, the one of lowest locant, when it
+// keeps every ring aromatic; else -1 (cyclopenta[b]pyridine and 1,4-benzoxazine have
+// no such nitrogen, and pyrazolo[3,4-c]quinoline's lowest, 2H, would be quinoid).
+int32_t aromatic_five_ring_nitrogen(const Frag& f, const std::vector<int32_t>& atoms) {
+  const RingSet rings = find_sssr(f.graph);
+  const std::vector<int32_t> flagged_atoms = flagged_among(f, atoms);
+  const auto locant_key = [&](int32_t a) {
+    const std::string l = f.first_locant_at(a);
+    size_t digits = 0;
+    while (digits < l.size() && l[digits] >= '0' && l[digits] <= '9') ++digits;
+    return std::make_pair(digits == 0 ? 1 << 20 : std::atoi(l.substr(0, digits).c_str()), l.substr(digits));
+  };
+  int32_t best = -1;
+  for (int32_t x : flagged_atoms) {
+    if (f.element(x) != 7 || f.charge(x) != 0 || f.live_neighbours(x).size() != 2) continue;
+    if (std::none_of(rings.begin(), rings.end(), [&](const Ring& r) {
+          return r.size() == 5 && std::find(r.begin(), r.end(), x) != r.end();
+        }))
+      continue;
+    std::vector<int32_t> open;
+    for (int32_t a : flagged_atoms)
+      if (a != x) open.push_back(a);
+    if (exact_pairing(f, open).empty()) continue;
+    if (best < 0 || locant_key(x) < locant_key(best)) best = x;
+  }
+  if (best < 0) return -1;
+  std::vector<int32_t> open;
+  for (int32_t a : flagged_atoms)
+    if (a != best) open.push_back(a);
+  return pairs_with_every_ring_aromatic(f, open, rings, best) ? best : -1;
+}
+
 // The bond orders, atom records and spare valencies a trial pairing changes.
 struct PairingSnapshot {
   std::vector<BondRecord> bonds;
@@ -474,14 +560,18 @@ void BuildState::convert_spare_valencies(Frag* f) {
       throw std::runtime_error(
           "The hydro prefixes and indicated hydrogen leave a ring atom without a double bond: the name gives no "
           "structure");
-    const int32_t chosen = drop >= 0 ? drop : added_hydrogen_atom(t);
+    int32_t chosen = drop >= 0 ? drop : added_hydrogen_atom(t);
     // A fusion name builds its system from components whose own hydrogen says
     // nothing of the whole: the indicated hydrogen a system needs and the name
     // leaves out stands only where the base component's own NH gives it
-    // ("pyrido[3,4-b]indole" is 9H) or where it alone keeps the most benzene rings.
-    if (drop < 0 && f->fused_parent_needs_hydrogen && !f->hydrogen_named && !sole_benzenoid_place(*f, atoms, chosen))
-      throw std::runtime_error("The fusion name leaves out the indicated hydrogen its ring system needs, which could "
-                               "stand at more than one place");
+    // ("pyrido[3,4-b]indole" is 9H), where it alone keeps the most benzene rings, or
+    // on the five-membered ring's nitrogen that leaves every ring aromatic.
+    if (drop < 0 && f->fused_parent_needs_hydrogen && !f->hydrogen_named && !sole_benzenoid_place(*f, atoms, chosen)) {
+      chosen = aromatic_five_ring_nitrogen(*f, atoms);
+      if (chosen < 0)
+        throw std::runtime_error("The fusion name leaves out the indicated hydrogen its ring system needs, which could "
+                                 "stand at more than one place");
+    }
     f->spare_valency[size_t(chosen)] = 0;
     --t;
   }

@@ -30,8 +30,10 @@ int32_t nearest_numbered_atom(const Frag& frag, int32_t atom);
 TerminalOxygenLists select_oxygens_for_bond_kind(BondKind kind, OxygenCandidates& candidates);
 
 // Each returns how many oxygens it replaced; a used locant element is set to null.
+// hydroxy_first: the chalcogen takes the acid's hydroxy before its oxo oxygen (an
+// S-acid).
 int replace_oxygens_by_chalcogen(BuildState& state, PtNode* acid_group, PtNode*& locant, int count,
-                                 std::string smiles);
+                                 std::string smiles, bool hydroxy_first = false);
 int replace_oxygens_by_prefix_fragment(BuildState& state, PtNode* acid_group, PtNode*& locant, int count,
                                        std::string smiles);
 int insert_peroxy_oxygens(BuildState& state, PtNode* acid_group, PtNode*& locant, int count);

@@ -108,7 +108,8 @@ void Frag::hand_over_functional_atom(int32_t oxygen, Frag* replacement) {
   o.charge = 0;
 }
 
-int replace_oxygens_by_chalcogen(BuildState& state, PtNode* acid, PtNode*& locant, int count, std::string smiles) {
+int replace_oxygens_by_chalcogen(BuildState& state, PtNode* acid, PtNode*& locant, int count, std::string smiles,
+                                 bool hydroxy_first) {
   OxygenCandidates candidates = acid_candidates(state, acid);
   if (!locant) take_lowest_locants_first(candidates);
   apply_locants(locant, count, candidates, [](const std::pair<Frag*, int32_t>& c, const std::vector<std::string>& l) {
@@ -120,7 +121,8 @@ int replace_oxygens_by_chalcogen(BuildState& state, PtNode* acid, PtNode*& locan
     for (const auto& c : candidates)
       if (bond_count(c) == 1 && order_sum(c) == 2) chosen.push_back(c);
   } else {
-    for (auto [bonds, sum] : {std::pair{1, 2}, {1, 1}, {2, 2}})
+    const std::pair<int, int> oxo{1, 2}, hydroxy{1, 1};
+    for (auto [bonds, sum] : {hydroxy_first ? hydroxy : oxo, hydroxy_first ? oxo : hydroxy, std::pair{2, 2}})
       for (const auto& c : candidates)
         if (bond_count(c) == bonds && order_sum(c) == sum) chosen.push_back(c);
   }

@@ -39,6 +39,24 @@ bool has_acid_suffix(const PtNode* acid) {
   return false;
 }
 
+// A thio, seleno or telluro prefix on a carboxylic acid puts its chalcogen on the
+// acid's hydroxy when the acid word names that chalcogen ("thioacetic S-acid",
+// "selenoacetic Se-acid") and, for one chalcogen on a trivial acid without a letter,
+// as well: the compound sold as thioacetic or thiobenzoic acid is the S-acid (a
+// diacid such as thiooxalic acid keeps the oxo reading).
+bool chalcogen_takes_hydroxy(const PtNode* prefix, const PtNode* acid, int count) {
+  const PtNode* s = acid->next_sibling();
+  if (!s || s->name != "suffix") return false;
+  const std::string& p = prefix->value;
+  const std::string symbol = p == "thio" ? "S" : p == "seleno" ? "Se" : p == "telluro" ? "Te" : "";
+  if (symbol.empty()) return false;
+  const std::string v = s->attribute_or("value", "");
+  if (v == "ic_" + symbol + "_acid") return true;
+  const bool plain_acid = s->value == "ic acid" || s->value == "oic acid";
+  return count == 1 && v == "ic" && plain_acid && acid->attribute_or("type", "") == "acidStem" &&
+         acid->attribute_or("suffixAppliesTo", "").find(',') == std::string::npos;
+}
+
 [[noreturn]] void misplaced_dedicated(const std::string& text) {
   throw std::runtime_error("dedicated Functional Replacement Prefix used in an inappropriate position: " + text);
 }
@@ -157,7 +175,7 @@ bool apply_prefix_functional_replacement(BuildState& state, std::vector<PtNode*>
     int r = 0;
     switch (kind) {
       case PrefixKind::chalcogen:
-        r = replace_oxygens_by_chalcogen(state, acid, locant, count, smiles);
+        r = replace_oxygens_by_chalcogen(state, acid, locant, count, smiles, chalcogen_takes_hydroxy(p, acid, count));
         // "trithioformate": more sulfurs asked for than an acid or its anion has
         // oxygens is no thio acid at all, and a multiplier moved onto it would be
         // lost, naming another one.

@@ -1,6 +1,7 @@
-// Addition compounds written with the long dash and their ratio ("pyridine--borane
-// (1/1)", the dash typed as two hyphens) read as "pyridine compound with borane
-// (1/1)"; without the ratio two hyphens are too loose a mark to split on.
+// Addition compounds written with the long dash and their ratio ("pyridine\u2014borane
+// (1/1)", the dash typed as two hyphens; "benzene--water (1:1)") read as "pyridine
+// compound with borane (1/1)"; without the ratio two hyphens are too loose a mark to
+// split on.
 #include <regex>
 #include <string>
 
@@ -9,8 +10,9 @@
 namespace quorvane::naming {
 
 std::string addition_compound_rewrite(std::string_view name) {
-  static const std::regex shape(R"(^([^-].*[^-])--([^-].*) (\(\d+(/\d+)+\))$)");
-  const std::string text(name);
+  static const std::regex shape(R"(^([^-].*[^-])--([^-].*) (\(\d+(?:/\d+)+\)|\(\d+(?::\d+)+\))$)");
+  std::string text(name);
+  for (size_t at; (at = text.find("\u2014")) != std::string::npos;) text.replace(at, 3, "--");
   std::smatch m;
   if (!std::regex_match(text, m, shape) || m[1].str().find("--") != std::string::npos ||
       m[2].str().find("--") != std::string::npos)

@@ -96,6 +96,8 @@ const std::vector<FixedNameRow>& named_compound_table() {
       {"cerium(IV) ammonium nitrate", kCeric},
       {"ammonium hexanitratocerate(IV)", kCeric},
       {"sodium calcium edetate", kCalciumEdetate},
+      // Na2CO3.NaHCO3, whose "sesqui" counts no ion of the formula.
+      {"sodium sesquicarbonate", "[Na+].[Na+].[Na+].OC([O-])=O.[O-]C([O-])=O"},
       {"calcium disodium edetate", kCalciumEdetate},
       {"edetate calcium disodium", kCalciumEdetate},
       // The reagent's long-used name (DPPA): it is diphenyl phosphorazidate, the

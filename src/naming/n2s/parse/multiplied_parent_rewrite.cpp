@@ -199,7 +199,11 @@ MultipliedParent multiplied_parent_rewrite(std::string_view name) {
 std::string multiplied_anion_words(std::string_view name) {
   const char last = name.empty() ? '\0' : name.back();
   if (last != ')' && last != ']') return {};
-  const size_t space = name.rfind(' ');
+  // The anion in the brackets may be of two words ("bis(hydrogen carbonate)"): the
+  // multiplier's word starts at the last space before its opening bracket.
+  const size_t open = name.rfind(last == ')' ? '(' : '[');
+  if (open == std::string_view::npos || open == 0) return {};
+  const size_t space = name.rfind(' ', open);
   if (space == std::string_view::npos || space == 0) return {};
   // After an alcohol part of that many free valences ("ethane-1,2-diyl",
   // "oxydi(ethane-2,1-diyl)") or a metal ("calcium", "tin(II)": the charge balance
@@ -225,7 +229,8 @@ std::string multiplied_anion_words(std::string_view name) {
       if (word.size() < m.size() + 6 || word.substr(0, m.size()) != m || word[m.size()] != (last == ')' ? '(' : '['))
         continue;
       const std::string_view inner = word.substr(m.size() + 1, word.size() - m.size() - 2);
-      if (inner.size() < 4 || inner.substr(inner.size() - 3) != "ate" || inner.find_first_of("()[]{}") != std::string_view::npos)
+      if (inner.size() < 4 || inner.substr(inner.size() - 3) != "ate" || inner.find_first_of("()[]{}") != std::string_view::npos ||
+          inner.find(' ') != inner.rfind(' '))
         return {};
       std::string out(name.substr(0, space));
       for (int k = 0; k < v; ++k) out += " " + std::string(inner);

@@ -104,4 +104,9 @@ std::string carbamimidothioate_rewrite(std::string_view name);
 // name is not two parts joined by a doubled hyphen before a ratio.
 std::string addition_compound_rewrite(std::string_view name);
 
+// ---- a deuterium label after a name of several words ----------------------------------
+// "dimethyl sulfoxide-d6" to "(2H6)dimethyl sulfoxide"; empty when the name is not of
+// that shape. The reading counts only when it labels every hydrogen.
+std::string deuterium_label_rewrite(std::string_view name);
+
 }  // namespace quorvane::naming

@@ -20,4 +20,5 @@ list(APPEND QV_NAMING_N2S_SOURCES
   parse/hydrazine_rewrite.cpp
   parse/carbamimidothioate_rewrite.cpp
   parse/addition_compound_rewrite.cpp
+  parse/deuterium_label_rewrite.cpp
 )

@@ -1,5 +1,7 @@
 #include "naming/n2s/parse/word_trees.h"
 
+#include <algorithm>
+#include <map>
 #include <stdexcept>
 
 #include "naming/n2s/parse/cas_uninversion.h"
@@ -92,6 +94,38 @@ bool read_component_ratios(std::string_view name, std::vector<int>& ratios, size
   return true;
 }
 
+namespace {
+
+// The ratio of each component on its word rules. In a name whose parts are marked
+// ("calcium sulfate compound with water (1/2)", "; ") each part is one component, a
+// salt's ions together; otherwise each word rule is one ("ethanol acetate (1:1)").
+// The word rules of a part of several carry its index as "stoichiometryGroup".
+void stamp_component_ratios(PtNode& molecule, const std::vector<int>& ratios,
+                            const std::map<const PtNode*, size_t>& section_of) {
+  const std::vector<PtNode*> rules = molecule.children_named("wordRule");
+  std::vector<size_t> section(rules.size(), 0);
+  for (size_t i = 0; i < rules.size(); ++i)
+    for (const PtNode* w : rules[i]->descendants_named("word"))
+      if (const auto it = section_of.find(w); it != section_of.end()) {
+        section[i] = it->second;
+        break;
+      }
+  const bool marked = !rules.empty() && section.back() != section.front();
+  std::vector<size_t> component(rules.size(), 0);
+  for (size_t i = 1; i < rules.size(); ++i)
+    component[i] = component[i - 1] + (!marked || section[i] != section[i - 1] ? 1 : 0);
+  const size_t components = rules.empty() ? 0 : component.back() + 1;
+  if (components != ratios.size()) throw std::runtime_error("Component and stoichiometry indication mismatch");
+  for (size_t i = 0; i < rules.size(); ++i) {
+    rules[i]->set_attribute("stoichiometry", std::to_string(ratios[component[i]]));
+    const bool shared = (i > 0 && component[i - 1] == component[i]) ||
+                        (i + 1 < rules.size() && component[i + 1] == component[i]);
+    if (shared) rules[i]->set_attribute("stoichiometryGroup", std::to_string(component[i]));
+  }
+}
+
+}  // namespace
+
 std::vector<std::unique_ptr<PtNode>> build_word_trees(std::string_view input, bool allow_lone_substituent) {
   check_name_bounds(input);
   std::string name(input);
@@ -130,9 +164,11 @@ std::vector<std::unique_ptr<PtNode>> build_word_trees(std::string_view input, bo
     auto molecule = std::make_unique<PtNode>("molecule");
     molecule->set_attribute("name", name);
     std::vector<bool> ends;
+    std::map<const PtNode*, size_t> section_of;  // the word's part of the name
     for (const NameWord& w : reading) {
-      ends.push_back(w.component_end);
       PtNode* word = molecule->add_new_child("word");
+      section_of[word] = size_t(std::count(ends.begin(), ends.end(), true));
+      ends.push_back(w.component_end);
       if (w.readings.size() != 1)
         throw std::runtime_error(
             "ZODEV bug: parseWord should have exactly 1 annotation after creating additional parses step");
@@ -147,11 +183,7 @@ std::vector<std::unique_ptr<PtNode>> build_word_trees(std::string_view input, bo
       continue;  // this reading does not group into word rules
     }
     try {
-      if (ratios) {
-        const auto rules = molecule->children_named("wordRule");
-        if (rules.size() != ratios->size()) throw std::runtime_error("Component and stoichiometry indication mismatch");
-        for (size_t i = 0; i < rules.size(); ++i) rules[i]->set_attribute("stoichiometry", std::to_string((*ratios)[i]));
-      }
+      if (ratios) stamp_component_ratios(*molecule, *ratios, section_of);
       if (molecule->attribute("isSalt") && molecule->children_named("wordRule").size() < 2)
         throw std::runtime_error(name + " is apparently a salt, but the name only contained one component");
     } catch (const std::exception& e) {

@@ -36,6 +36,7 @@ std::vector<std::string> fallback_candidates(std::string_view name, const Multip
   if (std::string h = hydrazine_locant_rewrite(name); !h.empty()) out.push_back(std::move(h));
   if (std::string t = carbamimidothioate_rewrite(name); !t.empty()) out.push_back(std::move(t));
   if (std::string c = addition_compound_rewrite(name); !c.empty()) out.push_back(std::move(c));
+  if (std::string d = deuterium_label_rewrite(name); !d.empty()) out.push_back(std::move(d));
   for (const std::string& s : stereo_rewrites(name)) {
     out.push_back(s);
     for (std::string& o : o_locant_rewrites(s)) out.push_back(std::move(o));
@@ -55,6 +56,15 @@ bool reads_as_copies_of(const MoleculeGraph& g, const MultipliedParent& m, const
     if (whole.counts[e] - m.copies * inner.counts[e] != bridged.counts[e] - m.copies * benzene) return false;
   }
   return true;
+}
+
+// Every hydrogen of the structure is deuterium.
+bool fully_deuterated(const MoleculeGraph& g) {
+  const ElementCounts counts = ElementCounts::from_graph(g);
+  const bool some = std::any_of(counts.labelled.begin(), counts.labelled.end(),
+                                [](const auto& l) { return l == std::pair<int32_t, int32_t>{1, 2}; });
+  return some && counts.counts[1] == 0 &&
+         std::all_of(counts.labelled.begin(), counts.labelled.end(), [](const auto& l) { return l.first != 1 || l.second == 2; });
 }
 
 }  // namespace
@@ -158,6 +168,9 @@ NameParseResult parse_name_with(std::string_view name, const CandidateParser& pa
     if (env_value_now("QV_ONO_DEBUG"))
       std::fprintf(stderr, "[o-prefix] %zu candidate(s) for '%s'\n", candidates.size(), input.c_str());
     bool accepted = false;
+    // An addition compound refused for its ratio says so, not that its dash is unparsable.
+    const std::string addition = addition_compound_rewrite(input);
+    std::string addition_error;
     for (const std::string& candidate : candidates) {
       trace("[o-prefix]   try '%s'\n", candidate);
       std::vector<NameParseResult> tried;
@@ -165,11 +178,16 @@ NameParseResult parse_name_with(std::string_view name, const CandidateParser& pa
         tried = parse_candidates(candidate);
       } catch (const std::runtime_error& e) {
         trace("[o-prefix]   '%s' -> %s\n", candidate, e.what());
+        if (candidate == addition) addition_error = e.what();
         continue;
       }
       if (tried.empty()) continue;
       if (is_unasked_hemiketal_or_peroxide(tried.front().graph, input)) {
         trace("[o-prefix]   '%s' -> refused: hemiketal/peroxide the name does not ask for\n", candidate);
+        continue;
+      }
+      if (candidate == deuterium_label_rewrite(input) && !fully_deuterated(tried.front().graph)) {
+        trace("[o-prefix]   '%s' -> refused: the label after the name leaves hydrogens unlabelled\n", candidate);
         continue;
       }
       if (multiplied.name == candidate) {
@@ -190,6 +208,8 @@ NameParseResult parse_name_with(std::string_view name, const CandidateParser& pa
       accepted = true;
       break;
     }
+    if (!accepted && addition_error == "Component and stoichiometry indication mismatch")
+      throw std::runtime_error(addition_error);
     if (!accepted) throw;
   }
   promote_first_clean_result(results);

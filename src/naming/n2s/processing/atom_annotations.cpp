@@ -93,44 +93,75 @@ void reserve_amino_acid_oxygen(Frag& f, const std::vector<int32_t>& live, std::m
 // (N-methylcarbazole, 9-methyl-beta-carboline for N-methylnorharman, caffeine for
 // N-methyltheobromine). -2 when that choice is not the name's to make: several NH,
 // or a bare ring system whose NH could as well sit on a nitrogen one or two bonds
-// away with another compound resulting (purine 7H or 9H, indazole 1H or 2H); then
-// no nitrogen is the bare N. -1 when the first nitrogen in line keeps it.
+// away with another compound resulting (purine 7H or 9H); then no nitrogen is the
+// bare N. -1 when the first nitrogen in line keeps it. The same test holds when the
+// first in line is the NH, written ([nH] of indazole: 1- or 2-methyl) or still to
+// be placed by the ring's double bonds (an odd count of them, tetrazole: 1- or
+// 2-methyl, 1,2,4-triazole: 1- or 4-methyl); imidazole's or pyrazole's NH moves to
+// its like. A ring nitrogen the name gives the indicated hydrogen ("N-methyl-
+// 2H-indazole") is the bare N.
 int32_t nitrogen_for_bare_n(const Frag& f, const std::vector<int32_t>& live, int32_t first) {
+  if (f.token && f.token->parent) {
+    std::vector<int32_t> named;
+    for (const PtNode* h : f.token->parent->children_named("indicatedHydrogen")) {
+      const int32_t a = f.atom_position_by_locant(h->attribute_or("locant", ""));
+      if (a < 0) return -1;
+      named.push_back(a);
+    }
+    if (named.size() == 1 && f.element(named.front()) == 7) return named.front();
+    if (!named.empty()) return -1;
+  }
   auto pyridine_type = [&](int32_t a) {
     const AtomRecord& r = f.graph.atoms[size_t(a)];
     return r.elem == 7 && r.aromatic && r.charge == 0 && r.explicit_h <= 0 && f.graph.neighbors(a).size() == 2;
   };
-  if (first < 0 || !pyridine_type(first)) return -1;
+  auto written_nh = [&](int32_t a) {
+    const AtomRecord& r = f.graph.atoms[size_t(a)];
+    return r.elem == 7 && r.aromatic && r.charge == 0 && r.explicit_h > 0;
+  };
+  if (first < 0 || (!pyridine_type(first) && !written_nh(first))) return -1;
   std::vector<int32_t> nh, plain;
   bool bare_ring = true;
+  int spare = 0;
   for (int32_t a : live) {
-    const AtomRecord& r = f.graph.atoms[size_t(a)];
-    bare_ring = bare_ring && r.aromatic;
-    if (r.elem == 7 && r.aromatic && r.charge == 0 && r.explicit_h > 0) nh.push_back(a);
+    bare_ring = bare_ring && f.graph.atoms[size_t(a)].aromatic;
+    spare += f.spare(a) ? 1 : 0;
+    if (written_nh(a)) nh.push_back(a);
     else if (pyridine_type(a)) plain.push_back(a);
   }
-  if (nh.empty()) return -1;
-  if (nh.size() > 1) return -2;
-  const int32_t x = nh.front();
-  if (!bare_ring) return x;
+  if (nh.size() > 1) return written_nh(first) ? -1 : -2;
+  // x carries the NH; the bare N goes to it unless the first in line is it.
+  int32_t x = -1, keeper = -1;
+  if (written_nh(first)) {
+    x = first;
+  } else if (!nh.empty()) {
+    x = keeper = nh.front();
+  } else if (spare % 2 == 1) {
+    x = first;
+  } else {
+    return -1;
+  }
+  if (!bare_ring) return keeper;
   std::set<int32_t> near;
   for (int32_t y : f.graph.neighbors(x)) {
     near.insert(y);
     for (int32_t z : f.graph.neighbors(y)) near.insert(z);
   }
-  std::string own;
+  MoleculeGraph own = f.graph;
+  if (own.atoms[size_t(x)].explicit_h <= 0) own.atoms[size_t(x)].explicit_h = 1;
+  std::string own_text;
   for (int32_t n : plain) {
-    if (!near.count(n)) continue;
-    MoleculeGraph moved = f.graph;
+    if (n == x || !near.count(n)) continue;
+    MoleculeGraph moved = own;
     std::swap(moved.atoms[size_t(x)].explicit_h, moved.atoms[size_t(n)].explicit_h);
     try {
-      if (own.empty()) own = write_smiles(f.graph);
-      if (write_smiles(moved) != own) return -2;
+      if (own_text.empty()) own_text = write_smiles(own);
+      if (write_smiles(moved) != own_text) return -2;
     } catch (const std::exception&) {
       return -2;
     }
   }
-  return x;
+  return keeper;
 }
 
 // Whether a bare "N" on a ring parent could name more than one nitrogen of the

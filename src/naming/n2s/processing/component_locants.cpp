@@ -3,8 +3,10 @@
 // multiplier (or its word's locant), and a multiplier that copies a whole word.
 #include <stdexcept>
 
+#include "core/elements.h"
 #include "naming/n2s/base/tree_edits.h"
 #include "naming/n2s/processing/component_processing.h"
+#include "naming/n2s/processing/structural_modifiers.h"
 
 namespace quorvane::naming {
 namespace {
@@ -18,6 +20,30 @@ bool is_one_of(const std::string& s, std::initializer_list<const char*> list) {
 [[noreturn]] void unassigned() { throw std::runtime_error("Unable to assign all locants"); }
 [[noreturn]] void count_mismatch() {
   throw std::runtime_error("Multiplier and locant count failed to agree; All locants could not be assigned!");
+}
+
+// "(2H6)dimethyl sulfoxide": an unlocanted label before the multiplier of a word
+// that stands for several copies is shared by the copies, as the label of a
+// multiplied substituent inside a word is, when each copy can carry its share.
+// `w` is the first copy and `c` its component; the others follow it.
+void share_isotope_label_among_copies(const BuildState& state, PtNode* w, const PtNode* c, int n,
+                                      const std::vector<std::unique_ptr<PtNode>>& aside) {
+  const std::vector<PtNode*> groups = c->children_named("group");
+  const Frag* f = groups.size() == 1 ? state.frag_of(groups.front()) : nullptr;
+  if (!f) return;
+  for (const std::unique_ptr<PtNode>& x : aside) {
+    if (x->name != "isotopeSpecification" || x->attribute_or("type", "") != "iupacSystem") continue;
+    IsotopeSpec share = parse_isotope_specification("iupacSystem", x->value);
+    if (share.has_locants || share.element <= 0 || share.count % n != 0) continue;
+    share.count /= n;
+    if (!fragment_can_carry(state, *f, share)) continue;
+    x->value = "(" + std::to_string(share.mass) + element_symbol(share.element) + std::to_string(share.count) + ")";
+    PtNode* copy = w;
+    for (int k = 1; k < n; ++k) {
+      copy = copy->next_sibling();
+      copy->children.front()->insert_child(0, x->clone());
+    }
+  }
 }
 
 }  // namespace
@@ -156,6 +182,7 @@ void multiply_word_level_substituent(BuildState& state, PtNode* w, int word_coun
     if (!positions.empty()) copy->set_attribute("locant", positions[size_t(k)]);
     w->insert_after(std::move(copy));
   }
+  share_isotope_label_among_copies(state, w, c, n, aside);
   for (size_t i = aside.size(); i-- > 0;) c->insert_child(0, std::move(aside[i]));
 }
 

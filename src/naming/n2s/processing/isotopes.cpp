@@ -18,8 +18,10 @@ const std::regex& iupac_pattern() {
   return re;
 }
 
+// The hyphen before the label is a token of its own: "methanol-d4" hands over "d4",
+// "ethanol-1,1-d2" hands over "1,1-d2".
 const std::regex& boughton_pattern() {
-  static const std::regex re("^-?([^,]+(?:,[^,]+)*)?-((\\d+)([A-Z][a-z]?)|d)(\\d+)?$");
+  static const std::regex re("^-?(?:([^,]+(?:,[^,]+)*)-)?((\\d+)([A-Z][a-z]?)|d)(\\d+)?$");
   return re;
 }
 
@@ -130,11 +132,25 @@ namespace {
 
 // The atoms that still carry a hydrogen to give, one entry per hydrogen: the bonds
 // queued to the fragment and its open valences not placed yet take theirs first.
+// A label on every hydrogen the fragment carries takes those of its functional
+// atoms too, which substitution keeps for esters and salts: "(2H4)acetic acid" is
+// CD3-COOD.
 std::vector<int32_t> hydrogen_slots(const BuildState& state, const Frag& f, int count) {
   PromisedValency promised = state.queued_valency(&f);
   for (const OutAtom& o : f.out_atoms)
     if (!o.set_explicitly && o.atom >= 0) promised[o.atom] += o.valency;
-  return f.next_suitable_atom(f.default_in_atom, count, 1, true, true, promised.empty() ? nullptr : &promised);
+  std::vector<int32_t> slots =
+      f.next_suitable_atom(f.default_in_atom, count, 1, true, true, promised.empty() ? nullptr : &promised);
+  if (int(slots.size()) >= count) return slots;
+  std::vector<int32_t> every;
+  for (int32_t a : f.atoms) {
+    if (!f.graph.is_atom_live(a)) continue;
+    const auto it = promised.find(a);
+    const int spare = size_t(a) < f.spare_valency.size() && f.spare_valency[size_t(a)] ? 1 : 0;
+    const int room = f.substitutable_hydrogen_count(a, it == promised.end() ? 0 : it->second) - spare;
+    for (int i = 0; i < room; ++i) every.push_back(a);
+  }
+  return int(every.size()) == count ? every : slots;
 }
 
 std::vector<int32_t> atoms_of_element(const Frag& f, int element) {
@@ -144,10 +160,6 @@ std::vector<int32_t> atoms_of_element(const Frag& f, int element) {
   return out;
 }
 
-bool fragment_can_carry(const BuildState& state, const Frag& f, const IsotopeSpec& spec) {
-  const size_t n = spec.element == 1 ? hydrogen_slots(state, f, spec.count).size() : atoms_of_element(f, spec.element).size();
-  return n >= size_t(spec.count);
-}
 
 // The fragment a substituent bonds to: that of the last substituent or root after it
 // in its word or bracket (none when a bracket stands there).
@@ -162,6 +174,11 @@ Frag* parent_fragment(const BuildState& state, const PtNode* sub) {
 }
 
 }  // namespace
+
+bool fragment_can_carry(const BuildState& state, const Frag& f, const IsotopeSpec& spec) {
+  const size_t n = spec.element == 1 ? hydrogen_slots(state, f, spec.count).size() : atoms_of_element(f, spec.element).size();
+  return n >= size_t(spec.count);
+}
 
 void apply_isotope_specification(BuildState& state, Frag& f, PtNode* element, bool locanted_pass) {
   IsotopeSpec spec = parse_isotope_specification(element->attribute_or("type", ""), element->value);

@@ -317,7 +317,7 @@ void apply_unlocanted_modifiers(BuildState& state, PtNode* sub_or_root) {
   std::vector<int> orders;
   std::vector<std::string> heteroatoms;
   std::vector<std::unique_ptr<PtNode>> hydro_owned;
-  std::vector<PtNode*> hydro;
+  std::vector<PtNode*> hydro, isotopes;
   std::vector<PtNode*> children;
   for (const auto& c : sub_or_root->children) children.push_back(c.get());
   for (PtNode* c : children) {
@@ -335,7 +335,7 @@ void apply_unlocanted_modifiers(BuildState& state, PtNode* sub_or_root) {
       hydro_owned.push_back(sub_or_root->detach_child(size_t(sub_or_root->index_of_child(c))));
       hydro.push_back(hydro_owned.back().get());
     } else if (n == "isotopeSpecification") {
-      apply_isotope_specification(state, *f, c, false);
+      isotopes.push_back(c);
     }
   }
   if (!hydro.empty()) apply_hydro_prefixes(state, f, hydro);
@@ -373,6 +373,10 @@ void apply_unlocanted_modifiers(BuildState& state, PtNode* sub_or_root) {
     }
     pin_charged_replacement_valency(f, one, heteroatoms.front());
   }
+  // A label counts the hydrogens of the finished parent: "tetrahydrofuran-d8" has
+  // eight once its hydro prefixes are in place, "ethene-d4" four once its double
+  // bond is.
+  for (PtNode* iso : isotopes) apply_isotope_specification(state, *f, iso, false);
   for (size_t i = 0; i < f->out_atoms.size(); ++i) {
     if (f->out_atoms[i].set_explicitly) continue;
     const OutAtom copy = f->out_atoms[i];

@@ -35,6 +35,9 @@ struct IsotopeSpec {
 };
 std::string superscript_digits_to_ascii(std::string text);
 IsotopeSpec parse_isotope_specification(const std::string& type, const std::string& text);
+// Whether the fragment has the hydrogens (or atoms of the element) the
+// specification labels, without locants.
+bool fragment_can_carry(const BuildState& state, const Frag& frag, const IsotopeSpec& spec);
 // The substituent and root pass: applies only locanted (or only unlocanted) ones.
 void apply_isotope_specification(BuildState& state, Frag& frag, PtNode* element, bool locanted_pass);
 // The isotope specifications a substituent handed to its parent, applied to the

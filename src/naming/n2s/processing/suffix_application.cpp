@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "core/elements.h"
 #include "naming/n2s/base/tree_edits.h"
 #include "naming/n2s/processing/component_processing.h"
 #include "naming/n2s/processing/suffix_rules.h"
@@ -439,9 +440,18 @@ void apply_suffix_rules(BuildState& state, PtNode* group, const std::vector<PtNo
             else g->add_out_atom(a, v, true);
           }
         } else if (ins.name == "setAcidicElement") {
-          // "ethanethioic S-acid": the infix step has put the named chalcogen on the
-          // acid's hydroxy. Without an element the rule names nothing it can place.
-          if (ins.attribute_or("element", "").empty()) throw_deferred_feature("setAcidicElement suffix rule");
+          // "ethanethioic S-acid": the infix or prefix step has put the named chalcogen
+          // on the acid's hydroxy. Without an element the rule names nothing it can
+          // place; a letter that no acid atom carries ("thioacetic Se-acid", "acetic
+          // S-acid") names another compound.
+          const std::string element = ins.attribute_or("element", "");
+          if (element.empty()) throw_deferred_feature("setAcidicElement suffix rule");
+          const int z = element_number(element);
+          if (sf && std::none_of(sf->functional_atoms.begin(), sf->functional_atoms.end(), [&](int32_t a) {
+                return sf->graph.is_atom_live(a) && sf->graph.atoms[size_t(a)].elem == z;
+              }))
+            throw std::runtime_error("ZODEV: the " + element + "-acid of " + group->value +
+                                     " has no acid " + element + " atom");
         }
       }
       if (sf) pending.push_back(sf);

@@ -158,6 +158,8 @@ struct StereoRun {
   bool cis_trans_agree = true;
   RingSet rings;
   std::set<int32_t> ring_atoms;
+  // The single bonds whose marks a descriptor set after its parent's geometry yielded.
+  std::set<int32_t> restamped_bonds;
 
   // The live structure atom of a fragment's atom (the map is indexed by the
   // fragment's atom ids), or -1.

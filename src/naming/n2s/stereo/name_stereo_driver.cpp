@@ -25,9 +25,43 @@ int32_t unlocanted_centre(StereoRun& run, const PtNode* element) {
   return -1;
 }
 
+// A trivial parent whose name covers both isomers ("cinnamic acid": the Z acid is
+// cis-cinnamic acid as well as allocinnamic acid; its token says
+// geometryByDescriptor) fixes its double bond only until a descriptor sets it.
+bool parent_geometry_yields(const StereoRun& run, int32_t bond) {
+  const BondRecord& r = run.graph.bonds[size_t(bond)];
+  if (r.order != 2 || (r.stereo != 6 && r.stereo != 7)) return false;
+  for (const auto& entry : run.atom_map) {
+    const Frag* f = entry.first;
+    if (!f->token || f->token->attribute_or("geometryByDescriptor", "") != "yes") continue;
+    const std::vector<int32_t> atoms = run.structure_atoms(f);
+    if (std::find(atoms.begin(), atoms.end(), r.atom1) != atoms.end() &&
+        std::find(atoms.begin(), atoms.end(), r.atom2) != atoms.end())
+      return true;
+  }
+  return false;
+}
+
+// The geometry of the double bond at the atom, when its parent's yields, cleared for
+// the descriptor to set.
+void release_parent_geometry(StereoRun& run, int32_t atom) {
+  MoleculeGraph& g = run.graph;
+  const int32_t partner = double_bond_partner(g, atom);
+  const int32_t bond = partner < 0 ? -1 : g.bond_between(atom, partner);
+  if (bond < 0 || !parent_geometry_yields(run, bond)) return;
+  g.bonds[size_t(bond)].stereo = 0;
+  set_directional_marks(g, atom, partner, 0);
+  set_directional_marks(g, partner, atom, 0);
+  for (int32_t end : {atom, partner})
+    for (int32_t b : g.incident_bonds(end))
+      if (b != bond) run.restamped_bonds.insert(b);
+}
+
 int32_t unlocanted_bond(StereoRun& run, const PtNode* element) {
   const MoleculeGraph& g = run.graph;
-  const auto usable = [&](int32_t b) { return run.registry.free_bonds.count(b) && g.bonds[size_t(b)].stereo == 0; };
+  const auto usable = [&](int32_t b) {
+    return run.registry.free_bonds.count(b) && (g.bonds[size_t(b)].stereo == 0 || parent_geometry_yields(run, b));
+  };
   for (const Frag* f : candidate_fragments_for_descriptor(run, element, true)) {
     if (!run.atom_map.count(f)) continue;
     const std::vector<int32_t> mapped = run.structure_atoms(f);
@@ -90,6 +124,7 @@ void apply_descriptor_list(StereoRun& run, PtNode* element) {
       bond = unlocanted_bond(run, element);
       if (bond < 0) throw_deferred_feature("unlocanted E/Z descriptor with no free stereogenic double bond to apply it to");
       atom = run.graph.bonds[size_t(bond)].atom1;
+      release_parent_geometry(run, atom);
       run.registry.free_bonds.erase(bond);
     } else if (!place_locanted_descriptor(run, element, r, false, atom, bond)) {
       if ((l == 'R' || l == 'S') && place_locanted_descriptor(run, element, r, true, atom, bond)) {
@@ -114,6 +149,7 @@ void apply_descriptor_list(StereoRun& run, PtNode* element) {
       if (r.group != 0) run.graph.set_stereo_group(atom, pack_stereo_group(r.group, 1));
       run.registry.free_centres.erase(atom);
     } else if (l == 'E' || l == 'Z') {
+      release_parent_geometry(run, atom);
       stamp_bond_ez(run.graph, atom, l);
       if (bond >= 0) run.registry.free_bonds.erase(bond);
     }
@@ -336,6 +372,7 @@ void apply_stereochemistry(BuildState& state, PtNode* root, Frag& result, const 
       const int32_t b = double_bond_partner(g, a);
       if (b < 0 || !has_hydrogen_other_than(g, a, b) || !has_hydrogen_other_than(g, b, a))
         throw_deferred_feature("bare cis/trans on a bond without a hydrogen at each end is ambiguous (needs E/Z)");
+      release_parent_geometry(run, a);
       stamp_bond_ez(g, a, v == "cis" ? 'Z' : 'E');
       for (int32_t bond : g.incident_bonds(a))
         if (g.other_atom(bond, a) == b) run.registry.free_bonds.erase(bond);
@@ -349,7 +386,8 @@ void apply_stereochemistry(BuildState& state, PtNode* root, Frag& result, const 
   for (int32_t a : before_atoms)
     if (g.is_atom_live(a) && !run.registry.centre_index.count(a)) g.clear_atom_stereo(a);
   for (int32_t b : before_bonds)
-    if (g.is_bond_live(b) && !run.registry.bond_index.count(b)) g.bonds[size_t(b)].stereo = 0;
+    if (g.is_bond_live(b) && !run.registry.bond_index.count(b) && !run.restamped_bonds.count(b))
+      g.bonds[size_t(b)].stereo = 0;
 }
 
 // The stereo stage's call: the late prefixes on the unified structure, with the

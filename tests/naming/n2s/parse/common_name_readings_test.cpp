@@ -715,7 +715,8 @@ TEST(CommonNameReadings, CarbamimidothioateEsters) {
 }
 
 // The ratio of an addition compound counts its neutral components (it was read as
-// one of each); the ions of a salt keep their count from the charge balance.
+// one of each); the ions of a salt keep their count from the charge balance, and a
+// salt that is one part of a name of marked parts takes the part's count.
 TEST(CommonNameReadings, AdditionCompoundRatiosCountTheComponents) {
   fixture::expect_names_give({
       {"piperazine compound with acetic acid (1:2)", "C1CNCCN1.CC(=O)O.CC(=O)O"},
@@ -725,7 +726,13 @@ TEST(CommonNameReadings, AdditionCompoundRatiosCountTheComponents) {
       {"2-aminoethan-1-ol--oxalic acid (2/1)", "NCCO.NCCO.OC(=O)C(=O)O"},
       {"calcium chloride (1:2)", "[Ca+2].[Cl-].[Cl-]"},
       {"sodium sulfate (2:1)", "[Na+].[Na+].[O-]S([O-])(=O)=O"},
+      // A salt is one component of its ratio, copied whole (more in the audit list).
+      {"calcium sulfate\u2014water (2/1)", "[Ca+2].[Ca+2].[O-]S([O-])(=O)=O.[O-]S([O-])(=O)=O.O"},
+      {"sodium chloride; potassium chloride (1:1)", "[Na+].[Cl-].[K+].[Cl-]"},
+      {"benzene\u2014water (1:1)", "c1ccccc1.O"},
   });
+  fixture::expect_names_refused({"calcium sulfate compound with water (1/1/2)", "sodium carbonate--water (1/1/10)"});
+  EXPECT_EQ(fixture::smiles_of_name("calcium sulfate\u2014water (1/1/2)"), "!Component and stoichiometry indication mismatch");
 }
 
 }  // namespace

@@ -34,7 +34,7 @@ TEST(FixedNameTables, MatchByTheirOwnRules) {
   for (const Case& c : cases) EXPECT_EQ(lookup_fixed_name(c.name), c.smiles) << c.name;
   EXPECT_EQ(cuprate_table().size(), 14u);
   EXPECT_EQ(small_molecule_table().size(), 28u);
-  EXPECT_EQ(named_compound_table().size(), 30u);
+  EXPECT_EQ(named_compound_table().size(), 31u);
 }
 
 TEST(FixedNameTables, SpecialNamesUseLetterAndDigitKeys) {

@@ -99,6 +99,18 @@ TEST(InorganicNameReadings, OxoanionSaltsBalanceOrAreRefused) {
                                  "lithium manganate"});
 }
 
+// Hemi and sesqui before an anion: beside a base they count the acid per molecule of
+// it; beside a cation, whose count the charge balance sets, they name no salt (more
+// in the audit list).
+TEST(InorganicNameReadings, HemiAndSesquiBeforeAnAnion) {
+  fixture::expect_names_give({
+      {"pyridine hemisulfate", "c1ccncc1.c1ccncc1.OS(=O)(=O)O"},
+      {"guanidine hemicarbonate", "NC(N)=N.NC(N)=N.OC(O)=O"},
+  });
+  fixture::expect_names_refused({"magnesium hemisulfate", "sodium hemisulfate", "ammonium hemisulfate",
+                                 "potassium sesquicarbonate", "hemisulfate"});
+}
+
 // A bracketed parent after "di" or "bis" with its own locants is the multiplied
 // parent: 2,2'-oxydi(ethan-1-ol) is diethylene glycol, as 2,2'-oxydiethanol is.
 TEST(InorganicNameReadings, MultipliedParentsInBrackets) {
@@ -130,9 +142,13 @@ TEST(InorganicNameReadings, MultipliedAnionsInBrackets) {
       {"oxydi(ethane-2,1-diyl) bis(2-methylprop-2-enoate)", "CC(=C)C(=O)OCCOCCOC(=O)C(C)=C"},
       {"ethane-1,2-diyl bis(4-methylbenzenesulfonate)", "Cc1ccc(cc1)S(=O)(=O)OCCOS(=O)(=O)c1ccc(C)cc1"},
       {"propane-1,2,3-triyl tris(2-chloroacetate)", "ClCC(=O)OCC(COC(=O)CCl)OC(=O)CCl"},
+      // The count of an inorganic anion sets the metal's state (more in the audit list).
+      {"tin(IV) bis(sulfate)", "[Sn+4].[O-]S([O-])(=O)=O.[O-]S([O-])(=O)=O"},
+      {"zinc bis(dihydrogen phosphate)", "[Zn+2].OP(O)(=O)[O-].OP(O)(=O)[O-]"},
   });
   fixture::expect_names_refused({"ethyl bis(2-chloroacetate)", "ammonium bis(acetate)", "sodium bis(acetate)",
-                                 "ethane-1,2-diyl tris(acetate)", "propane-1,2,3-triyl tetrakis(acetate)"});
+                                 "ethane-1,2-diyl tris(acetate)", "propane-1,2,3-triyl tetrakis(acetate)",
+                                 "sodium bis(sulfate)", "potassium bis(hydrogen sulfate)", "iron bis(sulfate)"});
 }
 
 // Rings of atoms with no lower-case SMILES symbol come out in a form RDKit reads

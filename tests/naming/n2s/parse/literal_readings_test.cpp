@@ -18,7 +18,7 @@ TEST(LiteralReadings, YlthioBeforeAnAcidIsASulfanylPrefix) {
       {"methylthioacetic acid", "CSCC(=O)O"},
       {"ethylthioacetic acid", "CCSCC(=O)O"},
       {"phenylthioacetate", "[O-]C(=O)CSc1ccccc1"},
-      {"thioacetic acid", "CC(O)=S"},  // the thio acid itself, in the tautomer written today
+      {"thioacetic acid", "CC(=O)S"},  // the thio acid itself: the S-acid every bottle holds
       {"(phenylthio)acetic acid", "OC(=O)CSc1ccccc1"},
       {"methylthioacetone", "CSCC(C)=O"},
       {"phenylthioacetone", "CC(=O)CSc1ccccc1"},
@@ -26,6 +26,13 @@ TEST(LiteralReadings, YlthioBeforeAnAcidIsASulfanylPrefix) {
       {"methylthioacetaldehyde", "CSCC=O"},
       {"methylthioacetophenone", "CSCC(=O)c1ccccc1"},
   });
+}
+
+// The letter of an S-, Se- or O-acid names the chalcogen that carries the acid's
+// hydrogen (the S-acids read in the audit list); a letter no acid atom carries names
+// another compound.
+TEST(LiteralReadings, AnAcidLetterThatNoAcidAtomCarriesIsRefused) {
+  fixture::expect_names_refused({"thioacetic Se-acid", "acetic S-acid", "ethanethioic Se-acid", "ethaneselenoic S-acid"});
 }
 
 TEST(LiteralReadings, ThiochromoneHasItsSulfurInTheRing) {

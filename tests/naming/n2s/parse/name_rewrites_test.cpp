@@ -155,12 +155,14 @@ TEST(MultipliedAnionWords, RepeatTheBracketedAnionAfterAPolyvalentAlcoholPart) {
   EXPECT_EQ(multiplied_anion_words("propane-1,2,3-triyl tris[2-chloroacetate]"),
             "propane-1,2,3-triyl 2-chloroacetate 2-chloroacetate 2-chloroacetate");
   EXPECT_EQ(multiplied_anion_words("tin(II) bis(2-ethylhexanoate)"), "tin(II) 2-ethylhexanoate 2-ethylhexanoate");
+  EXPECT_EQ(multiplied_anion_words("magnesium bis(hydrogen carbonate)"),
+            "magnesium hydrogen carbonate hydrogen carbonate");
   // A monovalent or no alcohol part, an onium cation, no anion, brackets inside, no bracket.
   for (const char* none : {"ethyl bis(2-chloroacetate)", "bis(2-chloroacetate)", "ethane-1,2-diyl bis(2-chloroethyl)",
                            "ammonium bis(acetate)", "pyridinium bis(acetate)",
                            "ethane-1,2-diyl bis(2-(methylamino)acetate)", "ethane-1,2-diyl dibenzoate",
                            "ethane-1,2-diyl tris(acetate)", "propane-1,2,3-triyl tetrakis(acetate)",
-                           "propane-1,2,3-triyl bis(acetate)", ""})
+                           "propane-1,2,3-triyl bis(acetate)", "calcium bis(a b phosphate)", ""})
     EXPECT_EQ(multiplied_anion_words(none), "") << none;
 }
 

@@ -86,6 +86,13 @@ TEST(WordTrees, RewritesOxidesAndStampsRatios) {
   EXPECT_EQ(*ratio[0]->attribute("name"), "ethanol acetate");
   for (const auto& c : ratio[0]->children) EXPECT_EQ(*c->attribute("stoichiometry"), "1");
   EXPECT_EQ(error_of("ethanol acetate (1:2:3)"), "Component and stoichiometry indication mismatch");
+  // In a name of marked parts each part is one component, a salt's ions together.
+  const auto salt = build_word_trees("calcium sulfate compound with water (1/2)", false);
+  std::string stamps;
+  for (const auto& c : salt[0]->children)
+    stamps += c->attribute_or("stoichiometry", "-") + c->attribute_or("stoichiometryGroup", "") + " ";
+  EXPECT_EQ(stamps, "10 10 2 ");
+  EXPECT_EQ(error_of("calcium sulfate compound with water (1/1/2)"), "Component and stoichiometry indication mismatch");
   const auto lone = build_word_trees("dihydrogen", false);
   ASSERT_EQ(lone.size(), 2u);
   EXPECT_EQ(*lone[1]->descendants_named("group")[0]->attribute("value"), "[H][H]");

@@ -112,8 +112,9 @@ TEST(AtomAnnotations, ElementSymbolLocants) {
 
 // A bare N on a ring system with several ring nitrogens names the one carrying the
 // NH; a pyridine-type nitrogen keeps its double bond. Where the parent's NH could
-// sit on a nearby nitrogen with another compound resulting (purine: 7H or 9H) the
-// name is refused.
+// sit on a nearby nitrogen with another compound resulting (purine: 7H or 9H;
+// indazole, tetrazole, the triazoles) the name is refused, unless its indicated
+// hydrogen says which nitrogen it is.
 TEST(ElementLocantNames, BareNOnRingSystemsIsTheNH) {
   fixture::expect_names_give({
       {"N-methylnorharman", "Cn1c2ccccc2c2ccncc21"},
@@ -126,8 +127,14 @@ TEST(ElementLocantNames, BareNOnRingSystemsIsTheNH) {
       {"N-methylcarbazole", "Cn1c2ccccc2c2ccccc21"},
       {"N-methylpurin-6-amine", "CNc1ncnc2[nH]cnc12"},
       {"N-methyltheobromine", "CN1C(=O)N(C)c2ncn(C)c2C1=O"},
+      {"N-methyl-2H-indazole", "Cn1cc2ccccc2n1"},
+      {"N-methyl-2H-tetrazole", "Cn1ncnn1"},
+      {"N-methyl-4H-1,2,4-triazole", "Cn1cnnc1"},
+      {"N-methyl-1H-1,2,3-triazole", "Cn1ccnn1"},
+      {"N-methyl-7H-purine", "Cn1cnc2ncncc12"},
   });
-  fixture::expect_names_refused({"N-methylpurine"});
+  fixture::expect_names_refused({"N-methylpurine", "N-methylindazole", "N-methyltetrazole", "N-methyl-1,2,4-triazole",
+                                 "N-methyl-1,2,3-triazole", "N-methylbenzotriazole"});
 }
 
 // On a nucleobase and its kin a bare N could name several nitrogens of the ring or

@@ -179,14 +179,20 @@ TEST(SuffixRules, ChargesOpenValencesAndRefusals) {
     ASSERT_EQ(s.frag().out_atoms.size(), 1u);
     EXPECT_EQ(s.frag().out_atoms[0].atom, s.frag().atom_position_by_locant("1"));
   }
-  // An S-acid suffix builds (it had been refused); its sulfur is placed with the
-  // thio infix, tested by name.
+  // An O-acid suffix builds; an S-acid suffix whose acid atom no thio infix or
+  // prefix has made sulfur names another compound (the sulfur is placed by name).
+  EXPECT_EQ(error_of([] {
+              Suffixed("<root><group type=\"acidStem\" value=\"CC\" labels=\"1/2\">acet</group>"
+                       "<suffix value=\"ic_O_acid\">ic</suffix></root>")
+                  .run();
+            }),
+            "");
   EXPECT_EQ(error_of([] {
               Suffixed("<root><group type=\"acidStem\" value=\"CC\" labels=\"1/2\">thioacet</group>"
                        "<suffix value=\"ic_S_acid\">ic</suffix></root>")
                   .run();
             }),
-            "");
+            "ZODEV: the S-acid of thioacet has no acid S atom");
   EXPECT_EQ(error_of([] {
               Suffixed("<root><group type=\"ring\" value=\"c1cccc2ccccc12\" labels=\"1/2/3/4/4a/5/6/7/8/8a\">naphth</group>"
                        "<suffix value=\"lactone\" subType=\"cycleformer\">olactone</suffix></root>")
@@ -253,6 +259,15 @@ TEST(Isotopes, SpecificationsAndTheirAtoms) {
   EXPECT_EQ(d.locants, (std::vector<std::string>{"1", "2"}));
   EXPECT_EQ(error_of([] { parse_isotope_specification("boughtonSystem", "1,2-d3"); }),
             "Mismatch between number of locants: 2 and number of isotopes requested: 3");
+  // Without locants the hyphen before the label is a token of its own: "chloroform-d"
+  // hands over "d", "methanol-d4" "d4".
+  for (const auto& [text, count] : std::vector<std::pair<const char*, int>>{{"d", 1}, {"d4", 4}, {"-d6", 6}}) {
+    const IsotopeSpec bare = parse_isotope_specification("boughtonSystem", text);
+    EXPECT_EQ(bare.element, 1) << text;
+    EXPECT_EQ(bare.mass, 2) << text;
+    EXPECT_EQ(bare.count, count) << text;
+    EXPECT_FALSE(bare.has_locants) << text;
+  }
   EXPECT_EQ(parse_isotope_specification("iupacSystem", "\u00b9\u00b3C").mass, 13);
   EXPECT_EQ(parse_isotope_specification("iupacSystem", "2H3").count, 3);
   EXPECT_EQ(parse_isotope_specification("iupacSystem", "13Xx").element, 0);

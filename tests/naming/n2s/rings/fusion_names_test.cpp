@@ -185,7 +185,7 @@ TEST(FusionNames, UnlocantedFusionsReadOnlyWhenOneIsomerFits) {
                                  "dibenzazepine", "benzopyran", "benzopyridazine", "thienothiophene",
                                  "diphenyldiketopyrrolopyrrole", "imidazothiazole", "thiazoloimidazole",
                                  "imidazoimidazole", "imidazopyrazine", "triazolopyrimidine", "3-benzazepine",
-                                 "1,4-benzodiazepine", "1,5-benzodiazepine", "imidazo[4,5-d]thiazole"});
+                                 "1,4-benzodiazepine", "1,5-benzodiazepine"});
   fixture::expect_names_give({
       {"benzofuran", "o1ccc2ccccc12"},
       {"dibenzofuran", "c1ccc2c(c1)oc1ccccc12"},
@@ -204,6 +204,8 @@ TEST(FusionNames, UnlocantedFusionsReadOnlyWhenOneIsomerFits) {
       {"furo[3,2-b]pyridine", "o1ccc2ncccc12"},
       {"imidazo[2,1-b]thiazole", "c1cn2ccsc2n1"},
       {"4H-imidazo[4,5-d]thiazole", "c1nc2[nH]cnc2s1"},
+      // Its hydrogen on the imidazole nitrogen keeps both rings aromatic: 4H, the lower.
+      {"imidazo[4,5-d]thiazole", "c1nc2[nH]cnc2s1"},
       {"[1,2,4]triazolo[1,5-a]pyrimidine", "c1cnc2ncnn2c1"},
       {"3,6-diphenylpyrrolo[3,4-c]pyrrole-1,4(2H,5H)-dione", "O=C1NC(c2ccccc2)=C2C(=O)NC(c3ccccc3)=C12"},
   });

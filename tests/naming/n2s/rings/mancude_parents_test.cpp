@@ -8,7 +8,9 @@
 // indicated hydrogen reads fully double-bonded; one that needs some is refused or
 // read with exactly that hydrogen; indicated hydrogen the parent can carry there
 // reads with the hydrogen where named, and any other is refused, never read with
-// a hydrogen the name does not give.
+// a hydrogen the name does not give. What each bare name reads as is compared with
+// the committed table tests/data/naming/mancude_bare_n2s.tsv (QV_REWRITE_CORPUS_TABLES=1
+// rewrites it), so that a bare name that starts or stops reading shows.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -21,6 +23,7 @@
 
 #include "chem/smiles_writer.h"
 #include "naming/n2s/pipeline/name_entry.h"
+#include "support/corpus_table.h"
 #include "support/oracle.h"
 #include "support/scratch_folder.h"
 
@@ -93,8 +96,11 @@ TEST(MancudeParents, IndicatedHydrogenOfFusedParents) {
     lines += form + '\t' + kind + '\t' + r.skeleton + '\t' + r.needed + '\t' + r.parent + '\t' + numbering + '\t' +
              reading(form, named) + '\n';
   };
+  test::CorpusTable bare(QV_SOURCE_DIR "/tests/data/naming/mancude_bare_n2s.tsv", "name\tbare reading");
   for (const ParentRow& r : rows) {
     add(r, r.name, "bare", "-", {});
+    const std::string as_read = reading(r.name, {});
+    bare.add(r.name, {as_read[0] == '!' ? test::reason_class("refused", as_read.substr(1), r.name) : as_read});
     // The parser's own numbering of the system, from its saturated form.
     NameParseResult perhydro;
     try {
@@ -132,6 +138,7 @@ TEST(MancudeParents, IndicatedHydrogenOfFusedParents) {
   for (std::string v; std::getline(verdicts, v); ++count)
     if (v != "ok") ADD_FAILURE() << v;
   EXPECT_EQ(count, size_t(std::count(lines.begin(), lines.end(), '\n')));
+  bare.check();
 }
 
 }  // namespace

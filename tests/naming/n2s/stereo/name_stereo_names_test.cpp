@@ -96,6 +96,20 @@ TEST(NameStereoNames, RingDoubleBondsAndRingFusions) {
   EXPECT_EQ(smiles_of("(E)-cycloheptene"), "!ZODEV port: deferred feature: E double bond in a ring of 7 atoms");
 }
 
+// A trivial parent that names either isomer (cinnamic acid and its hydroxy kin) is E
+// until a descriptor sets its double bond (more in the audit list); one whose Z and E
+// isomers have names of their own (maleic and fumaric, crotonic and isocrotonic,
+// allocinnamic) keeps refusing a descriptor that contradicts it.
+TEST(NameStereoNames, DescriptorsSetTheDoubleBondOfCinnamicAcids) {
+  fixture::expect_names_give({
+      {"(Z)-cinnamaldehyde", "O=C/C=C\\c1ccccc1"},
+      {"methyl (Z)-cinnamate", "COC(=O)/C=C\\c1ccccc1"},
+      {"(Z)-p-coumaric acid", "OC(=O)/C=C\\c1ccc(O)cc1"},
+      {"cis-ferulic acid", "COc1cc(/C=C\\C(=O)O)ccc1O"},
+  });
+  fixture::expect_names_refused({"(E)-maleic acid", "(Z)-fumaric acid", "cis-crotonic acid", "(E)-allocinnamic acid"});
+}
+
 TEST(NameStereoNames, RefusedNames) {
   EXPECT_EQ(smiles_of("(2R)-propan-2-ol"), "!ZODEV port: deferred feature: unable to assign stereo locant '2'");
   // alpha and beta mean something only against a parent's ordering of its ring
