@@ -534,6 +534,18 @@ void balance_word_charges(BuildState& state, PtNode* root) {
               throw_deferred_feature("an acid beside an anion and no cation");
           }
         }
+  // Nor is an anion beside a neutral compound without a nitrogen to take its proton
+  // a salt ("4-hydroxycyclohexan-1-one acetate" means the ester of its hydroxy group,
+  // which these words do not build): handing the charge back would make a mixture
+  // of the compound and the free acid.
+  if (positive.empty() && elementary.empty())
+    for (size_t i = 0; i < rules.size(); ++i) {
+      if (charges[rules[i]] != 0) continue;
+      bool nitrogen = false;
+      for (const Frag* f : word_frags[i])
+        for (int32_t a : f->live_atom_list()) nitrogen = nitrogen || f->element(a) == 7;
+      if (!nitrogen) throw_deferred_feature("an anion beside a neutral compound that is no base");
+    }
   take_excess_charge(word_frags, h);
 }
 

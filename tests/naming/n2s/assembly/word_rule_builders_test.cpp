@@ -398,9 +398,13 @@ TEST(AlcoholEsterWordRule, EstersOrTwoComponents) {
   expect_rdkit_equal({
       {"ethanol phosphate", molecule(rule("potentialAlcoholEster", ethanol + phosphate)), "CCOP(=O)(O)O"},
       {"ethanol acetate", molecule(rule("potentialAlcoholEster", ethanol + kAcetate)), "CCOC(C)=O"},
-      {"ethanol trifluoroacetate (two components; the charge balance neutralises the acid)",
-       molecule(rule("potentialAlcoholEster", ethanol + tfa)), "CCO.OC(=O)C(F)(F)F"},
   });
+  // Trifluoroacetate names a salt's anion (a peptide's), never an ester: beside a
+  // compound with no nitrogen to take its proton it is no salt either, and handing
+  // the charge back would give the compound beside the free acid.
+  const fixture::Built tfa_salt = fixture::build_tree_xml(molecule(rule("potentialAlcoholEster", ethanol + tfa)));
+  EXPECT_NE(tfa_salt.error.find("an anion beside a neutral compound that is no base"), std::string::npos)
+      << tfa_salt.smiles;
 }
 
 TEST(AlcoholEsterWordRule, AcidWordsItTests) {
