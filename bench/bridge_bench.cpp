@@ -55,7 +55,7 @@ struct Served {
       if (reply.rfind("{\"ok\":true", 0) == 0) ++placed;
     }
     path = "/tmp/qv_bridge_bench_" + std::to_string(getpid()) + ".sock";
-    quorvane::start_pipe_server_at(path, [](const std::string& r) { return queue_live_request(r); });
+    quorvane::start_pipe_server_at(path, live_pipe_handler());
     frames = std::thread([this] {
       while (!stop) {
         ++app.frame_count;

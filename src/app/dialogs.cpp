@@ -85,6 +85,11 @@ std::atomic<unsigned long>& dialog_frame_count() {
   return n;
 }
 
+std::function<void()>& dialog_frame_hook() {
+  static std::function<void()> hook;
+  return hook;
+}
+
 bool run_modal(const std::function<bool()>& frame) {
   if (!quorvane::main_window_handle()) return false;
   ImGuiContext* outer = ImGui::GetCurrentContext();
@@ -119,6 +124,11 @@ bool run_modal(const std::function<bool()>& frame) {
     if (events.close_requested) {
       closed = true;
       break;
+    }
+    if (dialog_frame_hook()) {
+      ImGui::SetCurrentContext(outer);
+      dialog_frame_hook()();
+      ImGui::SetCurrentContext(ctx);
     }
     quorvane::secondary_ui_new_frame();
     ImGui::NewFrame();
@@ -446,6 +456,8 @@ void remember_file_dialog_folder(const std::string& file_path) {
 }
 
 bool run_modal_dialog(const std::function<bool()>& frame) { return run_modal(frame); }
+
+void set_dialog_frame_hook(std::function<void()> hook) { dialog_frame_hook() = std::move(hook); }
 
 ImGuiContext* dialog_ui_context() { return dialog_context().ctx; }
 

@@ -82,6 +82,11 @@ void remember_file_dialog_folder(const std::string& file_path);
 // window was closed meanwhile (the close request is handed back to the editor).
 bool run_modal_dialog(const std::function<bool()>& frame);
 
+// Called on every frame of a dialog, with the editor's user-interface context
+// current, for what must go on while the user is asked (the assistant bridge
+// answers the requests that only read).
+void set_dialog_frame_hook(std::function<void()> hook);
+
 // Ends the dialogs' own user-interface context (before the window goes).
 void release_dialog_context();
 // The dialogs' own context, null before the first dialog: where a window test

@@ -3,9 +3,12 @@
 #include <algorithm>
 #include <condition_variable>
 #include <deque>
+#include <future>
 #include <memory>
 #include <mutex>
+#include <thread>
 
+#include "app/dialogs.h"
 #include "app/pipe_server.h"
 #include "bridge/live_dispatch.h"
 #include "platform/ui/event_wake.h"
@@ -15,26 +18,29 @@
 
 namespace {
 
-// A request from the time its client sends it to its one reply. The client's
-// thread and the frame both hold it; the queue's mutex guards every field but
-// `request`.
+// A request from the time its client sends it to its one reply. The queue's
+// mutex guards every field but `request`.
 struct Job {
   std::string request;
-  std::string reply;
-  bool done = false;       // the reply is stored
-  bool changing = false;   // a frame is carrying it out now (it finishes within that frame)
-  bool withdrawn = false;  // its client was told it was taken out: it is never carried out
+  quorvane::PipeReply reply;  // to the client: called once, when `answered` is set
+  LiveClock::time_point deadline;
+  std::chrono::milliseconds wait{0};
+  bool answered = false;  // the client has its reply (the real one, or the take-out)
+  bool changing = false;  // a frame is carrying it out now
 };
 
 struct LiveJobQueue {
   std::mutex mutex;
-  std::condition_variable cv;
+  std::condition_variable watch;  // the take-out watch waits on it for the next deadline
   std::deque<std::shared_ptr<Job>> jobs;
   bool running = false;
-  // The request taken by a frame and not answered yet (its structure is being
-  // laid out), and whether its layout is under way.
+  // The request a frame has begun and not answered yet (carried out now, or its
+  // structure being laid out), and whether its layout is under way.
   std::shared_ptr<Job> current;
   bool current_lays_out = false;
+  std::shared_ptr<Job> questioned;  // the one being answered while a dialog waits for the user
+  bool serving = false;  // a frame or a dialog is in the dispatcher: no request is served inside another
+  std::function<LiveClock::time_point()> clock;
 };
 
 LiveJobQueue& live_job_queue() {
@@ -42,9 +48,13 @@ LiveJobQueue& live_job_queue() {
   return *q;
 }
 
+LiveClock::time_point clock_now(const LiveJobQueue& q) { return q.clock ? q.clock() : LiveClock::now(); }
+
 const char* const kBusyError =
     "{\"ok\":false,\"error\":\"the editor is busy (a drag, a text being typed, or a modal dialog) "
     "\xE2\x80\x94 try again in a moment\"";
+
+std::string busy_reply() { return std::string(kBusyError) + ",\"dropped\":true}"; }
 
 std::string taken_out_reply(std::chrono::milliseconds wait) {
   return "{\"ok\":false,\"error\":\"the editor did not finish this request within " +
@@ -52,36 +62,131 @@ std::string taken_out_reply(std::chrono::milliseconds wait) {
          " s: it was taken out and will not be carried out (nothing changed)\",\"dropped\":true}";
 }
 
+// Under the queue's mutex.
+void answer(Job& job, std::string text) {
+  job.answered = true;
+  job.reply(std::move(text));
+}
+
+// Serves `job` (taken from the queue, now the current one) through the
+// dispatcher. The reply is stored unless the request was taken out meanwhile or
+// has overrun its deadline, in which case the dispatcher takes its change back.
+bool serve(AppState& app, const std::shared_ptr<Job>& job, quorvane::live::LiveServe mode,
+           std::string* replied = nullptr) {
+  AppState* editor = &app;
+  auto begin = [job] {
+    LiveJobQueue& queue = live_job_queue();
+    std::lock_guard<std::mutex> lock(queue.mutex);
+    if (job->answered) return false;
+    job->changing = true;
+    return true;
+  };
+  // Called on the frame that finishes it; or, for a request whose layout was let
+  // go, from the thread that lets it go, with no status.
+  auto reply = [job, editor, replied](const std::string& text, const std::string& status) {
+    LiveJobQueue& queue = live_job_queue();
+    {
+      std::lock_guard<std::mutex> lock(queue.mutex);
+      if (queue.current == job) queue.current.reset();
+      if (queue.questioned == job) queue.questioned.reset();
+      job->changing = false;
+      if (job->answered) return false;
+      if (clock_now(queue) >= job->deadline) {
+        answer(*job, taken_out_reply(job->wait));
+        return false;
+      }
+      if (replied) *replied = text;
+      answer(*job, text);
+    }
+    if (!status.empty()) set_status(*editor, status, 2.0);
+    return true;
+  };
+  return quorvane::live::serve_live_request(app, job->request, reply, begin, mode);
+}
+
+struct Serving {
+  LiveJobQueue& q;
+  explicit Serving(LiveJobQueue& queue) : q(queue) {}
+  ~Serving() {
+    std::lock_guard<std::mutex> lock(q.mutex);
+    q.serving = false;
+  }
+};
+
 }  // namespace
 
-std::string queue_live_request(const std::string& request, std::chrono::milliseconds wait) {
+void submit_live_request(std::string request, quorvane::PipeReply reply, LiveClock::time_point deadline,
+                         std::chrono::milliseconds wait) {
   LiveJobQueue& q = live_job_queue();
   auto job = std::make_shared<Job>();
-  job->request = request;
-  std::unique_lock<std::mutex> lock(q.mutex);
-  q.jobs.push_back(job);
+  job->request = std::move(request);
+  job->reply = std::move(reply);
+  job->deadline = deadline;
+  job->wait = wait;
+  {
+    std::lock_guard<std::mutex> lock(q.mutex);
+    q.jobs.push_back(job);
+  }
+  q.watch.notify_all();
   quorvane::wake_window_event_loop();  // an idle frame loop sleeps until an event comes
-  const auto now = std::chrono::steady_clock::now();
-  const auto deadline = now + std::min<std::chrono::steady_clock::duration>(
-                                  wait, std::chrono::steady_clock::time_point::max() - now);
-  q.cv.wait_until(lock, deadline, [&] { return job->done; });
-  if (job->done) return job->reply;
-  // Out of time. A job still waiting is withdrawn, so that the edit the client
-  // was told did not happen never happens later; so is one whose structure is
-  // still being laid out. One that a frame is carrying out is answered when that
-  // frame ends.
-  const auto it = std::find(q.jobs.begin(), q.jobs.end(), job);
-  if (it != q.jobs.end()) {
-    q.jobs.erase(it);
-    return std::string(kBusyError) + ",\"dropped\":true}";
+}
+
+namespace {
+
+// take_out_overdue_live_requests under the queue's mutex.
+LiveClock::time_point take_out_overdue(LiveJobQueue& q, LiveClock::time_point now) {
+  LiveClock::time_point next = LiveClock::time_point::max();
+  // Still waiting: taken out of the queue, so that the edit its client was told
+  // did not happen never happens later.
+  for (auto it = q.jobs.begin(); it != q.jobs.end();) {
+    Job& job = **it;
+    if (job.deadline > now) {
+      next = std::min(next, job.deadline);
+      ++it;
+      continue;
+    }
+    answer(job, busy_reply());
+    it = q.jobs.erase(it);
   }
-  if (!job->changing) {
-    job->withdrawn = true;
-    quorvane::wake_window_event_loop();  // the frame lets its layout go
-    return taken_out_reply(wait);
+  // Begun: answered now; the frame lets its layout go, or takes the change back
+  // when the dispatcher returns.
+  bool woke = false;
+  for (Job* job : {q.current.get(), q.questioned.get()}) {
+    if (!job || job->answered) continue;
+    if (job->deadline <= now) {
+      answer(*job, taken_out_reply(job->wait));
+      woke = true;
+    } else {
+      next = std::min(next, job->deadline);
+    }
   }
-  q.cv.wait(lock, [&] { return job->done; });
-  return job->reply;
+  if (woke) quorvane::wake_window_event_loop();
+  return next;
+}
+
+}  // namespace
+
+LiveClock::time_point take_out_overdue_live_requests(LiveClock::time_point now) {
+  LiveJobQueue& q = live_job_queue();
+  std::lock_guard<std::mutex> lock(q.mutex);
+  return take_out_overdue(q, now);
+}
+
+void set_live_clock(std::function<LiveClock::time_point()> clock) {
+  LiveJobQueue& q = live_job_queue();
+  std::lock_guard<std::mutex> lock(q.mutex);
+  q.clock = std::move(clock);
+}
+
+std::string queue_live_request(const std::string& request, std::chrono::milliseconds wait) {
+  auto promise = std::make_shared<std::promise<std::string>>();
+  std::future<std::string> reply = promise->get_future();
+  const auto now = LiveClock::now();
+  const auto deadline =
+      now + std::min<LiveClock::duration>(wait, LiveClock::time_point::max() - now);
+  submit_live_request(request, [promise](std::string r) { promise->set_value(std::move(r)); }, deadline, wait);
+  if (reply.wait_until(deadline) != std::future_status::ready) take_out_overdue_live_requests(deadline);
+  return reply.get();
 }
 
 void pump_live_requests(AppState& app) {
@@ -90,7 +195,8 @@ void pump_live_requests(AppState& app) {
   bool let_go = false, its_layout = false;
   {
     std::lock_guard<std::mutex> lock(q.mutex);
-    if (q.current && q.current->withdrawn) {
+    if (q.serving) return;
+    if (q.current && q.current->answered && !q.current->changing) {
       let_go = true;
       its_layout = q.current_lays_out;
       q.current.reset();
@@ -98,10 +204,10 @@ void pump_live_requests(AppState& app) {
   }
   if (let_go) {
     // Its client was answered: the layout it waits for goes (outside the lock:
-    // letting it go may answer the request's reply function), and the next
+    // letting it go may call the request's reply function), and the next
     // request is served.
     if (its_layout) cancel_background_layout(app);
-    set_status(app, "assistant: a request was taken out (not finished in time)", 4.0);
+    set_status(app, quorvane::live::kTakenOutStatus, 4.0);
   }
   {
     std::lock_guard<std::mutex> lock(q.mutex);
@@ -110,45 +216,77 @@ void pump_live_requests(AppState& app) {
     q.jobs.pop_front();
     q.current = job;
     q.current_lays_out = false;
+    q.serving = true;
   }
-  // Answered now, or on the frame that places a structure laid out off the frame.
-  // A request whose layout was let go is answered from the thread that lets it
-  // go, with no status, and then touches nothing but the job.
-  AppState* editor = &app;
-  auto begin = [job] {
-    LiveJobQueue& queue = live_job_queue();
-    std::lock_guard<std::mutex> lock(queue.mutex);
-    if (job->withdrawn) return false;
-    job->changing = true;
-    return true;
-  };
-  const bool answered = quorvane::live::serve_live_request(
-      app, job->request,
-      [job, editor](const std::string& reply, const std::string& status) {
-        LiveJobQueue& queue = live_job_queue();
-        {
-          std::lock_guard<std::mutex> lock(queue.mutex);
-          if (queue.current == job) queue.current.reset();
-          if (job->withdrawn) return;
-          job->reply = reply;
-          job->done = true;
-        }
-        if (!status.empty()) set_status(*editor, status, 2.0);
-        queue.cv.notify_all();
-      },
-      begin);
+  bool answered = false;
+  {
+    Serving serving(q);
+    answered = serve(app, job, quorvane::live::LiveServe::normal);
+  }
   if (!answered) {
     std::lock_guard<std::mutex> lock(q.mutex);
     q.current_lays_out = q.current == job && background_layout_running(app);
   }
 }
 
-void live_bridge_start(AppState&) {
+void answer_live_requests_during_question(AppState& app) {
   LiveJobQueue& q = live_job_queue();
-  const bool started =
-      quorvane::start_pipe_server([](const std::string& r) { return queue_live_request(r); });
-  std::lock_guard<std::mutex> lock(q.mutex);
-  q.running = started;
+  // Refusals cost nothing: all of them go at once, but only one request is
+  // carried out a call, so that the dialog stays responsive.
+  for (;;) {
+    std::shared_ptr<Job> job;
+    {
+      std::lock_guard<std::mutex> lock(q.mutex);
+      if (q.serving || q.jobs.empty()) return;
+      job = q.jobs.front();
+      q.jobs.pop_front();
+      q.questioned = job;
+      q.serving = true;
+    }
+    std::string replied;
+    {
+      Serving serving(q);
+      serve(app, job, quorvane::live::LiveServe::question_open, &replied);
+    }
+    {
+      // What is served here is answered before the dispatcher returns.
+      std::lock_guard<std::mutex> lock(q.mutex);
+      if (q.questioned == job) q.questioned.reset();
+    }
+    if (replied != quorvane::live::error_reply(quorvane::live::kQuestionOpenError)) return;
+  }
+}
+
+quorvane::PipeHandler live_pipe_handler() {
+  return [](std::string request, quorvane::PipeReply reply) {
+    submit_live_request(std::move(request), std::move(reply), LiveClock::now() + kLiveRequestWait);
+  };
+}
+
+void live_bridge_start(AppState& app) {
+  LiveJobQueue& q = live_job_queue();
+  const bool started = quorvane::start_pipe_server(live_pipe_handler());
+  {
+    std::lock_guard<std::mutex> lock(q.mutex);
+    q.running = started;
+  }
+  if (!started) return;
+  // The take-out watch: answers each request when its time is up, whatever the
+  // frames are doing. It looks and waits under the queue's mutex, so that a
+  // request queued meanwhile is not missed.
+  std::thread([] {
+    LiveJobQueue& queue = live_job_queue();
+    std::unique_lock<std::mutex> lock(queue.mutex);
+    for (;;) {
+      const LiveClock::time_point next = take_out_overdue(queue, LiveClock::now());
+      if (next == LiveClock::time_point::max())
+        queue.watch.wait(lock);
+      else
+        queue.watch.wait_until(lock, next);
+    }
+  }).detach();
+  AppState* editor = &app;
+  set_dialog_frame_hook([editor] { answer_live_requests_during_question(*editor); });
 }
 
 bool live_bridge_running() {

@@ -7,6 +7,7 @@
 #include <mutex>
 #include <optional>
 #include <thread>
+#include <utility>
 
 #include "bridge/live_handlers.h"
 #include "bridge/live_json.h"
@@ -15,6 +16,7 @@
 #include "workspace/state/document_state.h"
 #include "workspace/sheets/editor_document.h"
 #include "workspace/state/editor_settings.h"
+#include "workspace/state/status_line.h"
 #include "workspace/state/undo_history.h"
 
 namespace quorvane::live {
@@ -31,8 +33,9 @@ struct LiveFinish::Pending {
   LiveBegin begin;
   std::atomic<bool> answered{false};
 
-  void answer(const std::string& text, const std::string& status) {
-    if (!answered.exchange(true)) reply(text, status);
+  // False when the client had its answer already (the request was taken out).
+  bool answer(const std::string& text, const std::string& status) {
+    return !answered.exchange(true) && reply(text, status);
   }
   // What the status line says after the request succeeded: Undo is promised
   // only for a request that took an undo step.
@@ -55,11 +58,12 @@ struct Command {
   Handler handler;  // runs inside the request's undo step
   bool read_only;
   Starter start = nullptr;  // instead of a handler: reads the request, finishes on a later frame
+  bool during_question = false;  // answered while a dialog waits for the user: it only reads
 };
 
 constexpr Command kCommands[] = {
-    {"status", live_status, true},           {"list", live_list, true},
-    {"view", live_view, true},               {"add_structure", nullptr, false, live_add_structure},
+    {"status", live_status, true, nullptr, true}, {"list", live_list, true, nullptr, true},
+    {"view", live_view, true, nullptr, true},     {"add_structure", nullptr, false, live_add_structure},
     {"add_text", live_add_text, false},      {"add_image", live_add_image, false},
     {"add_arrow", live_add_arrow, false},    {"add_shape", live_add_shape, false},
     {"modify", live_modify, false},          {"delete", live_delete, false},
@@ -74,7 +78,7 @@ struct NestedStepsSuppressed {
   ~NestedStepsSuppressed() { --document_state_of(app).undo_suppression; }
 };
 
-const Command& command_of(AppState& app, const Json& request, std::string& cmd) {
+const Command& command_of(AppState& app, const Json& request, std::string& cmd, LiveServe mode) {
   if (request.kind != oc_json::kObject) throw LiveError("request must be a JSON object");
   const Json* cmd_member = request.find("cmd");
   cmd = cmd_member && cmd_member->kind == oc_json::kString ? cmd_member->text : "";
@@ -88,10 +92,16 @@ const Command& command_of(AppState& app, const Json& request, std::string& cmd) 
     if (sheet->kind == oc_json::kInt || sheet->kind == oc_json::kNumber) n = saturating_int(sheet->as_number(), -1);
     if (n < 0 || size_t(n) >= doc.sheets.size())
       throw LiveError("no sheet " + std::to_string(n) + " (doc_status lists them)");
-    if (n != doc.active_sheet) switch_sheet(app, n);
+    if (n != doc.active_sheet) {
+      if (mode == LiveServe::question_open) throw LiveError(kQuestionOpenError);
+      switch_sheet(app, n);
+    }
   }
   for (const Command& c : kCommands)
-    if (cmd == c.word) return c;
+    if (cmd == c.word) {
+      if (mode == LiveServe::question_open && !c.during_question) throw LiveError(kQuestionOpenError);
+      return c;
+    }
   throw LiveError("unknown cmd '" + cmd + "'");
 }
 
@@ -134,8 +144,8 @@ void LiveFinish::operator()(AppState& app, const LiveWork& work) const {
     return;
   }
   std::string reply, status;
+  std::optional<UndoStepTaken> step;
   try {
-    std::optional<UndoStepTaken> step;
     if (p.undo_step) step = take_undo_step(app);
     std::string body;
     {
@@ -143,7 +153,7 @@ void LiveFinish::operator()(AppState& app, const LiveWork& work) const {
       try {
         body = work(app);
       } catch (...) {
-        if (step) drop_undo_step(app, std::move(*step));
+        if (step) drop_undo_step(app, *std::exchange(step, std::nullopt));
         throw;
       }
     }
@@ -153,14 +163,18 @@ void LiveFinish::operator()(AppState& app, const LiveWork& work) const {
   } catch (...) {
     reply = error_reply(failure_text(std::current_exception()));
   }
-  p.answer(reply, status);
+  if (!p.answer(reply, status)) {
+    // Its client was told meanwhile that it was taken out: it changes nothing.
+    if (step) drop_undo_step(app, std::move(*step));
+    set_status(app, kTakenOutStatus, 4.0);
+  }
 }
 
 std::string error_reply(const std::string& message) {
   return "{\"ok\":false,\"error\":" + json_string(message) + "}";
 }
 
-bool serve_live_request(AppState& app, const std::string& text, LiveReply reply, LiveBegin begin) {
+bool serve_live_request(AppState& app, const std::string& text, LiveReply reply, LiveBegin begin, LiveServe mode) {
   auto pending = std::make_shared<LiveFinish::Pending>();
   pending->reply = std::move(reply);
   pending->begin = std::move(begin);
@@ -168,7 +182,7 @@ bool serve_live_request(AppState& app, const std::string& text, LiveReply reply,
     refuse_non_utf8(text);
     const Json request = oc_json::parse(text, kMaxRequestValues);
     refuse_non_utf8_texts(request);
-    const Command& c = command_of(app, request, pending->cmd);
+    const Command& c = command_of(app, request, pending->cmd, mode);
     pending->shown = pending->cmd;
     if (pending->cmd == "command") pending->shown += " " + string_arg(request, "name", "");
     if (!c.read_only) {
@@ -200,6 +214,7 @@ std::string dispatch_live_request(AppState& app, const std::string& request) {
     std::lock_guard<std::mutex> lock(box->mutex);
     box->reply = reply;
     box->done = true;
+    return true;
   });
   for (;;) {
     {

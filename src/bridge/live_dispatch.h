@@ -17,8 +17,10 @@ namespace quorvane::live {
 // request, and status, list and view, say nothing there). Called once per
 // request: on the frame that finishes it, or, for a request whose structure was
 // never placed (its layout dropped for another, or its client gone), from the
-// thread that lets the layout go, with no status.
-using LiveReply = std::function<void(const std::string& reply, const std::string& status)>;
+// thread that lets the layout go, with no status. False when the request's
+// client had its answer already (it was taken out, not finished in time): what
+// the request changed is then taken back.
+using LiveReply = std::function<bool(const std::string& reply, const std::string& status)>;
 // Asked on the frame just before a request changes the document; false when it
 // must not any more (its client was told it was taken out), and the request then
 // changes nothing.
@@ -30,10 +32,21 @@ using LiveBegin = std::function<bool()>;
 // some hundred megabytes (a 31 MiB array of zeros built 1.9 GB).
 inline constexpr size_t kMaxRequestValues = 1000000;
 
+// How a request is served: as usual, or while a dialog waits for the user's
+// answer, when only status, list and view (on the active sheet) are carried out
+// and every other request is refused with kQuestionOpenError.
+enum class LiveServe { normal, question_open };
+inline constexpr const char* kQuestionOpenError =
+    "the editor is waiting for the user to answer a question in a dialog: until it is closed only status, list "
+    "and view (of the active sheet) are answered";
+// The status line when a request was taken out after a frame had begun it.
+inline constexpr const char* kTakenOutStatus = "assistant: a request was taken out (not finished in time)";
+
 // Serves one request: answered at once, or on a later frame when its structure
 // is laid out off the frame (add_structure of a large structure). True when it
 // was answered before the call returned.
-bool serve_live_request(AppState& app, const std::string& request, LiveReply reply, LiveBegin begin = nullptr);
+bool serve_live_request(AppState& app, const std::string& request, LiveReply reply, LiveBegin begin = nullptr,
+                        LiveServe mode = LiveServe::normal);
 
 // One request to its reply, serving the background layout until a request
 // answered on a later frame is done (tests, benchmarks).

@@ -36,6 +36,7 @@ SceneFont load_scene_font(const std::string& path) {
 
 bool FloatPlanes::reset(int w, int h, FloatColour c) {
   width = height = 0;
+  glyphs_rendered = 0;
   background_ = c;
   background_px_[0] = c.r, background_px_[1] = c.g, background_px_[2] = c.b;
   tiles_x_ = (w + kTile - 1) / kTile;
@@ -122,38 +123,56 @@ void FloatPlanes::draw_capsule(VecPt a, VecPt b, float w, FloatColour c) {
 
 void FloatPlanes::draw_text(const SceneFont& font, std::string_view text, float x, float top, float size,
                             FloatColour c) {
-  if (!font.ok || !(size > 0) || width == 0) return;
+  if (!font.ok || !(size >= float(samples_per_pixel)) || width == 0) return;
   const float sc = stbtt_ScaleForMappingEmToPixels(&font.info, size);
   const long baseline = std::lround(top + 0.8f * size);
+  // What any glyph may cover around its pen position: the font's box, widened by
+  // an em for faces whose box understates their glyphs.
+  int fx0, fy0, fx1, fy1;
+  stbtt_GetFontBoundingBox(&font.info, &fx0, &fy0, &fx1, &fy1);
+  const double reach_left = std::min(0.0, double(fx0) * sc) - size, reach_right = double(fx1) * sc + size;
+  if (double(baseline) - double(fy1) * sc - size >= height || double(baseline) - double(fy0) * sc + size < 0) return;
+  int ascii_advance[128];
+  std::fill(std::begin(ascii_advance), std::end(ascii_advance), -1);
+  auto advance_of = [&](int cp) {
+    if (cp >= 0 && cp < 128 && ascii_advance[cp] >= 0) return ascii_advance[cp];
+    int adv = 0, lsb = 0;
+    stbtt_GetCodepointHMetrics(&font.info, cp, &adv, &lsb);
+    if (cp >= 0 && cp < 128) ascii_advance[cp] = adv;
+    return adv;
+  };
   std::vector<unsigned char> buf;
   for (size_t i = 0; i < text.size();) {
+    // Advances are never negative: once the pen is past the right edge, so is the rest.
+    if (double(x) + reach_left >= width) break;
     const unsigned char lead = static_cast<unsigned char>(text[i++]);
     int cp = lead;
     int more = lead < 0x80 ? 0 : lead < 0xE0 ? 1 : lead < 0xF0 ? 2 : 3;
     if (more) cp = lead & (more == 1 ? 0x1F : more == 2 ? 0x0F : 0x07);
     for (; more > 0 && i < text.size(); --more) cp = (cp << 6) | (static_cast<unsigned char>(text[i++]) & 0x3F);
-    const float shift = x - std::floor(x);
-    int x0, y0, x1, y1;
-    stbtt_GetCodepointBitmapBoxSubpixel(&font.info, cp, sc, sc, shift, 0, &x0, &y0, &x1, &y1);
-    const int gw = x1 - x0, gh = y1 - y0;
-    if (gw > 0 && gh > 0 && gw <= 8192 && gh <= 8192) {
-      buf.assign(size_t(gw) * size_t(gh), 0);
-      stbtt_MakeCodepointBitmapSubpixel(&font.info, buf.data(), gw, gh, gw, sc, sc, shift, 0, cp);
-      const long left = long(std::floor(x)) + x0, row0 = baseline + y0;
-      for (int r = 0; r < gh; ++r) {
-        const long j = row0 + r;
-        if (j < 0 || j >= height) continue;
-        for (int col = 0; col < gw; ++col) {
-          const long ii = left + col;
-          const unsigned a = buf[size_t(r) * size_t(gw) + size_t(col)];
-          if (ii < 0 || ii >= width || a == 0) continue;
-          blend_at(int(ii), int(j), c, float(a) / 255.0f);
+    if (double(x) + reach_right > 0) {
+      const float shift = x - std::floor(x);
+      int x0, y0, x1, y1;
+      stbtt_GetCodepointBitmapBoxSubpixel(&font.info, cp, sc, sc, shift, 0, &x0, &y0, &x1, &y1);
+      const int gw = x1 - x0, gh = y1 - y0;
+      if (gw > 0 && gh > 0 && gw <= 8192 && gh <= 8192) {
+        buf.assign(size_t(gw) * size_t(gh), 0);
+        stbtt_MakeCodepointBitmapSubpixel(&font.info, buf.data(), gw, gh, gw, sc, sc, shift, 0, cp);
+        ++glyphs_rendered;
+        const long left = long(std::floor(x)) + x0, row0 = baseline + y0;
+        for (int r = 0; r < gh; ++r) {
+          const long j = row0 + r;
+          if (j < 0 || j >= height) continue;
+          for (int col = 0; col < gw; ++col) {
+            const long ii = left + col;
+            const unsigned a = buf[size_t(r) * size_t(gw) + size_t(col)];
+            if (ii < 0 || ii >= width || a == 0) continue;
+            blend_at(int(ii), int(j), c, float(a) / 255.0f);
+          }
         }
       }
     }
-    int adv = 0, lsb = 0;
-    stbtt_GetCodepointHMetrics(&font.info, cp, &adv, &lsb);
-    x += sc * float(adv);
+    x += sc * float(advance_of(cp));
   }
 }
 
@@ -371,11 +390,13 @@ bool rasterize_scene_pixels(const VectorScene& scene, float scale, int supersamp
   const int f = std::clamp(supersampling, 1, 4);
   const double m = double(scale) * f;
   const double W = std::ceil(m * scene.width), H = std::ceil(m * scene.height);
-  if (!(W * H <= kMaxSamples) || W / f > kMaxRasterSide || H / f > kMaxRasterSide) return false;
+  // A picture less than a pixel high or wide is refused before anything is drawn.
+  if (!(W * H <= kMaxSamples) || W / f > kMaxRasterSide || H / f > kMaxRasterSide || W < f || H < f) return false;
   FloatColour bg{1, 1, 1};
   colour_of(scene.background, bg);
   FloatPlanes planes;
   if (!planes.reset(int(W), int(H), bg)) return false;
+  planes.samples_per_pixel = f;
   try {
     RunFonts fonts(regular_font, bold_font);
     paint_scene_items(planes, scene, float(m), float(m), fonts);
@@ -404,6 +425,7 @@ bool rasterize_scene_rgb(const VectorScene& scene, int width, int height, bool p
   if (paint_background) colour_of(scene.background, bg);
   FloatPlanes planes;
   if (!planes.reset(width * f, height * f, bg)) return false;
+  planes.samples_per_pixel = f;
   try {
     RunFonts fonts(regular_font, bold_font, font_files);
     paint_scene_items(planes, scene, float(width * f) / scene.width, float(height * f) / scene.height, fonts);

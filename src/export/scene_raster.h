@@ -32,11 +32,17 @@ struct FloatColour {
 // a page of scattered drawings holds only the tiles it touches.
 struct FloatPlanes {
   int width = 0, height = 0;
+  // Samples across one output pixel: text whose em is smaller than a pixel is not drawn.
+  int samples_per_pixel = 1;
+  // Glyph bitmaps made since the last reset (a measure of the work text drawing took).
+  size_t glyphs_rendered = 0;
 
   bool reset(int w, int h, FloatColour c);  // false when the tile table cannot be had
   void blend_disc(VecPt centre, float r, FloatColour c, float alpha);
   void blend_polygon(const std::vector<VecPt>& points, FloatColour c, float alpha);
   void draw_capsule(VecPt a, VecPt b, float width, FloatColour c);
+  // One line of text, its top at `top`: only the glyphs that can reach the planes
+  // are rendered, so the work follows what is seen, not the length of the text.
   void draw_text(const SceneFont& font, std::string_view text, float x, float top, float size, FloatColour c);
   void draw_image(const SceneItem& item, float mx, float my);
 

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/eventfd.h>
 #include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -9,6 +10,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <vector>
 
@@ -159,6 +161,24 @@ int local_poll(LocalPollItem* items, size_t count, int timeout_ms) {
   if (r <= 0) return r;
   for (size_t i = 0; i < count; ++i) items[i].ready = fds[i].revents != 0;
   return r;
+}
+
+int local_waker_open() { return eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC); }
+
+void local_waker_signal(int fd) {
+  const uint64_t one = 1;
+  ssize_t r;
+  do {
+    r = write(fd, &one, sizeof one);
+  } while (r < 0 && errno == EINTR);  // EAGAIN: the count is full, so it is signalled anyway
+}
+
+void local_waker_drain(int fd) {
+  uint64_t count;
+  ssize_t r;
+  do {
+    r = read(fd, &count, sizeof count);
+  } while (r < 0 && errno == EINTR);
 }
 
 int local_connect(const std::string& path) {

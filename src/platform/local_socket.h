@@ -55,6 +55,13 @@ struct LocalPollItem {
 // marks the ready ones; the count of ready items, 0 at the time limit, -1 on error.
 int local_poll(LocalPollItem* items, size_t count, int timeout_ms);
 
+// A descriptor that another thread makes readable to end a local_poll early (an
+// eventfd); -1 when none can be had. Signalling never blocks; draining takes
+// every signal given so far. Closed with local_close.
+int local_waker_open();
+void local_waker_signal(int fd);
+void local_waker_drain(int fd);
+
 // Connects to a listening socket (the client side, used by tools and tests); -1 on failure.
 int local_connect(const std::string& path);
 

@@ -192,3 +192,21 @@ TEST_F(GlWindowTest, DialogsRunInTheirOwnContextAndHandACloseBack) {
   EXPECT_EQ(choose_open_file("Documents\0*.qvd\0\0", "qvd"), "");
   EXPECT_EQ(ImGui::GetCurrentContext(), editor);
 }
+
+// Every frame of a dialog gives the hook its turn, in the editor's own context
+// (the assistant bridge answers the requests that only read while the user is asked).
+TEST_F(GlWindowTest, DialogFramesCallTheHookInTheEditorsContext) {
+  ImGuiContext* editor = ImGui::GetCurrentContext();
+  int calls = 0;
+  bool in_editor = true;
+  set_dialog_frame_hook([&] {
+    ++calls;
+    in_editor = in_editor && ImGui::GetCurrentContext() == editor;
+  });
+  int frames = 0;
+  EXPECT_TRUE(run_modal_dialog([&] { return ++frames == 3; }));
+  set_dialog_frame_hook(nullptr);
+  EXPECT_EQ(calls, 3);
+  EXPECT_TRUE(in_editor);
+  EXPECT_EQ(ImGui::GetCurrentContext(), editor);
+}

@@ -112,6 +112,12 @@ std::shared_ptr<std::atomic<int64_t>> stopped_clock(quorvane::PipeLimits& limits
   return ms;
 }
 
+// A handler that answers every request before it returns.
+template <class Fn>
+quorvane::PipeHandler answering(Fn fn) {
+  return [fn](std::string request, quorvane::PipeReply reply) { reply(fn(request)); };
+}
+
 // Each test serves its own socket in its own private folder.
 class PipeServerTest : public ::testing::Test {
  protected:
@@ -131,21 +137,19 @@ TEST(PipeName, UserNamesBecomeSafeFileNames) {
 TEST_F(PipeServerTest, OneRequestLineInOneReplyLineOut) {
   std::atomic<int> calls{0};
   std::string last;
-  ASSERT_TRUE(quorvane::start_pipe_server([&](const std::string& r) {
+  ASSERT_TRUE(quorvane::start_pipe_server(answering([&](const std::string& r) {
     ++calls;
     last = r;
     return r == "big" ? std::string(200000, 'x')
                       : "{\"ok\":true,\"echo\":" + std::to_string(r.size()) + "}";
-  }));
+  })));
   const std::string path = quorvane::live_pipe_name();
   EXPECT_EQ(path, runtime.path() + "/" + quorvane::live_pipe_leaf(quorvane::current_user_name()));
 
   EXPECT_EQ(round_trip(path, "{\"cmd\":\"status\"}\r\n"), "{\"ok\":true,\"echo\":16}\n");
   EXPECT_EQ(last, "{\"cmd\":\"status\"}");
-  EXPECT_EQ(round_trip(path, "a\nb\n"), "{\"ok\":true,\"echo\":3}\n");  // inner line feeds stay
-  EXPECT_EQ(last, "a\nb");
   EXPECT_EQ(round_trip(path, "\r\n\n"), "");  // only line breaks: no reply, no call
-  EXPECT_EQ(calls, 2);
+  EXPECT_EQ(calls, 1);
   EXPECT_EQ(round_trip(path, "big\n"), std::string(200000, 'x') + "\n");
 
   // The socket is the user's alone, in a folder only the user can enter.
@@ -157,8 +161,7 @@ TEST_F(PipeServerTest, OneRequestLineInOneReplyLineOut) {
   EXPECT_EQ(st.st_mode & 077, 0u);
 
   // A second server for the same user does not start.
-  EXPECT_FALSE(
-      quorvane::start_pipe_server([](const std::string&) { return std::string("second"); }));
+  EXPECT_FALSE(quorvane::start_pipe_server(answering([](const std::string&) { return std::string("second"); })));
   EXPECT_EQ(round_trip(path, "x\n"), "{\"ok\":true,\"echo\":1}\n");
 }
 
@@ -167,13 +170,11 @@ TEST_F(PipeServerTest, OversizedRequestsAreRefused) {
   const std::string path = runtime.file("big.sock");
   quorvane::PipeLimits limits;
   stopped_clock(limits);  // sending 40 MB may take long: no time-out here
-  ASSERT_TRUE(quorvane::start_pipe_server_at(
-      path,
-      [&](const std::string&) {
-        ++calls;
-        return std::string("{}");
-      },
-      limits));
+  ASSERT_TRUE(quorvane::start_pipe_server_at(path, answering([&](const std::string&) {
+                                                ++calls;
+                                                return std::string("{}");
+                                              }),
+                                              limits));
   const std::string reply =
       round_trip(path, std::string(quorvane::kPipeMaxRequestBytes + 70000, 'a') + "\n");
   EXPECT_EQ(reply, std::string(quorvane::kPipeTooLargeReply) + "\n");
@@ -192,13 +193,11 @@ TEST_F(PipeServerTest, ARequestBeyondTheDiscardBoundIsRefusedAndCut) {
   limits.max_request_bytes = 64 << 10;
   limits.max_discard_bytes = 256 << 10;
   stopped_clock(limits);
-  ASSERT_TRUE(quorvane::start_pipe_server_at(
-      path,
-      [&](const std::string&) {
-        ++calls;
-        return std::string("{}");
-      },
-      limits));
+  ASSERT_TRUE(quorvane::start_pipe_server_at(path, answering([&](const std::string&) {
+                                                ++calls;
+                                                return std::string("{}");
+                                              }),
+                                              limits));
   // Just over the cap: read to its end and refused.
   EXPECT_EQ(timed_round_trip(path, std::string((64 << 10) + 1, 'a') + "\n", std::chrono::seconds(5)),
             std::string(quorvane::kPipeTooLargeReply) + "\n");
@@ -215,8 +214,7 @@ TEST_F(PipeServerTest, IdleAndStuckClientsDoNotHoldUpTheOthers) {
   limits.client_time = std::chrono::seconds(3);
   const auto clock_ms = stopped_clock(limits);
   ASSERT_TRUE(quorvane::start_pipe_server_at(
-      path,
-      [](const std::string& r) { return r == "big" ? std::string(8 << 20, 'x') : "re:" + r; },
+      path, answering([](const std::string& r) { return r == "big" ? std::string(8 << 20, 'x') : "re:" + r; }),
       limits));
   // One client connects and then says nothing; another asks for a large reply and
   // never reads it. Once that reply begins to arrive the server has taken both.
@@ -253,7 +251,7 @@ TEST_F(PipeServerTest, IdleConnectionsGiveTheirPlacesToWaitingClients) {
   quorvane::PipeLimits limits;
   limits.max_clients = 4;
   stopped_clock(limits);
-  ASSERT_TRUE(quorvane::start_pipe_server_at(path, [](const std::string& r) { return "re:" + r; }, limits));
+  ASSERT_TRUE(quorvane::start_pipe_server_at(path, answering([](const std::string& r) { return "re:" + r; }), limits));
   std::vector<int> idle;
   for (int i = 0; i < 20; ++i) {
     idle.push_back(quorvane::local_connect(path));
@@ -289,119 +287,151 @@ TEST_F(PipeServerTest, IdleConnectionsGiveTheirPlacesToWaitingClients) {
     if (fd >= 0) quorvane::local_close(fd);
 }
 
-TEST_F(PipeServerTest, TheHandlersTimeDoesNotCountAgainstWaitingClients) {
+// Everything a client has read until the server closes.
+std::string reply_of(int fd) {
+  std::string reply;
+  char buf[4096];
+  pollfd p{fd, POLLIN, 0};
+  while (::poll(&p, 1, 20000) == 1) {
+    const ssize_t n = quorvane::local_read(fd, buf, sizeof buf);
+    if (n <= 0) break;
+    reply.append(buf, size_t(n));
+  }
+  quorvane::local_close(fd);
+  return reply;
+}
+
+// A request whose answer takes long holds up nobody: others are read and
+// answered meanwhile, a burst of clients included, and no client time runs for
+// it while the handler has it (the server's clock moves past two client times).
+TEST_F(PipeServerTest, ARequestTheHandlerHoldsKeepsNobodyWaiting) {
   const std::string path = runtime.file("slow.sock");
   quorvane::PipeLimits limits;
   limits.client_time = std::chrono::milliseconds(1500);
   const auto clock_ms = stopped_clock(limits);
   std::mutex m;
-  std::condition_variable cv;
-  bool release = false;
-  std::atomic<int> calls{0};
+  quorvane::PipeReply held;
   ASSERT_TRUE(quorvane::start_pipe_server_at(
       path,
-      [&](const std::string& r) {
-        if (r == "slow") {
-          ++calls;
-          std::unique_lock<std::mutex> lock(m);
-          cv.wait(lock, [&] { return release; });
-        }
-        return "re:" + r;
+      [&](std::string r, quorvane::PipeReply reply) {
+        if (r != "slow") return reply("re:" + r);
+        std::lock_guard<std::mutex> lock(m);
+        held = std::move(reply);
       },
       limits));
-  // Three clients are taken by the server (they were queued before a client it has
-  // answered); the first asks, and the handler holds for twice a client's time by
-  // the server's clock. The second asks while it holds, the third only after it has
-  // answered: neither may have run out of time.
-  const int first = quorvane::local_connect(path);
-  const int during = quorvane::local_connect(path);
-  const int after = quorvane::local_connect(path);
-  ASSERT_GE(first, 0);
-  ASSERT_GE(during, 0);
-  ASSERT_GE(after, 0);
-  ASSERT_EQ(timed_round_trip(path, "taken\n", std::chrono::seconds(20)), "re:taken\n");
-  ASSERT_EQ(quorvane::local_write(first, "slow\n", 5), 5);
-  while (calls == 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  ASSERT_EQ(quorvane::local_write(during, "d\n", 2), 2);
-  {
+  const int slow = quorvane::local_connect(path);
+  ASSERT_GE(slow, 0);
+  ASSERT_EQ(quorvane::local_write(slow, "slow\n", 5), 5);
+  for (;;) {
     std::lock_guard<std::mutex> lock(m);
-    *clock_ms += 2 * limits.client_time.count();
-    release = true;
+    if (held) break;
   }
-  cv.notify_all();
-  auto reply_of = [](int fd) {
-    std::string reply;
-    char buf[64];
-    pollfd p{fd, POLLIN, 0};
-    while (::poll(&p, 1, 20000) == 1) {
-      const ssize_t n = quorvane::local_read(fd, buf, sizeof buf);
-      if (n <= 0) break;
-      reply.append(buf, size_t(n));
-    }
-    quorvane::local_close(fd);
-    return reply;
-  };
-  EXPECT_EQ(reply_of(first), "re:slow\n");
-  // A client answered after that one was taken in a later turn: by then the
-  // server has looked at the waiting clients again, past their first deadline.
-  ASSERT_EQ(timed_round_trip(path, "later\n", std::chrono::seconds(20)), "re:later\n");
-  ASSERT_EQ(quorvane::local_write(after, "a\n", 2), 2);
-  EXPECT_EQ(reply_of(during), "re:d\n");
-  EXPECT_EQ(reply_of(after), "re:a\n");
-}
-
-TEST_F(PipeServerTest, ABurstOfClientsWaitsWhileARequestIsServed) {
-  const std::string path = runtime.file("burst.sock");
-  std::mutex m;
-  std::condition_variable cv;
-  bool release = false;
-  std::atomic<int> calls{0};
-  ASSERT_TRUE(quorvane::start_pipe_server_at(path, [&](const std::string& r) {
-    if (calls++ == 0) {
-      std::unique_lock<std::mutex> lock(m);
-      cv.wait(lock, [&] { return release; });
-    }
-    return "re:" + r;
-  }));
-  // The first request holds the server (as the bridge does while the frame serves it).
-  std::string first;
-  std::thread holder([&] { first = timed_round_trip(path, "hold\n", std::chrono::seconds(10)); });
-  while (calls == 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
   std::vector<int> burst;
   for (int i = 0; i < 32; ++i) burst.push_back(connect_without_waiting(path));
-  for (size_t i = 0; i < burst.size(); ++i) EXPECT_GE(burst[i], 0) << "connection " << i << " refused";
-  for (int fd : burst) {
-    if (fd >= 0) {
-      EXPECT_EQ(::write(fd, "b\n", 2), 2);
-    }
+  for (size_t i = 0; i < burst.size(); ++i) {
+    ASSERT_GE(burst[i], 0) << "connection " << i << " refused";
+    ASSERT_EQ(::write(burst[i], "b\n", 2), 2);
   }
+  for (int fd : burst) EXPECT_EQ(reply_of(fd), "re:b\n");
+  *clock_ms += 2 * limits.client_time.count();
+  ASSERT_EQ(timed_round_trip(path, "later\n", std::chrono::seconds(20)), "re:later\n");
+  pollfd p{slow, POLLIN, 0};
+  EXPECT_EQ(::poll(&p, 1, 0), 0) << "the held request's client was let go";
   {
     std::lock_guard<std::mutex> lock(m);
-    release = true;
+    held("re:slow");
   }
-  cv.notify_all();
-  holder.join();
-  EXPECT_EQ(first, "re:hold\n");
-  for (int fd : burst) {
-    if (fd < 0) continue;
-    std::string reply;
-    char buf[64];
-    pollfd p{fd, POLLIN, 0};
-    while (::poll(&p, 1, 2000) == 1) {
-      const ssize_t n = ::read(fd, buf, sizeof buf);
-      if (n <= 0) break;
-      reply.append(buf, size_t(n));
+  EXPECT_EQ(reply_of(slow), "re:slow\n");
+}
+
+// Every line is a request of its own, answered in order on the connection; a
+// last line without a line end is served when the client stops sending.
+TEST_F(PipeServerTest, EveryLineIsARequestAnsweredInOrder) {
+  const std::string path = runtime.file("lines.sock");
+  quorvane::PipeLimits limits;
+  stopped_clock(limits);
+  std::vector<std::string> seen;
+  std::mutex m;
+  ASSERT_TRUE(quorvane::start_pipe_server_at(path, answering([&](const std::string& r) {
+                                                std::lock_guard<std::mutex> lock(m);
+                                                seen.push_back(r);
+                                                return "re:" + r;
+                                              }),
+                                              limits));
+  EXPECT_EQ(timed_round_trip(path, "a\nb\r\n\n\nc\n", std::chrono::seconds(20)), "re:a\nre:b\nre:c\n");
+  // The same lines in one write with the last one unfinished: the client closes its side.
+  const int fd = quorvane::local_connect(path);
+  ASSERT_GE(fd, 0);
+  ASSERT_EQ(quorvane::local_write(fd, "x\ny\nz", 5), 5);
+  ::shutdown(fd, SHUT_WR);
+  EXPECT_EQ(reply_of(fd), "re:x\nre:y\nre:z\n");
+  std::lock_guard<std::mutex> lock(m);
+  EXPECT_EQ(seen, (std::vector<std::string>{"a", "b", "c", "x", "y", "z"}));
+}
+
+// Unfinished lines share one budget: however many clients hold half a request,
+// the server keeps no more than it allows, the longest unfinished line being
+// refused when another needs the room, and short requests always get through,
+// even with every place taken (a refused client gives its place up).
+TEST_F(PipeServerTest, UnfinishedLinesShareOneBudget) {
+  const std::string path = runtime.file("budget.sock");
+  quorvane::LocalListener listener;
+  ASSERT_TRUE(quorvane::local_listen_first(path, listener));
+  quorvane::PipeLimits limits;
+  limits.max_request_bytes = 512 << 10;
+  limits.max_held_bytes = 512 << 10;
+  limits.max_clients = 8;
+  stopped_clock(limits);
+  quorvane::PipeServer server{path, listener,
+                              answering([](const std::string& r) { return "re:" + std::to_string(r.size()); }),
+                              limits};
+  constexpr int kClients = 8;
+  constexpr size_t kLine = 200 << 10;
+  std::vector<int> fds;
+  for (int i = 0; i < kClients; ++i) fds.push_back(quorvane::local_connect(path));
+  std::atomic<bool> done{false};
+  std::vector<std::string> replies(kClients);
+  std::string short_reply;
+  std::thread clients([&] {
+    const std::string part(kLine, 'x');
+    for (int fd : fds) {
+      for (size_t sent = 0; sent < part.size();) {
+        const ssize_t n = ::write(fd, part.data() + sent, part.size() - sent);
+        if (n <= 0) break;
+        sent += size_t(n);
+      }
     }
-    EXPECT_EQ(reply, "re:b\n");
-    ::close(fd);
+    short_reply = timed_round_trip(path, "short\n", std::chrono::seconds(20));
+    for (int fd : fds) quorvane::local_write(fd, "\n", 1);  // fails on the one let go
+    for (int i = 0; i < kClients; ++i) replies[size_t(i)] = reply_of(fds[size_t(i)]);
+    done = true;
+  });
+  size_t most = 0;
+  while (!done) {
+    server.serve_once(10);
+    most = std::max(most, server.held_bytes());
   }
+  clients.join();
+  EXPECT_LE(most, limits.max_held_bytes);
+  EXPECT_EQ(short_reply, "re:5\n");
+  int refused = 0, answered = 0, let_go = 0;
+  for (const std::string& r : replies) {
+    if (r == std::string(quorvane::kPipeCrowdedReply) + "\n") ++refused;
+    if (r == "re:" + std::to_string(kLine) + "\n") ++answered;
+    if (r.empty()) ++let_go;
+  }
+  EXPECT_GE(refused, 1);
+  EXPECT_GE(answered, 1);
+  EXPECT_EQ(let_go, 1);  // the one that made room
+  EXPECT_EQ(refused + answered + let_go, kClients);
+  quorvane::local_close_listener_socket(server.pipe);
+  quorvane::local_close(server.pipe.lock_fd);
 }
 
 TEST_F(PipeServerTest, StaleSocketFilesAreReplacedAndForeignFoldersRefused) {
   const std::string path = runtime.file("stale.sock");
   runtime.write("stale.sock", "left behind by a process that ended");
-  ASSERT_TRUE(
-      quorvane::start_pipe_server_at(path, [](const std::string&) { return std::string("{}"); }));
+  ASSERT_TRUE(quorvane::start_pipe_server_at(path, answering([](const std::string&) { return std::string("{}"); })));
   EXPECT_EQ(round_trip(path, "r\n"), "{}\n");
 
   // A runtime folder that others may write is not used for the socket.
@@ -432,10 +462,10 @@ TEST_F(PipeServerTest, PeersOfAnotherUserGetNoAnswer) {
   chmod(open_folder.path().c_str(), 0755);
   const std::string path = open_folder.file("open.sock");
   std::atomic<int> calls{0};
-  ASSERT_TRUE(quorvane::start_pipe_server_at(path, [&](const std::string&) {
+  ASSERT_TRUE(quorvane::start_pipe_server_at(path, answering([&](const std::string&) {
     ++calls;
     return std::string("{\"secret\":1}");
-  }));
+  })));
   chmod(path.c_str(), 0666);
   const pid_t pid = fork();
   ASSERT_GE(pid, 0);

@@ -5,6 +5,7 @@
 #include <future>
 #include <thread>
 
+#include "bridge/live_dispatch.h"
 #include "chem/smiles_reader.h"
 #include "gui/commands/command_table.h"
 #include "support/test_app.h"
@@ -103,6 +104,70 @@ TEST(LiveBridge, ARequestNotFinishedInItsWaitIsTakenOutAndNeverCarriedOut) {
   EXPECT_EQ(again.rfind("{\"ok\":true,\"structure\":", 0), 0u) << again.substr(0, 200);
   EXPECT_EQ(app.editor.graph.live_atom_count, 300);
   EXPECT_EQ(app.undo_stack.size(), 1u);
+}
+
+// A request the frame finishes after its deadline is taken out there and then,
+// however late the watch is: its client hears so, and what it changed goes back
+// with its undo step (the injected clock says the time is up when it ends).
+TEST(LiveBridge, ARequestFinishedPastItsDeadlineIsTakenOutAndChangesNothing) {
+  qvtest::TestApp app;
+  const LiveClock::time_point start{};
+  set_live_clock([start] { return start + std::chrono::seconds(61); });
+  std::string reply;
+  submit_live_request("{\"cmd\":\"add_text\",\"at\":[50,50],\"text\":\"late\"}",
+                      [&](std::string r) { reply = std::move(r); }, start + std::chrono::seconds(60));
+  pump_live_requests(app);
+  set_live_clock(nullptr);
+  EXPECT_EQ(reply,
+            "{\"ok\":false,\"error\":\"the editor did not finish this request within 60 s: it was taken out and will "
+            "not be carried out (nothing changed)\",\"dropped\":true}");
+  EXPECT_TRUE(app.document.current_sheet()->objects.empty());
+  EXPECT_TRUE(app.undo_stack.empty());
+  EXPECT_EQ(app.edit_count, 0);
+  EXPECT_EQ(app.status_text, "assistant: a request was taken out (not finished in time)");
+  // In time, the same request is carried out.
+  EXPECT_EQ(served(app, "{\"cmd\":\"add_text\",\"at\":[50,50],\"text\":\"late\"}").rfind("{\"ok\":true,", 0), 0u);
+  EXPECT_EQ(app.document.current_sheet()->objects.size(), 1u);
+}
+
+// While a dialog waits for the user, status, list and view are answered and
+// every other request is refused at once, saying why; none of them changes the
+// document. Refusals all go in one call; one request is carried out a call.
+TEST(LiveBridge, WhileADialogIsOpenOnlyReadingRequestsAreAnswered) {
+  qvtest::TestApp app;
+  const char* const requests[] = {
+      "{\"cmd\":\"add_text\",\"at\":[50,50],\"text\":\"T\"}",
+      "{\"cmd\":\"status\"}",
+      "{\"cmd\":\"select\",\"ids\":[]}",
+      "{\"cmd\":\"status\",\"sheet\":1}",  // a sheet switch is a change
+      "{\"cmd\":\"list\"}",
+      "{\"cmd\":\"view\",\"region\":[0,0,20,20]}",
+  };
+  std::vector<std::string> replies(std::size(requests));
+  for (size_t i = 0; i < std::size(requests); ++i)
+    submit_live_request(requests[i], [&replies, i](std::string r) { replies[i] = std::move(r); },
+                        LiveClock::now() + std::chrono::hours(1));
+  app.document.sheets.push_back(app.document.sheets.front());
+  auto texts = [&] {
+    size_t n = 0;
+    for (const quorvane::SheetObject& o : app.document.current_sheet()->objects) n += o.get_if<quorvane::PlacedText>() != nullptr;
+    return n;
+  };
+  const std::string refused = quorvane::live::error_reply(quorvane::live::kQuestionOpenError);
+  answer_live_requests_during_question(app);
+  EXPECT_EQ(replies[0], refused);
+  EXPECT_EQ(replies[1].rfind("{\"ok\":true,\"document\":", 0), 0u);
+  EXPECT_TRUE(replies[2].empty());
+  answer_live_requests_during_question(app);
+  EXPECT_EQ(replies[2], refused);
+  EXPECT_EQ(replies[3], refused);
+  EXPECT_EQ(replies[4].rfind("{\"ok\":true,\"page_mm\":", 0), 0u);
+  answer_live_requests_during_question(app);
+  EXPECT_EQ(replies[5].rfind("{\"ok\":true,\"region\":", 0), 0u);
+  EXPECT_EQ(texts(), 0u);
+  EXPECT_EQ(app.document.active_sheet, 0);
+  EXPECT_TRUE(app.undo_stack.empty());
+  EXPECT_EQ(app.edit_count, 0);
 }
 
 // A request waits while a layout of the user's own runs, so that neither takes

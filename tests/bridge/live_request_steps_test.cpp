@@ -145,7 +145,10 @@ TEST_F(BridgeTest, ALargeStructureIsAnsweredOnceLaidOut) {
   std::string reply;
   ++app.frame_count;
   const size_t steps = app.undo_stack.size();
-  EXPECT_FALSE(live::serve_live_request(app, request, [&](const std::string& r, const std::string&) { reply = r; }));
+  EXPECT_FALSE(live::serve_live_request(app, request, [&](const std::string& r, const std::string&) {
+    reply = r;
+    return true;
+  }));
   EXPECT_TRUE(reply.empty());
   EXPECT_TRUE(background_layout_running(app));
   EXPECT_EQ(app.editor.graph.live_atom_count, 0);
@@ -160,6 +163,7 @@ TEST_F(BridgeTest, ALargeStructureIsAnsweredOnceLaidOut) {
   live::serve_live_request(app, request, [&](const std::string& r, const std::string& shown) {
     dropped = r;
     status = shown;
+    return true;
   });
   SmilesPlacing typed;
   ASSERT_TRUE(place_smiles_on_sheet(app, chain + "O", typed).ok);

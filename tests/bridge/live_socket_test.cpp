@@ -100,7 +100,7 @@ const char* const kHostile[] = {
 
 TEST_F(SocketTest, HostileRequestsLeaveTheEditorServingAndTheDocumentAsItWas) {
   const std::string path = folder.file("live.sock");
-  ASSERT_TRUE(start_pipe_server_at(path, [](const std::string& r) { return queue_live_request(r); }));
+  ASSERT_TRUE(start_pipe_server_at(path, live_pipe_handler()));
   add("CCO", ",\"at\":[50,50]");
   const std::string before = document_text(app.document);
   std::vector<std::string> requests(std::begin(kHostile), std::end(kHostile));
@@ -142,7 +142,7 @@ TEST_F(SocketTest, AnIdleClientKeepsNobodyWaiting) {
   const std::string path = folder.file("idle.sock");
   PipeLimits limits;
   limits.client_time = std::chrono::milliseconds(600000);  // the idle client is never dropped here
-  ASSERT_TRUE(start_pipe_server_at(path, [](const std::string& r) { return queue_live_request(r); }, limits));
+  ASSERT_TRUE(start_pipe_server_at(path, live_pipe_handler(), limits));
   const int idle = local_connect(path);
   ASSERT_GE(idle, 0);
   ASSERT_EQ(local_write(idle, "{\"cmd\":", 7), 7);  // starts a request and stops
@@ -160,7 +160,7 @@ TEST_F(SocketTest, ARequestOfAFewMegabytesIsAnswered) {
   const std::string path = folder.file("image.sock");
   PipeLimits limits;
   limits.client_time = std::chrono::milliseconds(120000);  // loaded machines: no time-out here
-  ASSERT_TRUE(start_pipe_server_at(path, [](const std::string& r) { return queue_live_request(r); }, limits));
+  ASSERT_TRUE(start_pipe_server_at(path, live_pipe_handler(), limits));
   const int w = 600, h = 600;
   std::vector<uint8_t> pixels(size_t(w) * h * 3);
   std::mt19937 rng(5);

@@ -28,8 +28,8 @@ TEST(QvAsk, AsksAnEditorOfOurOwnUser) {
   QV_NEED_ORACLE(quorvane::test::have_program("/usr/bin/python3"), "python3");
   ScratchFolder folder;
   const std::string path = folder.file("mine.sock");
-  ASSERT_TRUE(quorvane::start_pipe_server_at(path, [](const std::string& r) {
-    return r == "{\"cmd\":\"status\"}" ? std::string("{\"ok\":true}") : std::string("{\"ok\":false}");
+  ASSERT_TRUE(quorvane::start_pipe_server_at(path, [](std::string r, quorvane::PipeReply reply) {
+    reply(r == "{\"cmd\":\"status\"}" ? "{\"ok\":true}" : "{\"ok\":false}");
   }));
   const CommandResult r = qv_ask(path, "{\"cmd\":\"status\"}");
   EXPECT_EQ(r.status, 0) << r.output;

@@ -108,5 +108,35 @@ TEST(SceneRaster, BoldRunsUseTheBoldFont) {
   EXPECT_EQ(ink(render(scene_with(0), 1, 2, "", bold)), 0);    // regular, and no regular font
 }
 
+// Text costs what is seen: glyphs past the right edge, above or below the planes,
+// or smaller than a pixel are never rendered, and the ones seen come out as the
+// text cut to what fits would draw them.
+TEST(SceneRaster, OnlyGlyphsThatCanBeSeenAreRendered) {
+  const std::string regular = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+  QV_NEED_ORACLE(std::filesystem::exists(regular), "fonts-dejavu-core");
+  const SceneFont font = load_scene_font(regular);
+  ASSERT_TRUE(font.ok);
+  auto draw = [&](FloatPlanes& p, std::string_view text, float x, float top, float size, int per_pixel) {
+    p.reset(200, 40, {1, 1, 1});
+    p.samples_per_pixel = per_pixel;
+    p.draw_text(font, text, x, top, size, {0, 0, 0});
+    return p.glyphs_rendered;
+  };
+  const std::string text(1000000, 'W');  // a W is about an em wide: some ten fit across
+  FloatPlanes seen, cut;
+  EXPECT_LE(draw(seen, text, 5, 5, 20, 1), 16u);
+  EXPECT_GE(draw(cut, std::string_view(text).substr(0, 16), 5, 5, 20, 1), 10u);
+  for (int j = 0; j < 40; ++j)
+    for (int i = 0; i < 200; ++i)
+      for (int k = 0; k < 3; ++k) ASSERT_EQ(seen.peek(i, j)[k], cut.peek(i, j)[k]) << i << "," << j;
+  FloatPlanes p;
+  EXPECT_LE(draw(p, text, -100000, 5, 20, 1), 16u);  // coming in from far left
+  EXPECT_GT(p.glyphs_rendered, 0u);
+  EXPECT_EQ(draw(p, text, 5, -100, 20, 1), 0u);  // above
+  EXPECT_EQ(draw(p, text, 5, 100, 20, 1), 0u);   // below
+  EXPECT_EQ(draw(p, text, 5, 5, 1.5f, 2), 0u);   // an em of 1.5 samples, a pixel of 2
+  EXPECT_EQ(draw(p, "W", 5, 5, 1.5f, 1), 1u);
+}
+
 }  // namespace
 }  // namespace quorvane
