@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "chem/covering_matching.h"
 #include "core/adjacency_table.h"
 #include "core/env_switch.h"
 
@@ -82,6 +83,8 @@ class Matcher {
   }
 
   long steps() const { return steps_; }
+  const std::vector<Atom>& atoms() const { return atoms_; }
+  const std::vector<Arc>& arcs() const { return arcs_; }
   int best_count() const { return best_count_; }
   const std::vector<int32_t>& best() const { return best_; }
 
@@ -171,6 +174,35 @@ class Matcher {
   long steps_ = 0;
   std::vector<Frame> stack_;
 };
+
+// The doubles of the atoms loaded into the matcher by a largest matching that
+// serves every required atom (covering_matching.h); false when there is none.
+bool match_by_augmenting_paths(const Matcher& matcher, std::vector<int32_t>& doubles) {
+  const std::vector<Matcher::Atom>& atoms = matcher.atoms();
+  const std::vector<Matcher::Arc>& arcs = matcher.arcs();
+  std::vector<std::vector<int32_t>> adjacency(atoms.size());
+  std::vector<uint8_t> required(atoms.size());
+  for (size_t i = 0; i < atoms.size(); ++i) {
+    const Matcher::Atom& a = atoms[i];
+    required[i] = a.needs && !a.optional;
+    if (!a.needs) continue;
+    for (int32_t j = a.first_arc; j < a.first_arc + a.arc_count; ++j)
+      if (atoms[size_t(arcs[size_t(j)].second)].needs) adjacency[i].push_back(arcs[size_t(j)].second);
+  }
+  std::vector<int32_t> mate;
+  if (!largest_covering_matching(adjacency, required, mate)) return false;
+  doubles.clear();
+  for (size_t i = 0; i < atoms.size(); ++i) {
+    if (mate[i] <= int32_t(i)) continue;
+    const Matcher::Atom& a = atoms[i];
+    for (int32_t j = a.first_arc; j < a.first_arc + a.arc_count; ++j)
+      if (arcs[size_t(j)].second == mate[i]) {
+        doubles.push_back(arcs[size_t(j)].first);
+        break;
+      }
+  }
+  return true;
+}
 
 }  // namespace
 
@@ -275,6 +307,7 @@ std::map<int32_t, int> kekule_assign(const MoleculeGraph& graph, bool* ok_out) {
   Matcher matcher;
   std::vector<Matcher::Atom> sub_atoms;
   std::vector<Matcher::Arc> sub_arcs;
+  std::vector<int32_t> fallback;
   std::vector<int32_t> local_of(run_at.size() > 2 ? atoms.size() : 0, -1);
   for (size_t r = 0; r + 1 < run_at.size(); ++r) {
     if (run_at.size() == 2) {
@@ -295,12 +328,18 @@ std::map<int32_t, int> kekule_assign(const MoleculeGraph& graph, bool* ok_out) {
     }
     matcher.run();
     steps += matcher.steps();
-    if (matcher.best_count() < 0) {
+    const std::vector<int32_t>* doubles = &matcher.best();
+    // A search cut short at its step limit may have missed every assignment, or
+    // the largest: a matching by augmenting paths settles it.
+    if (matcher.steps() > kKekuleStepLimit && match_by_augmenting_paths(matcher, fallback) &&
+        int(fallback.size()) > matcher.best_count()) {
+      doubles = &fallback;
+    } else if (matcher.best_count() < 0) {
       ok = false;
       result.clear();
       break;
     }
-    for (int32_t b : matcher.best()) result[b] = 2;
+    for (int32_t b : *doubles) result[b] = 2;
   }
   if (env_value("QUORVANE_AROM_DEBUG")) {
     std::fprintf(stderr,

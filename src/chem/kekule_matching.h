@@ -18,8 +18,10 @@ inline constexpr long kKekuleStepLimit = 200000;
 bool keeps_lone_pair(int element, int charge, int degree, int hydrogens, bool exocyclic);
 
 // The aromatic bonds chosen as double, each mapped to 2; empty when no assignment
-// serves every atom that needs a double bond, or none was found within the step
-// limit. QUORVANE_AROM_DEBUG (any value) traces one line per call to stderr.
+// serves every atom that needs a double bond. A system the search leaves without
+// one at its step limit is matched by augmenting paths instead (a largest
+// assignment that serves every required atom), which is empty only past its own
+// work limit. QUORVANE_AROM_DEBUG (any value) traces one line per call to stderr.
 std::map<int32_t, int> kekule_assign(const MoleculeGraph& graph);
 // The same, with *ok false when an assignment was needed and none was found.
 std::map<int32_t, int> kekule_assign(const MoleculeGraph& graph, bool* ok);

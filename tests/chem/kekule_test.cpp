@@ -10,6 +10,7 @@
 
 #include "chem/kekule_matching.h"
 #include "chem/aromaticity.h"
+#include "chem/canonical_renumber.h"
 #include "chem/kekule_patterns.h"
 #include "chem/kekule_warning.h"
 #include "chem/smiles_reader.h"
@@ -324,6 +325,34 @@ TEST(KekuleAssignTest, SeparateRingsWhoseAtomsInterleave) {
     }
     const std::map<int32_t, int> doubles = kekule_assign(g);
     EXPECT_EQ(doubles.size(), odd ? 0u : size_t(3 * rings)) << (odd ? "with" : "without") << " the odd ring";
+  }
+}
+
+// Systems the search runs out of steps on in an unlucky atom order (the
+// canonical one a read leaves), before it finds an assignment or the largest:
+// benzene or pyridine rings joined into one aromatic system by the implicit
+// bonds of "c1ccc(cc1)" repeated, as databases write such chains, and a graphene
+// sheet. Every atom still gets its double bond (the pyridine nitrogens, which
+// may go without, too), so none lies between rings.
+TEST(KekuleAssignTest, SystemsTheSearchRunsOutOnAreStillServed) {
+  auto chain = [](const std::string& unit, const std::string& last, int rings) {
+    std::string smiles;
+    for (int i = 1; i < rings; ++i) smiles += unit;
+    return parse_smiles(smiles + last);
+  };
+  const std::pair<const char*, MoleculeGraph> cases[] = {
+      {"13 benzene rings", chain("c1ccc(cc1)", "c1ccccc1", 13)},
+      {"24 benzene rings", chain("c1ccc(cc1)", "c1ccccc1", 24)},
+      {"24 pyridine rings", chain("c1ccc(nc1)", "c1ccncc1", 24)},
+      {"a sheet of 2114 atoms", canonical_renumber(honeycomb_sheet(46, 46))},
+  };
+  for (const auto& [name, g] : cases) {
+    SCOPED_TRACE(name);
+    bool ok = false;
+    const auto per_atom = doubles_per_atom(g, kekule_assign(g, &ok));
+    EXPECT_TRUE(ok);
+    EXPECT_EQ(int(per_atom.size()), g.live_atom_count);
+    for (const auto& [atom, n] : per_atom) EXPECT_EQ(n, 1) << "atom " << atom;
   }
 }
 

@@ -123,6 +123,25 @@ TEST(SmilesWriter, TetrahedralParities) {
   EXPECT_EQ(canon("C[C@H](C)O"), "CC(C)O");
 }
 
+// A centre between an E and a Z alkenyl group (CIP rule 3) is a stereocentre:
+// groups that differ only in their double-bond configuration are different
+// groups. Its two configurations give two texts, each read back as written;
+// between two alike groups the parity means nothing.
+TEST(SmilesWriter, GroupsThatDifferOnlyInTheirConfigurationKeepTheCentre) {
+  const std::pair<const char*, const char*> centres[] = {
+      {"C/C=C/[C@H](O)/C=C\\C", "C/C=C/[C@@H](O)/C=C\\C"},
+      {"C/C=C\\[C@@H](C)/C=C/C", "C/C=C\\[C@H](C)/C=C/C"},
+  };
+  for (const auto& [one, mirror] : centres) {
+    const std::string text = canon(one);
+    EXPECT_NE(text.find('@'), std::string::npos) << one << " -> " << text;
+    EXPECT_NE(text, canon(mirror)) << one;
+    EXPECT_EQ(canon(text), text) << one;
+  }
+  EXPECT_EQ(canon("C/C=C/[C@H](O)/C=C/C"), canon("C/C=C/C(O)/C=C/C"));
+  EXPECT_EQ(canon("C/C=C\\[C@H](O)/C=C\\C"), canon("C/C=C\\C(O)/C=C\\C"));
+}
+
 TEST(SmilesWriter, CisAndTransDimethylcyclohexaneDiffer) {
   const std::string trans = canon("C[C@H]1CC[C@@H](C)CC1");
   const std::string cis = canon("C[C@H]1CC[C@H](C)CC1");

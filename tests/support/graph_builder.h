@@ -97,4 +97,31 @@ inline std::string repeat_atoms(const std::string& token, int n) {
   return s;
 }
 
+// A graphene sheet of up to rows x cols aromatic carbons: a honeycomb drawn as
+// zigzag rows, bonds one unit long (y grows downwards), atom ids row by row. Each
+// atom joins its row neighbours, and the row below where row + column is even;
+// atoms left on one bond at the corners are removed (their slots stay dead).
+inline MoleculeGraph honeycomb_sheet(int rows, int cols) {
+  MoleculeGraph g;
+  for (int r = 0; r < rows; ++r)
+    for (int c = 0; c < cols; ++c)
+      g.add_atom(6, 0, 0, 0, -1, 0, true, float(c) * 0.8660254f, 1.5f * float(r) + ((r + c) % 2 ? -0.25f : 0.25f),
+                 0.0f);
+  auto id = [cols](int r, int c) { return int32_t(r * cols + c); };
+  for (int r = 0; r < rows; ++r)
+    for (int c = 0; c < cols; ++c) {
+      if (c + 1 < cols) g.add_bond(id(r, c), id(r, c + 1), 1, BT_AROMATIC, BS_NONE, true);
+      if (r + 1 < rows && (r + c) % 2 == 0) g.add_bond(id(r, c), id(r + 1, c), 1, BT_AROMATIC, BS_NONE, true);
+    }
+  for (bool again = true; again;) {
+    again = false;
+    for (int32_t a : g.atom_slots())
+      if (g.incident_bonds(a).size() < 2) {
+        g.remove_atom(a);
+        again = true;
+      }
+  }
+  return g;
+}
+
 }  // namespace quorvane::test

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <array>
 #include <map>
+#include <utility>
 
+#include "chem/stereo_perception.h"
 
 namespace quorvane::canonical {
 
@@ -61,6 +63,25 @@ std::vector<int> initial_ranks(const RankInvariants& invariants) {
   return ranks;
 }
 
+// A double-bond configuration mark (cis or trans of the first reference
+// neighbours) read against ranks: cis or trans of the lower-ranked neighbour at
+// each end. 0 where an end has two tied neighbours (or none listed), whose sense
+// cannot be read.
+int64_t double_bond_value(const RankContext& c, const BondRecord& bond, const std::vector<int>& ranks) {
+  bool flip = false;
+  for (const auto [end, other] : {std::pair{bond.atom1, bond.atom2}, std::pair{bond.atom2, bond.atom1}}) {
+    std::vector<int64_t> rr;
+    for (int32_t n : smiles_neighbor_order(c.g, end, other)) {
+      const int32_t p = c.position(n);
+      if (p >= 0) rr.push_back(ranks[size_t(p)]);
+    }
+    if (rr.empty() || rr.size() > 2 || (rr.size() == 2 && rr[0] == rr[1])) return 0;
+    if (rr.size() == 2 && rr[1] < rr[0]) flip = !flip;
+  }
+  const int64_t cis = bond.stereo == BS_DB_CONF1 ? 1 : 2;
+  return flip ? 3 - cis : cis;
+}
+
 }  // namespace
 
 std::vector<int> refine_with_stereo(const RankContext& c, std::vector<int>& ranks,
@@ -78,6 +99,16 @@ std::vector<int> refine_with_stereo(const RankContext& c, std::vector<int>& rank
     if (graph.atoms[size_t(a)].chirality != 0) any_stereo = true;
   for (const StereoElement& e : graph.stereo_elements)
     if (e.kind == SE_CUMULENE && listed(e.focus)) any_stereo = true;
+  // Configured double bonds: groups that differ only in such a configuration
+  // (an E and a Z propenyl) are different groups.
+  std::vector<int32_t> configured;
+  for (int32_t b : graph.bond_slots()) {
+    const BondRecord& r = graph.bonds[size_t(b)];
+    if (r.order == 2 && !r.aromatic && (r.stereo == BS_DB_CONF1 || r.stereo == BS_DB_CONF2) && listed(r.atom1) &&
+        listed(r.atom2))
+      configured.push_back(b);
+  }
+  any_stereo = any_stereo || !configured.empty();
   int passes = 0;
   for (;;) {
     if (!any_stereo || count_tied_ranks(ranks) == 0) break;
@@ -126,6 +157,14 @@ std::vector<int> refine_with_stereo(const RankContext& c, std::vector<int>& rank
           if (ord[size_t(i)] > ord[size_t(j)]) ++inversions;
       const int64_t value = inversions % 2 == 0 ? e.config : (e.config == 1 ? 2 : 1);
       ext[size_t(c.position(e.focus))].push_back(2000 + value);
+      added = true;
+    }
+    for (int32_t b : configured) {
+      const BondRecord& r = graph.bonds[size_t(b)];
+      const int64_t value = double_bond_value(c, r, ranks);
+      if (value == 0) continue;
+      ext[size_t(c.position(r.atom1))].push_back(3000 + value);
+      ext[size_t(c.position(r.atom2))].push_back(3000 + value);
       added = true;
     }
     if (!added) break;

@@ -1,5 +1,6 @@
-// Splitting classes the constitution leaves tied by stored stereo: atom parities
-// and cumulene configurations read against the ranks of their references.
+// Splitting classes the constitution leaves tied by stored stereo: atom parities,
+// cumulene and double-bond configurations read against the ranks of their
+// references.
 #pragma once
 
 #include <cstdint>
@@ -13,7 +14,7 @@ namespace quorvane::canonical {
 int count_tied_ranks(const std::vector<int>& ranks);
 
 // Splits tied classes of `ranks` (a refinement result on `invariants`) by stored
-// parities and cumulene configurations, a few passes at most; ranks and
+// parities, cumulene and double-bond configurations, a few passes at most; ranks and
 // invariants are updated in place when a pass helps, and the ranks returned.
 std::vector<int> refine_with_stereo(const RankContext& c, std::vector<int>& ranks,
                                     RankInvariants& invariants);

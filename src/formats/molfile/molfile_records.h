@@ -38,12 +38,15 @@ struct MolfileRecord {
 using MolfileLines = std::span<const std::string>;
 
 // Thrown by the molfile-family readers for a record that cannot be read; only the
-// per-record step of read_sdf catches it. A coordinate that is not finite refuses
-// the record with its text and, where the reader knows it, its line in the record.
+// per-record step of read_sdf catches it. `why` says what is wrong; a coordinate
+// that is not finite names its text in not_finite instead. `line` is the line of
+// the record where the fault stands, where the reader knows it.
 struct BadRecord {
   std::string not_finite{};
   size_t line = std::string::npos;
+  std::string why{};
 };
+inline constexpr const char* kNoEndLine = "no \"M  END\" line ends the record";
 
 // Aromaticity (keeping every atom's hydrogen count), stereo from the wedges of a
 // 2D record or from the coordinates of a 3D one, and double-bond marks.

@@ -90,7 +90,7 @@ void build_polymer_sgroups(const std::map<int, V2000SGroup>& sgroups, int atom_c
 }
 
 void read_molfile_v2000(MolfileRecord& out, MolfileLines lines, size_t& next_line) {
-  if (lines.size() < 4) throw BadRecord{};
+  if (lines.size() < 4) throw BadRecord{.why = "the record ends before its counts line"};
   out = MolfileRecord{};
   out.name = lines[0];
   const std::string dimension = trim_field(column_text(lines[1], 20, 2));
@@ -101,8 +101,14 @@ void read_molfile_v2000(MolfileRecord& out, MolfileLines lines, size_t& next_lin
   }
   const int atom_count = column_int(counts, 0, 3);
   const int bond_count = column_int(counts, 3, 3);
-  if (atom_count < 1 || atom_count > 999 || bond_count < 0 || bond_count > 999) throw BadRecord{};
-  if (lines.size() < size_t(4 + atom_count + bond_count)) throw BadRecord{};
+  if (atom_count < 1 || atom_count > 999)
+    throw BadRecord{.line = 3,
+                    .why = "the counts line gives " + std::to_string(atom_count) + " atoms (V2000 takes 1 to 999)"};
+  if (bond_count < 0 || bond_count > 999)
+    throw BadRecord{.line = 3,
+                    .why = "the counts line gives " + std::to_string(bond_count) + " bonds (V2000 takes up to 999)"};
+  if (lines.size() < size_t(4 + atom_count + bond_count))
+    throw BadRecord{.why = "the record ends inside its atom and bond lines"};
 
   std::vector<AtomLine> atoms(static_cast<size_t>(atom_count));
   double max_z = 0;
@@ -148,11 +154,16 @@ void read_molfile_v2000(MolfileRecord& out, MolfileLines lines, size_t& next_lin
     b.stereo = column_int(l, 9, 3);
     b.topology = l.size() >= 16 ? column_int(l, 15, 3) : 0;
     b.centre = l.size() >= 19 ? column_int(l, 18, 3) : 0;
-    if (b.first < 0 || b.first >= atom_count || b.second < 0 || b.second >= atom_count ||
-        b.first == b.second)
-      throw BadRecord{};
+    const size_t at = size_t(4 + atom_count + k);
+    if (b.first < 0 || b.first >= atom_count || b.second < 0 || b.second >= atom_count)
+      throw BadRecord{.line = at,
+                      .why = "a bond joins atom numbers " + std::to_string(b.first + 1) + " and " +
+                             std::to_string(b.second + 1) + " of " + std::to_string(atom_count)};
+    if (b.first == b.second)
+      throw BadRecord{.line = at, .why = "a bond joins atom " + std::to_string(b.first + 1) + " to itself"};
     if (b.type == 0) b.type = 8;
-    if (b.type < 1 || b.type > 8) throw BadRecord{};
+    if (b.type < 1 || b.type > 8)
+      throw BadRecord{.line = at, .why = "bond type " + std::to_string(b.type) + " is no V2000 bond type"};
   }
 
   MoleculeGraph& g = out.graph;
@@ -216,15 +227,19 @@ void read_molfile_v2000(MolfileRecord& out, MolfileLines lines, size_t& next_lin
       for (int k = 0; k < n; ++k) {
         const int atom = column_int(l, size_t(10 + 8 * k), 4);
         const int value = column_int(l, size_t(14 + 8 * k), 4);
-        if (!atom_ok(atom)) throw BadRecord{};
+        if (!atom_ok(atom))
+          throw BadRecord{.line = i,
+                          .why = std::string(l.substr(0, 6)) + " names atom " + std::to_string(atom) + " of " +
+                                 std::to_string(atom_count)};
         AtomRecord& a = g.atoms[size_t(atom - 1)];
         // Values beyond the atom's fields would wrap into other charges and masses.
         if (charge) {
           if (value < std::numeric_limits<int8_t>::min() || value > std::numeric_limits<int8_t>::max())
-            throw BadRecord{};
+            throw BadRecord{.line = i, .why = "charge " + std::to_string(value) + " is out of range"};
           a.charge = int8_t(value);
         } else {
-          if (value < 0 || value > std::numeric_limits<int16_t>::max()) throw BadRecord{};
+          if (value < 0 || value > std::numeric_limits<int16_t>::max())
+            throw BadRecord{.line = i, .why = "mass number " + std::to_string(value) + " is out of range"};
           a.iso = int16_t(value);
         }
       }
@@ -325,7 +340,7 @@ void read_molfile_v2000(MolfileRecord& out, MolfileLines lines, size_t& next_lin
       ++i;
     }
   }
-  if (!ended) throw BadRecord{};
+  if (!ended) throw BadRecord{.why = kNoEndLine};
   next_line = i + 1;
 
   for (auto it = g.atom_queries.begin(); it != g.atom_queries.end();) {

@@ -66,22 +66,27 @@ struct PolymerText {
   std::vector<int> atoms;
 };
 
+// A field of the file as a refusal names it: at most 24 characters of it.
+std::string clipped(const std::string& field) { return field.size() <= 24 ? field : field.substr(0, 24) + "..."; }
+
 // An attribute value that must fit its field; out of range refuses the record.
-int bounded_attribute(const std::string& value, int lo, int hi) {
+int bounded_attribute(const char* key, const std::string& value, int lo, int hi) {
   const int32_t v = mdl_atol(value);
-  if (v < lo || v > hi) throw BadRecord{};
+  if (v < lo || v > hi) throw BadRecord{.why = std::string(key) + "=" + clipped(value) + " is out of range"};
   return v;
 }
 
 AtomText read_atom_text(const std::vector<std::string>& t) {
-  if (t.size() < 6) throw BadRecord{};
+  if (t.size() < 6) throw BadRecord{.why = "an atom line has fewer than 6 fields"};
   AtomText a;
   a.index = mdl_atol(t[0]);
   const std::string& symbol = t[1];
-  if (a.index < 1 || symbol.empty()) throw BadRecord{};
+  if (a.index < 1) throw BadRecord{.why = "atom index " + clipped(t[0]) + " is below 1"};
+  if (symbol.empty()) throw BadRecord{.why = "atom " + clipped(t[0]) + " has no symbol"};
   if (symbol[0] == '[' || starts_with(symbol, "NOT")) {
     AtomQuery q;
-    if (!parse_atom_query_text(symbol, q) || q.kind != 3) throw BadRecord{};
+    if (!parse_atom_query_text(symbol, q) || q.kind != 3)
+      throw BadRecord{.why = "atom symbol " + clipped(symbol) + " is no element list"};
     a.has_query = true;
     a.query = q;
   } else if (query_atom_symbol(symbol, a.query)) {
@@ -110,15 +115,16 @@ AtomText read_atom_text(const std::vector<std::string>& t) {
   a.z = mdl_atof(t[4]);
   a.atom_map = mdl_atol(t[5]);
   if (const std::string v = v30_attribute(t, "CHG"); !v.empty())
-    a.charge = bounded_attribute(v, std::numeric_limits<int8_t>::min(), std::numeric_limits<int8_t>::max());
+    a.charge = bounded_attribute("CHG", v, std::numeric_limits<int8_t>::min(), std::numeric_limits<int8_t>::max());
   if (const std::string v = v30_attribute(t, "MASS"); !v.empty())
-    a.isotope = bounded_attribute(v, 0, std::numeric_limits<int16_t>::max());
+    a.isotope = bounded_attribute("MASS", v, 0, std::numeric_limits<int16_t>::max());
   if (const std::string v = v30_attribute(t, "RAD"); !v.empty()) {
     const int r = mdl_atol(v);
     a.radical = (r == 1 || r == 3) ? 2 : r == 2 ? 1 : 0;
   }
   if (const std::string v = v30_attribute(t, "HCOUNT"); !v.empty()) {
-    const int h = bounded_attribute(v, std::numeric_limits<int32_t>::min(), std::numeric_limits<int8_t>::max());
+    const int h =
+        bounded_attribute("HCOUNT", v, std::numeric_limits<int32_t>::min(), std::numeric_limits<int8_t>::max());
     if (h > 0) a.explicit_h = h;
     if (h < 0) a.explicit_h = 0;
   }
@@ -126,14 +132,16 @@ AtomText read_atom_text(const std::vector<std::string>& t) {
 }
 
 BondText read_bond_text(const std::vector<std::string>& t) {
-  if (t.size() < 4) throw BadRecord{};
+  if (t.size() < 4) throw BadRecord{.why = "a bond line has fewer than 4 fields"};
   BondText b;
   b.index = mdl_atol(t[0]);
   b.type = mdl_atol(t[1]);
   if (b.type == 0) b.type = 8;
   b.first = mdl_atol(t[2]);
   b.second = mdl_atol(t[3]);
-  if (b.first < 1 || b.second < 1 || b.first == b.second) throw BadRecord{};
+  if (b.first < 1 || b.second < 1 || b.first == b.second)
+    throw BadRecord{.why = "bond " + clipped(t[0]) + " joins atom indexes " + clipped(t[2]) + " and " +
+                           clipped(t[3])};
   if (const std::string v = v30_attribute(t, "CFG"); !v.empty()) b.cfg = mdl_atol(v);
   if (const std::string v = v30_attribute(t, "RXCTR"); !v.empty()) b.rxctr = mdl_atol(v);
   if (const std::string v = v30_attribute(t, "TOPO"); !v.empty()) b.topo = mdl_atol(v);
@@ -198,7 +206,8 @@ std::vector<std::string> cut_rgroups(MolfileRecord& out, const std::vector<std::
       if (starts_with(u, "END CTAB") && depth > 0) {
         if (depth == 1) {
           if (valid_r) {
-            if (nesting >= kMaxRGroupNesting) throw BadRecord{};
+            if (nesting >= kMaxRGroupNesting)
+              throw BadRecord{.why = "R-group blocks nest deeper than " + std::to_string(kMaxRGroupNesting)};
             std::vector<std::string> member_lines{"", "", "",
                                                   "  0  0  0     0  0            999 V3000"};
             for (const std::string& c : collected) member_lines.push_back("M  V30 " + c);
@@ -221,7 +230,7 @@ std::vector<std::string> cut_rgroups(MolfileRecord& out, const std::vector<std::
 void read_ctab(MolfileRecord& out, MolfileLines lines, const std::string& dimension,
                size_t& next_line, int nesting) {
   out = MolfileRecord{};
-  if (lines.empty()) throw BadRecord{};
+  if (lines.empty()) throw BadRecord{.why = "the record is empty"};
   out.name = lines[0];
 
   std::vector<std::string> texts;
@@ -243,7 +252,7 @@ void read_ctab(MolfileRecord& out, MolfileLines lines, const std::string& dimens
     }
     texts.push_back(std::move(text));
   }
-  if (!ended) throw BadRecord{};
+  if (!ended) throw BadRecord{.why = kNoEndLine};
   next_line = i + 1;
 
   const std::vector<std::string> rest = cut_rgroups(out, texts, dimension, nesting);
@@ -288,7 +297,8 @@ void read_ctab(MolfileRecord& out, MolfileLines lines, const std::string& dimens
     switch (block) {
       case Block::Atom: {
         AtomText a = read_atom_text(split_v30_tokens(t));
-        if (!atom_position.emplace(a.index, atom_texts.size()).second) throw BadRecord{};
+        if (!atom_position.emplace(a.index, atom_texts.size()).second)
+          throw BadRecord{.why = "atom index " + std::to_string(a.index) + " is given twice"};
         atom_texts.push_back(std::move(a));
         break;
       }
@@ -324,7 +334,7 @@ void read_ctab(MolfileRecord& out, MolfileLines lines, const std::string& dimens
       default: break;
     }
   }
-  if (atom_texts.empty()) throw BadRecord{};
+  if (atom_texts.empty()) throw BadRecord{.why = "the connection table holds no atoms"};
 
   if (dimension == "3D") {
     out.is_2d = false;
@@ -355,7 +365,9 @@ void read_ctab(MolfileRecord& out, MolfileLines lines, const std::string& dimens
   };
   for (const BondText& b : bond_texts) {
     const int32_t a1 = mapped(b.first), a2 = mapped(b.second);
-    if (a1 < 0 || a2 < 0) throw BadRecord{};
+    if (a1 < 0 || a2 < 0)
+      throw BadRecord{.why = "bond " + std::to_string(b.index) + " names atom index " +
+                             std::to_string(a1 < 0 ? b.first : b.second) + ", which no atom line gives"};
     uint8_t order = 1, type = BT_SINGLE;
     bool aromatic = false;
     switch (b.type) {

@@ -26,7 +26,7 @@ MolfileRecord read_rgfile_ctab_block(MolfileLines lines, size_t& line,
     if (lines[k].size() >= 9 && starts_with(lines[k], "$END CTAB")) break;
     molfile.push_back(lines[k]);
   }
-  if (k >= lines.size()) throw BadRecord{};
+  if (k >= lines.size()) throw BadRecord{.line = line, .why = "a \"$CTAB\" block has no \"$END CTAB\" line"};
   const size_t first = line + 1;  // the block's line after the three header lines
   line = k;
   MolfileRecord rec;
@@ -41,7 +41,7 @@ MolfileRecord read_rgfile_ctab_block(MolfileLines lines, size_t& line,
 }
 
 void read_rgfile(MolfileRecord& out, MolfileLines lines, size_t& next_line) {
-  if (lines.empty()) throw BadRecord{};
+  if (lines.empty()) throw BadRecord{.why = "the record is empty"};
   std::string header[3];
   bool have_root = false;
   int current_r = 0;
@@ -103,7 +103,7 @@ void read_rgfile(MolfileRecord& out, MolfileLines lines, size_t& next_line) {
     }
     ++i;
   }
-  if (!have_root) throw BadRecord{};
+  if (!have_root) throw BadRecord{.why = "the RGfile holds no root connection table"};
   out.name = header[0];
 }
 
@@ -124,6 +124,19 @@ size_t line_holding(MolfileLines record, const BadRecord& e) {
   return std::string::npos;
 }
 
+// "line 15: inf is not a finite number", "line 9: a bond joins atom 2 to itself",
+// or, where the fault has no line of its own, "record at line 1: " and why.
+std::string refusal_text(MolfileLines record, size_t first, const BadRecord& e) {
+  if (!e.not_finite.empty()) {
+    const size_t at = line_holding(record, e);
+    return at == std::string::npos ? e.not_finite + " is not a finite number"
+                                   : not_finite_text(long(first + at + 1), e.not_finite);
+  }
+  const std::string why = e.why.empty() ? "unreadable" : e.why;
+  if (e.line != std::string::npos) return "line " + std::to_string(first + e.line + 1) + ": " + why;
+  return "record at line " + std::to_string(first + 1) + ": " + why;
+}
+
 }  // namespace
 
 void read_molfile(MolfileLines lines, size_t first, size_t last,
@@ -140,16 +153,13 @@ void read_molfile(MolfileLines lines, size_t first, size_t last,
       read_molfile_v2000(rec, record, next);
   } catch (const BadRecord& e) {
     if (skipped) ++*skipped;
-    if (refusal && refusal->empty() && !e.not_finite.empty()) {
-      const size_t at = line_holding(record, e);
-      *refusal = at == std::string::npos ? e.not_finite + " is not a finite number"
-                                         : not_finite_text(long(first + at + 1), e.not_finite);
-    }
+    if (refusal && refusal->empty()) *refusal = refusal_text(record, first, e);
     return;
-  } catch (const std::exception&) {
+  } catch (const std::exception& e) {
     // A record that the structure checks reject is skipped like a bad one, so
     // that one record cannot take the others of the file with it.
     if (skipped) ++*skipped;
+    if (refusal && refusal->empty()) *refusal = refusal_text(record, first, BadRecord{.why = e.what()});
     return;
   }
   for (size_t k = next; k < record.size(); ++k) {

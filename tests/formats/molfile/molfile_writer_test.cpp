@@ -1,6 +1,7 @@
 // The V2000 and V3000 writers and the writer entry.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -14,7 +15,10 @@
 #include "formats/molfile/molfile_test_util.h"
 #include "support/drawn_structure.h"
 #include "support/graph_builder.h"
+#include "chem/canonical_renumber.h"
 #include "chem/double_bond_marks.h"
+#include "core/formula.h"
+#include "formats/molfile/sd_writer.h"
 #include "formats/molfile/mdl_numbers.h"
 
 namespace quorvane {
@@ -441,6 +445,64 @@ TEST(MolfileWriter, AxisWithoutMarksGetsAWedgeInTheFileOnly) {
   }
   EXPECT_EQ(marks, 1);
   for (int32_t b : before.bond_slots()) EXPECT_EQ(bi.d.g.bonds[size_t(b)].stereo, before.bonds[size_t(b)].stereo);
+}
+
+// Graphene sheets in the canonical atom order a read leaves them in, where the
+// Kekulé search alone finds no structure, are written with single and double
+// bonds (no type 4) in a V2000 and, past 999 atoms, a V3000 molfile and an SD
+// record, and read back with their formula.
+TEST(MolfileWriter, LargeAromaticSheetsAreWrittenKekuleAndReadBack) {
+  const MoleculeGraph small = canonical_renumber(test::honeycomb_sheet(20, 20));
+  const MoleculeGraph large = canonical_renumber(test::honeycomb_sheet(32, 32));
+  auto sd = [](const MoleculeGraph& g) {
+    std::ostringstream out;
+    write_sdf({SdRecord{&g, "sheet"}}, out);
+    return out.str();
+  };
+  // The bond type codes: of the V2000 bond lines (columns 6-8, after the atom
+  // lines) or of the V3000 BOND texts (their second field).
+  auto bond_types = [](const std::string& text, int atoms, int bonds) {
+    std::vector<int> types;
+    const std::vector<std::string> lines = text_lines(text);
+    if (text.find("V3000") == std::string::npos) {
+      for (int k = 0; k < bonds; ++k) types.push_back(std::stoi(lines[size_t(4 + atoms + k)].substr(6, 3)));
+      return types;
+    }
+    bool in_bonds = false;
+    for (const std::string& l : lines) {
+      if (l.find("BEGIN BOND") != std::string::npos || l.find("END BOND") != std::string::npos) {
+        in_bonds = !in_bonds;
+      } else if (in_bonds) {
+        std::istringstream fields(l.substr(7));
+        int index = 0, type = 0;
+        fields >> index >> type;
+        types.push_back(type);
+      }
+    }
+    return types;
+  };
+  const struct {
+    const char* what;
+    const MoleculeGraph& graph;
+    std::string text;
+  } cases[] = {
+      {"V2000", small, molfile_text(small, 0)},
+      {"V3000", large, molfile_text(large, 0)},
+      {"SD record", large, sd(large)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::vector<int> types = bond_types(c.text, c.graph.live_atom_count, c.graph.live_bond_count);
+    EXPECT_EQ(int(types.size()), c.graph.live_bond_count);
+    EXPECT_EQ(std::count(types.begin(), types.end(), 4), 0);
+    int skipped = 0;
+    std::string refusal;
+    const std::vector<MolfileRecord> back = read_sdf(c.text, &skipped, &refusal);
+    EXPECT_EQ(back.size(), 1u) << refusal;
+    if (back.size() != 1) continue;
+    EXPECT_EQ(ElementCounts::from_graph(back[0].graph).hill_formula(),
+              ElementCounts::from_graph(c.graph).hill_formula());
+  }
 }
 
 }  // namespace

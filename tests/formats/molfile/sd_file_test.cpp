@@ -244,6 +244,51 @@ TEST(SdReader, CoordinatesThatAreNotFiniteRefuseTheRecordWithTheirLine) {
   }
 }
 
+// Every refused record says why, at its line where the fault has one (numbered in
+// the whole text), else at the record's first line; only the first refusal is told.
+TEST(SdReader, EveryRefusedRecordSaysWhy) {
+  const std::string good = test::molfile_text(ethanol(), 1) + "$$$$\n";
+  const std::string counts = "  2  1  0  0  0  0  0  0  0  0999 V2000\n";
+  const std::string atoms = "    0.0000    0.0000    0.0000 C   0  0  0  0  0  0  0  0  0  0  0  0\n"
+                            "    1.5000    0.0000    0.0000 O   0  0  0  0  0  0  0  0  0  0  0  0\n";
+  const std::string v3000 = "v3\n\n\n  0  0  0     0  0            999 V3000\nM  V30 BEGIN CTAB\n"
+                            "M  V30 BEGIN ATOM\nM  V30 1 C 0 0 0 0\nM  V30 END ATOM\nM  V30 BEGIN BOND\n"
+                            "M  V30 1 1 1 9\nM  V30 END BOND\nM  V30 END CTAB\nM  END\n";
+  // A graphene sheet past the ring perception's budget (written with its Kekulé
+  // structure: no aromaticity needs perceiving, but the rings do).
+  const std::string sheet = test::molfile_text(test::honeycomb_sheet(46, 46), 0);
+  const struct {
+    const char* what;
+    std::string text;
+    const char* refusal;
+  } cases[] = {
+      {"no atoms", good + "zero\n\n\n  0  0  0  0  0  0  0  0  0  0999 V2000\nM  END\n",
+       "line 15: the counts line gives 0 atoms (V2000 takes 1 to 999)"},
+      {"bond to itself", "self\n\n\n" + counts + atoms + "  2  2  1  0\nM  END\n$$$$\n" + good,
+       "line 7: a bond joins atom 2 to itself"},
+      {"bond type", "type\n\n\n" + counts + atoms + "  1  2  9  0\nM  END\n",
+       "line 7: bond type 9 is no V2000 bond type"},
+      {"charge atom", "charge\n\n\n" + counts + atoms + "  1  2  1  0\nM  CHG  1   3   1\nM  END\n",
+       "line 8: M  CHG names atom 3 of 2"},
+      {"no end", good + "open\n\n\n" + counts + atoms + "  1  2  1  0\n",
+       "record at line 12: no \"M  END\" line ends the record"},
+      {"V3000 bond", v3000, "record at line 1: bond 1 names atom index 9, which no atom line gives"},
+      {"ring network", sheet,
+       "record at line 1: ring perception stopped: 2114 atoms and 3103 bonds in ring systems are beyond its "
+       "budget"},
+      {"two refused", "self\n\n\n" + counts + atoms + "  2  2  1  0\nM  END\n$$$$\n" + v3000,
+       "line 7: a bond joins atom 2 to itself"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    int skipped = 0;
+    std::string refusal;
+    read_sdf(c.text, &skipped, &refusal);
+    EXPECT_GE(skipped, 1);
+    EXPECT_EQ(refusal, c.refusal);
+  }
+}
+
 TEST(SdReader, TruncationAtEveryLineNeverCrashes) {
   MoleculeGraph g = build_graph("C C O N Cl", "0-1=2 1-3 3-4");
   g.atoms[3].charge = 1;

@@ -112,7 +112,8 @@ TEST_F(MoleculeImportTest, SdFilesShowTheFirstRecordAndCountTheRest) {
   const std::string path = dir.write("set.sdf", sd);
   ASSERT_TRUE(import_molfile_sdf(*app, path, report));
   EXPECT_EQ(report, "imported 2D \"rec0\" (4 atoms) from " + path +
-                        "  (10 records, showing #1)  (2 skipped)");
+                        "  (10 records, showing #1)  (2 skipped: line 134: the counts line gives 0 atoms "
+                        "(V2000 takes 1 to 999))");
   EXPECT_EQ(smiles(), canonical("OCCN"));
 }
 
@@ -234,7 +235,8 @@ TEST_F(MoleculeImportTest, FailuresReportAndChangeNothing) {
   EXPECT_EQ(report, "ERROR: cannot open " + missing);
   const std::string junk = dir.write("junk.sdf", "x\n\n\ngarbage\nM  END\n$$$$\n");
   EXPECT_FALSE(import_molfile_sdf(*app, junk, report));
-  EXPECT_EQ(report, "ERROR: no readable V2000 records in " + junk + " (1 skipped)");
+  EXPECT_EQ(report, "ERROR: no readable V2000 records in " + junk +
+                        " (1 skipped: line 4: the counts line gives 0 atoms (V2000 takes 1 to 999))");
   // A record refused for a coordinate that is not finite says where it is.
   const std::string infinite = dir.write(
       "infinite.mol", "x\n\n\n  1  0  0  0  0  0  0  0  0  0999 V2000\n"

@@ -2,13 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
+#include <thread>
 
 #include "chem/ring_cache.h"
 #include "chem/sssr.h"
+#include "core/formula.h"
 #include "document/fragment_merge.h"
 #include "support/test_app.h"
 #include "workspace/sheets/active_sheet_merge.h"
+#include "workspace/sheets/background_layout.h"
 #include "workspace/sheets/editor_document.h"
 #include "workspace/editor_fixtures.h"
 #include "workspace/state/undo_history.h"
@@ -139,4 +143,31 @@ TEST(SmilesToSheet, PlacingSearchesTheRingsTwiceAndJoinsTheWorkingStructure) {
   EXPECT_TRUE(quorvane::ring_record_matches(app.editor.graph, app.caches.ring_cache));
 }
 
+// A chain of benzene rings joined by implicit bonds ("c1ccc(cc1)" repeated, as
+// databases write it) lands with its rings aromatic, on the frame (13 rings, laid
+// out in pieces) and off it (24 rings, 144 atoms): the formula is the chain's.
+TEST(SmilesToSheet, ARingChainWrittenWithImplicitBondsKeepsItsRings) {
+  const struct {
+    int rings;
+    const char* formula;
+    bool off_frame;
+  } cases[] = {{13, "C78H54", false}, {24, "C144H98", true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.rings);
+    std::string smiles;
+    for (int i = 1; i < c.rings; ++i) smiles += "c1ccc(cc1)";
+    qvtest::TestApp app;
+    ASSERT_TRUE(place_smiles_on_sheet(app, smiles + "c1ccccc1", SmilesPlacing{}).ok);
+    EXPECT_EQ(background_layout_running(app), c.off_frame);
+    const auto give_up = std::chrono::steady_clock::now() + std::chrono::minutes(2);
+    while (pump_background_layout(app) && std::chrono::steady_clock::now() < give_up)
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    EXPECT_EQ(quorvane::ElementCounts::from_graph(app.editor.graph).hill_formula(), c.formula);
+    const quorvane::PlacedFragment* f = flushed_document(app).current_sheet()->objects.at(0).as_fragment();
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(quorvane::ElementCounts::from_graph(f->graph).hill_formula(), c.formula);
+  }
+}
+
 }  // namespace
+
