@@ -1,11 +1,15 @@
 // Bonds from 3D coordinates and crystal conversion at the sizes a large unit cell
-// brings: the distance test runs on a hash grid, not over all pairs.
+// brings: the distance test runs on a hash grid, not over all pairs. Also the
+// interface thread's part of opening files in the editor: crystal files, and
+// molfiles of long chains at sizes a factor 4 apart (a linear cost grows
+// fourfold there, a quadratic one sixteenfold).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <random>
 #include <string>
@@ -14,10 +18,13 @@
 #include <cstdlib>
 #include <vector>
 
+#include "chem/smiles_reader.h"
 #include "chem/sssr.h"
 #include "formats/crystal/bonds_from_3d.h"
 #include "formats/crystal/crystal_import.h"
+#include "formats/molfile/molfile_writer.h"
 #include "gui/objects/template_loader.h"
+#include "layout2d/coordgen_layout.h"
 #include "platform/files.h"
 #include "program/frame_loop.h"
 #include "support/imgui_harness.h"
@@ -157,14 +164,14 @@ void BM_CubicGridRingSearch(benchmark::State& state) {
 }
 BENCHMARK(BM_CubicGridRingSearch)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
-// The interface thread's part of opening a crystal file in the editor: the open
-// call, then whole frames (draw_frame_ui on a headless user interface) until the
+// The interface thread's part of opening a file in the editor: the open call,
+// then whole frames (draw_frame_ui on a headless user interface) until the
 // drawing is settled: no layout running off the frame and a frame that perceives
 // no rings. "longest_ms" is the longest the frame loop waited on one step (the
 // open call or a frame), "frames" the frames drawn meanwhile; the time is the
 // wall time to the settled drawing, "searches" the ring searches the interface
 // thread ran meanwhile.
-void BM_OpenCrystalFileFrames(benchmark::State& state, const char* path) {
+void BM_OpenFileFrames(benchmark::State& state, const std::string& path) {
   double longest = 0;
   int frames = 0;
   uint64_t searches = 0;
@@ -209,9 +216,46 @@ void BM_OpenCrystalFileFrames(benchmark::State& state, const char* path) {
   state.counters["longest_ms"] = longest;
   state.counters["frames"] = frames;
 }
-BENCHMARK_CAPTURE(BM_OpenCrystalFileFrames, cubic_grid8, QV_TEST_DATA_DIR "/crystal_corpus/cubic-grid8.cif")
+BENCHMARK_CAPTURE(BM_OpenFileFrames, cubic_grid8, QV_TEST_DATA_DIR "/crystal_corpus/cubic-grid8.cif")
     ->Unit(benchmark::kMillisecond)->UseRealTime();
 // An in/out bicycle whose stereocentres take the 3D check to its time limit.
-BENCHMARK_CAPTURE(BM_OpenCrystalFileFrames, inout_bicyclo16, QV_TEST_DATA_DIR "/crystal_corpus/cif-inout-bicyclo16.cif")
+BENCHMARK_CAPTURE(BM_OpenFileFrames, inout_bicyclo16, QV_TEST_DATA_DIR "/crystal_corpus/cif-inout-bicyclo16.cif")
     ->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// A molfile of a long chain, written once (untimed) and opened: range 0 is 0 for
+// a zigzag of carbons drawn on a line (wider than 10,000 bonds at 25,600), 1 for
+// para-linked benzene rings as the layout draws them; range 1 the atoms.
+void BM_OpenMolfileFrames(benchmark::State& state) {
+  const int kind = int(state.range(0)), atoms = int(state.range(1));
+  MoleculeGraph g;
+  if (kind == 0) {
+    for (int i = 0; i < atoms; ++i) {
+      g.add_atom(6, 0, 0, 0, -1, 0, false, 0.866f * float(i), i % 2 ? 0.5f : 0.0f, 0.0f);
+      if (i > 0) g.add_bond(i - 1, i);
+    }
+  } else {
+    std::string smiles = "c1ccc(cc1)";
+    for (int i = 6; i < atoms; i += 6) smiles += "-c1ccc(cc1)";
+    g = parse_smiles(smiles);
+    layout_2d(g, 1.0f);
+  }
+  const std::filesystem::path path =
+      std::filesystem::temp_directory_path() / ("qv-open-bench-" + std::to_string(kind) + "-" +
+                                                std::to_string(atoms) + ".mol");
+  {
+    std::ofstream out(path);
+    write_molfile(g, out, "chain", true, nullptr, 0);
+  }
+  BM_OpenFileFrames(state, path.string());
+  std::filesystem::remove(path);
+  state.SetLabel((kind == 0 ? "carbon chain, " : "benzene chain, ") + std::to_string(g.live_atom_count) +
+                 " atoms");
+}
+BENCHMARK(BM_OpenMolfileFrames)
+    ->Args({0, 6400})
+    ->Args({0, 25600})
+    ->Args({1, 6144})
+    ->Args({1, 24576})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 

@@ -5,11 +5,14 @@
 // or with each step perceiving for itself; and the SVG of each of the first 2,000
 // structures of the NCI sample (laid out first, untimed), 300 x 300, from a graph
 // with coordinates as it comes from a file: bench/rdkit_svg_bench.py times RDKit's
-// MolDraw2DSVG on the same structures.
+// MolDraw2DSVG on the same structures. Also the scene of para-linked benzene
+// rings as the layout draws them (on a slant), 6,144 and 24,576 atoms: a linear
+// cost grows fourfold there, a quadratic one sixteenfold.
 #include <benchmark/benchmark.h>
 
 #include <fstream>
 #include <stdexcept>
+#include <string>
 
 #include "chem/ring_cache.h"
 #include "chem/smiles_reader.h"
@@ -48,6 +51,20 @@ MoleculeGraph zigzag(int atoms) {
     if (i % 3 == 0) g.add_bond(a, testing::add_fixture_atom(g, subst[(i / 3) % 3], 0.866f * float(i), y + (i % 2 ? -1.0f : 1.0f)));
   }
   return g;
+}
+
+void BM_BuildVectorSceneLaidOutRingChain(benchmark::State& state) {
+  std::string smiles = "c1ccc(cc1)";
+  for (int i = 1; i < state.range(0); ++i) smiles += "-c1ccc(cc1)";
+  MoleculeGraph g = parse_smiles(smiles);
+  layout_2d(g, 1.0f);
+  const Style style;
+  build_vector_scene(g, style, 0, 0);
+  for (auto _ : state) {
+    VectorScene s = build_vector_scene(g, style, 0, 0);
+    benchmark::DoNotOptimize(s.items.data());
+  }
+  state.counters["atoms"] = double(g.live_atom_count);
 }
 
 void BM_BuildVectorSceneChain(benchmark::State& state) {
@@ -162,4 +179,5 @@ BENCHMARK(BM_RedrawFromRecord)->Arg(50)->Arg(500)->Arg(5000)->Unit(benchmark::kM
 BENCHMARK(BM_SmilesLayoutSvg)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BuildVectorScene)->Arg(50)->Arg(500)->Arg(5000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BuildVectorSceneChain)->Arg(50)->Arg(500)->Arg(5000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BuildVectorSceneLaidOutRingChain)->Arg(1024)->Arg(4096)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WriteSvg)->Arg(50)->Arg(500)->Arg(5000)->Unit(benchmark::kMillisecond);

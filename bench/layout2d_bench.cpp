@@ -9,7 +9,9 @@
 // short SMILES.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <fstream>
 #include <map>
@@ -199,3 +201,22 @@ BENCHMARK(BM_LayoutBySize)
     ->ArgsProduct({{0, 1, 2, 3}, {1000, 2000, 5000, 10000}})
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
+
+// Chains of carbons a factor 4 apart (6,400 and 25,600 atoms: a linear cost
+// grows fourfold, a quadratic one sixteenfold), and one of 1,600, whose clash
+// avoidance runs past the library's allowance. "longest bond" is in bond lengths.
+static void BM_LayoutChainScaling(benchmark::State& state) {
+  const MoleculeGraph base = parse_smiles(std::string(size_t(state.range(0)), 'C'));
+  double longest = 0;
+  for (auto _ : state) {
+    MoleculeGraph g = base;
+    benchmark::DoNotOptimize(layout_2d(g, 1.0f));
+    for (int32_t b : g.bond_slots()) {
+      const AtomRecord& p = g.atoms[size_t(g.bonds[size_t(b)].atom1)];
+      const AtomRecord& q = g.atoms[size_t(g.bonds[size_t(b)].atom2)];
+      longest = std::max(longest, std::hypot(double(p.x) - q.x, double(p.y) - q.y));
+    }
+  }
+  state.counters["longest bond"] = longest;
+}
+BENCHMARK(BM_LayoutChainScaling)->Arg(1600)->Arg(6400)->Arg(25600)->Unit(benchmark::kMillisecond);

@@ -4,7 +4,9 @@
 // image of every other), each as text to read and as a graph to write, perceive
 // and rank; and the wedge passes over a drawn chain of para-linked
 // benzene rings up to 20,000 atoms. A linear cost shows as a time that grows
-// tenfold per tenfold step of the argument.
+// tenfold per tenfold step of the argument. Reading para-linked benzene rings
+// (1,024 and 4,096 rings: 6,144 and 24,576 atoms) takes sizes a factor 4 apart:
+// a linear cost grows fourfold there, a quadratic one sixteenfold.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -133,6 +135,27 @@ void BM_BondInRing(benchmark::State& state) {
   state.SetLabel("every bond of a ring chain of " + std::to_string(g.live_atom_count) + " atoms");
 }
 
+// Para-linked benzene rings as SMILES: 0 in the Kekule form, 1 aromatic with
+// "-" links, 2 two Kekule chains as two parts of one text, 3 aromatic with the
+// links left implicit.
+std::string ring_chain_smiles(int form, int rings) {
+  const char* unit = form == 0 || form == 2 ? "C1=CC=C(C=C1)" : "c1ccc(cc1)";
+  const char* link = form == 1 ? "-" : "";
+  std::string s;
+  for (int i = 0; i < rings; ++i) s += std::string(i ? link : "") + unit;
+  return form == 2 ? s + "." + s : s;
+}
+
+void BM_ReadRingChain(benchmark::State& state) {
+  const int form = int(state.range(0)), rings = int(state.range(1));
+  const std::string text = ring_chain_smiles(form, rings);
+  for (auto _ : state) benchmark::DoNotOptimize(parse_smiles(text));
+  static const char* const forms[] = {"Kekule", "aromatic, - links", "two Kekule parts",
+                                      "aromatic, implicit links"};
+  state.SetLabel(std::string(forms[form]) + ", " + std::to_string(rings * (form == 2 ? 12 : 6)) +
+                 " atoms");
+}
+
 // Arguments: {0 chain | 1 ladder | 2 ring, size}.
 void sizes(benchmark::internal::Benchmark* b) {
   for (int n : {500, 5000}) b->Args({0, n});
@@ -146,5 +169,8 @@ BENCHMARK(BM_SssrAndAromaticity)->Apply(sizes)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Ranks)->Apply(sizes)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WedgePass)->Arg(2000)->Arg(20000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BondInRing)->Arg(2000)->Arg(20000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadRingChain)
+    ->ArgsProduct({{0, 1, 2, 3}, {1024, 4096}})
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -443,4 +443,15 @@ std::span<const int32_t> PartitionDescent::members(int32_t start) const {
   return {r.slots(start), size_t(r.class_size(r.at(start)))};
 }
 
+void PartitionDescent::dense_classes(std::vector<int>& out) const {
+  const PartitionRefiner& r = *refiner_;
+  out.resize(size_t(r.size()));
+  int dense = 0;
+  for (int32_t slot = 0; slot < r.size(); ++dense) {
+    const int32_t size = r.class_size(r.at(slot));
+    for (int32_t k = 0; k < size; ++k) out[size_t(r.at(slot + k))] = dense;
+    slot += size;
+  }
+}
+
 }  // namespace quorvane

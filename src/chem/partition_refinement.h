@@ -77,6 +77,9 @@ class PartitionDescent {
   int32_t lowest_tied_class();
   // The positions of the class that starts at `start`.
   std::span<const int32_t> members(int32_t start) const;
+  // The dense class index of every position (0 for the first class), as
+  // refine_individualized leaves `classes`.
+  void dense_classes(std::vector<int>& out) const;
 
  private:
   std::unique_ptr<PartitionRefiner> refiner_;

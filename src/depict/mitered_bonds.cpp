@@ -52,12 +52,15 @@ void grow_around(std::array<float, 4>& u, const std::array<float, 4>& b) {
   if (finite_box(b)) u = {std::min(u[0], b[0]), std::min(u[1], b[1]), std::max(u[2], b[2]), std::max(u[3], b[3])};
 }
 
+thread_local uint64_t boxes_looked_at = 0;
+
 // A uniform grid over output space that files items by their boxes, so that
 // crossing and label tests only look at things near a segment. Results are
 // the same as testing every item: items whose box misses the segment's box
 // can produce no interruption. A few items are tested one by one: filing
 // them costs more than the tests it saves. Cells are one dense array over the
-// items' extent, each cell's ids in one shared list.
+// items' extent, each cell's ids in one shared list; over an extent too large
+// for that (a long chain drawn on a slant) the filed cells are a sorted list.
 class BoxGrid {
  public:
   // linear: test every item (a few queries cost less than filing them all).
@@ -68,6 +71,7 @@ class BoxGrid {
     big_.clear();
     cell_start_.clear();
     cell_items_.clear();
+    sparse_.clear();
     stamp_ = 0;
     live_.reserve(boxes.size());
     ids_.reserve(boxes.size());
@@ -99,8 +103,7 @@ class BoxGrid {
       r_lo = std::min(r_lo, span[k][1]);
       r_hi = std::max(r_hi, span[k][3]);
     }
-    if (filed.empty() || double(c_hi - c_lo + 1) * double(r_hi - r_lo + 1) > double(1 << 20)) {
-      // Too spread out for a dense grid: test every item.
+    if (filed.empty()) {
       linear_ = true;
       big_.clear();
       return;
@@ -109,6 +112,16 @@ class BoxGrid {
     r0_ = r_lo;
     cols_ = c_hi - c_lo + 1;
     rows_ = r_hi - r_lo + 1;
+    seen_.assign(boxes.size(), 0);
+    if (double(cols_) * double(rows_) > double(1 << 20)) {
+      // Too spread out for a dense grid: the cells that hold items, by row.
+      for (int k : filed)
+        for (long long c = span[size_t(k)][0]; c <= span[size_t(k)][2]; ++c)
+          for (long long r = span[size_t(k)][1]; r <= span[size_t(k)][3]; ++r)
+            sparse_.push_back({r, c, ids_[size_t(k)]});
+      std::sort(sparse_.begin(), sparse_.end(), filed_before);
+      return;
+    }
     cell_start_.assign(size_t(cols_ * rows_) + 1, 0);
     for (int k : filed)
       for (long long c = span[size_t(k)][0]; c <= span[size_t(k)][2]; ++c)
@@ -121,7 +134,6 @@ class BoxGrid {
       for (long long c = span[size_t(k)][0]; c <= span[size_t(k)][2]; ++c)
         for (long long r = span[size_t(k)][1]; r <= span[size_t(k)][3]; ++r)
           cell_items_[size_t(fill[cell_of(c, r)]++)] = ids_[size_t(k)];
-    seen_.assign(boxes.size(), 0);
   }
   // Ids whose boxes overlap the query box, each once, ascending; valid until
   // the next query.
@@ -138,6 +150,7 @@ class BoxGrid {
       // hits_ holds room for every item: each id is written, and kept when it overlaps.
       int* out = hits_.data();
       size_t n = 0;
+      boxes_looked_at += live_.size();
       for (size_t k = 0; k < live_.size(); ++k) {
         const auto& b = live_[k];
         out[n] = ids_[k];
@@ -148,6 +161,7 @@ class BoxGrid {
     hits_.clear();
     ++stamp_;
     auto take = [&](int i) {
+      ++boxes_looked_at;
       if (seen_[size_t(i)] == stamp_) return;
       seen_[size_t(i)] = stamp_;
       const auto& b = (*boxes_)[size_t(i)];
@@ -158,6 +172,11 @@ class BoxGrid {
     const long long r0 = std::max(coord(y0), r0_), r1 = std::min(coord(y1), r0_ + rows_ - 1);
     if (c0 <= c1 && r0 <= r1 && double(c1 - c0 + 1) * double(r1 - r0 + 1) > double(live_.size())) {
       for (int i : ids_) take(i);
+    } else if (!sparse_.empty()) {
+      for (long long r = r0; r <= r1; ++r) {
+        auto it = std::lower_bound(sparse_.begin(), sparse_.end(), Filed{r, c0, 0}, filed_before);
+        for (; it != sparse_.end() && it->r == r && it->c <= c1; ++it) take(it->id);
+      }
     } else {
       for (long long c = c0; c <= c1; ++c)
         for (long long r = r0; r <= r1; ++r) {
@@ -185,6 +204,13 @@ class BoxGrid {
   long long c0_ = 0, r0_ = 0, cols_ = 0, rows_ = 0;
   std::vector<int> cell_start_;  // cell -> its first entry in cell_items_
   std::vector<int> cell_items_;
+  // Over a large extent: (row, column, id) of every filed cell's items, by row and column.
+  struct Filed {
+    long long r, c;
+    int id;
+  };
+  static bool filed_before(const Filed& a, const Filed& b) { return a.r != b.r ? a.r < b.r : a.c < b.c; }
+  std::vector<Filed> sparse_;
   std::vector<int> big_;
   std::vector<uint32_t> seen_;
   uint32_t stamp_ = 0;
@@ -915,6 +941,8 @@ void compute_mitered_bond_geometry(const MoleculeGraph& graph, const std::map<in
                  params, subset);
   b.run(out);
 }
+
+uint64_t mitered_boxes_looked_at() { return boxes_looked_at; }
 
 void compute_wide_join_geometry(const MoleculeGraph& g, const ScreenMap& to_screen,
                                 const std::function<bool(int)>& atom_has_label, float r,

@@ -65,6 +65,11 @@ void compute_mitered_bond_geometry(const MoleculeGraph& graph, const std::map<in
                                    float label_margin, const guirender::MiterStrokeParams& params,
                                    std::vector<BondPolygon>& out, const BondSubset* subset = nullptr);
 
+// Boxes of bonds and labels the outlines' crossing and label tests looked at on
+// the calling thread, for tests that watch the work grow with the bonds near
+// each line rather than with all of them.
+uint64_t mitered_boxes_looked_at();
+
 // Corner fills where two or more wide strokes (bold bonds, wide wedge ends) meet,
 // at the atoms flagged in only_atoms when given.
 void compute_wide_join_geometry(const MoleculeGraph& graph, const ScreenMap& to_screen,

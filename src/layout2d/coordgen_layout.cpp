@@ -27,6 +27,7 @@
 #include "layout2d/layout_refinement.h"
 #include "layout2d/macrocycle_layout.h"
 #include "layout2d/ring_templates.h"
+#include "layout2d/sized_pieces.h"
 #include "layout2d/square_planar_layout.h"
 
 namespace quorvane {
@@ -182,6 +183,9 @@ LibraryOutcome library_drawing(const MoleculeGraph& graph, const LibraryPart& pa
                                LibrarySearch search, LibraryDrawing& out) {
   out = LibraryDrawing{};
   const std::vector<int32_t>& ids = part.ids;
+  LibraryRunCounters& counted = library_run_counters();
+  ++counted.runs;
+  counted.most_atoms = std::max(counted.most_atoms, ids.size());
   std::vector<sketcherMinimizerAtom*> order;
   try {
     sketcherMinimizer minimizer(kLayoutPrecision);
@@ -358,7 +362,10 @@ std::vector<int32_t> oversized_system_of(const MoleculeGraph& graph, const Libra
   return oversized_ring_system(part.ids.size(), bonds);
 }
 
-bool draw_part(const MoleculeGraph& graph, const LibraryPart& part, bool open_macrocycles, LibraryDrawing& drawing);
+// clash_search false: a piece of a molecule too large for the library's clash
+// search, drawn without it and without flips of its own (the whole is flipped).
+bool draw_part(const MoleculeGraph& graph, const LibraryPart& part, bool open_macrocycles, LibraryDrawing& drawing,
+               bool clash_search = true);
 
 // A part the library ran out of its allowance on: drawn with the bonds that
 // close its large rings left out (the library builds those rings by searches,
@@ -389,7 +396,7 @@ bool draw_with_rings_opened(const MoleculeGraph& graph, const LibraryPart& part,
 // scratch of the part's size, left all zero.
 bool draw_piece(const MoleculeGraph& graph, const LibraryPart& part, const LayoutPiece& p,
                 const std::vector<DrawingBond>& bonds, bool open_macrocycles, std::vector<uint8_t>& member,
-                std::vector<DrawingPoint>& out, bool& stretched) {
+                std::vector<DrawingPoint>& out, bool& stretched, bool clash_search = true) {
   LibraryPart sub;
   for (int32_t a : p.atoms) {
     sub.ids.push_back(part.ids[size_t(a)]);
@@ -402,7 +409,7 @@ bool draw_piece(const MoleculeGraph& graph, const LibraryPart& part, const Layou
     if (member[size_t(bonds[k].first)] && member[size_t(bonds[k].second)]) sub.bonds.push_back(part.bonds[k]);
   for (int32_t a : p.atoms) member[size_t(a)] = 0;
   LibraryDrawing d;
-  if (!draw_part(graph, sub, open_macrocycles, d)) return false;
+  if (!draw_part(graph, sub, open_macrocycles, d, clash_search)) return false;
   stretched = stretched || d.stretched;
   // From the piece's ascending atom order to its own list's.
   out.resize(p.atoms.size());
@@ -425,12 +432,14 @@ void join_drawn_pieces(const LibraryPart& part, const std::vector<LayoutPiece>& 
 // A molecule of many ring systems: each piece drawn on its own and the pieces
 // joined.
 bool draw_in_pieces(const MoleculeGraph& graph, const LibraryPart& part, const std::vector<LayoutPiece>& pieces,
-                    std::vector<DrawingBond> bonds, bool open_macrocycles, LibraryDrawing& drawing) {
+                    std::vector<DrawingBond> bonds, bool open_macrocycles, LibraryDrawing& drawing,
+                    bool clash_search = true) {
   std::vector<std::vector<DrawingPoint>> drawings(pieces.size());
   std::vector<uint8_t> member(part.ids.size(), 0);
   bool stretched = false;
   for (size_t i = 0; i < pieces.size(); ++i)
-    if (!draw_piece(graph, part, pieces[i], bonds, open_macrocycles, member, drawings[i], stretched)) return false;
+    if (!draw_piece(graph, part, pieces[i], bonds, open_macrocycles, member, drawings[i], stretched, clash_search))
+      return false;
   join_drawn_pieces(part, pieces, drawings, std::move(bonds), drawing);
   drawing.stretched = stretched;
   return true;
@@ -518,7 +527,8 @@ bool draw_with_fused_sheet(const MoleculeGraph& graph, const LibraryPart& part, 
   return true;
 }
 
-bool draw_part(const MoleculeGraph& graph, const LibraryPart& part, bool open_macrocycles, LibraryDrawing& drawing) {
+bool draw_part(const MoleculeGraph& graph, const LibraryPart& part, bool open_macrocycles, LibraryDrawing& drawing,
+               bool clash_search) {
   if (part.ids.size() == 1) {
     drawing.points.assign(1, {0.0f, 0.0f});
     drawing.bonds.clear();
@@ -533,16 +543,32 @@ bool draw_part(const MoleculeGraph& graph, const LibraryPart& part, bool open_ma
     const std::vector<int32_t> system = oversized_system_of(graph, part, bonds);
     if (!system.empty()) return draw_with_fused_sheet(graph, part, system, std::move(bonds), open_macrocycles, drawing);
   }
+  if (clash_search && part.ids.size() > kSizedPiecesAbove) {
+    std::vector<DrawingBond> bonds;
+    std::vector<uint8_t> single;
+    part_bonds(graph, part, bonds, single);
+    const std::vector<LayoutPiece> pieces = sized_pieces(part.ids.size(), bonds, single, kPieceAtoms);
+    if (!pieces.empty()) return draw_in_pieces(graph, part, pieces, std::move(bonds), open_macrocycles, drawing, false);
+  }
   const float gap = kClashGap * kLibraryBondLength;
-  if (part.ids.size() > size_t(kFlipSearchAtoms)) {
-    const LibrarySearch search =
-        part.ids.size() > size_t(kClashAvoidanceAtoms) ? LibrarySearch::none : LibrarySearch::clashes;
+  if (part.ids.size() > size_t(kFlipSearchAtoms) || !clash_search) {
+    const LibrarySearch search = part.ids.size() > size_t(kClashAvoidanceAtoms) || !clash_search
+                                     ? LibrarySearch::none
+                                     : LibrarySearch::clashes;
     switch (library_drawing(graph, part, open_macrocycles, search, drawing)) {
       case LibraryOutcome::drawn: break;
-      case LibraryOutcome::over_budget: return draw_with_rings_opened(graph, part, search, drawing);
+      case LibraryOutcome::over_budget:
+        if (draw_with_rings_opened(graph, part, search, drawing)) return true;
+        // The clash terms, one per atom pair, ran past the allowance (a chain of
+        // 1,600 atoms): drawn without them, as a larger molecule is.
+        if (search != LibrarySearch::clashes ||
+            library_drawing(graph, part, open_macrocycles, LibrarySearch::none, drawing) != LibraryOutcome::drawn)
+          return false;
+        break;
       case LibraryOutcome::failed: return false;
     }
-    flip_away_clashes(drawing.points, drawing.bonds, kLibraryBondLength, gap, large_flip_trials(part.ids.size()));
+    if (clash_search)
+      flip_away_clashes(drawing.points, drawing.bonds, kLibraryBondLength, gap, large_flip_trials(part.ids.size()));
     return true;
   }
   // First drawn without the library's search over fragment flips, which takes
@@ -682,6 +708,11 @@ bool run_library_layout(MoleculeGraph& graph, float bond_length, bool open_macro
 }
 
 }  // namespace
+
+LibraryRunCounters& library_run_counters() {
+  thread_local LibraryRunCounters counters;
+  return counters;
+}
 
 bool layout_2d(MoleculeGraph& graph, float bond_length) {
   RingCache cache;

@@ -1,6 +1,7 @@
 // The 2D layout driver around the coordinate library.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -44,6 +45,15 @@ inline constexpr int kClashAvoidanceAtoms = 2000;
 // set in rows: the library places molecules by tests of every pair of them
 // (seconds at 5,000, and past 100,000 it recurses out of its stack).
 inline constexpr int kSeparateMoleculesAbove = 64;
+
+// Runs of the coordinate library on the calling thread, and the most atoms one
+// run was given: the measure of its ring search's work, which grows with the
+// square of a run's atoms (see sized_pieces.h).
+struct LibraryRunCounters {
+  uint64_t runs = 0;
+  size_t most_atoms = 0;
+};
+LibraryRunCounters& library_run_counters();
 
 // Lays out the whole graph; false when the spiral fallback was used or a step
 // failed, and also when a ring system with no flat drawing (a cage or tube of

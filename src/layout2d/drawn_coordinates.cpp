@@ -52,8 +52,12 @@ DrawnCoordinates classify_drawn_coordinates(const MoleculeGraph& g) {
   // A flat model written with z = 0 everywhere is a drawing; one whose z spans a
   // part of its size is not.
   if (z1 > z0 && z1 - z0 > std::max(1e-4, 1e-3 * extent)) return DrawnCoordinates::three_d;
+  // Most bonds of no length: the median bond a vanishing part of the extent,
+  // counted once per bond, since the bonds laid end to end span a straight
+  // chain (one of more than 10,000 bonds is wider than 10,000 of its bonds).
   const std::vector<double> lengths = bond_lengths(g);
-  if (!lengths.empty() && !(median(lengths) > 1e-4 * extent)) return DrawnCoordinates::degenerate;
+  if (!lengths.empty() && !(median(lengths) * double(lengths.size()) > 1e-4 * extent))
+    return DrawnCoordinates::degenerate;
   return DrawnCoordinates::usable;
 }
 

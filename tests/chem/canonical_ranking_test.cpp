@@ -2,7 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <string>
+#include <vector>
+
+#include "chem/canonical/canonical_search.h"
 #include "chem/canonical/stereo_refinement.h"
+#include "chem/smiles_reader.h"
+#include "chem/smiles_writer.h"
 #include "support/fixture_graph.h"
 
 using namespace quorvane;
@@ -16,6 +23,26 @@ std::vector<int> ranks_of(const RankMap& m) {
   std::vector<int> v;
   for (const auto& [a, r] : m) v.push_back(r);
   return v;
+}
+
+// Para-linked benzene rings in the Kekule form; ring `methyl` (if any) with a
+// methyl group, `other` whether that ring is drawn with its double bonds on
+// the other three bonds (a flip of the ring no longer makes up for it).
+std::string kekule_ring_chain(int rings, int methyl = -1, bool other = false) {
+  std::string s;
+  for (int i = 0; i < rings; ++i)
+    s += i != methyl ? "C1=CC=C(C=C1)" : other ? "C1C=CC(=CC=1C)" : "C1=CC=C(C=C1C)";
+  return s;
+}
+
+// Atoms and bonds by id, as read.
+std::vector<std::array<int, 4>> bond_rows(const MoleculeGraph& g) {
+  std::vector<std::array<int, 4>> rows;
+  for (int32_t b : g.bond_slots()) {
+    const BondRecord& r = g.bonds[size_t(b)];
+    rows.push_back({r.atom1, r.atom2, r.order, r.aromatic});
+  }
+  return rows;
 }
 
 }  // namespace
@@ -108,4 +135,38 @@ TEST(CanonicalRankingTest, LongStructuresNeedNoDeepRecursion) {
   const RankMap r = canonical_atom_ranks(fixture_graph(s));
   EXPECT_EQ(r.size(), 180u);
   EXPECT_EQ(count_tied_ranks(ranks_of(r)), 0);
+}
+
+TEST(CanonicalRankingTest, DescentPastTheBudgetIsTakenInPlace) {
+  // 700 rings in the Kekule form (4,200 atoms): the drawn double bonds tell
+  // apart the leaves that the ring flips map onto each other, so the search
+  // runs out of its budget a few levels down and goes on to a leaf hundreds of
+  // levels deeper. Those levels are taken on one partition, not as frames of
+  // whole rank lists, and the read comes out as the frames make it.
+  const std::string text = kekule_ring_chain(700);
+  canonical::SearchCounters& counted = canonical::search_counters();
+  counted = {};
+  const MoleculeGraph read = parse_smiles(text);
+  EXPECT_GT(counted.steps_in_place, 300);
+  EXPECT_EQ(counted.frames_past_budget, 0);
+  canonical::set_descent_in_place(false);
+  const MoleculeGraph framed = parse_smiles(text);
+  canonical::set_descent_in_place(true);
+  EXPECT_GT(counted.frames_past_budget, 300);
+  EXPECT_EQ(bond_rows(read), bond_rows(framed));
+  EXPECT_EQ(write_smiles(read), write_smiles(framed));
+}
+
+TEST(CanonicalRankingTest, LikePartsAreOrderedWithoutHashingTheirPaths) {
+  // Two chains of 300 rings as two parts: their forms' paths agree entry by
+  // entry, which the map between their answers shows, whether the parts are
+  // drawn alike or not (their certificates then differ in the drawn bonds).
+  for (const bool other : {false, true}) {
+    canonical::SearchCounters& counted = canonical::search_counters();
+    counted = {};
+    const std::string text = kekule_ring_chain(300, 150) + "." + kekule_ring_chain(300, 150, other);
+    const MoleculeGraph g = parse_smiles(text);
+    EXPECT_EQ(g.live_atom_count, 3602) << other;
+    EXPECT_EQ(counted.form_values, 0) << other;
+  }
 }

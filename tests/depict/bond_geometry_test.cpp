@@ -364,6 +364,27 @@ TEST(MiteredBonds, OutlinesDoNotDependOnWhatWasDrawnBefore) {
   EXPECT_GT(big_first.polys.size(), 120u);
 }
 
+// A zigzag of 3,000 atoms on a slant spans more cells than a dense grid holds:
+// its crossings are still found from the boxes near each line (a bond drawn
+// over its last bond leaves a gap in it), not by testing every box.
+TEST(MiteredBonds, CrossingsOnALongSlantedDrawingLookOnlyNearEachLine) {
+  MoleculeGraph g;
+  for (int i = 0; i < 3000; ++i) {
+    add_fixture_atom(g, "C", 0.7f * float(i), 0.7f * float(i) + (i % 2 ? 0.5f : 0.0f));
+    if (i > 0) g.add_bond(i - 1, i, 1);
+  }
+  // Across the middle of the last bond, from (2098.6, 2098.6) to (2099.3, 2099.8).
+  const int a = add_fixture_atom(g, "C", 2099.38f, 2098.95f);
+  const int b = add_fixture_atom(g, "C", 2098.52f, 2099.45f);
+  g.add_bond(a, b, 1);
+  const uint64_t before = mitered_boxes_looked_at();
+  const Geometry geo = mitered(g);
+  EXPECT_LT(mitered_boxes_looked_at() - before, 20u * 3000u);
+  int pieces = 0;
+  for (const BondPolygon& p : geo.polys) pieces += p.bond == 2998;
+  EXPECT_EQ(pieces, 2);
+}
+
 TEST(WideJoins, BoldBondsMeetingAtAnAtom) {
   auto star = [](int n, float step) {
     MoleculeGraph g;

@@ -9,6 +9,7 @@
 #include "chem/smiles_reader.h"
 #include "layout2d/layout_checks.h"
 #include "layout2d/library_budget.h"
+#include "layout2d/sized_pieces.h"
 #include "support/graph_builder.h"
 #include "support/sketch_builder.h"
 #include "support/structure_corpus.h"
@@ -174,6 +175,21 @@ TEST(LayoutDriverTest, MoleculesOfManyRingSystemsLayOutInBoundedWork) {
     if (c.clean) {
       EXPECT_EQ(crossing_bond_pairs(g), 0) << c.smiles;
     }
+  }
+}
+
+// Chains of 1,501 to 2,000 atoms took the library's clash avoidance (a term per
+// atom pair) past its allowance and came out on the spiral, bonds up to 1,500
+// long: they are drawn without it, as longer ones are. A chain of 8,000 is drawn
+// in pieces, no run of the library given more than one piece with its stubs
+// (its ring search grows with the square of a run's atoms).
+TEST(LayoutDriverTest, LongChainsLayOutEvenlyInBoundedRuns) {
+  for (const size_t atoms : {size_t(1600), size_t(8000)}) {
+    MoleculeGraph g = parse_smiles(std::string(atoms, 'C'));
+    library_run_counters() = {};
+    ASSERT_TRUE(layout_2d(g, 1.0f)) << atoms;
+    EXPECT_EQ(layout_fault(g, 1.0f, 0.05, 0.3), "") << atoms;
+    EXPECT_LE(library_run_counters().most_atoms, atoms > kSizedPiecesAbove ? kPieceAtoms + 2 : atoms) << atoms;
   }
 }
 

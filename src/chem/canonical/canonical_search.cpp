@@ -169,7 +169,11 @@ void CanonicalSearch::search(const std::vector<int>& start) {
         continue;
       }
     }
-    push_frame(child, step > 0 ? parent : -1, child_seq, transport);
+    // Past the budget the search goes down once more, to one leaf.
+    if (greedy && !target_ && transport < 0 && descent_in_place())
+      descend_in_place(child, child_seq);
+    else
+      push_frame(child, step > 0 ? parent : -1, child_seq, transport);
   }
   while (!stack_.empty()) drop_frame(false);
 }
@@ -264,8 +268,7 @@ void CanonicalSearch::keep_best_as(const std::vector<int>& ranks) {
   best_ = std::move(kept);
 }
 
-void CanonicalSearch::best_form(Leaf& out, std::vector<int64_t>& lazy,
-                                std::vector<int>& lazy_ranks) {
+void CanonicalSearch::best_form(Leaf& out, LazyPath& lazy) {
   // Only the path and the certificate are compared (the lists keep their storage).
   out.path.clear();
   out.cert.clear();
@@ -273,19 +276,60 @@ void CanonicalSearch::best_form(Leaf& out, std::vector<int64_t>& lazy,
     out.path.assign(best_->path.begin(), best_->path.end());
     out.cert.assign(best_->cert.begin(), best_->cert.end());
   }
-  lazy.assign(out.path.size(), -1);
-  lazy_ranks.clear();
+  lazy.clear();
+  lazy.signature_length = sig_len_;
+  // The answer's certificate is the best leaf's (keep_current_order keeps it so).
+  if (best_ && best_->seq.size() == out.path.size() && best_ranks_.size() == size_t(c_.n))
+    for (int p : best_->seq) lazy.path_ranks.push_back(best_ranks_[size_t(p)]);
+  lazy.at.assign(out.path.size(), -1);
   const bool small = sig_len_ * out.path.size() <= kEagerPathValues;
+  // The form's run of each run of this search (-1: none yet).
+  std::vector<int32_t> run_of(runs_.size(), -1);
   for (size_t i = 0; i < out.path.size(); ++i) {
     const PathInvariant& v = invariants_[size_t(out.path[i])];
     if (v.known || i == 0 || small) {
       out.path[i] = invariant_value(out.path[i]);
       continue;
     }
-    lazy[i] = int64_t(lazy_ranks.size());
+    if (v.run >= 0) {
+      int32_t& run = run_of[size_t(v.run)];
+      if (run < 0) {
+        const DescentRun& r = runs_[size_t(v.run)];
+        run = int32_t(lazy.run_at.size());
+        lazy.starts.insert(lazy.starts.end(), r.start.begin(), r.start.end());
+        lazy.run_at.push_back(lazy.positions.size());
+        lazy.positions.insert(lazy.positions.end(), r.positions.begin(), r.positions.end());
+      }
+      lazy.at[i] = -2 - int64_t(lazy.steps.size());
+      lazy.steps.emplace_back(run, v.step);
+      continue;
+    }
+    lazy.at[i] = int64_t(lazy.ranks.size());
     const int* child = invariant_ranks_.data() + size_t(v.ranks_at);
-    lazy_ranks.insert(lazy_ranks.end(), child, child + c_.n);
+    lazy.ranks.insert(lazy.ranks.end(), child, child + c_.n);
   }
+}
+
+void LazyPath::clear() {
+  at.clear();
+  ranks.clear();
+  path_ranks.clear();
+  starts.clear();
+  positions.clear();
+  run_at.clear();
+  steps.clear();
+  owner_ = next_replay_owner();
+}
+
+void LazyPath::child_ranks(const RankContext& c, size_t i, std::vector<int>& out) {
+  const size_t n = size_t(c.n);
+  if (at[i] >= 0) {
+    out.assign(ranks.begin() + long(at[i]), ranks.begin() + long(at[i] + int64_t(n)));
+    return;
+  }
+  const auto [run, step] = steps[size_t(-2 - at[i])];
+  replay_step(c, owner_, run, starts.data() + size_t(run) * n, positions.data() + run_at[size_t(run)],
+              size_t(step), out);
 }
 
 uint64_t CanonicalSearch::child_hash(const int* child) {
@@ -343,7 +387,7 @@ bool CanonicalSearch::original_part_uniform(const std::vector<int>& start) {
   return true;
 }
 
-void CanonicalSearch::single_out_lowest(std::vector<int>& ranks) {
+int CanonicalSearch::single_out_lowest(std::vector<int>& ranks) {
   const int n = c_.n;
   cell_size_.assign(size_t(n), 0);
   for (int r : ranks) ++cell_size_[size_t(r)];
@@ -354,18 +398,21 @@ void CanonicalSearch::single_out_lowest(std::vector<int>& ranks) {
   while (ranks[size_t(p)] != cell) ++p;
   for (int q = 0; q < n; ++q) ranks[size_t(q)] += (ranks[size_t(q)] > cell ? 1 : 0) + (q == p ? 1 : 0);
   refine_individualized(c_.refine, RefineKey::CodeThenClass, ranks, p);
+  return p;
 }
 
 std::vector<int> CanonicalSearch::descend(std::vector<int> ranks, bool want_form) {
   std::vector<uint64_t> path;
+  std::vector<int> seq;
   while (!all_distinct_ranks(ranks)) {
-    single_out_lowest(ranks);
+    seq.push_back(single_out_lowest(ranks));
     // Each child's signature hash, hashed only when a comparison of forms needs it.
     if (want_form) path.push_back(lazy_invariant(ranks.data()));
   }
   if (want_form) {
     auto made = std::make_shared<Leaf>();
     made->path = std::move(path);
+    made->seq = std::move(seq);
     structure_certificate(ranks, made->cert);
     append_original(ranks, made->cert);
     made->direct = true;

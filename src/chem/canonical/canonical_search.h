@@ -14,13 +14,16 @@
 //   search_leaves.cpp         leaves and paths: the best leaf, its rivals, the
 //                             way down for the second search;
 //   search_certificate.cpp    signatures and certificates;
-//   search_bounds.cpp         bounds on the original graph's part below a node.
+//   search_bounds.cpp         bounds on the original graph's part below a node;
+//   search_in_place.cpp       the descent past the budget on one partition.
 #pragma once
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <vector>
 
+#include "chem/canonical/orbit_descent.h"
 #include "chem/canonical/rank_context.h"
 #include "chem/canonical/search_records.h"
 #include "chem/canonical/value_sequences.h"
@@ -28,6 +31,57 @@
 #include "core/union_find.h"
 
 namespace quorvane::canonical {
+
+// Work counters of the calling thread's rankings (the search's files count into
+// them): frames made with every position's rank written out per child
+// (push_frame), those among them made past the budget, the steps of descents
+// taken in place, and the path values hashed to order the forms of parts.
+struct SearchCounters {
+  int64_t frames = 0;
+  int64_t frames_past_budget = 0;
+  int64_t steps_in_place = 0;
+  int64_t form_values = 0;
+};
+SearchCounters& search_counters();
+// Whether the calling thread's searches take their descents past the budget in
+// place (the default); off, every step makes a whole frame, for comparing.
+void set_descent_in_place(bool on);
+bool descent_in_place();
+
+// The dense ranks, into out, of the child of step `step` of a descent taken in
+// place that started at `start` and singled out `positions` in turn: the steps
+// repeated on a partition of the thread's. `owner` (from next_replay_owner)
+// and `run` name the descent, so that steps asked for in order go on from the
+// last one asked for.
+void replay_step(const RankContext& c, uint64_t owner, int32_t run, const int* start,
+                 const int32_t* positions, size_t step, std::vector<int>& out);
+uint64_t next_replay_owner();
+
+// The path entries of a form whose values are left to the caller (see
+// CanonicalSearch::best_form).
+struct LazyPath {
+  // Per entry: -1 where the form's path holds the value; >= 0 where the value is
+  // the signature hash of the child whose ranks are at ranks[at[i]]; <= -2 for
+  // the child of step entry steps[-2 - at[i]] of a descent taken in place.
+  std::vector<int64_t> at;
+  std::vector<int> ranks;
+  // Per position singled out on the way, its rank in the answer (empty when not
+  // known), and the length of the signature that opens the certificate.
+  std::vector<int> path_ranks;
+  size_t signature_length = 0;
+  // Descents taken in place: per run its start ranks (n values from starts[run
+  // * n]) and its positions (from run_at[run]); per step entry (run, step).
+  std::vector<int> starts;
+  std::vector<int32_t> positions;
+  std::vector<size_t> run_at;
+  std::vector<std::pair<int32_t, int32_t>> steps;
+  // The ranks of the child of entry i (at[i] != -1), into out.
+  void child_ranks(const RankContext& c, size_t i, std::vector<int>& out);
+  void clear();
+
+ private:
+  uint64_t owner_ = 0;
+};
 
 class CanonicalSearch {
  public:
@@ -52,10 +106,13 @@ class CanonicalSearch {
   // other searches' forms, whose paths compare by value. Most of a path's values
   // are hashes of whole signatures that a comparison between forms seldom
   // reaches (forms of different structures mostly part at their first entry),
-  // so on a large structure those after the first are left to the caller:
-  // lazy[i] >= 0 marks an entry whose value is child_hash of the child ranks at
-  // lazy_ranks[lazy[i]] (-1: out.path[i] is the value).
-  void best_form(Leaf& out, std::vector<int64_t>& lazy, std::vector<int>& lazy_ranks);
+  // so on a large structure those after the first are left to the caller in
+  // `lazy`: the value of such an entry is child_hash of its child's ranks. Forms
+  // whose certificates open with the same signature and whose path_ranks are
+  // equal have equal paths: the map between their answers, rank by rank, takes
+  // the one coloured graph onto the other and each position singled out on the
+  // one's way onto the other's, and refinement commutes with it.
+  void best_form(Leaf& out, LazyPath& lazy);
   // The value of a path entry of this structure's search whose child has ranks `child`.
   uint64_t child_hash(const int* child);
 
@@ -101,8 +158,8 @@ class CanonicalSearch {
   // The search's first leaf: the lowest position of the lowest tied cell singled
   // out until no ties are left, each child's signature hash the path.
   std::vector<int> descend(std::vector<int> ranks, bool want_form);
-  // One step of it on `ranks` (which have ties).
-  void single_out_lowest(std::vector<int>& ranks);
+  // One step of it on `ranks` (which have ties); the position singled out.
+  int single_out_lowest(std::vector<int>& ranks);
   // Where the coloured graph's classes are orbits all the way down (so every
   // leaf is the image of the first under one automorphism) and those are few,
   // the leaf of each, with stored stereo absent: the one whose original part
@@ -134,6 +191,25 @@ class CanonicalSearch {
   // whose twin came first there) is refined here when it comes first now.
   void push_mapped_frame(const std::vector<int>& ranks, int abort_parent,
                          const std::vector<int>& seq, int transport, const MemoFrame& m);
+  // Past the budget the search only goes down: from the node with ranks `ranks`
+  // (a refinement result with ties) the first candidate of each frame to a leaf.
+  // Where every member of the target cell is the image of its lowest position
+  // under an automorphism that keeps the node's ranks (found locally, so that a
+  // ring flip costs the ring), their children hash alike and that position is
+  // the first candidate; the step is then taken on one partition refined in
+  // place, at the cost of what it splits, and its frame holds the candidate
+  // alone. A node where that is not shown gets its frame from push_frame, the
+  // descent going on below it. seq as for push_frame.
+  void descend_in_place(const std::vector<int>& ranks, std::vector<int> seq);
+  // Whether every member is the image of p (see descend_in_place).
+  bool all_images_of(int32_t p, std::span<const int32_t> members);
+  // A path entry for the child of step `step` of run `run`, and the ranks of
+  // that child, made again from the run's start.
+  uint64_t stepped_invariant(int32_t run, int32_t step);
+  void replay_ranks(int32_t run, int32_t step, std::vector<int>& out) {
+    const DescentRun& r = runs_[size_t(run)];
+    replay_step(c_, in_place_->owner, run, r.start.data(), r.positions.data(), size_t(step), out);
+  }
   // A frame with empty lists, taken from the ones dropped before (their lists keep
   // their storage).
   SearchFrame fresh_frame();
@@ -511,6 +587,22 @@ class CanonicalSearch {
   // Values of each candidate's original part that order_by_bound compares.
   static constexpr size_t kOrderValues = 96;
   std::vector<size_t> part_at_;
+  // The descents taken in place: the partition, the maps and orbits of their
+  // steps, the name of their runs for replay_step, and per run the start ranks
+  // and the positions singled out.
+  struct InPlace {
+    PartitionDescent part;
+    LocalAutomorphism local;
+    Orbits orbits;
+    std::vector<int> ranks;
+    uint64_t owner = next_replay_owner();
+  };
+  struct DescentRun {
+    std::vector<int> start;
+    std::vector<int32_t> positions;
+  };
+  std::unique_ptr<InPlace> in_place_;
+  std::vector<DescentRun> runs_;
   // The fixed stretch of the frame being pushed, from its parent (-1: not known).
   int32_t pending_fixed_ = -1;
   WalkPoint pending_stop_{-1, 0, 0};

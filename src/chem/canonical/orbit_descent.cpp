@@ -2,140 +2,104 @@
 
 #include <algorithm>
 
-#include "core/union_find.h"
-
 namespace quorvane::canonical {
 
-namespace {
-
-// An automorphism of the coloured graph that keeps every class of the descent's
-// partition and takes one position to another, found as the identity wherever
-// it can be: only the positions it moves are looked at, so a ring flip costs the
-// ring. Each moved position's arcs go to unused arcs of its image with the same
-// code, far ends kept where they are when they may be, else sent to the first
-// far end of their class that is no image yet; an image left without one of its
-// own takes a moved position of its class that is no image yet. Every arc of a moved
-// position is checked, and arcs between positions that stay are kept, so a map
-// that completes is an automorphism; a wrong choice on the way gives false.
-class LocalAutomorphism {
- public:
-  bool find(const RefineGraph& g, const PartitionDescent& part, int32_t from, int32_t to) {
-    g_ = &g;
-    part_ = &part;
-    const size_t n = size_t(g.size());
-    if (image_.size() < n) {
-      image_.assign(n, -1);
-      source_.assign(n, -1);
-    }
-    for (int32_t p : touched_) image_[size_t(p)] = source_[size_t(p)] = -1;
-    touched_.clear();
-    queue_.clear();
-    open_.clear();
-    if (part.class_start(from) != part.class_start(to)) return false;
-    assign(from, to);
-    // A position once mapped stays mapped, so the scan for images without an
-    // image of their own goes on from where it stopped.
-    for (size_t head = 0, scan = 0;;) {
-      while (head < queue_.size())
-        if (!match_arcs(queue_[head++])) return false;
-      while (scan < touched_.size() &&
-             !(source_[size_t(touched_[scan])] >= 0 && image_[size_t(touched_[scan])] < 0))
-        ++scan;
-      if (scan == touched_.size()) return true;
-      const int32_t pending = touched_[scan];
-      int32_t target = -1;
-      for (int32_t p : open_)
-        if (source_[size_t(p)] < 0 && p != pending &&
-            part.class_start(p) == part.class_start(pending)) {
-          target = p;
-          break;
-        }
-      if (target < 0) return false;
-      assign(pending, target);
-    }
+bool LocalAutomorphism::find(const RefineGraph& g, const PartitionDescent& part, int32_t from,
+                             int32_t to) {
+  g_ = &g;
+  part_ = &part;
+  const size_t n = size_t(g.size());
+  if (image_.size() < n) {
+    image_.assign(n, -1);
+    source_.assign(n, -1);
   }
-
-  // Calls join(p, image) for every position the last map found moves.
-  template <class Join>
-  void each_move(Join join) const {
-    for (int32_t p : touched_)
-      if (image_[size_t(p)] >= 0 && image_[size_t(p)] != p) join(p, image_[size_t(p)]);
-  }
-
- private:
-  void note(int32_t p) {
-    if (image_[size_t(p)] < 0 && source_[size_t(p)] < 0) touched_.push_back(p);
-  }
-  void assign(int32_t p, int32_t q) {
-    note(p);
-    note(q);
-    image_[size_t(p)] = q;
-    source_[size_t(q)] = p;
-    if (p == q) return;
-    queue_.push_back(p);
-    if (source_[size_t(p)] < 0) open_.push_back(p);
-  }
-  // The arcs of moved position x against those of its image.
-  bool match_arcs(int32_t x) {
-    const int32_t y = image_[size_t(x)];
-    const RefineArc* arcs = g_->arcs.data();
-    const int32_t xb = g_->offsets[size_t(x)], yb = g_->offsets[size_t(y)];
-    const int32_t d = g_->offsets[size_t(x) + 1] - xb;
-    if (g_->offsets[size_t(y) + 1] - yb != d || d > 64) return false;
-    uint64_t used = 0;
-    for (int32_t i = 0; i < d; ++i) {
-      const RefineArc& a = arcs[xb + i];
-      const int32_t u = a.far;
-      int32_t j = -1;
-      if (image_[size_t(u)] >= 0) {
-        for (int32_t k = 0; k < d && j < 0; ++k)
-          if (!(used >> k & 1) && arcs[yb + k].far == image_[size_t(u)] &&
-              arcs[yb + k].code == a.code)
-            j = k;
-      } else {
-        const int32_t label = part_->class_start(u);
-        for (int32_t k = 0; k < d; ++k) {
-          const RefineArc& b = arcs[yb + k];
-          if (used >> k & 1 || b.code != a.code || source_[size_t(b.far)] >= 0 ||
-              part_->class_start(b.far) != label)
-            continue;
-          if (j < 0 || b.far == u) j = k;
-          if (b.far == u) break;
-        }
-        if (j >= 0) assign(u, arcs[yb + j].far);
+  for (int32_t p : touched_) image_[size_t(p)] = source_[size_t(p)] = -1;
+  touched_.clear();
+  queue_.clear();
+  open_.clear();
+  if (part.class_start(from) != part.class_start(to)) return false;
+  assign(from, to);
+  // A position once mapped stays mapped, so the scan for images without an
+  // image of their own goes on from where it stopped.
+  for (size_t head = 0, scan = 0;;) {
+    while (head < queue_.size())
+      if (!match_arcs(queue_[head++])) return false;
+    while (scan < touched_.size() &&
+           !(source_[size_t(touched_[scan])] >= 0 && image_[size_t(touched_[scan])] < 0))
+      ++scan;
+    if (scan == touched_.size()) return true;
+    const int32_t pending = touched_[scan];
+    int32_t target = -1;
+    for (int32_t p : open_)
+      if (source_[size_t(p)] < 0 && p != pending &&
+          part.class_start(p) == part.class_start(pending)) {
+        target = p;
+        break;
       }
-      if (j < 0) return false;
-      used |= uint64_t(1) << j;
+    if (target < 0) return false;
+    assign(pending, target);
+  }
+}
+
+void LocalAutomorphism::assign(int32_t p, int32_t q) {
+  note(p);
+  note(q);
+  image_[size_t(p)] = q;
+  source_[size_t(q)] = p;
+  if (p == q) return;
+  queue_.push_back(p);
+  if (source_[size_t(p)] < 0) open_.push_back(p);
+}
+
+bool LocalAutomorphism::match_arcs(int32_t x) {
+  const int32_t y = image_[size_t(x)];
+  const RefineArc* arcs = g_->arcs.data();
+  const int32_t xb = g_->offsets[size_t(x)], yb = g_->offsets[size_t(y)];
+  const int32_t d = g_->offsets[size_t(x) + 1] - xb;
+  if (g_->offsets[size_t(y) + 1] - yb != d || d > 64) return false;
+  uint64_t used = 0;
+  for (int32_t i = 0; i < d; ++i) {
+    const RefineArc& a = arcs[xb + i];
+    const int32_t u = a.far;
+    int32_t j = -1;
+    if (image_[size_t(u)] >= 0) {
+      for (int32_t k = 0; k < d && j < 0; ++k)
+        if (!(used >> k & 1) && arcs[yb + k].far == image_[size_t(u)] &&
+            arcs[yb + k].code == a.code)
+          j = k;
+    } else {
+      const int32_t label = part_->class_start(u);
+      for (int32_t k = 0; k < d; ++k) {
+        const RefineArc& b = arcs[yb + k];
+        if (used >> k & 1 || b.code != a.code || source_[size_t(b.far)] >= 0 ||
+            part_->class_start(b.far) != label)
+          continue;
+        if (j < 0 || b.far == u) j = k;
+        if (b.far == u) break;
+      }
+      if (j >= 0) assign(u, arcs[yb + j].far);
     }
-    return true;
+    if (j < 0) return false;
+    used |= uint64_t(1) << j;
   }
+  return true;
+}
 
-  const RefineGraph* g_ = nullptr;
-  const PartitionDescent* part_ = nullptr;
-  std::vector<int32_t> image_, source_, touched_, queue_, open_;
-};
+void Orbits::clear(size_t n) {
+  for (int32_t p : joined_) up_[size_t(p)] = p;
+  joined_.clear();
+  for (size_t p = up_.size(); p < n; ++p) up_.push_back(int32_t(p));
+}
 
-// The orbits the maps found at one node join, over positions; emptied per node
-// by undoing what it joined (path halving moves only positions joined).
-class Orbits {
- public:
-  void clear(size_t n) {
-    for (int32_t p : joined_) up_[size_t(p)] = p;
-    joined_.clear();
-    for (size_t p = up_.size(); p < n; ++p) up_.push_back(int32_t(p));
-  }
-  int32_t root(int32_t p) { return union_find_root(up_, p); }
-  void join(int32_t p, int32_t q) {
-    p = root(p);
-    q = root(q);
-    if (p == q) return;
-    up_[size_t(q)] = p;
-    joined_.push_back(q);
-  }
+void Orbits::join(int32_t p, int32_t q) {
+  p = root(p);
+  q = root(q);
+  if (p == q) return;
+  up_[size_t(q)] = p;
+  joined_.push_back(q);
+}
 
- private:
-  std::vector<int32_t> up_, joined_;
-};
+namespace {
 
 // Whether the first leaves below the node with `from` and with `to` singled out
 // (each found as the descent finds its own) match the coloured graph onto

@@ -119,8 +119,7 @@ std::vector<int> rank_graph(const MoleculeGraph& graph, const MoleculeGraph* ori
     RankLists lists;
     std::optional<RankContext> context;
     Leaf form;
-    std::vector<int64_t> lazy;
-    std::vector<int> lazy_ranks;
+    LazyPath lazy;
   };
   static constexpr size_t kKeptParts = 16;
   // Kept storage of all parts together; a part past it starts afresh next time (a
@@ -139,7 +138,9 @@ std::vector<int> rank_graph(const MoleculeGraph& graph, const MoleculeGraph* ori
       size_t total = of(p.atoms) + of(p.inv) + of(p.initial) + of(p.lists.arcs) +
                      of(p.lists.arcs_at) + of(p.lists.pos) + of(p.lists.refine.offsets) +
                      of(p.lists.refine.arcs) + of(p.form.path) + of(p.form.cert) +
-                     of(p.form.ranks) + of(p.lazy) + of(p.lazy_ranks);
+                     of(p.form.ranks) + of(p.lazy.at) + of(p.lazy.ranks) +
+                     of(p.lazy.path_ranks) + of(p.lazy.starts) + of(p.lazy.positions) +
+                     of(p.lazy.run_at) + of(p.lazy.steps);
       for (const std::vector<int64_t>& row : p.inv) total += of(row);
       return total;
     }
@@ -182,26 +183,42 @@ std::vector<int> rank_graph(const MoleculeGraph& graph, const MoleculeGraph* ori
     const std::vector<int> r = search.run(start, forms_needed);
     if (exact && !search.exact()) *exact = false;
     for (size_t i = 0; i < members.size(); ++i) local_rank[size_t(members[i])] = r[i];
-    if (forms_needed) search.best_form(part.form, part.lazy, part.lazy_ranks);
+    if (forms_needed) search.best_form(part.form, part.lazy);
   }
   // Lazy path entries are hashed once, when a comparison reaches them: the
   // entries after that one too, since a comparison that gets so far mostly
   // meets like parts, which agree all the way.
+  thread_local std::vector<int> child;
   auto path_value = [&](Part& part, size_t i) {
-    if (part.lazy[i] >= 0) {
+    std::vector<int64_t>& lazy = part.lazy.at;
+    if (lazy[i] != -1) {
       CanonicalSearch search(*part.context, part.inv, original, part.initial);
-      for (size_t j = i; j < part.lazy.size(); ++j) {
-        if (part.lazy[j] < 0) continue;
-        part.form.path[j] = search.child_hash(part.lazy_ranks.data() + part.lazy[j]);
-        part.lazy[j] = -1;
+      for (size_t j = i; j < lazy.size(); ++j) {
+        if (lazy[j] == -1) continue;
+        part.lazy.child_ranks(*part.context, j, child);
+        part.form.path[j] = search.child_hash(child.data());
+        ++search_counters().form_values;
+        lazy[j] = -1;
       }
     }
     return part.form.path[i];
+  };
+  // Whether the paths of two forms are known to agree without their values
+  // (see best_form): like parts mostly are.
+  auto same_paths = [](const Part& a, const Part& b) {
+    const LazyPath& x = a.lazy;
+    const LazyPath& y = b.lazy;
+    const size_t length = x.signature_length;
+    return x.path_ranks.size() == a.form.path.size() && x.path_ranks == y.path_ranks &&
+           b.form.path.size() == y.path_ranks.size() && y.signature_length == length &&
+           a.form.cert.size() >= length && b.form.cert.size() >= length &&
+           std::equal(a.form.cert.begin(), a.form.cert.begin() + long(length), b.form.cert.begin());
   };
   // Forms by path values, lexicographically, then by certificate.
   auto form_less = [&](int x, int y) {
     Part& a = *parts[size_t(x)];
     Part& b = *parts[size_t(y)];
+    if (same_paths(a, b)) return values_less(a.form.cert, b.form.cert);
     const size_t common = std::min(a.form.path.size(), b.form.path.size());
     for (size_t i = 0; i < common; ++i) {
       const uint64_t u = path_value(a, i), v = path_value(b, i);

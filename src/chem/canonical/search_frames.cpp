@@ -13,6 +13,9 @@ namespace quorvane::canonical {
 void CanonicalSearch::push_frame(const std::vector<int>& ranks, int abort_parent,
                                  const std::vector<int>& seq, int transport) {
   const int n = c_.n;
+  SearchCounters& counted = search_counters();
+  ++counted.frames;
+  if (work_ > budget_) ++counted.frames_past_budget;
   if (target_ && transport < 0 && !seq.empty()) {
     // The second search meets the nodes of the first one again: a frame the
     // first one computed is taken as it was. One it mapped from another node

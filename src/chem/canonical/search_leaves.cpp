@@ -38,6 +38,7 @@ void CanonicalSearch::leaf(const std::vector<int>& ranks, const std::vector<int>
   Leaf& l = *made;
   l.path.reserve(stack_.size());
   for (const SearchFrame& f : stack_) l.path.push_back(f.invariant);
+  l.seq.assign(seq.begin(), seq.end());
   bool made_cert = false;
   if (transport >= 0) {
     unmap(seq, transport, unmapped_);
@@ -151,6 +152,7 @@ std::shared_ptr<Leaf> CanonicalSearch::spare_leaf() {
       kept->path.clear();
       kept->cert.clear();
       kept->ranks.clear();
+      kept->seq.clear();
       kept->direct = false;
       kept->serial = next_leaf_serial();
       kept->compared_serial = 0;
@@ -191,8 +193,12 @@ uint64_t CanonicalSearch::lazy_invariant(const int* child) {
 uint64_t CanonicalSearch::invariant_value(uint64_t index) {
   PathInvariant& v = invariants_[size_t(index)];
   if (!v.known) {
-    const int* child = invariant_ranks_.data() + size_t(v.ranks_at);
-    invariant_work_.assign(child, child + c_.n);
+    if (v.run >= 0) {
+      replay_ranks(v.run, v.step, invariant_work_);
+    } else {
+      const int* child = invariant_ranks_.data() + size_t(v.ranks_at);
+      invariant_work_.assign(child, child + c_.n);
+    }
     ValueHash h;
     signature(invariant_work_, h);
     v.value = h.h;

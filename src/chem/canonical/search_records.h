@@ -23,6 +23,8 @@ struct Leaf {
   std::vector<uint64_t> path;
   std::vector<int64_t> cert;
   std::vector<int> ranks;  // the leaf's ranks (not compared)
+  // The positions singled out on the way, one per path entry (not compared).
+  std::vector<int> seq;
   // Whether cert was written out for this leaf (not taken from one it is an image of).
   bool direct = false;
   uint64_t serial = next_leaf_serial();
@@ -119,6 +121,10 @@ struct PathInvariant {
   int64_t ranks_at;  // into invariant_ranks_, -1 for none
   bool known;
   int64_t sig_at = -1;  // the child's signature in invariant_sigs_, once written
+  // Or the child of a step of a descent taken in place (its run and step; run
+  // -1 for none), whose ranks are made again by repeating the run's steps.
+  int32_t run = -1;
+  int32_t step = 0;
 };
 
 // A drawn bond at a position: the far end's position, and order, type and

@@ -25,7 +25,7 @@ size_t retained_bytes(const Scratch& s) {
              bytes_of(f.seq) + bytes_of(f.child_at) + bytes_of(f.discrete) + bytes_of(f.sig_slice) +
              bytes_of(f.map_at) + bytes_of(f.visit) + bytes_of(f.explored_twins);
   for (const std::shared_ptr<Leaf>& l : s.leaf_pool)
-    total += bytes_of(l->path) + bytes_of(l->cert) + bytes_of(l->ranks);
+    total += bytes_of(l->path) + bytes_of(l->cert) + bytes_of(l->ranks) + bytes_of(l->seq);
   return total;
 }
 
