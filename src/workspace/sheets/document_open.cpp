@@ -3,6 +3,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/input_files.h"
 #include "document/qvd_reader.h"
 #include "formats/cdxml/cdxml_reader.h"
 #include "formats/office/docx_package.h"
@@ -33,13 +34,14 @@ bool looks_like_document(std::string_view text) {
 }  // namespace
 
 std::string native_document_problem(const std::string& path, std::string* text) {
-  if (quorvane::platform::is_folder(path)) return "a folder, not a file";
-  if (!quorvane::file_exists(path)) return "no such file";
-  std::vector<unsigned char> bytes;
-  if (!quorvane::read_file_bytes(path, bytes)) return "not readable";
-  const std::string_view view(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-  if (!looks_like_document(view)) return "not a Quorvane document";
-  if (text) text->assign(view);
+  std::string bytes;
+  const quorvane::InputFile file =
+      quorvane::read_input_file(path, quorvane::kMaxDocumentFileBytes, bytes);
+  if (const std::string problem = quorvane::input_file_problem(file, quorvane::kMaxDocumentFileBytes);
+      !problem.empty())
+    return problem;
+  if (!looks_like_document(bytes)) return "not a Quorvane document";
+  if (text) *text = std::move(bytes);
   return {};
 }
 
