@@ -171,6 +171,18 @@ InputFile read_input_file(const std::string& path, unsigned long long max_bytes,
   return read_regular(path, max_bytes, out);
 }
 
+FileStamp file_stamp(const std::string& path) {
+  struct stat st;
+  FileStamp f;
+  if (::stat(path.c_str(), &st) != 0) return f;
+  f.exists = true;
+  f.device = (unsigned long long)st.st_dev;
+  f.inode = (unsigned long long)st.st_ino;
+  f.size = (unsigned long long)st.st_size;
+  f.modified_ns = (long long)st.st_mtim.tv_sec * 1000000000LL + st.st_mtim.tv_nsec;
+  return f;
+}
+
 bool read_file_bytes(const std::string& path, std::vector<unsigned char>& out) {
   return read_input_file(path, 2ull << 30, out).kind == InputFile::regular;
 }

@@ -45,6 +45,18 @@ InputFile inspect_input_file(const std::string& path);
 InputFile read_input_file(const std::string& path, unsigned long long max_bytes, std::string& out);
 InputFile read_input_file(const std::string& path, unsigned long long max_bytes,
                           std::vector<unsigned char>& out);
+// One version of a file, as far as the system tells versions apart: which file
+// it is (device and inode), when it was last modified (nanoseconds) and its size;
+// `exists` false when nothing is at the path. Links are followed.
+struct FileStamp {
+  bool exists = false;
+  unsigned long long device = 0, inode = 0, size = 0;
+  long long modified_ns = 0;
+  bool operator==(const FileStamp&) const = default;
+  bool same_file(const FileStamp& o) const { return exists && o.exists && device == o.device && inode == o.inode; }
+};
+FileStamp file_stamp(const std::string& path);
+
 // The whole file (read_input_file of at most 2 GiB); false when it is no regular
 // file or cannot be read.
 bool read_file_bytes(const std::string& path, std::vector<unsigned char>& out);

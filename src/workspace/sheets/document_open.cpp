@@ -46,6 +46,8 @@ std::string native_document_problem(const std::string& path, std::string* text) 
 }
 
 bool open_native_document(AppState& app, const std::string& path) {
+  // The version read, taken before the read: a change while it is read shows as one.
+  const quorvane::FileStamp version = quorvane::file_stamp(path);
   std::string text;
   const std::string problem = native_document_problem(path, &text);
   if (!problem.empty()) {
@@ -68,6 +70,7 @@ bool open_native_document(AppState& app, const std::string& path) {
     return true;
   }
   document_state_of(app).document_path = path;
+  document_state_of(app).document_file = version;
   set_status(app, "opened: " + path, 3);
   return true;
 }
