@@ -147,10 +147,11 @@ void open_reactions_file(AppState& app, const std::string& path) { import_reacti
 void open_docx_drawing(AppState& app, const std::string& path) { cmd_open_docx_drawing(app, path); }
 
 void open_image(AppState& app, const std::string& path) {
-  if (insert_image_file(app, path))
+  std::string why;
+  if (insert_image_file(app, path, &why))
     set_status(app, "placed image: " + path, 3);
   else
-    set_status(app, "ERROR: could not decode image " + path, 4);
+    set_status(app, "ERROR: could not decode image " + path + " (" + why + ")", 6);
 }
 
 void open_file_as(AppState& app, const quorvane::FileFormat& type, const std::string& path) {

@@ -180,7 +180,7 @@ TEST_F(OpenByTypeTest, FailuresLeaveTheOpenDocumentAsItWas) {
       {network, "ERROR: " + network + ": a ring network of 3888 rings (at most 2000 are perceived in one structure)"},
       {junk, "ERROR: could not read " + junk + " (no such file)"},
       {empty_smi, "ERROR: no SMILES in " + empty_smi},
-      {not_png, "ERROR: could not decode image " + not_png},
+      {not_png, "ERROR: could not decode image " + not_png + " (not a PNG, JPEG, BMP or GIF picture)"},
       {bad_cdxml, "ERROR: no readable CDXML page in " + bad_cdxml},
       {bad_cdx, "ERROR: no readable CDX page in " + bad_cdx},
       {dir.file("noext"), "unsupported drop type:  (" + dir.file("noext") + ")"},
