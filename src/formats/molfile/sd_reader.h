@@ -14,8 +14,9 @@ namespace quorvane {
 // Every record that could be read, in file order; *skipped (when given) counts the
 // records that were refused. Records of blank lines only give nothing. *refusal
 // (when given) says why the first record refused for a coordinate that is not
-// finite was: "line N: TEXT is not a finite number" (N in the whole text); "" when
-// none was.
+// finite or a NUL byte in its connection table was: "line N: TEXT is not a finite
+// number", "line N holds a NUL byte (a damaged file)" (N in the whole text); ""
+// when none was.
 std::vector<MolfileRecord> read_sdf(std::string_view text, int* skipped, std::string* refusal = nullptr);
 
 // The per-record step of read_sdf: lines [first, last) of `lines`.
