@@ -84,14 +84,18 @@ void paint_image(AppState& app, ImDrawList* list, ImVec2 origin, const PlacedIma
   if (tex && tex->view) {
     list->AddImage(tex->view, lo, hi, ImVec2(0, 0), ImVec2(1, 1), IM_COL32_WHITE);
   } else {
-    // The placeholder says why the picture is not shown.
-    const char* text = miss == ImageMiss::damaged       ? "image? (damaged: its data ends early)"
-                       : miss == ImageMiss::over_budget ? "image? (not shown: over the picture budget)"
-                                                        : "image?";
+    // The placeholder says why the picture is not shown, under its "image?".
+    const char* why = miss == ImageMiss::damaged       ? "damaged: its data ends early"
+                      : miss == ImageMiss::over_budget ? "not shown: over the picture budget"
+                                                       : nullptr;
+    const ImU32 ink = IM_COL32(0x5A, 0x5A, 0x60, 0xFF);
     list->AddRectFilled(lo, hi, IM_COL32(0xC8, 0xC8, 0xCD, 0xFF));
     list->AddRect(lo, hi, IM_COL32(0x78, 0x78, 0x80, 0xFF));
     list->PushClipRect(lo, hi, true);
-    list->AddText(ImVec2(lo.x + 4, lo.y + 4), IM_COL32(0x5A, 0x5A, 0x60, 0xFF), text);
+    list->AddText(ImVec2(lo.x + 4, lo.y + 4), ink, "image?");
+    if (why)
+      list->AddText(ImGui::GetFont(), ImGui::GetFontSize(), ImVec2(lo.x + 4, lo.y + 4 + ImGui::GetTextLineHeight()),
+                    ink, why, nullptr, std::max(hi.x - lo.x - 8, 1.0f));
     list->PopClipRect();
   }
   if (selected) frame_rect(list, lo, hi);
