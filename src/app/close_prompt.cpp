@@ -34,12 +34,14 @@ int ask_to_save(AppState& app, const std::string& action, const char* failure) {
     if (path.empty()) return 2;
     if (!ends_with_qvd(path)) path += ".qvd";
   }
+  if (!may_overwrite_document_file(app, path)) return 2;  // kept: the window stays as it is
   if (!quorvane::save_document(flushed_document(app), path)) {
     set_status(app, "ERROR: could not save " + path + quorvane::platform::last_write_error_suffix() + failure, 6);
     return -1;
   }
   document_state_of(app).document_path = path;
   document_state_of(app).saved_count = document_state_of(app).edit_count;
+  remember_document_file(app, path);
   return 0;
 }
 
@@ -64,4 +66,14 @@ bool confirm_replace_document(AppState& app, const std::string& action) {
   return answer == 0 || answer == 1;
 }
 
-void install_replace_question() { replace_document_question() = confirm_replace_document; }
+bool ask_overwrite_changed_file(AppState& app, const std::string& path) {
+  return confirm_action(window_of(app), "Quorvane",
+                        path + "\n\nThis file was changed on disk since it was opened or last saved here\n"
+                               "(by another program or window). Overwrite it with this document?",
+                        "Overwrite");
+}
+
+void install_replace_question() {
+  replace_document_question() = confirm_replace_document;
+  changed_file_question() = ask_overwrite_changed_file;
+}

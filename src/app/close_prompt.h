@@ -13,5 +13,10 @@ bool confirm_close(AppState& app);
 // (New, Open, a recovered drawing, a file opened into the window), naming what it
 // does ("opening butanol.qvd") and offering Save, Don't Save and Cancel: true to go on.
 bool confirm_replace_document(AppState& app, const std::string& action);
-// Makes it the question that may_replace_document asks.
+// Before a save over the document's file that changed on disk since it was
+// opened or last saved: the path, what happened, and Overwrite or Cancel (the
+// default); true to overwrite.
+bool ask_overwrite_changed_file(AppState& app, const std::string& path);
+// Makes these the questions that may_replace_document and
+// may_overwrite_document_file ask.
 void install_replace_question();

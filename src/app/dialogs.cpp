@@ -374,6 +374,34 @@ bool confirm_box(void*, const std::string& caption, const std::string& text, int
   return answer;
 }
 
+bool confirm_action(void*, const std::string& caption, const std::string& text, const char* action) {
+  if (!scripted().confirms.empty()) {
+    const bool answer = scripted().confirms.front();
+    scripted().confirms.pop_front();
+    scripted().asked.push_back(caption + ": " + text + " [" + action + " / Cancel]");
+    return answer;
+  }
+  bool answer = false;
+  const std::string id = caption + "##action";
+  run_modal([&] {
+    bool done = false;
+    if (begin_centred_question(id)) {
+      ImGui::TextColored(ImVec4(0.9f, 0.6f, 0.1f, 1), "!");
+      ImGui::SameLine();
+      ImGui::TextUnformatted(text.c_str());
+      ImGui::Separator();
+      if (ImGui::Button(action)) answer = done = true;
+      ImGui::SameLine();
+      if (ImGui::IsWindowAppearing()) ImGui::SetKeyboardFocusHere();  // Cancel is the default button
+      if (ImGui::Button("Cancel") || ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Escape), false)) done = true;
+      if (done) ImGui::CloseCurrentPopup();
+      ImGui::EndPopup();
+    }
+    return done;
+  });
+  return answer;
+}
+
 int ask_yes_no_cancel(void* owner, const std::string& caption, const std::string& text) {
   return ask_three_way(owner, caption, text, "Yes", "No");
 }

@@ -59,6 +59,9 @@ bool draw_file_dialog(FileDialogState& state);
 // Mode 0: OK and Cancel (true on OK); mode 1: Yes and No with No as the default
 // (true on Yes); any other mode shows nothing and gives false.
 bool confirm_box(void* owner, const std::string& caption, const std::string& text, int mode);
+// The warning sign, the text and two buttons: `action` ("Overwrite") and Cancel,
+// the default; true on the action (false also when nothing can be shown).
+bool confirm_action(void* owner, const std::string& caption, const std::string& text, const char* action);
 // Yes, No and Cancel with the warning sign: 0 Yes, 1 No, 2 Cancel (also when
 // nothing can be shown).
 int ask_yes_no_cancel(void* owner, const std::string& caption, const std::string& text);
@@ -103,5 +106,6 @@ void queue_choice_answer(int answer);
 // What the queued answers answered, oldest first, and forgets it: "caption: text"
 // of a question box, "title: initial name [first filter]" of a save dialog,
 // "title: [first filter]" of an open dialog; a question whose buttons are not Yes
-// and No ends in their names, "[Save / Don't Save / Cancel]".
+// and No ends in their names, "[Save / Don't Save / Cancel]" ("[Overwrite /
+// Cancel]" for confirm_action, which takes the confirm answers).
 std::vector<std::string> take_answered_questions();

@@ -5,12 +5,15 @@
 #include <algorithm>
 #include <array>
 #include <map>
+#include <memory>
 #include <mutex>
 
 #include "app/face_ladder.h"
 #include "app/font_atlas.h"
 #include "app/font_registry.h"
 #include "app/label_glyph_ink.h"
+#include "app/textures.h"
+#include "core/picture_check.h"
 #include "core/text_files.h"
 #include "depict/svg_writer.h"
 #include "export/emf_picture.h"
@@ -151,8 +154,18 @@ SheetSceneOptions sheet_scene_options(AppState& app, bool opaque_background) {
   o.style = editor_of(app).style;
   o.opaque_background = opaque_background;
   o.chemistry_text = chemistry_text_of(app);
-  o.decode_image = [](const std::vector<uint8_t>& bytes, int& w, int& h, std::vector<uint8_t>& px) {
-    return quorvane::decode_image_rgb(bytes, w, h, px);
+  // The pictures of the scenes made with these options share the picture budget,
+  // as the canvas's do; a cut-short picture is not decoded into black rows.
+  auto spent = std::make_shared<uint64_t>(0);
+  o.decode_image = [spent](const std::vector<uint8_t>& bytes, int& w, int& h, std::vector<uint8_t>& px) {
+    int W = 0, H = 0;
+    if (!quorvane::image_dimensions(bytes.data(), bytes.size(), 16384, W, H) ||
+        !quorvane::picture_damage(bytes.data(), bytes.size()).empty())
+      return false;
+    const uint64_t cost = uint64_t(W) * uint64_t(H) * 4;
+    if (*spent + cost > quorvane::picture_budget() || !quorvane::decode_image_rgb(bytes, w, h, px)) return false;
+    *spent += cost;
+    return true;
   };
   for (int i = 0; i < quorvane::font_family_count(); ++i)
     o.font_families.push_back(quorvane::font_family_name(i));

@@ -4,9 +4,11 @@
 
 #include <cmath>
 #include <unordered_map>
+#include <utility>
 
 #include "app/image_resample.h"
 #include "core/data_files.h"
+#include "core/picture_check.h"
 #include "core/style_preset.h"
 #include "platform/files.h"
 #include "platform/image_decode.h"
@@ -24,6 +26,9 @@ struct ImageTextureEntry {
   uint64_t revision = 0;
   bool tried = false;
   bool decoded = false;
+  ImageMiss miss = ImageMiss::none;  // why a tried entry has no texture
+  uint64_t cost = 0;                 // decoded bytes counted against the budget
+  int last_frame = -1;               // the frame that last drew it
   std::vector<RgbaImage> levels;
   TextureRef full;
   TextureRef level_texture;
@@ -52,6 +57,16 @@ std::unordered_map<uint64_t, ImageTextureEntry>& image_cache() {
 }
 
 double ui_clock() { return ImGui::GetCurrentContext() ? ImGui::GetTime() : 0.0; }
+int ui_frame() { return ImGui::GetCurrentContext() ? ImGui::GetFrameCount() : 0; }
+
+struct Budget {
+  uint64_t limit = kPictureBudgetBytes;
+  int refusals = 0;  // pictures left undecoded for it since take_budget_refusals
+};
+Budget& budget() {
+  static Budget b;
+  return b;
+}
 
 void release_entry(ImageTextureEntry& e) {
   release_texture(e.full);
@@ -61,6 +76,28 @@ void release_entry(ImageTextureEntry& e) {
   e.level_index = -1;
   e.resampled_width = e.resampled_height = 0;
   e.decoded = false;
+  e.cost = 0;
+}
+
+uint64_t budget_held() {
+  uint64_t held = 0;
+  for (const auto& [k, e] : image_cache()) held += e.cost;
+  return held;
+}
+
+// Makes room for `cost` more decoded bytes, giving back the shares of pictures not
+// drawn in this frame or the last (they decode again when they are drawn); false
+// when the pictures on show alone leave too little.
+bool make_room(uint64_t cost, int frame) {
+  uint64_t held = budget_held();
+  for (auto& [k, e] : image_cache()) {
+    if (held + cost <= budget().limit) break;
+    if (e.cost == 0 || e.last_frame >= frame - 1) continue;
+    held -= e.cost;
+    release_entry(e);
+    e.tried = false;  // decoded afresh when it is drawn again
+  }
+  return held + cost <= budget().limit;
 }
 
 const TextureRef* cached_load(CachedTexture& e, const std::string& folder,
@@ -125,19 +162,36 @@ const TextureRef* condition_icon_texture(const char* name, int px) {
   return &e.texture;
 }
 
+void set_picture_budget(uint64_t bytes) { budget().limit = bytes ? bytes : kPictureBudgetBytes; }
+uint64_t picture_budget() { return budget().limit; }
+
+int take_budget_refusals() { return std::exchange(budget().refusals, 0); }
+
 const TextureRef* image_texture(uint64_t key, uint64_t revision, const std::vector<uint8_t>& bytes,
-                                float width_px, float height_px, bool immediate) {
+                                float width_px, float height_px, bool immediate, ImageMiss* miss) {
   auto& cache = image_cache();
   if (cache.size() > 64) {
     for (auto& [k, e] : cache) release_entry(e);
     cache.clear();
   }
   ImageTextureEntry& e = cache[key];
-  if (revision != e.revision || (!e.decoded && !e.tried)) {
+  const int frame = ui_frame();
+  const bool waiting = e.tried && e.miss == ImageMiss::over_budget;
+  e.last_frame = frame;
+  if (revision != e.revision || (!e.decoded && !e.tried) || waiting) {
     release_entry(e);
     e.revision = revision;
     e.tried = true;
-    if (!bytes.empty()) {
+    e.miss = ImageMiss::undecodable;
+    int w = 0, h = 0;
+    if (bytes.empty() || !image_dimensions(bytes.data(), bytes.size(), 16384, w, h)) {
+    } else if (!picture_damage(bytes.data(), bytes.size()).empty()) {
+      // Cut short: the decoder would draw the missing rows black, or fail.
+      e.miss = ImageMiss::damaged;
+    } else if (const uint64_t cost = uint64_t(w) * uint64_t(h) * 4; !make_room(cost, frame)) {
+      if (!waiting) ++budget().refusals;
+      e.miss = ImageMiss::over_budget;
+    } else {
       RgbaImage img;
       if (decode_image_rgba(bytes.data(), bytes.size(), 16384, img.width, img.height, img.pixels)) {
         // A picture larger than any canvas shows it is kept, and uploaded, halved
@@ -152,9 +206,11 @@ const TextureRef* image_texture(uint64_t key, uint64_t revision, const std::vect
         }
         e.tried = e.levels.empty();
         e.decoded = !e.levels.empty();
+        if (e.decoded) e.cost = cost, e.miss = ImageMiss::none;
       }
     }
   }
+  if (miss) *miss = e.decoded ? ImageMiss::none : e.miss;
   if (e.tried || !e.decoded) return nullptr;
 
   const int w = int(std::lround(width_px)), h = int(std::lround(height_px));
@@ -206,6 +262,7 @@ void reset_texture_caches() {
   pictogram_cache().clear();
   for (auto& [k, e] : image_cache()) release_entry(e);
   image_cache().clear();
+  budget().refusals = 0;
 }
 
 }  // namespace quorvane

@@ -24,10 +24,26 @@ const TextureRef* condition_icon_texture(const char* name, int px);
 // The longest side a placed image is kept and uploaded at: a larger picture (up to
 // 16384 pixels a side and kMaxDecodedPixels) is halved to it once decoded.
 inline constexpr int kMaxImageTextureSide = 4096;
+// The placed pictures a document shows at once share this budget of decoded
+// bytes (4 a pixel at each picture's own size, which is what decoding one costs in
+// time and memory): four pictures of 8192 x 8192, or some twenty photographs of
+// 12 million pixels. A picture that would pass it is not decoded and is drawn as a
+// placeholder; pictures not drawn in the last frame give their share back first.
+inline constexpr uint64_t kPictureBudgetBytes = uint64_t(1) << 30;
+// Sets the budget (tests use small ones); 0 restores kPictureBudgetBytes.
+void set_picture_budget(uint64_t bytes);
+uint64_t picture_budget();
+
+// Why image_texture gave no texture.
+enum class ImageMiss { none, undecodable, damaged, over_budget };
 // The texture to draw a placed image with at its on-screen size; valid only until
 // the next call. `immediate` (an export frame) makes the resampled texture at once.
+// Without one, *miss (when given) says why.
 const TextureRef* image_texture(uint64_t key, uint64_t revision, const std::vector<uint8_t>& bytes,
-                                float width_px, float height_px, bool immediate);
+                                float width_px, float height_px, bool immediate, ImageMiss* miss = nullptr);
+// The pictures that were left undecoded for the budget since the last call (each
+// counted once until it is drawn again), for one message on the status line.
+int take_budget_refusals();
 
 // Releases every cached texture and forgets every entry (the graphics context is
 // about to go, or a test wants a fresh start).

@@ -17,6 +17,7 @@
 #include "workspace/state/document_state.h"
 #include "workspace/sheets/editor_document.h"
 #include "workspace/state/export_frame.h"
+#include "workspace/state/status_line.h"
 #include "workspace/files/file_types.h"
 #include "workspace/headless_commands.h"
 #include "workspace/commands/reaction_commands.h"
@@ -92,11 +93,16 @@ std::string save_or_export(AppState& app, const Json& request, bool save) {
     // Only "save" of a native file takes the path over and marks the document saved.
     const std::string kept_path = document_state_of(app).document_path;
     const int32_t kept_saved = document_state_of(app).saved_count;
-    ok = type->save(app, path, *type, save_context(app)).ok;
+    const FileStamp kept_file = document_state_of(app).document_file;
+    const SaveOutcome outcome = type->save(app, path, *type, save_context(app));
+    ok = outcome.ok;
     if (!(save && ext == "qvd")) {
       document_state_of(app).document_path = kept_path;
       document_state_of(app).saved_count = kept_saved;
+      document_state_of(app).document_file = kept_file;
     }
+    // A refusal the writer explained (the file changed on disk and was kept).
+    if (!ok && outcome.reported) throw LiveError(status_text_of(app));
   } else {
     ok = page->format == 0 ? write_sheet_png(app, path) : write_sheet_vector(app, page->format, path);
   }

@@ -136,8 +136,9 @@ std::string live_add_image(AppState& app, const Json& request) {
   float x = NAN, y = NAN;
   point_arg(request, "at", x, y);
   const float width = float(number_arg(request, "width_mm", 0));
-  const int32_t id = place_image_bytes(app, bytes, x, y, width);
-  if (id == 0) throw LiveError("the image could not be decoded");
+  std::string why;
+  const int32_t id = place_image_bytes(app, bytes, x, y, width, &why);
+  if (id == 0) throw LiveError("the image could not be decoded: " + why);
   return "{\"image\":" + object_json(app, *document_of(app).current_sheet()->object_by_id(id)) + "}";
 }
 

@@ -1,10 +1,9 @@
 #include "document/qvd_reader.h"
 
 #include <cmath>
-#include <filesystem>
-#include <fstream>
 #include <iterator>
 
+#include "core/input_files.h"
 #include "document/clipart.h"
 #include "document/line_cursor.h"
 #include "document/molecule_sections.h"
@@ -158,11 +157,10 @@ std::string document_text_cut_short(std::string_view text, const Document& read)
 }
 
 bool read_document(const std::string& path, Document& out) {
-  std::error_code ec;
-  if (std::filesystem::is_directory(path, ec)) return false;  // opens, but is no file
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  // A regular file within the documents' limit, never waited on or read to no end.
+  std::string text;
+  if (read_input_file(path, kMaxDocumentFileBytes, text).kind != InputFile::regular)
+    return false;
   read_document_text(text, out);
   return true;
 }

@@ -117,13 +117,10 @@ RecoveryCopy RecoveryStore::copy_of(const Document& doc, const std::string& name
 }
 
 bool write_recovery_copy(const RecoveryCopy& copy) {
-  if (!platform::write_file_atomic(copy.qvd_path, copy.qvd_text)) return false;
-  const std::string temp = copy.meta_path + ".saving";
-  if (!platform::write_file_synced(temp, copy.meta_text)) {
-    platform::remove_file(temp);
-    return false;
-  }
-  return platform::replace_file(temp, copy.meta_path);
+  // Names the store chose: a link found at one is replaced, never written through.
+  constexpr auto kOwnName = platform::LinkAtPath::replace;
+  return platform::write_file_atomic(copy.qvd_path, copy.qvd_text, kOwnName) &&
+         platform::write_file_atomic(copy.meta_path, copy.meta_text, kOwnName);
 }
 
 bool RecoveryStore::save_entry(const Document& doc, const std::string& name) {

@@ -6,6 +6,7 @@
 #include <map>
 #include <memory>
 
+#include "core/picture_check.h"
 #include "export/emf_picture.h"
 #include "export/label_font.h"
 #include "platform/image_decode.h"
@@ -211,7 +212,9 @@ class Painter {
     if (it.image_bytes.empty()) return;
     int pw = 0, ph = 0;
     std::vector<unsigned char> rgb;
-    if (decode_image_rgb(it.image_bytes, pw, ph, rgb)) dc_.stretch_rgb(lx, ly, lw, lh, rgb.data(), pw, ph);
+    // A cut-short picture would decode into black rows.
+    if (picture_damage(it.image_bytes.data(), it.image_bytes.size()).empty() && decode_image_rgb(it.image_bytes, pw, ph, rgb))
+      dc_.stretch_rgb(lx, ly, lw, lh, rgb.data(), pw, ph);
   }
 
  private:

@@ -15,7 +15,6 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
-#include <fstream>
 #include <mutex>
 #include <set>
 
@@ -108,20 +107,84 @@ bool replace_file(const std::string& existing_path, const std::string& new_path)
   return platform::replace_file(existing_path, new_path);
 }
 
-bool read_file_bytes(const std::string& path, std::vector<unsigned char>& out) {
+namespace {
+
+InputFile kind_of(const struct stat& st) {
+  InputFile f;
+  if (S_ISDIR(st.st_mode)) f.kind = InputFile::folder;
+  else if (!S_ISREG(st.st_mode)) f.kind = InputFile::special;
+  else f.kind = InputFile::regular, f.size = (unsigned long long)st.st_size;
+  return f;
+}
+
+InputFile failure(InputFile::Kind kind, int error) {
+  InputFile f;
+  f.kind = error == ENOENT || error == ENOTDIR ? InputFile::missing : kind;
+  f.error = error;
+  return f;
+}
+
+// Opens, checks and reads into the buffer that `grow` makes of the file's size.
+template <class Buffer>
+InputFile read_regular(const std::string& path, unsigned long long max_bytes, Buffer& out) {
   out.clear();
-  std::ifstream f(path, std::ios::binary);
-  if (!f) return false;
-  f.seekg(0, std::ios::end);
-  std::streamoff size = f.tellg();
-  if (size < 0) return false;
-  f.seekg(0, std::ios::beg);
-  out.resize(size_t(size));
-  if (size > 0 && !f.read(reinterpret_cast<char*>(out.data()), size)) {
-    out.clear();
-    return false;
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+  if (fd < 0) return failure(InputFile::unreadable, errno);
+  struct stat st;
+  InputFile f = ::fstat(fd, &st) == 0 ? kind_of(st) : failure(InputFile::unreadable, errno);
+  if (f.kind == InputFile::regular && f.size > max_bytes) f.kind = InputFile::too_large;
+  if (f.kind != InputFile::regular) {
+    ::close(fd);
+    return f;
   }
-  return true;
+  out.resize(size_t(f.size));
+  size_t done = 0;
+  while (done < out.size()) {
+    const ssize_t n = ::read(fd, reinterpret_cast<char*>(out.data()) + done, out.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      if (n < 0) f = failure(InputFile::unreadable, errno);
+      break;  // shorter than it was: what is there
+    }
+    done += size_t(n);
+  }
+  ::close(fd);
+  if (f.kind != InputFile::regular) out.clear();
+  else out.resize(done);
+  return f;
+}
+
+}  // namespace
+
+InputFile inspect_input_file(const std::string& path) {
+  struct stat st;
+  if (::stat(path.c_str(), &st) != 0) return failure(InputFile::unreadable, errno);
+  return kind_of(st);
+}
+
+InputFile read_input_file(const std::string& path, unsigned long long max_bytes, std::string& out) {
+  return read_regular(path, max_bytes, out);
+}
+
+InputFile read_input_file(const std::string& path, unsigned long long max_bytes,
+                          std::vector<unsigned char>& out) {
+  return read_regular(path, max_bytes, out);
+}
+
+FileStamp file_stamp(const std::string& path) {
+  struct stat st;
+  FileStamp f;
+  if (::stat(path.c_str(), &st) != 0) return f;
+  f.exists = true;
+  f.device = (unsigned long long)st.st_dev;
+  f.inode = (unsigned long long)st.st_ino;
+  f.size = (unsigned long long)st.st_size;
+  f.modified_ns = (long long)st.st_mtim.tv_sec * 1000000000LL + st.st_mtim.tv_nsec;
+  return f;
+}
+
+bool read_file_bytes(const std::string& path, std::vector<unsigned char>& out) {
+  return read_input_file(path, 2ull << 30, out).kind == InputFile::regular;
 }
 
 std::string user_config_folder() {
@@ -487,14 +550,16 @@ class TargetClaim {
 
 }  // namespace
 
-bool write_file_atomic(const std::string& path, std::string_view bytes) {
+bool write_file_atomic(const std::string& path, std::string_view bytes, LinkAtPath links) {
   write_error = 0;
-  std::string target;
-  if (!save_target(path, target)) return false;
+  std::string target = path;
+  if (links == LinkAtPath::follow && !save_target(path, target)) return false;
   const TargetClaim claim(target);
   remove_stale_saving_files(folder_of(target));
+  // The file replaced: a link kept in place (LinkAtPath::replace) lends it neither
+  // its target's mode nor its owner.
   struct stat old;
-  const bool replaces = ::stat(target.c_str(), &old) == 0 && S_ISREG(old.st_mode);
+  const bool replaces = ::lstat(target.c_str(), &old) == 0 && S_ISREG(old.st_mode);
   std::string temp;
   int fd = -1;
   for (int attempt = 0; fd < 0 && attempt < kTemporaryAttempts; ++attempt) {
@@ -511,9 +576,12 @@ bool write_file_atomic(const std::string& path, std::string_view bytes) {
 }
 
 LockFile::LockFile(const std::string& path) : path_(path) {
-  const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+  // Never through a link (a dangling one would create its target) and never
+  // waiting on a pipe planted at the name.
+  const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY, 0600);
   if (fd < 0) return;
-  if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+  struct stat st;
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || ::flock(fd, LOCK_EX | LOCK_NB) != 0) {
     ::close(fd);
     return;
   }
@@ -530,8 +598,13 @@ void LockFile::release() {
 }
 
 LockState probe_lock_file(const std::string& path) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY);
   if (fd < 0) return (errno == EACCES || errno == EPERM) ? LockState::Held : LockState::Absent;
+  struct stat st;
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    return LockState::Absent;
+  }
   LockState state = LockState::Free;
   if (::flock(fd, LOCK_EX | LOCK_NB) != 0)
     state = (errno == EWOULDBLOCK) ? LockState::Held : LockState::Free;

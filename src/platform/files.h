@@ -27,7 +27,38 @@ std::vector<std::string> list_files_with_suffix(const std::string& folder,
                                                 const std::string& suffix);
 // Moves the first file over the second, replacing it.
 bool replace_file(const std::string& existing_path, const std::string& new_path);
-// The whole file; false when it cannot be opened or read.
+
+// What a path names, found before a reader reads it: a regular file with its
+// size, or why it is no file to read.
+struct InputFile {
+  enum Kind { regular, missing, folder, special, unreadable, too_large };
+  Kind kind = missing;
+  unsigned long long size = 0;  // of a regular file
+  int error = 0;                // errno where the system gave one
+};
+// Looks at the path without opening it (a named pipe is never waited on).
+InputFile inspect_input_file(const std::string& path);
+// Reads a regular file of at most `max_bytes` whole. It is opened without waiting
+// (a pipe or device put at the name is not waited on) and checked on the open file
+// before a byte is read: anything but a regular file, or a larger one (too_large,
+// with its size), reads nothing and leaves `out` empty.
+InputFile read_input_file(const std::string& path, unsigned long long max_bytes, std::string& out);
+InputFile read_input_file(const std::string& path, unsigned long long max_bytes,
+                          std::vector<unsigned char>& out);
+// One version of a file, as far as the system tells versions apart: which file
+// it is (device and inode), when it was last modified (nanoseconds) and its size;
+// `exists` false when nothing is at the path. Links are followed.
+struct FileStamp {
+  bool exists = false;
+  unsigned long long device = 0, inode = 0, size = 0;
+  long long modified_ns = 0;
+  bool operator==(const FileStamp&) const = default;
+  bool same_file(const FileStamp& o) const { return exists && o.exists && device == o.device && inode == o.inode; }
+};
+FileStamp file_stamp(const std::string& path);
+
+// The whole file (read_input_file of at most 2 GiB); false when it is no regular
+// file or cannot be read.
 bool read_file_bytes(const std::string& path, std::vector<unsigned char>& out);
 
 // The program's own configuration folder: $XDG_CONFIG_HOME/quorvane, else
@@ -123,7 +154,14 @@ void set_durable_write_calls(const DurableWriteCalls* calls);
 // folder are removed first. False on any failure (last_write_error says why), with
 // `path` untouched and no temporary file of ours left behind. Two writes of one
 // file in one process run one after the other.
-bool write_file_atomic(const std::string& path, std::string_view bytes);
+//
+// A name the program chose itself (a printed PDF beside the document, a recovery
+// copy) passes LinkAtPath::replace: a link found there is replaced by the new file
+// and never written through, since whoever may write in that folder could have
+// planted it.
+enum class LinkAtPath { follow, replace };
+bool write_file_atomic(const std::string& path, std::string_view bytes,
+                       LinkAtPath links = LinkAtPath::follow);
 // Removes the "NAME.saving-PID" and "NAME.saving-PID-RANDOM" files of the folder
 // (any NAME) whose process no longer runs: what a save killed between writing and
 // renaming leaves behind. Only regular files of this user are removed.
@@ -131,7 +169,8 @@ void remove_stale_saving_files(const std::string& folder);
 
 // An exclusive advisory lock held through an open lock file. The file is created
 // when missing and removed when the lock is released; a process that dies loses
-// its lock (the file may stay behind, unlocked).
+// its lock (the file may stay behind, unlocked). A link, a folder, a pipe or a
+// device at the path is never opened through: the lock is then not held.
 class LockFile {
  public:
   LockFile() = default;
@@ -148,7 +187,8 @@ class LockFile {
 };
 
 enum class LockState { Absent, Free, Held };
-// Whether another open lock holds the lock file at path.
+// Whether another open lock holds the lock file at path (a link there is not
+// followed: Absent).
 LockState probe_lock_file(const std::string& path);
 
 }  // namespace quorvane::platform

@@ -37,6 +37,22 @@ bool image_dimensions(const unsigned char* bytes, size_t byte_count, int largest
   return true;
 }
 
+bool image_header_size(const unsigned char* bytes, size_t byte_count, int& width, int& height) {
+  width = height = 0;
+  if (!bytes || byte_count == 0 || byte_count > size_t(INT_MAX) || !is_picture_file(bytes, byte_count)) return false;
+  int comp = 0;
+  if (stbi_info_from_memory(bytes, int(byte_count), &width, &height, &comp)) return true;
+  // The decoder refuses a PNG header of too many pixels; its size is plain to read.
+  if (byte_count < 24 || bytes[0] != 0x89) return false;
+  auto be31 = [&](size_t at) {
+    return int((unsigned(bytes[at] & 0x7F) << 24) | (unsigned(bytes[at + 1]) << 16) | (unsigned(bytes[at + 2]) << 8) |
+               bytes[at + 3]);
+  };
+  width = be31(16);
+  height = be31(20);
+  return true;
+}
+
 bool decode_image(const unsigned char* bytes, size_t byte_count, int channels, int largest_side,
                   int& width, int& height, std::vector<unsigned char>& pixels) {
   width = height = 0;

@@ -25,6 +25,9 @@ bool decode_image_rgba(const unsigned char* bytes, size_t byte_count, int larges
 // of it: false for no picture, a side of 0 or above `largest_side`, and more than
 // kMaxDecodedPixels. No pixel is decoded.
 bool image_dimensions(const unsigned char* bytes, size_t byte_count, int largest_side, int& width, int& height);
+// The width and height a picture's header states, with no limit applied (what a
+// refusal of its size names); false when no size can be read.
+bool image_header_size(const unsigned char* bytes, size_t byte_count, int& width, int& height);
 // 3 bytes per pixel, largest side 16384.
 bool decode_image_rgb(const std::vector<unsigned char>& bytes, int& width, int& height,
                       std::vector<unsigned char>& pixels);

@@ -1,9 +1,6 @@
 #include "platform/registry.h"
 
-#include <unistd.h>
-
 #include <fstream>
-#include <sstream>
 #include <vector>
 
 #include "platform/files.h"
@@ -82,21 +79,11 @@ bool registry_write_value(const std::string& key, const std::string& name,
     if (!replaced) lines.insert(lines.begin() + ptrdiff_t(section + 1), entry);
   }
 
-  // Written next to the old file and renamed over it, so a reader never sees half a file.
-  std::string temp = path + ".tmp" + std::to_string(getpid());
-  {
-    std::ofstream f(temp, std::ios::binary | std::ios::trunc);
-    for (const std::string& l : lines) f << l << '\n';
-    f.flush();
-    if (!f) {
-      std::remove(temp.c_str());
-      return false;
-    }
-  }
-  if (!replace_file(temp, path)) {
-    std::remove(temp.c_str());
-    return false;
-  }
+  // Through the one atomic write: a reader never sees half a file, and nothing
+  // planted at a temporary name is written to.
+  std::string text;
+  for (const std::string& l : lines) text += l + '\n';
+  if (!platform::write_file_atomic(path, text)) return false;
   return true;
 }
 

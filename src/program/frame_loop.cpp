@@ -4,6 +4,7 @@
 #include <imgui_internal.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -199,6 +200,7 @@ void draw_frame(AppState& app) {
 void draw_frame_ui(AppState& app) {
   app.frame_count = ImGui::GetFrameCount();
   app.frame_time = ImGui::GetTime();
+  app.frame_clock = std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
   app.export_frame.capture_in_progress =
       app.export_frame.sheet_export_state == kSheetExportFrame || app.export_frame.capture_request.countdown == 1;
   if (app.export_frame.sheet_export_state == kSheetExportDrawn) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
@@ -49,6 +50,18 @@ TEST_F(OleRegistrationTest, RegistryValuesRoundTripInTheConfigFolder) {
   EXPECT_EQ(quorvane::registry_read_value("Software\\B", "name").value_or("-"), "v=1");
   EXPECT_FALSE(quorvane::registry_read_value("Software\\B", "@"));
   EXPECT_FALSE(quorvane::registry_write_value("Software\\A", "@", "two\nlines"));
+}
+
+// The file is replaced through the atomic write: a link planted at the name of an
+// older temporary ("registry.ini.tmpPID") is not written through.
+TEST_F(OleRegistrationTest, RegistryWritesNeverGoThroughAPlantedLink) {
+  const std::string victim = out.write("victim.txt", "precious");
+  std::filesystem::create_directories(config.file("quorvane"));
+  std::filesystem::create_symlink(victim, quorvane::registry_file_path() + ".tmp" + std::to_string(getpid()));
+  ASSERT_TRUE(quorvane::registry_write_value("Software\\A", "@", "value"));
+  EXPECT_EQ(out.read("victim.txt"), "precious");
+  EXPECT_FALSE(std::filesystem::is_symlink(quorvane::registry_file_path()));
+  EXPECT_EQ(quorvane::registry_read_value("Software\\A", "@").value_or("-"), "value");
 }
 
 TEST_F(OleRegistrationTest, AMissingServerIsNeitherReadNorStarted) {

@@ -137,3 +137,55 @@ TEST_F(TexturesTest, PlacedImageRevisionsDecodeAgainAndFailuresStick) {
     EXPECT_EQ(t->width, 20);
   });
 }
+
+// The pictures on show share the budget of decoded bytes: one that would pass it
+// is not decoded, is counted once for the status line, and is decoded once the
+// pictures no longer drawn have given their share back.
+TEST_F(TexturesTest, PicturesOnShowShareTheDecodedBudget) {
+  qvtest::ImGuiHarness ui;
+  const std::vector<uint8_t> bytes = png_bytes(home, 20, 10);  // 800 decoded bytes
+  quorvane::set_picture_budget(2000);
+  quorvane::ImageMiss miss[3] = {};
+  const quorvane::TextureRef* t[3] = {};
+  for (int frame = 0; frame < 2; ++frame)
+    ui.frame([&] {
+      for (int k = 0; k < 3; ++k) t[k] = quorvane::image_texture(uint64_t(k + 1), 1, bytes, 20, 10, false, &miss[k]);
+    });
+  EXPECT_NE(t[0], nullptr);
+  EXPECT_NE(t[1], nullptr);
+  EXPECT_EQ(t[2], nullptr);
+  EXPECT_EQ(miss[2], quorvane::ImageMiss::over_budget);
+  EXPECT_EQ(quorvane::take_budget_refusals(), 1);  // once, not once a frame
+  EXPECT_EQ(uploads.sizes.size(), 2u);
+  // The first goes off the view for two frames: the third takes its share.
+  for (int frame = 0; frame < 2; ++frame)
+    ui.frame([&] {
+      for (int k = 1; k < 3; ++k) t[k] = quorvane::image_texture(uint64_t(k + 1), 1, bytes, 20, 10, false, &miss[k]);
+    });
+  EXPECT_NE(t[2], nullptr);
+  EXPECT_EQ(miss[2], quorvane::ImageMiss::none);
+  EXPECT_EQ(quorvane::take_budget_refusals(), 0);
+  quorvane::set_picture_budget(0);
+  EXPECT_EQ(quorvane::picture_budget(), quorvane::kPictureBudgetBytes);
+}
+
+// A picture cut short is not decoded (a BMP would come out with black rows): the
+// placeholder says it is damaged.
+TEST_F(TexturesTest, CutShortPicturesAreNotDecoded) {
+  qvtest::ImGuiHarness ui;
+  std::vector<uint8_t> png = png_bytes(home, 20, 10);
+  png.resize(png.size() - 20);
+  std::vector<uint8_t> bmp(54 + 12 * 4, 0);  // 4 x 4 pixels, 24 bits: rows of 12 bytes
+  bmp[0] = 'B', bmp[1] = 'M', bmp[10] = 54, bmp[14] = 40, bmp[18] = 4, bmp[22] = 4, bmp[26] = 1, bmp[28] = 24;
+  ui.frame([&] {
+    quorvane::ImageMiss miss = quorvane::ImageMiss::none;
+    EXPECT_NE(quorvane::image_texture(1, 1, bmp, 4, 4, false, &miss), nullptr);
+    bmp.resize(54 + 12 * 3);
+    for (const std::vector<uint8_t>* cut : {&png, &bmp}) {
+      EXPECT_EQ(quorvane::image_texture(uint64_t(cut->size()), 1, *cut, 20, 10, false, &miss), nullptr);
+      EXPECT_EQ(miss, quorvane::ImageMiss::damaged);
+    }
+    EXPECT_EQ(quorvane::image_texture(9, 1, {1, 2, 3}, 20, 10, false, &miss), nullptr);
+    EXPECT_EQ(miss, quorvane::ImageMiss::undecodable);
+  });
+}

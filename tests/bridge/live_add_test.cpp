@@ -247,7 +247,7 @@ TEST_F(BridgeTest, ImagesFromBase64AndTheirSizeLimit) {
   EXPECT_NEAR(b[2] - b[0], 50, 0.02);
   EXPECT_NEAR(b[3] - b[1], 25, 0.02);
   EXPECT_EQ(error("{\"cmd\":\"add_image\",\"png_base64\":\"data:image/png;base64," + b64 + "\"}"),
-            "the image could not be decoded");
+            "the image could not be decoded: not a PNG, JPEG, BMP or GIF picture");
   // A header that claims 100000 x 100000 pixels is refused before any pixel is decoded.
   std::string huge = png;
   for (int i : {16, 20}) {
@@ -255,7 +255,7 @@ TEST_F(BridgeTest, ImagesFromBase64AndTheirSizeLimit) {
   }
   const size_t undo_before = app.undo_stack.size();
   EXPECT_EQ(error("{\"cmd\":\"add_image\",\"png_base64\":\"" + base64_encode(huge) + "\"}"),
-            "the image could not be decoded");
+            "the image could not be decoded: 100000 x 100000 pixels, more than 8192 x 8192 (or 16384 on a side)");
   EXPECT_EQ(app.undo_stack.size(), undo_before);
 }
 

@@ -65,6 +65,12 @@ TEST_F(BridgeTest, SaveAndExportGoByExtension) {
   ASSERT_TRUE(read_document(qvd, read));
   EXPECT_EQ(document_text(read), document_text(app.document));
   EXPECT_EQ(ask(command("save")), "{\"ok\":true,\"written\":\"" + qvd + "\"}");
+  // An export elsewhere keeps the document's own file as the one compared at the
+  // next save; a file another program saved since is kept, and the refusal says so.
+  ok(command("export", ",\"path\":\"" + folder.file("copy.qvd") + "\""));
+  EXPECT_EQ(ask(command("save")), "{\"ok\":true,\"written\":\"" + qvd + "\"}");
+  ASSERT_TRUE(save_document(Document{}, qvd));
+  EXPECT_EQ(error(command("save")), "not saved: " + qvd + " was changed on disk since it was opened or last saved");
 }
 
 // A save that fails says why, as the window does, for every writer.

@@ -163,3 +163,23 @@ TEST(RecoveryStore, TemporariesOfKilledCopiesAreSwept) {
   EXPECT_FALSE(fs::exists(dir.path / "b1.qvd.saving-999999999"));
   EXPECT_TRUE(fs::exists(dir.path / live));
 }
+
+// The entry's names are the store's own: links found at them are replaced by the
+// copy, and what they pointed at is left alone.
+TEST(RecoveryStore, CopiesReplaceLinksAtTheEntrysNames) {
+  TempFolder dir, elsewhere;
+  RecoveryStore store(dir.path.string());
+  for (const char* ext : {".qvd", ".meta"}) {
+    elsewhere.touch(std::string("victim") + ext, "precious");
+    fs::create_symlink(elsewhere.path / (std::string("victim") + ext), store.entry_path(store.id(), ext));
+  }
+  ASSERT_TRUE(store.save_entry(Document{}, "mine"));
+  for (const char* ext : {".qvd", ".meta"}) {
+    SCOPED_TRACE(ext);
+    EXPECT_FALSE(fs::is_symlink(store.entry_path(store.id(), ext)));
+    std::ifstream victim(elsewhere.path / (std::string("victim") + ext));
+    std::string text;
+    std::getline(victim, text);
+    EXPECT_EQ(text, "precious");
+  }
+}

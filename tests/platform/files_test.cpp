@@ -495,3 +495,39 @@ TEST(AtomicWrite, TheTemporaryIsNoMoreReadableThanTheFileWhileItIsWritten) {
 }
 
 }  // namespace
+
+// Names the program chose itself: a link planted at one is replaced by the new
+// file, and its target is neither written nor given the file's mode.
+TEST(AtomicWrite, ALinkAtAnOwnNameIsReplacedNotWrittenThrough) {
+  ScratchFolder dir;
+  const std::string victim = dir.write("victim/important.txt", "precious");
+  chmod(victim.c_str(), 0600);
+  const std::string own = dir.file("shared/doc (printed).pdf");
+  fs::create_directories(dir.file("shared"));
+  fs::create_symlink(victim, own);
+  ASSERT_TRUE(quorvane::platform::write_file_atomic(own, "pdf", quorvane::platform::LinkAtPath::replace));
+  EXPECT_FALSE(fs::is_symlink(own));
+  EXPECT_EQ(dir.read("shared/doc (printed).pdf"), "pdf");
+  EXPECT_EQ(dir.read("victim/important.txt"), "precious");
+}
+
+// The lock file is opened through no link (a dangling one would make its target)
+// and no pipe; the probe neither follows one nor waits on one.
+TEST(LockFiles, NeverOpenedThroughALinkOrAPipe) {
+  ScratchFolder dir;
+  const std::string victim = dir.write("victim.txt", "keep");
+  fs::create_symlink(victim, dir.file("to-file.lock"));
+  fs::create_symlink(dir.file("made-by-lock"), dir.file("dangling.lock"));
+  ASSERT_EQ(mkfifo(dir.file("pipe.lock").c_str(), 0600), 0);
+  for (const char* name : {"to-file.lock", "dangling.lock", "pipe.lock"}) {
+    SCOPED_TRACE(name);
+    quorvane::platform::LockFile lock(dir.file(name));
+    EXPECT_FALSE(lock.held());
+    EXPECT_EQ(quorvane::platform::probe_lock_file(dir.file(name)), quorvane::platform::LockState::Absent);
+  }
+  EXPECT_FALSE(fs::exists(dir.file("made-by-lock")));
+  EXPECT_EQ(dir.read("victim.txt"), "keep");
+  quorvane::platform::LockFile plain(dir.file("plain.lock"));
+  EXPECT_TRUE(plain.held());
+  EXPECT_EQ(quorvane::platform::probe_lock_file(dir.file("plain.lock")), quorvane::platform::LockState::Held);
+}

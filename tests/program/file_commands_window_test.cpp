@@ -253,6 +253,58 @@ TEST(FileCommandsWindowTest, NewAndOpenAskBeforeTheyReplaceUnsavedWork) {
   session.finish();
 }
 
+// The centre of the first button ("Overwrite") of the two-button question box.
+bool overwrite_button(int& x, int& y) {
+  ImGuiContext* outer = ImGui::GetCurrentContext();
+  ImGuiContext* dialogs = dialog_ui_context();
+  if (!dialogs) return false;
+  ImGui::SetCurrentContext(dialogs);
+  const ImGuiWindow* box = ImGui::FindWindowByName("Quorvane##action");
+  if (box) {
+    const ImGuiStyle& st = ImGui::GetStyle();
+    x = int(box->Pos.x + st.WindowPadding.x + (ImGui::CalcTextSize("Overwrite").x + 2 * st.FramePadding.x) / 2);
+    y = int(box->Pos.y + box->Size.y - st.WindowPadding.y - ImGui::GetFrameHeight() / 2);
+  }
+  ImGui::SetCurrentContext(outer);
+  return box != nullptr;
+}
+
+// Another editor saves the document's file after this one opened it: Ctrl+S asks
+// before that work is overwritten. Escape (Cancel, the default) keeps the file
+// as the other editor left it; a click on Overwrite saves this document over it.
+TEST(FileCommandsWindowTest, ASaveOverAFileChangedOnDiskAsksFirst) {
+  QV_NEED_ORACLE(have_program("xdotool"), "xdotool");
+  ScratchFolder work;
+  qvtest::ScopedEnv state("LOCALAPPDATA", work.path());
+  qvtest::ScopedEnv runtime("XDG_RUNTIME_DIR", work.path());
+  qvtest::ScopedExeFolder exe(work.path());
+  const std::string qvd = work.file("shared.qvd");
+  ASSERT_TRUE(quorvane::save_document(quorvane::testing::busy_document(), qvd));
+  ProgramSession session;
+  ASSERT_TRUE(session.start({qvd}));
+  qvtest::TestApp app(*session.app());
+  for (int i = 0; i < 90; ++i) ASSERT_TRUE(session.run_frame());  // past the splash
+  ASSERT_EQ(app.document_path, qvd);
+  ASSERT_TRUE(quorvane::save_document(quorvane::Document{}, qvd));  // the other editor's save
+  const std::string theirs = work.read("shared.qvd");
+
+  queue_dialog_answer(qvd, 1);
+  WhileFramesRun({"key --window \"$W\" --delay 0 ctrl+s", "key Escape"}, true).run(session);
+  EXPECT_EQ(work.read("shared.qvd"), theirs) << "saved over the other editor's work";
+  EXPECT_EQ(app.status_text, "not saved: " + qvd + " was changed on disk since it was opened or last saved");
+  int x = 0, y = 0;
+  ASSERT_TRUE(overwrite_button(x, y)) << "no question was shown";
+
+  queue_dialog_answer(qvd, 1);
+  WhileFramesRun({"key --window \"$W\" --delay 0 ctrl+s",
+                  "mousemove --window \"$W\" " + std::to_string(x) + " " + std::to_string(y) + " click 1"}, true)
+      .run(session);
+  for (int i = 0; i < 200 && app.status_text.rfind("saved ", 0) != 0; ++i) session.run_frame();
+  EXPECT_EQ(app.status_text, "saved document: " + qvd);
+  EXPECT_NE(work.read("shared.qvd"), theirs);
+  session.finish();
+}
+
 // A question left open waits for input once it has settled: it had drawn frame
 // after frame with nothing to change, keeping every core of a software renderer
 // busy (a SIGTERM's close prompt spun at five cores for half an hour). With no

@@ -92,6 +92,7 @@ TestApp::TestApp(std::unique_ptr<AppState> owned, AppState* other)
       export_frame(app_->export_frame),
       frame_count(app_->frame_count),
       frame_time(app_->frame_time),
+      frame_clock(app_->frame_clock),
       conformer_worker(app_->conformer_worker),
       caches(app_->caches),
       settings(app_->settings),

@@ -146,6 +146,7 @@ class TestApp {
   ExportFrame& export_frame;
   int32_t& frame_count;
   double& frame_time;
+  double& frame_clock;
   std::thread& conformer_worker;
   CanvasCaches& caches;
   Settings& settings;

@@ -378,8 +378,17 @@ void convert_fragment(const XmlNode& node, Sheet& sheet, Ctx& ctx) {
   // Nothing to place, or more atoms than the editor takes in one structure or in
   // one read.
   const int64_t atoms = int64_t(fr.nodes.size());
-  if (atoms == 0 || atoms > kMaxCdxmlFragmentAtoms || ctx.atoms + atoms > kMaxCdxmlAtoms) {
+  if (atoms == 0) {
     ctx.count(&CdxmlImportReport::unsupported_skipped);
+    return;
+  }
+  if (atoms > kMaxCdxmlFragmentAtoms) {
+    ctx.count(&CdxmlImportReport::large_structures_skipped);
+    if (ctx.report) ctx.report->largest_skipped_atoms = std::max(ctx.report->largest_skipped_atoms, int32_t(atoms));
+    return;
+  }
+  if (ctx.atoms + atoms > kMaxCdxmlAtoms) {
+    ctx.count(&CdxmlImportReport::structures_past_total);
     return;
   }
   ctx.atoms += atoms;
@@ -399,7 +408,7 @@ void convert_fragment(const XmlNode& node, Sheet& sheet, Ctx& ctx) {
   pf.z = attribute_z(node);
 
   Style& st = pf.style;
-  const double label_size = std::min(attribute_number(node, "LabelSize", ctx.label_size), kMaxTextPt);
+  const double label_size = clamped_text_size(attribute_number(node, "LabelSize", ctx.label_size), ctx);
   if (label_size > 0) st.font_size = f32(label_size / L * st.bond_length);
   const int label_font = int_attr(node, "LabelFont", ctx.label_font);
   if (auto it = ctx.fonts.find(label_font); it != ctx.fonts.end() && !it->second.empty())

@@ -48,6 +48,23 @@ std::string CdxmlImportReport::summary() const {
     s += "  |  " + std::to_string(unsupported_skipped) + " unsupported object(s) skipped";
   if (unknown_ignored > 0)
     s += "  |  " + std::to_string(unknown_ignored) + " unknown element(s) ignored";
+  auto grouped = [](int64_t n) {
+    std::string digits = std::to_string(n), out;
+    for (size_t i = 0; i < digits.size(); ++i) {
+      if (i > 0 && (digits.size() - i) % 3 == 0) out += ',';
+      out += digits[i];
+    }
+    return out;
+  };
+  if (large_structures_skipped > 0)
+    s += "  |  " + std::to_string(large_structures_skipped) + " structure(s) of more than " +
+         grouped(kMaxCdxmlFragmentAtoms) + " atoms skipped (the largest " + grouped(largest_skipped_atoms) + ")";
+  if (structures_past_total > 0)
+    s += "  |  " + std::to_string(structures_past_total) + " structure(s) skipped past " + grouped(kMaxCdxmlAtoms) +
+         " atoms in all";
+  if (text_sizes_clamped > 0)
+    s += "  |  " + std::to_string(text_sizes_clamped) + " text size(s) above " +
+         grouped(int64_t(cdxml_in::kMaxTextPt)) + " pt set to that";
   return s;
 }
 
@@ -215,7 +232,7 @@ void read_root_settings(const XmlNode& root, Ctx& ctx) {
   ctx.bond_spacing = attribute_number(root, "BondSpacing", -1);
   const std::string_view* creator = find_attribute(root, "CreationProgram");
   if (!creator || *creator != "Quorvane") {
-    ctx.label_size = std::min(attribute_number(root, "LabelSize", 0), kMaxTextPt);
+    ctx.label_size = clamped_text_size(attribute_number(root, "LabelSize", 0), ctx);
     const double font = attribute_number(root, "LabelFont", -1);
     const double face = attribute_number(root, "LabelFace", -1);
     ctx.label_font = std::isfinite(font) ? int(std::clamp(font, -2e9, 2e9)) : -1;

@@ -17,7 +17,7 @@ namespace quorvane {
 // The most atoms one fragment may bring (as many as a SMILES may: a layout of that
 // size takes seconds) and one read may bring in all (the 5,000 structures of a
 // large sample sheet hold some 82,000). A fragment past either is skipped and
-// counted as unsupported.
+// counted, with why, in the report.
 inline constexpr int32_t kMaxCdxmlFragmentAtoms = 10000;
 inline constexpr int64_t kMaxCdxmlAtoms = 100000;
 
@@ -36,6 +36,16 @@ struct CdxmlImportReport {
   int32_t groups_flattened = 0;
   int32_t unsupported_skipped = 0;
   int32_t unknown_ignored = 0;
+  // What was dropped or changed for the reader's limits, with why.
+  int32_t large_structures_skipped = 0;  // of more than kMaxCdxmlFragmentAtoms atoms
+  int32_t largest_skipped_atoms = 0;     // the atoms of the largest of them
+  int32_t structures_past_total = 0;     // skipped once the read held kMaxCdxmlAtoms
+  int32_t text_sizes_clamped = 0;        // text and label sizes above the largest, set to it
+
+  // The objects that could not be read in (skipped, unknown or too large).
+  int32_t objects_not_read() const {
+    return unsupported_skipped + unknown_ignored + large_structures_skipped + structures_past_total;
+  }
 
   // Set by a caller that lays structures out off the frame: the fragments without
   // a drawing are then not laid out by the reader but listed in `unlaid`, each
@@ -44,7 +54,9 @@ struct CdxmlImportReport {
   bool leave_layouts = false;
   std::vector<CdxmlFragmentAt> unlaid;
 
-  // "1 page(s), 2 fragment(s), ..." with the non-zero extra counters after "  |  ".
+  // "1 page(s), 2 fragment(s), ..." with the non-zero extra counters after "  |  ",
+  // each limit's with its reason ("1 structure(s) of more than 10,000 atoms
+  // skipped (the largest 12,345)").
   std::string summary() const;
 };
 

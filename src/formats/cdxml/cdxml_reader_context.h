@@ -59,6 +59,14 @@ struct Ctx {
   }
 };
 
+// A text or label size no larger than kMaxTextPt; a larger one is set to it and
+// counted in the report.
+inline double clamped_text_size(double size, Ctx& ctx) {
+  if (!(size > kMaxTextPt)) return size;
+  ctx.count(&CdxmlImportReport::text_sizes_clamped);
+  return kMaxTextPt;
+}
+
 const std::string_view* find_attribute(const XmlNode& node, std::string_view name);
 // strtod of the value; the fallback when absent, empty or not finite. A number
 // that is not finite is never taken from a CDXML file: where a position or size

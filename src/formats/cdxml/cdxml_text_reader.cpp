@@ -83,7 +83,7 @@ void make_text_object(const XmlNode& element, double ax, double ay, const std::s
     return;
   }
   if (!(font_size > 0)) font_size = 12;
-  font_size = std::min(font_size, kMaxTextPt);
+  font_size = clamped_text_size(font_size, ctx);
   PlacedText t;
   t.text = std::move(text);
   t.font_size = f32(font_size);

@@ -144,6 +144,14 @@ void read_molfile(MolfileLines lines, size_t first, size_t last,
   while (last > first && trim_field(lines[last - 1]).empty()) --last;
   if (last == first) return;
   const MolfileLines record = lines.subspan(first, last - first);
+  // A NUL byte has no place in a connection table: the file is damaged, and the
+  // atoms of such a line would read as "*". The record is refused, saying where.
+  for (size_t k = 0; k < record.size() && !starts_with(record[k], "M  END"); ++k)
+    if (record[k].find('\0') != std::string::npos) {
+      if (skipped) ++*skipped;
+      if (refusal && refusal->empty()) *refusal = "line " + std::to_string(first + k + 1) + " holds a NUL byte (a damaged file)";
+      return;
+    }
   MolfileRecord rec;
   size_t next = 0;
   try {

@@ -14,8 +14,9 @@ namespace quorvane {
 // Every record that could be read, in file order; *skipped (when given) counts the
 // records that were refused. Records of blank lines only give nothing. *refusal
 // (when given) says why the first refused record was: "line N: " and why, N in the
-// whole text ("line 15: inf is not a finite number"), or "record at line N: " and
-// why where the fault has no line of its own; "" when none was.
+// whole text ("line 15: inf is not a finite number", "line 5 holds a NUL byte (a
+// damaged file)"), or "record at line N: " and why where the fault has no line of
+// its own; "" when none was.
 std::vector<MolfileRecord> read_sdf(std::string_view text, int* skipped, std::string* refusal = nullptr);
 
 // The per-record step of read_sdf: lines [first, last) of `lines`.

@@ -251,7 +251,7 @@ bool import_docx_package(std::string_view bytes, const std::string& path, Docume
       obj.prog_id = ref.prog_id;
       obj.first_sheet = int(doc.sheets.size());
       obj.sheet_count = int(drawing.sheets.size());
-      obj.unreadable = drawing_report.unsupported_skipped + drawing_report.unknown_ignored;
+      obj.unreadable = drawing_report.objects_not_read();
       for (Sheet& sheet : drawing.sheets) doc.sheets.push_back(std::move(sheet));
       for (CdxmlFragmentAt at : drawing_report.unlaid) {
         at.sheet += obj.first_sheet;

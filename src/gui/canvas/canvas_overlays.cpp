@@ -92,9 +92,14 @@ void draw_status_band(AppState& app, ImVec2 origin, float width) {
   const Colours c = tone == StatusTone::error     ? Colours{IM_COL32(0xFF, 0xEB, 0xEB, 0xFF), IM_COL32(0xC8, 0x1E, 0x1E, 0xFF)}
                     : tone == StatusTone::warning ? Colours{IM_COL32(0xFF, 0xF4, 0xD6, 0xFF), IM_COL32(0x8A, 0x5A, 0x00, 0xFF)}
                                                   : Colours{IM_COL32(0xE6, 0xF0, 0xFA, 0xFF), IM_COL32(0x1F, 0x4E, 0x79, 0xFF)};
+  // A message longer than the band is wide goes on over more lines: what an
+  // import skipped and why stands at its end.
+  const float wrap = std::max(width - 16, 1.0f);
+  const float text_h = ImGui::CalcTextSize(app.status_text.c_str(), nullptr, false, wrap).y;
   ImDrawList* list = ImGui::GetWindowDrawList();
-  list->AddRectFilled(origin, ImVec2(origin.x + width, origin.y + 24), c.band);
-  list->AddText(ImVec2(origin.x + 8, origin.y + 5), c.text, app.status_text.c_str());
+  list->AddRectFilled(origin, ImVec2(origin.x + width, origin.y + std::max(24.0f, text_h + 10)), c.band);
+  list->AddText(ImGui::GetFont(), ImGui::GetFontSize(), ImVec2(origin.x + 8, origin.y + 5), c.text,
+                app.status_text.c_str(), nullptr, wrap);
 }
 
 void paint_interaction_overlays(CanvasFrame& f) {

@@ -6,6 +6,7 @@
 
 #include "app/font_registry.h"
 #include "app/textures.h"
+#include "core/input_files.h"
 #include "depict/graphics.h"
 #include "depict/object_bounds.h"
 #include "document/energy_diagrams.h"
@@ -18,6 +19,7 @@
 #include "gui/canvas/text_display.h"
 #include "platform/ui/imgui_compat.h"
 #include "workspace/state/app_state.h"
+#include "workspace/state/status_line.h"
 
 using namespace quorvane;
 
@@ -76,14 +78,25 @@ void paint_image(AppState& app, ImDrawList* list, ImVec2 origin, const PlacedIma
   const ImVec2 a = sheet_to_screen(app, origin, im.x, im.y), b = sheet_to_screen(app, origin, im.x + im.w, im.y + im.h);
   const ImVec2 lo(std::min(a.x, b.x), std::min(a.y, b.y)), hi(std::max(a.x, b.x), std::max(a.y, b.y));
   const bool exporting = app.export_frame.sheet_export_state != kSheetExportIdle;
+  ImageMiss miss = ImageMiss::none;
   const TextureRef* tex = image_texture(uint64_t(uint32_t(im.id)), im.revision, im.data, hi.x - lo.x, hi.y - lo.y,
-                                        exporting);
+                                        exporting, &miss);
   if (tex && tex->view) {
     list->AddImage(tex->view, lo, hi, ImVec2(0, 0), ImVec2(1, 1), IM_COL32_WHITE);
   } else {
+    // The placeholder says why the picture is not shown, under its "image?".
+    const char* why = miss == ImageMiss::damaged       ? "damaged: its data ends early"
+                      : miss == ImageMiss::over_budget ? "not shown: over the picture budget"
+                                                       : nullptr;
+    const ImU32 ink = IM_COL32(0x5A, 0x5A, 0x60, 0xFF);
     list->AddRectFilled(lo, hi, IM_COL32(0xC8, 0xC8, 0xCD, 0xFF));
     list->AddRect(lo, hi, IM_COL32(0x78, 0x78, 0x80, 0xFF));
-    list->AddText(ImVec2(lo.x + 4, lo.y + 4), IM_COL32(0x5A, 0x5A, 0x60, 0xFF), "image?");
+    list->PushClipRect(lo, hi, true);
+    list->AddText(ImVec2(lo.x + 4, lo.y + 4), ink, "image?");
+    if (why)
+      list->AddText(ImGui::GetFont(), ImGui::GetFontSize(), ImVec2(lo.x + 4, lo.y + 4 + ImGui::GetTextLineHeight()),
+                    ink, why, nullptr, std::max(hi.x - lo.x - 8, 1.0f));
+    list->PopClipRect();
   }
   if (selected) frame_rect(list, lo, hi);
 }
@@ -286,4 +299,9 @@ void draw_sheet_object_list(AppState& app, ImVec2 origin, ImVec2 size, int pass)
       default: break;
     }
   }
+  if (const int refused = take_budget_refusals(); refused > 0)
+    set_status(app,
+               std::to_string(refused) + " picture(s) not shown: the pictures on show would decode to more than the " +
+                   byte_size_text(picture_budget()) + " the pictures of a document may take together",
+               8);
 }

@@ -34,7 +34,6 @@
 #include "workspace/commands/command_targets.h"
 #include "workspace/sheets/editor_document.h"
 #include "workspace/files/file_types.h"
-#include "workspace/sheets/image_placement.h"
 #include "workspace/files/molecule_import.h"
 #include "workspace/files/open_by_type.h"
 #include "workspace/state/status_line.h"
@@ -72,10 +71,7 @@ void insert_image(AppState& app) {
   const std::string path =
       choose_open_file("Images (*.png;*.jpg;*.jpeg;*.bmp;*.gif)\0*.png;*.jpg;*.jpeg;*.bmp;*.gif\0\0", "png");
   if (path.empty()) return;
-  if (insert_image_file(app, path))
-    set_status(app, "placed image: " + path, 3);
-  else
-    set_status(app, "ERROR: could not decode image " + path, 4);
+  if (const quorvane::FileFormat* images = quorvane::format_opening("png")) open_file_as(app, *images, path);
 }
 
 void screenshot(AppState& app) {
@@ -100,7 +96,7 @@ void import_menu(AppState& app) {
     if (f.roles & quorvane::kStartsGroup) ImGui::Separator();
     if (item(f.label)) {
       const std::string path = choose_xyz_file(app.window, false, "", f.dialog_filter, f.extension, f.dialog_title);
-      if (!path.empty()) f.open(app, path);
+      if (!path.empty()) open_file_as(app, f, path);
     }
     if (!(f.roles & quorvane::kStepsRecords)) continue;
     if (const size_t n = app.sd_records.records.size(); n >= 2) {

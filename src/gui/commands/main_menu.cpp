@@ -18,6 +18,8 @@
 #include "workspace/state/app_records.h"
 #include "workspace/state/command_guard.h"
 #include "workspace/files/crystal_commands.h"
+#include "workspace/files/file_types.h"
+#include "workspace/files/open_by_type.h"
 #include "workspace/sheets/document_open.h"
 #include "workspace/state/editor_settings.h"
 #include "workspace/state/file_command_states.h"
@@ -123,7 +125,8 @@ void crystal_bar(AppState& app) {
 
 void cmd_open_document(AppState& app) {
   const std::string path = choose_open_file("Quorvane Document (*.qvd)\0*.qvd\0\0", "qvd");
-  if (!path.empty()) open_native_document(app, path);
+  if (path.empty()) return;
+  if (const quorvane::FileFormat* documents = quorvane::format_opening("qvd")) open_file_as(app, *documents, path);
 }
 
 void set_menu_probe(MenuProbe* p) { menu_entries::set_probe(p); }

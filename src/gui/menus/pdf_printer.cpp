@@ -7,7 +7,6 @@
 
 #include "app/dialogs.h"
 #include "app/page_scenes.h"
-#include "core/text_files.h"
 #include "export/emf_picture.h"
 #include "export/pdf_writer.h"
 #include "gui/menus/file_dialogs.h"
@@ -171,8 +170,15 @@ bool PdfPrinter::end_job(std::string& error) {
   options.font_file = scene_font_file;
   const std::vector<uint8_t> pdf = quorvane::write_pdf_pages(list, options);
   pages_.clear();
+  // The names here are the program's own, not the user's: a link planted at one
+  // is replaced, never written through.
+  auto write = [&pdf](const std::string& path) {
+    return quorvane::platform::write_file_atomic(
+        path, std::string_view(reinterpret_cast<const char*>(pdf.data()), pdf.size()),
+        quorvane::platform::LinkAtPath::replace);
+  };
   if (printer_.empty()) {
-    if (pdf.empty() || !quorvane::save_binary_file(destination_name_, pdf)) {
+    if (pdf.empty() || !write(destination_name_)) {
       error = "ERROR: could not write " + destination_name_;
       return false;
     }
@@ -183,7 +189,7 @@ bool PdfPrinter::end_job(std::string& error) {
   const std::string folder = base.empty() ? std::string() : base + "/quorvane";
   const std::string spool = folder + "/print-" + std::to_string(quorvane::platform::process_id()) + ".pdf";
   if (pdf.empty() || folder.empty() || !quorvane::ensure_folder(base) ||
-      !quorvane::ensure_folder(folder) || !quorvane::save_binary_file(spool, pdf)) {
+      !quorvane::ensure_folder(folder) || !write(spool)) {
     error = "the printer refused the job";
     return false;
   }

@@ -1,5 +1,6 @@
 // The file types: the Save / Export As types in dialog order, then the types
 // that only open (the Import menu's entries, SMILES text, pictures).
+#include "core/input_files.h"
 #include "workspace/files/crystal_commands.h"
 #include "workspace/sheets/document_open.h"
 #include "workspace/files/file_types.h"
@@ -16,7 +17,8 @@ constexpr uint8_t kImport = kImportEntry | kOpensFiles;
 constexpr FileFormat kFormats[] = {
     // --- Save / Export As, type 1 first
     {"Quorvane Document (*.qvd)", "*.qvd", "qvd", kSave | kOpensFiles, "document", 0, save_native_type,
-     [](AppState& app, const std::string& path) { open_native_document(app, path); }},
+     [](AppState& app, const std::string& path) { open_native_document(app, path); }, nullptr, nullptr,
+     kMaxDocumentFileBytes},
     {"Drawing - MOL V2000, single structure - ELN / any reader (*.mol)", "*.mol", "mol", kSave, "MOL V2000", 1,
      save_molfile_type},
     {"Drawing - MOL V3000, single structure - newer readers only (*.mol)", "*.mol", "mol", kSave, "MOL V3000", 2,
@@ -49,17 +51,20 @@ constexpr FileFormat kFormats[] = {
 
     // --- the Import menu, in menu order, and what else opens
     {"MOL / SDF structure...", "*.mol;*.sdf", "mol", kImport | kStepsRecords, "", 0, nullptr, open_molfile,
-     "MOL and SDF files (*.mol;*.sdf)", "Load .mol/.sdf"},
+     "MOL and SDF files (*.mol;*.sdf)", "Load .mol/.sdf", kMaxChemistryFileBytes},
     {"CDX / CDXML drawing...", "*.cdx;*.cdxml", "cdxml", kImport, "", 0, nullptr, open_cdx_drawing,
-     "CDX and CDXML files (*.cdx;*.cdxml)", "Import CDX / CDXML sheet"},
+     "CDX and CDXML files (*.cdx;*.cdxml)", "Import CDX / CDXML sheet", kMaxChemistryFileBytes},
     {"Reaction (RXN / RDF)...", "*.rxn;*.rdf", "rxn", kImport, "", 0, nullptr, open_reactions_file,
-     "Reaction files (*.rxn;*.rdf)", "Import reaction file"},
+     "Reaction files (*.rxn;*.rdf)", "Import reaction file", kMaxChemistryFileBytes},
     {"Drawing inside a .docx document...", "*.docx", "docx", kImport, "", 0, nullptr, open_docx_drawing,
-     "Documents (*.docx)", "Open the drawing embedded in a document"},
-    {"XYZ...", "*.xyz", "xyz", kImport | kStartsGroup, "", 0, nullptr, open_xyz, "XYZ coordinates (*.xyz)"},
-    {"CIF crystal structure...", "*.cif", "cif", kImport, "", 0, nullptr, open_cif_crystal, "CIF files (*.cif)", "Load .cif crystal structure"},
+     "Documents (*.docx)", "Open the drawing embedded in a document", kMaxPackageFileBytes},
+    {"XYZ...", "*.xyz", "xyz", kImport | kStartsGroup, "", 0, nullptr, open_xyz, "XYZ coordinates (*.xyz)", nullptr,
+     kMaxChemistryFileBytes},
+    {"CIF crystal structure...", "*.cif", "cif", kImport, "", 0, nullptr, open_cif_crystal, "CIF files (*.cif)", "Load .cif crystal structure",
+     kMaxChemistryFileBytes},
     {"SMILES text", "*.smi;*.smiles;*.txt", "smi", kOpensFiles, "", 0, nullptr, import_smiles_text_file},
-    {"Images", "*.png;*.jpg;*.jpeg;*.bmp;*.gif", "png", kOpensFiles, "", 0, nullptr, open_image},
+    {"Images", "*.png;*.jpg;*.jpeg;*.bmp;*.gif", "png", kOpensFiles, "", 0, nullptr, open_image, nullptr, nullptr,
+     kMaxPictureFileBytes},
 };
 
 }  // namespace

@@ -107,6 +107,9 @@ struct FileFormat {
   OpenReader open = nullptr;
   const char* dialog_filter = nullptr;  // an Import entry's open-dialog filter
   const char* dialog_title = nullptr;   // and its title (null: the XYZ dialog's own)
+  // The largest file `open` reads (core/input_files.h); 0: the reader takes only
+  // what it needs of a file of any size (the first line of a SMILES list).
+  uint64_t read_limit = 0;
 };
 
 // Every type, in table order.

@@ -1,10 +1,12 @@
 #include "workspace/files/open_by_type.h"
 
+#include <algorithm>
 #include <fstream>
 #include <memory>
 #include <sstream>
 
 #include "chem/smiles_reader.h"
+#include "core/input_files.h"
 #include "formats/cdxml/cdx_transcode.h"
 #include "formats/cdxml/cdxml_reader.h"
 #include "formats/molfile/reaction_import.h"
@@ -92,8 +94,19 @@ void import_reactions_file(AppState& app, const std::string& path, bool fit) {
 
 void import_smiles_text_file(AppState& app, const std::string& path) {
   std::ifstream in(path, std::ios::binary);
-  std::string line;
-  if (!in || !std::getline(in, line) || line.empty()) {
+  // The first line only, and no more of it than the longest SMILES the sheet takes
+  // (with room for its line end): the rest of a list of any size is never read.
+  std::string line(kMaxSheetSmilesBytes + 2, '\0');
+  if (in) in.read(line.data(), std::streamsize(line.size()));
+  line.resize(size_t(in.gcount()));
+  const size_t end = line.find('\n');
+  if (end == std::string::npos && line.size() > kMaxSheetSmilesBytes + 1) {
+    set_status(app, "ERROR: the first line of " + path + " is longer than the " + std::to_string(kMaxSheetSmilesBytes) +
+                        " bytes of the longest SMILES the editor reads", 5);
+    return;
+  }
+  line.resize(std::min(end, line.size()));
+  if (line.empty()) {
     set_status(app, "ERROR: no SMILES in " + path, 4);
     return;
   }
@@ -134,10 +147,24 @@ void open_reactions_file(AppState& app, const std::string& path) { import_reacti
 void open_docx_drawing(AppState& app, const std::string& path) { cmd_open_docx_drawing(app, path); }
 
 void open_image(AppState& app, const std::string& path) {
-  if (insert_image_file(app, path))
+  std::string why;
+  if (insert_image_file(app, path, &why))
     set_status(app, "placed image: " + path, 3);
   else
-    set_status(app, "ERROR: could not decode image " + path, 4);
+    set_status(app, "ERROR: could not decode image " + path + " (" + why + ")", 6);
+}
+
+void open_file_as(AppState& app, const quorvane::FileFormat& type, const std::string& path) {
+  // Looked at before it is opened: a named pipe would hold the open, and a folder
+  // or an outsized file would be read to no end. A missing or unreadable file is
+  // left to the reader, which says so in its own words.
+  const quorvane::InputFile file = quorvane::inspect_input_file(path);
+  if (file.kind != quorvane::InputFile::missing && file.kind != quorvane::InputFile::unreadable)
+    if (const std::string problem = quorvane::input_file_problem(file, type.read_limit); !problem.empty()) {
+      set_status(app, "ERROR: could not read " + path + " (" + problem + ")", 6);
+      return;
+    }
+  type.open(app, path);
 }
 
 void open_files_by_type(AppState& app, const std::vector<std::string>& paths) {
@@ -148,7 +175,7 @@ void open_files_by_type(AppState& app, const std::vector<std::string>& paths) {
       // it; an imported drawing is fitted into the view.
       view_of(app).fit_drawing_request = e != "qvd" && e != "docx";
       if (const quorvane::FileFormat* f = quorvane::format_opening(e))
-        f->open(app, path);
+        open_file_as(app, *f, path);
       else
         set_status(app, "unsupported drop type: " + e + " (" + path + ")", 4);
     });

@@ -9,8 +9,17 @@
 
 struct AppState;
 
+namespace quorvane {
+struct FileFormat;
+}
+
 // Opens the paths one after the other; a failure of one does not stop the others.
 void open_files_by_type(AppState& app, const std::vector<std::string>& paths);
+// Opens the path with the type's reader unless it names a folder, a pipe or
+// device, or a file larger than the type's read limit: then "ERROR: could not
+// read " + path + " (" + why + ")" (input_file_problem) for 6 s, and nothing is
+// opened. Every open command, drop and path of the command line comes through here.
+void open_file_as(AppState& app, const quorvane::FileFormat& type, const std::string& path);
 // An RXN or RDF file as the new document, one sheet per reaction, fitted into the
 // view when `fit`. A species without a drawing of many atoms is laid out off the
 // frame; the document is replaced once the reactions are placed.

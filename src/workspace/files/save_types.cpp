@@ -379,6 +379,11 @@ SaveOutcome write_off_frame(AppState& app, const std::string& path, std::string 
 SaveOutcome save_native_type(AppState& app, const std::string& path, const quorvane::FileFormat& type,
                              const quorvane::SaveContext& context) {
   SaveOutcome out;
+  // Another program or window saved the file since this document read or wrote it.
+  if (!may_overwrite_document_file(app, path)) {
+    out.reported = true;
+    return out;
+  }
   if (context.off_frame) {
     std::ostringstream text;
     quorvane::write_document(text, flushed_document(app));
@@ -391,6 +396,7 @@ SaveOutcome save_native_type(AppState& app, const std::string& path, const quorv
   if (out.ok) {
     app.document_path = path;
     app.saved_count = app.edit_count;
+    remember_document_file(app, path);
   }
   return out;
 }

@@ -91,8 +91,15 @@ void save_file_in_background(AppState& app, const std::string& path, std::string
   const int32_t edits = document_state_of(app).edit_count;
   BackgroundSave save;
   save.target = path;
-  save.write = [path, bytes = std::move(bytes)] { return quorvane::platform::write_file_atomic(path, bytes); };
-  save.done = [path, report, edits](AppState& a, bool ok, int error) {
+  // The version written, as the worker finds it right after the write: what a
+  // later save of the document compares the file on disk against.
+  auto written = std::make_shared<quorvane::FileStamp>();
+  save.write = [path, bytes = std::move(bytes), written] {
+    if (!quorvane::platform::write_file_atomic(path, bytes)) return false;
+    *written = quorvane::file_stamp(path);
+    return true;
+  };
+  save.done = [path, report, edits, written](AppState& a, bool ok, int error) {
     if (!ok) {
       std::string text = "ERROR: could not write " + path;
       if (const std::string cause = quorvane::platform::write_error_text(error); !cause.empty())
@@ -103,7 +110,10 @@ void save_file_in_background(AppState& app, const std::string& path, std::string
     if (report.document) {
       // The content written is the one of `edits`: later edits keep it dirty.
       if (document_state_of(a).saved_count < edits) document_state_of(a).saved_count = edits;
-      if (report.takes_path) document_state_of(a).document_path = path;
+      if (report.takes_path) {
+        document_state_of(a).document_path = path;
+        document_state_of(a).document_file = *written;
+      }
     }
     std::string text = "saved " + report.label + ": " + path;
     if (!report.note.empty()) text += "  (" + report.note + ")";

@@ -3,6 +3,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/input_files.h"
 #include "document/qvd_reader.h"
 #include "formats/cdxml/cdxml_reader.h"
 #include "formats/office/docx_package.h"
@@ -33,17 +34,20 @@ bool looks_like_document(std::string_view text) {
 }  // namespace
 
 std::string native_document_problem(const std::string& path, std::string* text) {
-  if (quorvane::platform::is_folder(path)) return "a folder, not a file";
-  if (!quorvane::file_exists(path)) return "no such file";
-  std::vector<unsigned char> bytes;
-  if (!quorvane::read_file_bytes(path, bytes)) return "not readable";
-  const std::string_view view(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-  if (!looks_like_document(view)) return "not a Quorvane document";
-  if (text) text->assign(view);
+  std::string bytes;
+  const quorvane::InputFile file =
+      quorvane::read_input_file(path, quorvane::kMaxDocumentFileBytes, bytes);
+  if (const std::string problem = quorvane::input_file_problem(file, quorvane::kMaxDocumentFileBytes);
+      !problem.empty())
+    return problem;
+  if (!looks_like_document(bytes)) return "not a Quorvane document";
+  if (text) *text = std::move(bytes);
   return {};
 }
 
 bool open_native_document(AppState& app, const std::string& path) {
+  // The version read, taken before the read: a change while it is read shows as one.
+  const quorvane::FileStamp version = quorvane::file_stamp(path);
   std::string text;
   const std::string problem = native_document_problem(path, &text);
   if (!problem.empty()) {
@@ -66,6 +70,7 @@ bool open_native_document(AppState& app, const std::string& path) {
     return true;
   }
   document_state_of(app).document_path = path;
+  document_state_of(app).document_file = version;
   set_status(app, "opened: " + path, 3);
   return true;
 }

@@ -259,6 +259,7 @@ void new_document(AppState& app) {
   app.view.view_zoom = 0;
   app.view.view_pan = {0, 0};
   app.document_path.clear();
+  app.document_file = {};
   app.saved_count = app.edit_count;
 }
 
@@ -273,6 +274,32 @@ bool may_replace_document(AppState& app, const std::string& action, const std::s
   if (!ask) return true;
   const size_t slash = path.find_last_of("/\\");
   return ask(app, path.empty() ? action : action + " " + (slash == std::string::npos ? path : path.substr(slash + 1)));
+}
+
+std::function<bool(AppState&, const std::string&)>& changed_file_question() {
+  static std::function<bool(AppState&, const std::string&)> question;
+  return question;
+}
+
+bool may_overwrite_document_file(AppState& app, const std::string& path) {
+  if (!app.document_file.exists) return true;  // never read or written: nothing of its to lose
+  quorvane::FileStamp now = quorvane::file_stamp(path);
+  // Another file, or none: nothing this document read is overwritten.
+  if (!now.exists || (path != app.document_path && !now.same_file(app.document_file))) return true;
+  if (now == app.document_file) return true;
+  // A save of this document still being written, or not yet reported, is no
+  // change of someone else's: let it land and look again.
+  finish_background_saves(app);
+  now = quorvane::file_stamp(path);
+  if (!now.exists || now == app.document_file) return true;
+  const std::function<bool(AppState&, const std::string&)>& ask = changed_file_question();
+  if (ask && ask(app, path)) return true;
+  set_status(app, "not saved: " + path + " was changed on disk since it was opened or last saved", 5);
+  return false;
+}
+
+void remember_document_file(AppState& app, const std::string& path) {
+  app.document_file = quorvane::file_stamp(path);
 }
 
 bool cmd_new_document(AppState& app) {
@@ -307,6 +334,7 @@ void load_document(AppState& app, Document&& read) {
   load_active_sheet_into_editor(app);
   clear_history(app);
   app.document_path.clear();
+  app.document_file = {};
   app.saved_count = app.edit_count;
 }
 

@@ -44,6 +44,19 @@ bool may_replace_document(AppState& app, const std::string& action, const std::s
 // confirm_replace_document (install_replace_question, app/close_prompt.cpp);
 // tests set their own or none.
 std::function<bool(AppState&, const std::string& action)>& replace_document_question();
+// Before a save writes the document over `path`: true when it may, which it
+// always may unless `path` is the document's own file (by its path or identity)
+// and that file is no longer the version this document last read or wrote
+// (another program or window saved it since). Then the question the window
+// installs decides (overwrite, or cancel); without one the file is kept. A kept
+// file is reported on the status line ("not saved: ...", 5 s).
+bool may_overwrite_document_file(AppState& app, const std::string& path);
+// That question, given the path: app_start installs the close prompt's
+// ask_overwrite_changed_file; tests set their own or none.
+std::function<bool(AppState&, const std::string& path)>& changed_file_question();
+// Records the file at `path` as it is now as the document's file (after it was
+// read from or written to that path).
+void remember_document_file(AppState& app, const std::string& path);
 // New: an empty document after that question; false when the question kept this one.
 bool cmd_new_document(AppState& app);
 // Places the SMILES through the one road of smiles_to_sheet.h in place of the

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "core/picture_check.h"
 #include "platform/files.h"
 #include "platform/image_decode.h"
 #include "workspace/state/app_records.h"
@@ -11,21 +12,31 @@
 #include "workspace/state/editor_ids.h"
 #include "workspace/state/undo_history.h"
 
-bool insert_image_file(AppState& app, const std::string& path) {
+bool insert_image_file(AppState& app, const std::string& path, std::string* why) {
   std::vector<unsigned char> bytes;
-  if (!quorvane::read_file_bytes(path, bytes)) return false;
+  if (!quorvane::read_file_bytes(path, bytes)) {
+    if (why) *why = "not readable";
+    return false;
+  }
   const float none = std::numeric_limits<float>::quiet_NaN();
-  return place_image_bytes(app, bytes, none, none, 0) != 0;
+  return place_image_bytes(app, bytes, none, none, 0, why) != 0;
 }
 
 int32_t place_image_bytes(AppState& app, const std::vector<uint8_t>& bytes, float x, float y,
-                          float width) {
-  if (bytes.empty()) return 0;
-  // The size from the header: the picture is decoded where it is drawn.
+                          float width, std::string* why) {
+  auto refuse = [why](std::string text) {
+    if (why) *why = std::move(text);
+    return 0;
+  };
+  if (bytes.empty()) return refuse("no bytes");
+  // The size from the header, once the file's structure shows the whole picture
+  // is there: the pixels are decoded where the picture is drawn.
+  if (std::string problem = quorvane::picture_refusal(bytes.data(), bytes.size(), 16384); !problem.empty())
+    return refuse(std::move(problem));
   int W = 0, H = 0;
-  if (!quorvane::image_dimensions(bytes.data(), bytes.size(), 16384, W, H)) return 0;
+  if (!quorvane::image_dimensions(bytes.data(), bytes.size(), 16384, W, H)) return refuse("no width or height");
   quorvane::Sheet* sheet = document_of(app).current_sheet();
-  if (!sheet || W <= 0 || H <= 0) return 0;
+  if (!sheet || W <= 0 || H <= 0) return refuse("no sheet to place it on");
   float w, h;
   if (width > 0) {
     w = width;

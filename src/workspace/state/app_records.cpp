@@ -114,6 +114,8 @@ ExportFrame& export_frame_of(AppState& app) { return app.export_frame; }
 const ExportFrame& export_frame_of(const AppState& app) { return app.export_frame; }
 double& frame_time_of(AppState& app) { return app.frame_time; }
 const double& frame_time_of(const AppState& app) { return app.frame_time; }
+double& frame_clock_of(AppState& app) { return app.frame_clock; }
+const double& frame_clock_of(const AppState& app) { return app.frame_clock; }
 std::thread& conformer_worker_of(AppState& app) { return app.conformer_worker; }
 const std::thread& conformer_worker_of(const AppState& app) { return app.conformer_worker; }
 CanvasCaches& caches_of(AppState& app) { return app.caches; }

@@ -176,6 +176,8 @@ ExportFrame& export_frame_of(AppState& app);
 const ExportFrame& export_frame_of(const AppState& app);
 double& frame_time_of(AppState& app);
 const double& frame_time_of(const AppState& app);
+double& frame_clock_of(AppState& app);
+const double& frame_clock_of(const AppState& app);
 std::thread& conformer_worker_of(AppState& app);
 const std::thread& conformer_worker_of(const AppState& app);
 CanvasCaches& caches_of(AppState& app);

@@ -168,6 +168,10 @@ struct AppState : DocumentState, EditorIds {
   // The user interface's clock, set by the frame loop at the start of each frame.
   int32_t frame_count = 0;
   double frame_time = 0;
+  // The steady clock (seconds) when the frame began; 0 outside the frame loop.
+  // A question a command asks holds the frame: messages set after it count from
+  // the moment they are set, not from the frame's start.
+  double frame_clock = 0;
   // Reserved for 3D work; the editor-only build never starts it.
   std::thread conformer_worker;
 

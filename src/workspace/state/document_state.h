@@ -11,6 +11,7 @@
 #include "core/document_records.h"
 #include "core/graph_with_style.h"
 #include "document/undo_snapshot.h"
+#include "platform/files.h"
 
 struct DocumentState {
   quorvane::GraphWithStyle editor;  // bond width 1.8, font size 15; callback set by app_start
@@ -20,6 +21,9 @@ struct DocumentState {
   int32_t edit_count = 0;
   int32_t saved_count = 0;  // clean while equal to edit_count
   std::string document_path;
+  // The file at document_path as this document last read or wrote it: a save
+  // that finds another version there asks before it overwrites it.
+  quorvane::FileStamp document_file;
   float new_fragment_scale = 5.08f;  // mm per working-structure unit
   int32_t undo_suppression = 0;
   std::vector<quorvane::UndoSnapshot> undo_stack;  // newest last

@@ -2,12 +2,25 @@
 
 #include <algorithm>
 #include <cctype>
+#include <chrono>
 
 #include "workspace/state/app_records.h"
 
+namespace {
+
+double steady_seconds() {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+}  // namespace
+
 double set_status(AppState& app, const std::string& text, double seconds) {
   status_text_of(app) = text;
-  status_until_of(app) = frame_time_of(app) + seconds;
+  // The frame's time, and the time a question of the frame has been waiting for
+  // an answer since the frame began (the next frame's clock will have moved on by
+  // as much).
+  const double waited = frame_clock_of(app) > 0 ? std::max(0.0, steady_seconds() - frame_clock_of(app)) : 0.0;
+  status_until_of(app) = frame_time_of(app) + waited + seconds;
   status_error_of(app) = 0;
   ++status_serial_of(app);
   return status_until_of(app);
@@ -20,7 +33,9 @@ StatusTone status_tone(const std::string& text) {
   if (has("error") || has("failed") || has("could not") || has("cannot") || has("unsupported") ||
       has("refused") || has("not a smiles") || has("not smarts"))
     return StatusTone::error;
-  if (has("warning") || has("not available") || has("nothing to") || has("ends early")) return StatusTone::warning;
+  if (has("warning") || has("not available") || has("nothing to") || has("ends early") || has("not saved") ||
+      has("not shown"))
+    return StatusTone::warning;
   return StatusTone::info;
 }
 

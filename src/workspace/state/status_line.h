@@ -5,7 +5,9 @@
 
 struct AppState;
 
-// Shows text for the given seconds on the user interface's clock; returns the expiry.
+// Shows text for the given seconds on the user interface's clock, counted from
+// now (a question that held the frame is not counted against it); returns the
+// expiry.
 double set_status(AppState& app, const std::string& text, double seconds);
 
 // How a message reads, for its colours: an error ("ERROR: ...", "... failed",

@@ -211,6 +211,10 @@ TEST(CdxmlReader, NumbersBeyondAPagesReachAreBounded) {
   const std::vector<const PlacedText*> texts = objects<PlacedText>(r);
   ASSERT_EQ(texts.size(), 2u);
   EXPECT_NEAR(texts[0]->font_size * k, kMaxPageMm, 1);  // as tall as the largest page
+  // Said in the report: the text's size and the document's label size.
+  EXPECT_EQ(r.report.text_sizes_clamped, 2);
+  EXPECT_NE(r.report.summary().find("  |  2 text size(s) above 28,346 pt set to that"), std::string::npos)
+      << r.report.summary();
   for (const PlacedText* t : texts) EXPECT_TRUE(within({t->x, t->y, t->font_size}));
   for (const PlacedGraphic* g : objects<PlacedGraphic>(r)) EXPECT_TRUE(within({g->x, g->y, g->w, g->h, g->stroke}));
   for (const PlacedArrow* a : objects<PlacedArrow>(r)) EXPECT_TRUE(within({a->x1, a->y1, a->x2, a->y2, a->stroke}));
@@ -238,8 +242,13 @@ TEST(CdxmlReader, FragmentsPastTheAtomLimitsAreSkipped) {
   const Read one = read(chain(kMaxCdxmlFragmentAtoms + 1, 1) + chain(kMaxCdxmlFragmentAtoms, 100000));
   ASSERT_TRUE(one.ok);
   EXPECT_EQ(one.report.fragments, 1);
-  EXPECT_EQ(one.report.unsupported_skipped, 1);
+  EXPECT_EQ(one.report.objects_not_read(), 1);
   EXPECT_EQ(graph(one).live_atom_count, kMaxCdxmlFragmentAtoms);
+  // The summary says what was skipped and why.
+  EXPECT_NE(one.report.summary().find("  |  1 structure(s) of more than 10,000 atoms skipped (the largest 10,001)"),
+            std::string::npos)
+      << one.report.summary();
+  EXPECT_EQ(one.report.summary().find("unsupported"), std::string::npos) << one.report.summary();
   std::string many;
   const int per = kMaxCdxmlFragmentAtoms / 2;
   const int fit = int(kMaxCdxmlAtoms / per);
@@ -247,7 +256,9 @@ TEST(CdxmlReader, FragmentsPastTheAtomLimitsAreSkipped) {
   const Read all = read(many);
   ASSERT_TRUE(all.ok);
   EXPECT_EQ(all.report.fragments, fit);
-  EXPECT_EQ(all.report.unsupported_skipped, 1);
+  EXPECT_EQ(all.report.objects_not_read(), 1);
+  EXPECT_NE(all.report.summary().find("  |  1 structure(s) skipped past 100,000 atoms in all"), std::string::npos)
+      << all.report.summary();
 }
 
 // A caller that lays out off the frame is handed the fragments without a drawing,

@@ -213,6 +213,10 @@ TEST(SdReader, CoordinatesThatAreNotFiniteRefuseTheRecordWithTheirLine) {
       "M  V30 BEGIN ATOM\nM  V30 1 C 0 NaN 0 0\nM  V30 END ATOM\nM  V30 END CTAB\nM  END\n";
   const std::string ctab = "  1  0  0  0  0  0  0  0  0  0999 V2000\n" + atom("0.0000", "inf", "0.0000", "C") + "M  END\n";
   const std::string rgfile = "$MDL  REV  1\n$MOL\n$HDR\n\n\n\n$END HDR\n$CTAB\n" + ctab + "$END CTAB\n$END MOL\n";
+  // A NUL byte in an atom's symbol (a damaged file) refuses its record the same way,
+  // rather than reading the atom as "*".
+  std::string nul_atom = atom("0.0000", "0.0000", "0.0000", "C");
+  nul_atom[31] = '\0';
   const struct {
     const char* what;
     std::string text;
@@ -226,6 +230,8 @@ TEST(SdReader, CoordinatesThatAreNotFiniteRefuseTheRecordWithTheirLine) {
                           atom("0.0000", "0.0000", "0.0000", "O") + "M  END\n$$$$\n" + good,
        1, "line 5: 1e500 is not a finite number"},
       {"V3000 NaN", good + v3000, 1, "line 17: NaN is not a finite number"},
+      {"NUL symbol", good + "nul\n\n\n" + v2000 + nul_atom + atom("1.5000", "0.0000", "0.0000", "O") + "M  END\n", 1,
+       "line 14 holds a NUL byte (a damaged file)"},
       {"RGfile root", rgfile, 0, "line 10: inf is not a finite number"},
       {"underflow", "tiny\n\n\n" + v2000 + atom("1e-500", "0.0000", "0.0000", "C") +
                         atom("1.5000", "0.0000", "0.0000", "O") + "  1  2  1  0\nM  END\n",

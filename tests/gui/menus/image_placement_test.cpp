@@ -5,7 +5,9 @@
 #include <cmath>
 #include <fstream>
 
+#include "export/raster_files.h"
 #include "menu_fixtures.h"
+#include "workspace/files/open_by_type.h"
 
 namespace {
 
@@ -83,4 +85,46 @@ TEST_F(ImagePlacementTest, AGivenCentreAndUndecodableBytes) {
   EXPECT_EQ(place_image_bytes(*app, {1, 2, 3}, 0, 0, 0), 0);
   EXPECT_FALSE(insert_image_file(*app, dir.file("missing.png")));
   EXPECT_EQ(app->document.sheets[0].objects.size(), n);
+}
+
+// A picture cut short is refused with what is missing, whatever its kind, before
+// anything is placed; the whole file places.
+TEST_F(ImagePlacementTest, CutShortPicturesAreRefusedWithWhatIsMissing) {
+  std::vector<uint8_t> bmp(54 + 12 * 4, 0);  // 4 x 4 pixels, 24 bits: rows of 12 bytes
+  bmp[0] = 'B', bmp[1] = 'M', bmp[10] = 54, bmp[14] = 40, bmp[18] = 4, bmp[22] = 4, bmp[26] = 1, bmp[28] = 24;
+  const std::string gif_text("GIF89a\x01\x00\x01\x00\x80\x00\x00\xff\xff\xff\x00\x00\x00,\x00\x00\x00\x00\x01\x00\x01\x00\x00\x02\x02\x44\x01\x00;",
+                             35);
+  const std::vector<uint8_t> gif(gif_text.begin(), gif_text.end());
+  quorvane::RasterImage grey;
+  grey.width = grey.height = 8;
+  grey.pixels.assign(8 * 8 * 3, 128);
+  const std::vector<uint8_t> jpeg = quorvane::encode_jpeg_bytes(grey, 90);
+  const std::vector<uint8_t> whole_png = png(30, 20);
+  const struct {
+    const char* kind;
+    std::vector<uint8_t> bytes;
+    size_t cut;  // bytes kept of the cut copy
+    std::string missing;
+  } cases[] = {
+      {"PNG", whole_png, whole_png.size() / 2, "its data ends early (" + std::to_string(whole_png.size() / 2) + " bytes)"},
+      {"JPEG", jpeg, jpeg.size() - 2, "its data ends early (" + std::to_string(jpeg.size() - 2) + " bytes)"},
+      {"BMP", bmp, 54 + 12 * 3, "its data ends early (90 of 102 bytes)"},
+      {"GIF", gif, 30, "its data ends early (30 bytes)"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.kind);
+    std::string why;
+    EXPECT_GT(place_image_bytes(*app, c.bytes, NAN, NAN, 0, &why), 0) << why;
+    const size_t n = app->document.sheets[0].objects.size();
+    const std::vector<uint8_t> cut(c.bytes.begin(), c.bytes.begin() + ptrdiff_t(c.cut));
+    EXPECT_EQ(place_image_bytes(*app, cut, NAN, NAN, 0, &why), 0);
+    EXPECT_EQ(why, c.missing);
+    EXPECT_EQ(app->document.sheets[0].objects.size(), n);
+  }
+  // Opened as a file, the refusal names the file and the reason.
+  std::vector<uint8_t> cut = whole_png;
+  cut.resize(100);
+  const std::string path = dir.write("cut.png", std::string(cut.begin(), cut.end()));
+  open_files_by_type(*app, {path});
+  EXPECT_EQ(status(), "ERROR: could not decode image " + path + " (its data ends early (100 bytes))");
 }

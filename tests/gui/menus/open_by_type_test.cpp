@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <chrono>
+#include <filesystem>
 #include <cmath>
 #include <functional>
 #include <thread>
@@ -13,6 +16,7 @@
 
 #include "chem/smiles_reader.h"
 #include "chem/smiles_writer.h"
+#include "core/input_files.h"
 #include "document/document_fixtures.h"
 #include "document/qvd_writer.h"
 #include "formats/molfile/reaction_import.h"
@@ -176,7 +180,7 @@ TEST_F(OpenByTypeTest, FailuresLeaveTheOpenDocumentAsItWas) {
       {network, "ERROR: " + network + ": a ring network of 3888 rings (at most 2000 are perceived in one structure)"},
       {junk, "ERROR: could not read " + junk + " (no such file)"},
       {empty_smi, "ERROR: no SMILES in " + empty_smi},
-      {not_png, "ERROR: could not decode image " + not_png},
+      {not_png, "ERROR: could not decode image " + not_png + " (not a PNG, JPEG, BMP or GIF picture)"},
       {bad_cdxml, "ERROR: no readable CDXML page in " + bad_cdxml},
       {bad_cdx, "ERROR: no readable CDX page in " + bad_cdx},
       {dir.file("noext"), "unsupported drop type:  (" + dir.file("noext") + ")"},
@@ -195,6 +199,47 @@ TEST_F(OpenByTypeTest, FailuresLeaveTheOpenDocumentAsItWas) {
   EXPECT_FALSE(app->view.view_3d);
   EXPECT_EQ(app->view3d.message.rfind("ERROR: ", 0), 0u);
   EXPECT_EQ(quorvane::testing::document_text(app->document), before);
+}
+
+// What is no file to read, or more than its type's reader takes, is refused
+// before it is opened: a named pipe would hold the open for ever, a folder or a
+// file of gigabytes would be read to no end. Sparse files stand for large ones.
+TEST_F(OpenByTypeTest, FoldersPipesAndOutsizedFilesAreRefusedBeforeTheyAreRead) {
+  draw("CCN");
+  const std::string before = quorvane::testing::document_text(app->document);
+  std::filesystem::create_directories(dir.file("dir.mol"));
+  ASSERT_EQ(mkfifo(dir.file("pipe.mol").c_str(), 0600), 0);
+  ASSERT_EQ(mkfifo(dir.file("pipe.qvd").c_str(), 0600), 0);
+  ASSERT_EQ(mkfifo(dir.file("pipe.smi").c_str(), 0600), 0);
+  auto sparse = [&](const char* name, uint64_t bytes) {
+    const std::string path = dir.write(name, "");
+    std::filesystem::resize_file(path, bytes);
+    return path;
+  };
+  const struct {
+    std::string path, problem;
+  } cases[] = {
+      {dir.file("dir.mol"), "a folder, not a file"},
+      {dir.file("pipe.mol"), "a pipe, socket or device, not a file"},
+      {dir.file("pipe.qvd"), "a pipe, socket or device, not a file"},
+      {dir.file("pipe.smi"), "a pipe, socket or device, not a file"},
+      {sparse("big.sdf", 1717986918), "1.6 GiB, more than the 256 MiB such files may have"},
+      {sparse("big.qvd", 600 * quorvane::kMiB), "600 MiB, more than the 512 MiB such files may have"},
+      {sparse("big.png", 513 * quorvane::kMiB), "513 MiB, more than the 512 MiB such files may have"},
+  };
+  for (const auto& c : cases) {
+    open(c.path);
+    EXPECT_EQ(status(), "ERROR: could not read " + c.path + " (" + c.problem + ")");
+  }
+  EXPECT_EQ(quorvane::testing::document_text(app->document), before);
+  // Within its limit a SMILES list is read for its first line alone, however long
+  // the file; a first line longer than any SMILES the sheet takes is refused.
+  const std::string list = dir.write("list.smi", "CCO\n" + std::string(3000000, 'C') + "\n");
+  open(list);
+  EXPECT_EQ(status(), "loaded SMILES from " + list);
+  const std::string one = dir.write("one.smi", std::string(3000000, 'C'));
+  open(one);
+  EXPECT_EQ(status().rfind("ERROR: the first line of " + one + " is longer than ", 0), 0u) << status();
 }
 
 TEST_F(OpenByTypeTest, ADocumentThenAMoleculeOpensTheOneAndImportsTheOther) {

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "gui/menus/pdf_printer.h"
 #include "menu_fixtures.h"
 #include "support/oracle.h"
@@ -174,6 +176,26 @@ TEST_F(PrintingTest, WithoutAPrinterThePagesAreSavedAsOnePdf) {
   EXPECT_NE(info.find("Page    1 size:  841.89 x 595.276 pts"), std::string::npos) << info;
   EXPECT_NE(info.find("Page    2 size:  595.276 x 841.89 pts"), std::string::npos) << info;
   EXPECT_NE(info.find("Page    3 size:  841.89 x 595.276 pts"), std::string::npos) << info;
+}
+
+// The saved PDF's name is the program's choice in the document's folder: a link
+// planted there is replaced by the PDF, its target left as it was.
+TEST_F(PrintingTest, TheSavedPdfReplacesALinkAtItsName) {
+  qvtest::ScopedEnv no_cups("PATH", dir.file("empty-bin"));
+  sheets({297});
+  app->document_path = dir.file("route.qvd");
+  const std::string victim = dir.write("victim.txt", "precious");
+  const std::string saved = dir.file("route (printed).pdf");
+  std::filesystem::create_symlink(victim, saved);
+  PdfPrinter pdf(nullptr, app->document_path);
+  PrintDialogAnswer all;
+  all.outcome = PrintDialogAnswer::kPrint;
+  queue_print_dialog_answer(all);
+  cmd_print(*app, pdf);
+  EXPECT_EQ(status(), "sent 1 page to " + saved);
+  EXPECT_EQ(dir.read("victim.txt"), "precious");
+  EXPECT_FALSE(std::filesystem::is_symlink(saved));
+  EXPECT_EQ(dir.read("route (printed).pdf").rfind("%PDF", 0), 0u);
 }
 
 TEST(PaperPageTest, LargePagesShrinkAndCentreOthersKeepTheirSize) {

@@ -8,15 +8,18 @@
 #include <filesystem>
 #include <fstream>
 
+#include "app/close_prompt.h"
 #include "chem/smiles_reader.h"
 #include "chem/smiles_writer.h"
 #include "document/document_fixtures.h"
 #include "document/qvd_reader.h"
+#include "document/qvd_writer.h"
 #include "layout2d/coordgen_layout.h"
 #include "menu_fixtures.h"
 #include "support/oracle.h"
 #include "workspace/sheets/editor_document.h"
 #include "workspace/files/file_types.h"
+#include "workspace/files/open_by_type.h"
 #include "workspace/sheets/placement.h"
 
 using quorvane::test::have_program;
@@ -371,4 +374,53 @@ TEST_F(SaveExportTest, APictureOfAReactionSheetDrawsItsArrowAndReagentText) {
   EXPECT_GT(count(picture, "<text"), count(alone, "<text"));
   EXPECT_GT(count(picture, "<path") + count(picture, "<polygon") + count(picture, "<line"),
             count(alone, "<path") + count(alone, "<polygon") + count(alone, "<line"));
+}
+
+// Two editors on one file: B saves it after A opened it, then A saves. A is asked
+// before B's work is overwritten, with Overwrite or Cancel, and the same holds for
+// the save of the close prompt; A's own saves ask nothing.
+TEST_F(SaveExportTest, ASaveOverAFileChangedOnDiskAsksFirst) {
+  install_replace_question();
+  const std::string path = dir.file("shared.qvd");
+  quorvane::Document theirs = quorvane::testing::busy_document();
+  ASSERT_TRUE(quorvane::save_document(quorvane::Document{}, path));
+  app->saved_count = app->edit_count;  // nothing to ask before it opens
+  open_files_by_type(*app, {path});
+  ASSERT_EQ(app->document_path, path);
+  take_answered_questions();
+  const std::string question = "Quorvane: " + path +
+                               "\n\nThis file was changed on disk since it was opened or last saved here\n"
+                               "(by another program or window). Overwrite it with this document? [Overwrite / Cancel]";
+  ASSERT_TRUE(quorvane::save_document(theirs, path));  // B saves: a new file in its place
+  const std::string b_text = read_all(path);
+  queue_confirm_answer(false);
+  save_as(1, "shared.qvd");
+  EXPECT_EQ(take_answered_questions(), (std::vector<std::string>{"Save / Export As: molecule [" +
+                                                                 std::string(quorvane::save_types()[0].label) + "]",
+                                                                 question}));
+  EXPECT_EQ(read_all(path), b_text);
+  EXPECT_EQ(status(), "not saved: " + path + " was changed on disk since it was opened or last saved");
+  queue_confirm_answer(true);
+  save_as(1, "shared.qvd");
+  EXPECT_EQ(take_answered_questions().size(), 2u);
+  EXPECT_NE(read_all(path), b_text);
+  EXPECT_EQ(status(), "saved document: " + path);
+  save_as(1, "shared.qvd");  // A's own version is on disk: nothing to ask
+  EXPECT_EQ(take_answered_questions().size(), 1u);
+  EXPECT_EQ(status(), "saved document: " + path);
+
+  // B changes the file in place; A closes with unsaved work and says Save.
+  std::ofstream(path, std::ios::binary | std::ios::app) << "# B's line\n";
+  const std::string changed = read_all(path);
+  app->edit_count = app->saved_count + 1;
+  queue_choice_answer(0);
+  queue_confirm_answer(false);
+  EXPECT_FALSE(confirm_close(*app));  // cancelled: the window stays open
+  EXPECT_EQ(take_answered_questions().back(), question);
+  EXPECT_EQ(read_all(path), changed);
+  // Gone from the disk: nothing of anyone's is lost, so nothing is asked.
+  std::filesystem::remove(path);
+  save_as(1, "shared.qvd");
+  EXPECT_EQ(take_answered_questions().size(), 1u);
+  EXPECT_TRUE(std::filesystem::exists(path));
 }

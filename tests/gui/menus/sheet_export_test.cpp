@@ -9,6 +9,8 @@
 #include <filesystem>
 
 #include "app/dialogs.h"
+#include "app/page_scenes.h"
+#include "app/textures.h"
 #include "document/document_fixtures.h"
 #include "gui/menus/sheet_scenes.h"
 #include "menu_fixtures.h"
@@ -216,4 +218,26 @@ TEST_F(SheetExportTest, QuickPngOfAStructureSpreadAcrossThePageIsWritten) {
   app->editor.graph = quorvane::MoleculeGraph();
   cmd_quick_png(*app);
   EXPECT_EQ(status(), "nothing to export");
+}
+
+// The pictures of one export share the picture budget: once it is spent a
+// picture is left undecoded (and counted as such), and a picture cut short is
+// never decoded into black rows.
+TEST_F(SheetExportTest, ExportedPicturesShareThePictureBudget) {
+  const std::string png = qvtest::write_png(dir.file("p.png"), 20, 10, [](int, int, uint8_t* p) {
+    p[0] = p[1] = p[2] = 90, p[3] = 255;
+  });
+  std::vector<uint8_t> bytes;
+  ASSERT_TRUE(quorvane::read_file_bytes(png, bytes));
+  quorvane::set_picture_budget(1000);  // one picture of 800 decoded bytes
+  const quorvane::SheetSceneOptions options = sheet_scene_options(*app, false);
+  int w = 0, h = 0;
+  std::vector<uint8_t> px;
+  EXPECT_TRUE(options.decode_image(bytes, w, h, px));
+  EXPECT_FALSE(options.decode_image(bytes, w, h, px));
+  quorvane::set_picture_budget(0);
+  std::vector<uint8_t> bmp(54 + 12 * 3, 0);  // 4 x 4 pixels of 24 bits, one row short
+  bmp[0] = 'B', bmp[1] = 'M', bmp[10] = 54, bmp[14] = 40, bmp[18] = 4, bmp[22] = 4, bmp[26] = 1, bmp[28] = 24;
+  EXPECT_FALSE(sheet_scene_options(*app, false).decode_image(bmp, w, h, px));
+  EXPECT_TRUE(sheet_scene_options(*app, false).decode_image(bytes, w, h, px));
 }

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 TEST(StatusLine, LaterMessagesReplaceEarlierOnes) {
   qvtest::TestApp app;
   app.frame_time = 10;
@@ -14,6 +16,17 @@ TEST(StatusLine, LaterMessagesReplaceEarlierOnes) {
   EXPECT_FALSE(app.frame_time < app.status_until);
 }
 
+// A question that held the frame for a minute: a message set after it still
+// shows for its seconds from then, not from the frame's start.
+TEST(StatusLine, AMessageSetAfterAQuestionCountsFromWhenItIsSet) {
+  qvtest::TestApp app;
+  app.frame_time = 10;
+  app.frame_clock = std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count() - 60;
+  const double until = set_status(app, "not saved", 5);
+  EXPECT_GE(until, 75);
+  EXPECT_LT(until, 80);
+}
+
 TEST(StatusLine, AMessageReadsAsAnErrorAWarningOrPlainNews) {
   const std::pair<const char*, StatusTone> cases[] = {
       {"ERROR: could not write /tmp/x.png", StatusTone::error},
@@ -22,6 +35,8 @@ TEST(StatusLine, AMessageReadsAsAnErrorAWarningOrPlainNews) {
       {"chemical warning: Texas carbon", StatusTone::warning},
       {"3D geometry is not available in the editor-only build", StatusTone::warning},
       {"nothing to export", StatusTone::warning},
+      {"not saved: /tmp/a.qvd was changed on disk since it was opened or last saved", StatusTone::warning},
+      {"3 picture(s) not shown: the pictures on show would decode to more than 1 GiB", StatusTone::warning},
       {"saved PNG: /tmp/molecule.png", StatusTone::info},
       {"opened: /tmp/a.qvd", StatusTone::info},
       {"placed: c1ccccc1", StatusTone::info},

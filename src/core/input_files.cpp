@@ -1,0 +1,36 @@
+#include "core/input_files.h"
+
+#include <cstdio>
+
+namespace quorvane {
+
+std::string byte_size_text(uint64_t bytes) {
+  if (bytes < 1024) return std::to_string(bytes) + (bytes == 1 ? " byte" : " bytes");
+  static constexpr const char* kUnits[] = {"KiB", "MiB", "GiB", "TiB"};
+  double v = double(bytes) / 1024;
+  int unit = 0;
+  while (v >= 1024 && unit < 3) v /= 1024, ++unit;
+  char text[32];
+  std::snprintf(text, sizeof text, v >= 100 || v == double(uint64_t(v)) ? "%.0f %s" : v >= 10 ? "%.1f %s" : "%.2g %s",
+                v, kUnits[unit]);
+  return text;
+}
+
+std::string input_file_problem(const InputFile& file, uint64_t limit) {
+
+  switch (file.kind) {
+    case InputFile::regular:
+      if (limit == 0 || file.size <= limit) return {};
+      [[fallthrough]];
+    case InputFile::too_large:
+      return byte_size_text(file.size) + ", more than the " + byte_size_text(limit) + " such files may have";
+    case InputFile::missing: return "no such file";
+    case InputFile::folder: return "a folder, not a file";
+    case InputFile::special: return "a pipe, socket or device, not a file";
+    case InputFile::unreadable: break;
+  }
+  const std::string cause = platform::write_error_text(file.error);
+  return cause.empty() ? "not readable" : "not readable: " + cause;
+}
+
+}  // namespace quorvane
