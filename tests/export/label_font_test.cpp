@@ -4,6 +4,8 @@
 
 #include <cmath>
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "support/oracle.h"
 #include "support/scratch_folder.h"
@@ -62,6 +64,24 @@ TEST(LabelFont, MeasuresDropCombiningMarksAndInkIsPerByte) {
   ASSERT_TRUE(ttf_label_metrics(kDejaVu, measure, provider));
   cached_label_font(kLiberation);  // the callable fetches its own font again
   EXPECT_FLOAT_EQ(measure("Cl", 30).x, ttf_measure_text(cached_label_font(kDejaVu), "Cl", 30).x);
+}
+
+TEST(LabelFont, CombiningMarksAreU0300ToU036F) {
+  // After an "e": a mark takes no place, the code points just outside the range do.
+  const struct {
+    const char* utf8;
+    int cp;
+    bool mark;
+  } cases[] = {
+      {"\xCB\xBF", 0x2FF, false}, {"\xCC\x80", 0x300, true}, {"\xCD\xAF", 0x36F, true}, {"\xCD\xB0", 0x370, false}};
+  const LabelFont* f = have_fonts() ? &cached_label_font(kDejaVu) : nullptr;
+  for (const auto& c : cases) {
+    const std::string text = std::string("e") + c.utf8;
+    const std::vector<int> kept = c.mark ? std::vector<int>{'e'} : std::vector<int>{'e', c.cp};
+    EXPECT_EQ(label_code_points(text), kept) << std::hex << c.cp;
+    if (f && f->ok)
+      EXPECT_EQ(ttf_measure_text(*f, text, 20).x == ttf_measure_text(*f, "e", 20).x, c.mark) << std::hex << c.cp;
+  }
 }
 
 TEST(LabelFont, MetricsEqualFontToolsNumbers) {

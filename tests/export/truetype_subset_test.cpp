@@ -91,5 +91,49 @@ TEST(TrueTypeSubset, KeepsTheGlyphsAskedForTheirComponentsAndGlyphZero) {
   EXPECT_EQ(r.output, ".notdef H acute e eacute True True 1 False True\n");
 }
 
+// A composite glyph's component may carry a scale, x and y scales or a matrix
+// before the next component's record: the accent after a transformed "A" in an
+// A-acute is kept all the same. The three fonts are Liberation Sans with the A
+// of its A-acute so transformed.
+TEST(TrueTypeSubset, KeepsTheComponentAfterATransformedOne) {
+  using namespace test;
+  QV_NEED_ORACLE(std::filesystem::exists(kLiberation) && have_python_module("fontTools"),
+                 "fonts-liberation2 and python3-fonttools");
+  const ScratchFolder dir;
+  const CommandResult made = run_python(
+      "import sys\n"
+      "from fontTools.ttLib import TTFont\n"
+      "for name, t in (('scale', [[0.5, 0], [0, 0.5]]), ('xy-scale', [[0.5, 0], [0, 0.75]]),\n"
+      "                ('matrix', [[0.5, 0.25], [0, 0.5]])):\n"
+      "  f = TTFont(sys.argv[1])\n"
+      "  g = f['glyf']['Aacute']\n"
+      "  assert [k.glyphName for k in g.components] == ['A', 'acute.uc']\n"
+      "  g.components[0].transform = t\n"
+      "  f.save(sys.argv[2] + '/' + name + '.ttf')\n",
+      std::string("'") + kLiberation + "' '" + dir.file("") + "'");
+  ASSERT_EQ(made.status, 0);
+  std::string subsets;
+  for (const char* name : {"scale", "xy-scale", "matrix"}) {
+    const std::shared_ptr<const LabelFont> font = load_label_font(dir.file(std::string(name) + ".ttf"));
+    ASSERT_TRUE(font) << name;
+    const std::vector<uint8_t> subset = truetype_subset(*font, {stbtt_FindGlyphIndex(&font->info, 0xC1)});
+    ASSERT_FALSE(subset.empty()) << name;
+    subsets += " '" + dir.write(std::string(name) + "-subset.ttf", std::string(subset.begin(), subset.end())) + "'";
+  }
+  const CommandResult r = run_python(
+      "import sys\n"
+      "from fontTools.ttLib import TTFont\n"
+      "names = TTFont(sys.argv[1]).getGlyphOrder()\n"
+      "for path in sys.argv[2:]:\n"
+      "  b = TTFont(path); g = b['glyf']; order = b.getGlyphOrder()\n"
+      "  print(path.split('/')[-1], *sorted(names[i] for i in range(len(order)) if g[order[i]].numberOfContours != 0))\n",
+      std::string("'") + kLiberation + "'" + subsets);
+  ASSERT_EQ(r.status, 0) << r.output;
+  EXPECT_EQ(r.output,
+            "scale-subset.ttf .notdef A Aacute acute.uc\n"
+            "xy-scale-subset.ttf .notdef A Aacute acute.uc\n"
+            "matrix-subset.ttf .notdef A Aacute acute.uc\n");
+}
+
 }  // namespace
 }  // namespace quorvane

@@ -213,6 +213,48 @@ TEST(AnalyzeStoichiometry, ANewReactionNeverTakesAnotherReactionsTable) {
   EXPECT_EQ(t[1]->rows[0].formula, "C2H7N");
 }
 
+// A table brought from another sheet (its keys are that sheet's atoms) belongs to
+// the sheet's reaction when at least half of its rows are that reaction's
+// species; one of another scheme stays as it is, and the reaction gets its own.
+TEST(AnalyzeStoichiometry, ABroughtTableIsTakenWhenHalfItsRowsMatch) {
+  const struct {
+    const char* what;
+    std::vector<testing::Side> reactants, products;
+    bool taken;
+  } cases[] = {
+      {"one row of three", {{"CCO"}, {"CC(=O)O"}}, {{"CCOC(C)=O"}}, false},
+      {"one row of two", {{"CCO"}}, {{"CC(=O)O"}}, true},
+      {"two rows of four", {{"CCO"}, {"O=O"}}, {{"CC=O"}, {"O"}}, true},
+      {"no row", {{"CCN"}}, {{"CC=N"}}, false},
+  };
+  for (const auto& c : cases) {
+    auto other = testing::one_step(c.reactants, c.products);
+    analyze(other.sheet, other.next_id);
+    PlacedStoichTable brought = tables(other.sheet)[0][0];
+    for (StoichEntry& e : brought.rows)
+      if (e.species_key != 0 && !(e.species_key >> 63)) e.species_key += 1000;
+    brought.rows[0].sample_mg = 77;
+    brought.y += 100;
+    auto b = testing::one_step({{"CCO"}}, {{"CC=O"}});
+    brought.id = b.next_id++;
+    const std::vector<StoichEntry> rows = brought.rows;
+    b.sheet.objects.emplace_back(brought);
+    const AnalyzeCounts n = analyze(b.sheet, b.next_id);
+    EXPECT_EQ(n.refreshed, c.taken ? 1 : 0) << c.what;
+    EXPECT_EQ(n.placed, c.taken ? 0 : 1) << c.what;
+    const PlacedStoichTable* kept = tables(b.sheet)[0];
+    ASSERT_EQ(kept->id, brought.id) << c.what;
+    if (c.taken) {
+      ASSERT_EQ(kept->rows.size(), 2u) << c.what;
+      EXPECT_EQ(kept->rows[1].formula, "C2H4O") << c.what;
+      EXPECT_DOUBLE_EQ(kept->rows[0].sample_mg, 77) << c.what;
+    } else {
+      ASSERT_EQ(kept->rows.size(), rows.size()) << c.what;
+      for (size_t i = 0; i < rows.size(); ++i) EXPECT_EQ(kept->rows[i].formula, rows[i].formula) << c.what;
+    }
+  }
+}
+
 TEST(AnalyzeStoichiometry, PanelAmountsSeedNewRowsOnly) {
   auto b = testing::one_step({{"CCO"}}, {{"CC=O"}});
   const auto r = perceive_reactions(b.sheet, sheet_arrows(b.sheet));

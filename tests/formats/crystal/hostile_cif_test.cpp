@@ -112,6 +112,31 @@ TEST(HostileCif, ARingNetworkIsPerceivedWithOneRingSearch) {
   EXPECT_EQ(load.report, crystal_block_report(blocks, 0, 1).report);
 }
 
+// Draw 2D builds one cell of the block itself: a ring network beyond the rings
+// perceived in one structure is refused there too, with the reason, before its
+// rings are searched; a smaller one is drawn as an extended network.
+TEST(HostileCif, DrawingARingNetworkBeyondTheBoundIsRefused) {
+  const struct {
+    int n;  // sites per edge: n^3 atoms, 3 n^3 bonds, so 2 n^3 + 1 rings
+    const char* report;
+  } cases[] = {
+      {8, "this crystal is an extended network - no molecules to draw"},
+      {10, "ERROR: a ring network of 2001 rings (at most 2000 are perceived in one structure)"},
+  };
+  for (const auto& c : cases) {
+    std::vector<CifBlock> blocks;
+    std::string error;
+    ASSERT_TRUE(read_cif_file(grid_cif(c.n, 1.54), blocks, error)) << error;
+    const uint64_t searches = sssr_perception_count();
+    const CrystalDrawing d = crystal_molecules_for_drawing(blocks, 0);
+    const bool refused = c.report[0] == 'E';
+    EXPECT_EQ(sssr_perception_count() == searches, refused) << c.n << ": rings searched only when drawn";
+    EXPECT_FALSE(d.ok) << c.n;
+    EXPECT_TRUE(d.molecules.empty()) << c.n;
+    EXPECT_EQ(d.report, c.report) << c.n;
+  }
+}
+
 TEST(HostileCif, SymmetryOperationTexts) {
   for (const char* ok : {"x,y,z", "-x+1/2, y, -z", "1/2+X,1/2-Y,-Z", "x-y,x,z+1/6", "-y+x,-y,1/3-z"}) {
     SymmetryOp op;

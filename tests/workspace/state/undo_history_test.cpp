@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+
 #include "workspace/sheets/editor_document.h"
 #include "workspace/editor_fixtures.h"
 
@@ -103,4 +106,36 @@ TEST(UndoHistory, UndoingANewActiveSheet) {
   undo(app);
   EXPECT_EQ(app.document.sheets.size(), 2u);
   EXPECT_EQ(app.document.active_sheet, 1);
+}
+
+TEST(UndoHistory, AFailedStepPutsTheHistoryBackWhole) {
+  // Commands, each adding an atom after its step, some undone; then a step taken
+  // for a change that fails. The document, every older step (the oldest one too,
+  // on a full history) and the redo steps come back.
+  const struct {
+    int commands, undos;
+  } cases[] = {{3, 1}, {64, 0}, {65, 0}, {65, 2}};
+  for (const auto& c : cases) {
+    qvtest::TestApp app;
+    for (int i = 0; i < c.commands; ++i) {
+      next_frame(app);
+      push_undo(app);
+      app.editor.graph.add_atom(6);
+    }
+    for (int i = 0; i < c.undos; ++i) undo(app);
+    const size_t steps = app.undo_stack.size();
+    const int atoms = app.editor.graph.live_atom_count, edits = app.edit_count;
+    next_frame(app);
+    UndoStepTaken step = take_undo_step(app);
+    ASSERT_TRUE(step.recorded);
+    app.editor.graph.add_atom(8);
+    drop_undo_step(app, std::move(step));
+    const std::string what = std::to_string(c.commands) + " commands, " + std::to_string(c.undos) + " undone";
+    EXPECT_EQ(app.editor.graph.live_atom_count, atoms) << what;
+    EXPECT_EQ(app.edit_count, edits) << what;
+    EXPECT_EQ(app.undo_stack.size(), steps) << what;
+    EXPECT_EQ(app.redo_stack.size(), size_t(c.undos)) << what;
+    while (!app.undo_stack.empty()) undo(app);
+    EXPECT_EQ(app.editor.graph.live_atom_count, std::max(0, c.commands - 64)) << what << ": the oldest step";
+  }
 }

@@ -43,18 +43,20 @@ TEST(CarbonicParents, OtherGroupsOnTheFormicCarbonNameAMethanoicAcid) {
   });
 }
 
-// An acyl group on the formic carbon makes an oxalic acid derivative, and an ester
-// group inside the substituent belongs in the parent (diethyl diazene-1,2-
-// dicarboxylate): declined rather than named as a substituted formic acid.
+// An acyl group on the formic carbon makes an oxalic acid derivative, and an acid
+// or ester group inside the substituent belongs in the parent (diethyl diazene-
+// 1,2-dicarboxylate; the carboxysulfanyl of OC(=O)SC(=O)O): declined rather than
+// named as a substituted formic acid.
 TEST(CarbonicParents, AcylGroupsOnTheFormicCarbonAreDeclined) {
-  for (const char* smiles : {"CCOC(=O)C(=O)Cl", "CCOC(=O)C(N)=O", "OC(=O)C(N)=O", "CCOC(=O)N=NC(=O)OCC"}) {
-    std::string error;
+  for (const char* smiles :
+       {"CCOC(=O)C(=O)Cl", "CCOC(=O)C(N)=O", "OC(=O)C(N)=O", "CCOC(=O)N=NC(=O)OCC", "OC(=O)SC(=O)O"}) {
+    std::string name, error;
     try {
-      named(smiles);
+      name = named(smiles);
     } catch (const std::exception& e) {
       error = e.what();
     }
-    EXPECT_NE(error, "") << smiles;
+    EXPECT_NE(error, "") << smiles << " named " << name;
   }
 }
 
