@@ -301,6 +301,25 @@ std::string reply_of(int fd) {
   return reply;
 }
 
+// With one place, two clients that both send a request are both answered, in
+// turn: the first to connect is never dropped for the second.
+TEST_F(PipeServerTest, OnePlaceServesTwoClientsInTurn) {
+  const std::string path = runtime.file("one.sock");
+  quorvane::PipeLimits limits;
+  limits.max_clients = 1;
+  stopped_clock(limits);
+  ASSERT_TRUE(quorvane::start_pipe_server_at(path, answering([](const std::string& r) { return "re:" + r; }), limits));
+  // The first sends at once, so it is never a connection that says nothing.
+  const int first = quorvane::local_connect(path);
+  ASSERT_GE(first, 0);
+  ASSERT_EQ(quorvane::local_write(first, "a\n", 2), 2);
+  const int second = quorvane::local_connect(path);
+  ASSERT_GE(second, 0);
+  ASSERT_EQ(quorvane::local_write(second, "b\n", 2), 2);
+  EXPECT_EQ(reply_of(first), "re:a\n");
+  EXPECT_EQ(reply_of(second), "re:b\n");
+}
+
 // A request whose answer takes long holds up nobody: others are read and
 // answered meanwhile, a burst of clients included, and no client time runs for
 // it while the handler has it (the server's clock moves past two client times).
