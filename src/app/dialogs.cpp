@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cstring>
 #include <deque>
 #include <filesystem>
@@ -85,8 +86,21 @@ std::atomic<unsigned long>& dialog_frame_count() {
   return n;
 }
 
+std::function<void(double)>& dialog_time_hook() {
+  static std::function<void(double)> hook;
+  return hook;
+}
+
 bool run_modal(const std::function<bool()>& frame) {
   if (!quorvane::main_window_handle()) return false;
+  const auto opened = std::chrono::steady_clock::now();
+  struct TellTime {
+    std::chrono::steady_clock::time_point since;
+    ~TellTime() {
+      if (dialog_time_hook())
+        dialog_time_hook()(std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count());
+    }
+  } tell{opened};
   ImGuiContext* outer = ImGui::GetCurrentContext();
   ImGuiContext*& ctx = dialog_context().ctx;
   bool& started = dialog_context().started;
@@ -451,7 +465,10 @@ ImGuiContext* dialog_ui_context() { return dialog_context().ctx; }
 
 unsigned long dialog_frames_drawn() { return dialog_frame_count().load(); }
 
+void set_dialog_time_hook(std::function<void(double)> hook) { dialog_time_hook() = std::move(hook); }
+
 void release_dialog_context() {
+  dialog_time_hook() = nullptr;
   DialogContext& d = dialog_context();
   if (!d.ctx) return;
   ImGuiContext* outer = ImGui::GetCurrentContext();

@@ -82,7 +82,13 @@ void remember_file_dialog_folder(const std::string& file_path);
 // window was closed meanwhile (the close request is handed back to the editor).
 bool run_modal_dialog(const std::function<bool()>& frame);
 
-// Ends the dialogs' own user-interface context (before the window goes).
+// Told after every dialog shown how many seconds it held the frame that asked:
+// the editor's frame clock moves on by them, so that a message the command shows
+// after a long dialog lasts its seconds from then. Null: nobody is told.
+void set_dialog_time_hook(std::function<void(double seconds)> hook);
+
+// Ends the dialogs' own user-interface context (before the window goes) and
+// forgets the time hook.
 void release_dialog_context();
 // The dialogs' own context, null before the first dialog: where a window test
 // finds the windows of a dialog shown before, to aim the pointer at its buttons.

@@ -72,6 +72,9 @@ void app_start(AppState& app) {
   install_replace_question();
   // Drawn boxes (spacing a reaction, fitting the view) measure labels as the exports draw them.
   quorvane::set_label_measure_hook(scene_label_measurer);
+  // A dialog holds the frame that asked it: what the command reports afterwards
+  // is timed from when the dialog closed.
+  set_dialog_time_hook([&app](double seconds) { app.frame_time += seconds; });
   analyze_stoichiometry_command() = [](AppState& a) { cmd_analyze_stoichiometry(a); };
   const std::vector<std::string> files = read_command_line(app, quorvane::command_line_utf8());
 

@@ -176,7 +176,7 @@ TEST_F(SaveExportTest, ThreeDTypesFindNoGeometryInThisBuild) {
     EXPECT_EQ(app->view3d.message,
               ensemble ? "ERROR: could not generate 3D conformers" : "ERROR: no 3D geometry");
     EXPECT_EQ(status(), ensemble ? "3D export: could not generate conformers for this structure"
-                                 : "before");
+                                 : "ERROR: no 3D geometry - this build holds no 3D structure, nothing written");
   }
   for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
     EXPECT_NE(entry.path().filename().string().rfind("conformer", 0), 0u) << entry.path();
