@@ -145,7 +145,7 @@ TEST(SmilesToSheet, PlacingSearchesTheRingsTwiceAndJoinsTheWorkingStructure) {
 
 namespace {
 
-// The drawn boxes of every molecule on the active sheet.
+// The drawn boxes of every molecule and object on the active sheet.
 std::vector<quorvane::ObjectBounds> molecule_boxes(qvtest::TestApp& app) {
   const quorvane::Sheet& sheet = *flushed_document(app).current_sheet();
   return quorvane::occupied_boxes(sheet);
@@ -173,7 +173,7 @@ TEST(SmilesToSheet, PlacedStructuresKeepClearAndALargeSetGrowsThePage) {
   };
   const Case cases[] = {
       {"OC(=O)c1ccccc1O", false, "CCO", false},
-      {"OC(=O)c1ccccc1O", true, "CCO", false},
+      {"OC(=O)c1ccccc1O", true, "ClCCCCl", false},
       {"OC(=O)c1ccccc1O.OC(=O)c1ccccc1O.CCCCCCCCO", true, "OCCO", false},
       {"OC(=O)c1ccccc1O", false, set.c_str(), true},
       {"", false, set.c_str(), true},
@@ -190,8 +190,10 @@ TEST(SmilesToSheet, PlacedStructuresKeepClearAndALargeSetGrowsThePage) {
       ASSERT_TRUE(placed_structures_bounds(app, x0, y0, x1, y1));
       quorvane::PlacedText t;
       t.id = app.document.next_object_id++;
-      t.x = x1 + 14, t.y = y0;
-      t.text = "crude, 2 steps";
+      // A narrow column of text just where the next structure would go: it
+      // steps to the side, its end labels facing the text.
+      t.x = x1 + 14, t.y = y0 - 10;
+      t.text = "1\n2\n3\n4\n5\n6\n7\n8";
       app.document.current_sheet()->objects.emplace_back(std::move(t));
     }
     quorvane::testing::next_frame(app);
@@ -211,7 +213,7 @@ TEST(SmilesToSheet, PlacedStructuresKeepClearAndALargeSetGrowsThePage) {
       for (size_t j = 0; j < i; ++j)
         if (i >= before)
           EXPECT_FALSE(overlap(b, boxes[j], j < before ? 3.0f : 0.0f))
-              << "case " << n << ": molecules " << j << " and " << i << " overlap";
+              << "case " << n << ": drawn boxes " << j << " and " << i << " overlap";
     }
     EXPECT_EQ(sheet.page_height > height, c.grows) << "case " << n;
     EXPECT_EQ(sheet.size == quorvane::PAGE_CUSTOM, c.grows) << "case " << n;
