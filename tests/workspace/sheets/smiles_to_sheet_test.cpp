@@ -228,4 +228,14 @@ TEST(SmilesToSheet, PlacedStructuresKeepClearAndALargeSetGrowsThePage) {
       EXPECT_EQ(molecule_boxes(app).size(), before);
     }
   }
+  // A chain wider than the page cannot lie on it: the status line says so, to a
+  // caller that reports itself too.
+  qvtest::TestApp app;
+  SmilesPlacing how;
+  how.at_once = true;
+  how.quiet = true;
+  ASSERT_TRUE(place_smiles_on_sheet(app, "c1ccccc1", how).ok);
+  quorvane::testing::next_frame(app);
+  ASSERT_TRUE(place_smiles_on_sheet(app, std::string(72, 'C'), how).ok);
+  EXPECT_EQ(app.status_text, "1 molecule lies past the page");
 }
