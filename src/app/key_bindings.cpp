@@ -13,6 +13,7 @@ namespace {
 struct CommandDefault {
   const char* name;
   KeyBinding binding;
+  bool listed = true;  // shown in the Keyboard Shortcuts lists
 };
 
 constexpr CommandDefault kCommands[kKeyBindingCount] = {
@@ -27,7 +28,9 @@ constexpr CommandDefault kCommands[kKeyBindingCount] = {
     {"Clean up structure", {556, true, true, false}},
     {"Edit atom label", {525, false, false, false}},
     {"Print", {561, true, false, false}},
-    {"Assistant panel", {546, true, true, false}},
+    // There is no assistant panel (assistants connect through the socket): the
+    // binding stays in the settings, but no list offers it.
+    {"Assistant panel", {546, true, true, false}, false},
 };
 
 constexpr int kEscape = 526;
@@ -38,6 +41,8 @@ constexpr int kDelete = 522;
 void reset_key_bindings(AppState& app) {
   for (int i = 0; i < kKeyBindingCount; ++i) settings_of(app).key_bindings[size_t(i)] = kCommands[i].binding;
 }
+
+bool binding_listed(int index) { return index >= 0 && index < kKeyBindingCount && kCommands[index].listed; }
 
 const char* command_name(int index) {
   return (index >= 0 && index < kKeyBindingCount) ? kCommands[index].name : "?";

@@ -11,6 +11,9 @@ struct AppState;
 void reset_key_bindings(AppState& app);
 // The command's name ("New document" ...); "?" outside 0..11.
 const char* command_name(int index);
+// Whether the Keyboard Shortcuts lists show the binding: all but the assistant
+// panel's, which this build has no panel for (its binding is kept all the same).
+bool binding_listed(int index);
 // The default binding of a command ({} outside 0..11).
 KeyBinding default_key_binding(int index);
 // "(none)", or "Ctrl+", "Shift+", "Alt+" as needed and the key's name ("Ctrl+Shift+K").

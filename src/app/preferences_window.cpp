@@ -414,6 +414,7 @@ void draw_preferences_shortcuts(AppState& app) {
       "defaults.");
   ImGui::Spacing();
   for (int i = 0; i < kKeyBindingCount; ++i) {
+    if (!binding_listed(i)) continue;
     ImGui::PushID(i);
     ImGui::TextUnformatted(command_name(i));
     ImGui::SameLine(220);

@@ -78,8 +78,10 @@ void apply_ui_theme(bool dark) {
   c[ImGuiCol_ScrollbarGrabHovered] = pick({0.24f, 0.3f, 0.39f, 1}, {0.62f, 0.65f, 0.69f, 1});
   c[ImGuiCol_ScrollbarGrabActive] = a(1);
   c[ImGuiCol_CheckMark] = pick({0.42f, 0.64f, 0.95f, 1}, a(1));
-  c[ImGuiCol_SliderGrab] = a(1);
-  c[ImGuiCol_SliderGrabActive] = pick({0.42f, 0.64f, 0.95f, 1}, a(1));
+  // A slider draws its value over its knob: an opaque knob hid the digits it
+  // stood on ("160 px", "0.50"); a translucent one lets them show through.
+  c[ImGuiCol_SliderGrab] = a(0.38f);
+  c[ImGuiCol_SliderGrabActive] = pick({0.42f, 0.64f, 0.95f, 0.55f}, a(0.55f));
   c[ImGuiCol_Button] = pick({0.115f, 0.155f, 0.21f, 1}, {0.88f, 0.895f, 0.915f, 1});
   c[ImGuiCol_ButtonHovered] = pick({0.16f, 0.27f, 0.42f, 1}, a(active));
   c[ImGuiCol_ButtonActive] = pick({0.2f, 0.36f, 0.58f, 1}, a(1));

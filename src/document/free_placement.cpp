@@ -10,7 +10,8 @@
 namespace quorvane {
 
 std::vector<ObjectBounds> occupied_boxes(const Sheet& sheet, int32_t edited_id, const MoleculeGraph* edited_graph,
-                                         const std::vector<int32_t>& skip, const RingCache* edited_rings) {
+                                         const std::vector<int32_t>& skip, const RingCache* edited_rings,
+                                         const std::vector<uint8_t>* skip_edited_atoms) {
   std::vector<ObjectBounds> out;
   for (const SheetObject& o : sheet.objects) {
     if (std::find(skip.begin(), skip.end(), o.id()) != skip.end()) continue;
@@ -27,6 +28,11 @@ std::vector<ObjectBounds> occupied_boxes(const Sheet& sheet, int32_t edited_id, 
     for (int32_t a : g.atom_slots()) {
       const std::vector<int32_t> atoms = component_atoms(g, a, seen);
       if (atoms.empty()) continue;
+      if (over && skip_edited_atoms &&
+          std::any_of(atoms.begin(), atoms.end(), [&](int32_t v) {
+            return size_t(v) < skip_edited_atoms->size() && (*skip_edited_atoms)[size_t(v)];
+          }))
+        continue;
       if (const ObjectBounds b = drawn.bounds(&atoms); b.valid) out.push_back(b);
     }
   }

@@ -113,6 +113,7 @@ void keyboard_shortcuts_dialog(AppState& app) {
   ImGui::TextDisabled("Drawing keys (digits, element letters, w/H) are fixed defaults.");
   ImGui::Separator();
   for (int i = 0; i < kKeyBindingCount; ++i) {
+    if (!binding_listed(i)) continue;
     ImGui::PushID(i);
     ImGui::TextUnformatted(command_name(i));
     ImGui::SameLine(220);

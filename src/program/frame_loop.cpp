@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <new>
+#include <vector>
 
 #include "app/embedded_drawing.h"
 #include "app/font_atlas.h"
@@ -72,8 +73,20 @@ void draw_splitter(AppState& app, float C, float M, float H) {
   if (ImGui::Begin("##toolstrip_split", nullptr, flags)) {
     const bool popup_open =
         ImGui::IsPopupOpen("", ImGuiPopupFlags_AnyPopupId | ImGuiPopupFlags_AnyPopupLevel);
-    if (!app.inplace.inline_edit_active && !popup_open)
-      ImGui::BringWindowToDisplayFront(ImGui::GetCurrentWindow());
+    if (!app.inplace.inline_edit_active && !popup_open) {
+      // In front of the panes it divides, but behind the floating windows (the
+      // Energy Diagram editor, the palettes) that stand over it: its line and its
+      // hover would otherwise run through their fields.
+      ImGuiWindow* self = ImGui::GetCurrentWindow();
+      ImGui::BringWindowToDisplayFront(self);
+      const ImRect line(ImVec2(C - 7, M), ImVec2(C, H));
+      std::vector<ImGuiWindow*> over;
+      for (ImGuiWindow* w : GImGui->Windows)
+        if (w != self && w->WasActive && !(w->Flags & (ImGuiWindowFlags_ChildWindow | ImGuiWindowFlags_NoMove)) &&
+            w->Rect().Overlaps(line))
+          over.push_back(w);
+      for (ImGuiWindow* w : over) ImGui::BringWindowToDisplayFront(w);
+    }
     const ImVec2 pos = ImGui::GetWindowPos();
     ImGui::InvisibleButton("##splitbtn", ImVec2(7, std::max(1.0f, H - M)));
     const bool hovered = ImGui::IsItemHovered(), held = ImGui::IsItemActive();

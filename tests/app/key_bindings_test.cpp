@@ -38,6 +38,11 @@ TEST_F(KeyBindingsTest, DefaultsNamesAndTexts) {
   EXPECT_STREQ(command_name(11), "Assistant panel");
   EXPECT_STREQ(command_name(12), "?");
   EXPECT_STREQ(command_name(-1), "?");
+  // The Keyboard Shortcuts lists offer every binding but the assistant panel's:
+  // there is no such panel, though its binding stays in the settings (above).
+  for (int i = -1; i <= kKeyBindingCount; ++i)
+    EXPECT_EQ(binding_listed(i), i >= 0 && i < kKeyBindingCount && std::string(command_name(i)) != "Assistant panel")
+        << i;
   for (int i = 0; i < kKeyBindingCount; ++i) EXPECT_FALSE(app->settings.key_bindings[size_t(i)].alt);
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <imgui.h>
+#include <imgui_internal.h>
 
 #include <cstring>
 
@@ -286,4 +287,25 @@ TEST(ArrowMenuGeometry, NodesTailsAndReversal) {
   EXPECT_EQ(r.spline, before.spline);
   EXPECT_EQ(r.nodes, before.nodes);
   EXPECT_EQ(r.tails, before.tails);
+}
+
+// A cycle menu item's tip stands below the item, wherever on it the pointer
+// rests: placed at the pointer, the long tip of Make Catalytic Cycle lay over
+// the item it explains.
+TEST(CycleMenu, AnItemsTipLeavesTheItemInSight) {
+  qvtest::TestApp app;
+  MenuWalk walk(in_popup([&] { cycle_menu(app); }));
+  walk.open();
+  const menu_trace::Entry* item = walk.entry("Make Catalytic Cycle from Selection");
+  ASSERT_NE(item, nullptr);
+  for (const float along : {0.1f, 0.5f, 0.9f}) {
+    walk.harness().mouse_move(ImVec2(item->min.x + along * (item->max.x - item->min.x), item->min.y + 2));
+    for (int i = 0; i < 40; ++i) walk.frame();  // past the tooltip's delay
+    const ImGuiWindow* tip = ImGui::FindWindowByName("##Tooltip_00");
+    ASSERT_NE(tip, nullptr);
+    ASSERT_TRUE(tip->Active) << along;
+    const ImRect shown = tip->Rect();
+    EXPECT_FALSE(shown.Overlaps(ImRect(item->min, item->max)))
+        << "at " << along << ": the tip (" << shown.Min.x << "," << shown.Min.y << ") covers the item";
+  }
 }

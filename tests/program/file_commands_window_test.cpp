@@ -10,9 +10,11 @@
 #include <chrono>
 #include <cmath>
 #include <filesystem>
+#include <fstream>
 #include <cstring>
 #include <sstream>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "app/dialogs.h"
@@ -21,6 +23,7 @@
 #include "document/document_fixtures.h"
 #include "document/qvd_reader.h"
 #include "document/qvd_writer.h"
+#include "edit/edit_frame.h"
 #include "gui/canvas/canvas_navigation.h"
 #include "formats/molfile/molfile_writer.h"
 #include "layout2d/coordgen_layout.h"
@@ -31,6 +34,7 @@
 #include "window_driver.h"
 #include "support/test_app.h"
 #include "workspace/files/open_by_type.h"
+#include "workspace/state/status_line.h"
 
 using qvtest::ScratchFolder;
 using quorvane::test::have_program;
@@ -489,5 +493,84 @@ TEST(FileCommandsWindowTest, OpenAndImportFitTheWholeDrawingWithAMargin) {
   for (int i = 0; i < 6; ++i) ASSERT_TRUE(session.run_frame());
   EXPECT_FLOAT_EQ(app.view.view_zoom, 1.5f);
   EXPECT_FLOAT_EQ(app.view.view_pan.x, 30);
+  session.finish();
+}
+
+// Save / Export As from Ctrl+S, each type answered in the scripted dialog: a
+// ".mol" of more atoms than V2000 holds is written as V3000 and says so; every
+// 3D type, with no 3D structure in this build, writes nothing and says why on
+// the status line, which the canvas then shows.
+TEST(FileCommandsWindowTest, SaveAsSaysWhatEachTypeWroteOrWhyNot) {
+  QV_NEED_ORACLE(have_program("xdotool"), "xdotool");
+  ScratchFolder work;
+  qvtest::ScopedEnv state("LOCALAPPDATA", work.path());
+  qvtest::ScopedEnv runtime("XDG_RUNTIME_DIR", work.path());
+  qvtest::ScopedExeFolder exe(work.path());
+  ProgramSession session;
+  ASSERT_TRUE(session.start({}));
+  qvtest::TestApp app(*session.app());
+  for (int i = 0; i < 90; ++i) ASSERT_TRUE(session.run_frame());  // past the splash
+  // A zigzag chain of 1202 carbons, drawn.
+  quorvane::MoleculeGraph chain;
+  for (int i = 0; i < 1202; ++i) {
+    chain.add_atom(6, 0, 0, 0, -1, 0, false, 0.866f * float(i), i % 2 ? 0.5f : 0.0f);
+    if (i > 0) chain.add_bond(i - 1, i);
+  }
+  quorvane::load_graph_into_editor(app.editor, std::move(chain));
+  for (int i = 0; i < 4; ++i) ASSERT_TRUE(session.run_frame());
+
+  const std::string no_geometry = "ERROR: no 3D geometry - this build holds no 3D structure, nothing written";
+  const std::string no_conformers = "3D export: could not generate conformers for this structure";
+  struct Case {
+    int type;
+    const char* name;
+    const char* file;  // what is written, "" for nothing
+    std::string status;
+  };
+  const Case cases[] = {
+      {2, "poly1202", "poly1202.mol",
+       "saved MOL V3000: " + work.file("poly1202.mol") +
+           "  (note: more than 999 atoms or bonds do not fit V2000 - written as V3000)"},
+      {15, "c15", "", no_geometry},   {16, "c16", "", no_geometry},   {17, "c17", "", no_geometry},
+      {18, "c18", "", no_geometry},   {19, "c19", "", no_geometry},   {20, "c20", "", no_conformers},
+      {21, "c21", "", no_conformers}, {22, "c22", "", no_conformers}, {23, "c23", "", no_conformers},
+      {24, "c24", "", no_geometry},   {25, "c25", "", no_geometry},
+  };
+  for (const Case& c : cases) {
+    app.status_text = "before";
+    queue_dialog_answer(work.file(c.name), c.type);
+    ASSERT_EQ(run_command("xdotool key --window \"$(xdotool search --name '^Quorvane' | head -1)\" --delay 0 ctrl+s")
+                  .status,
+              0);
+    for (int i = 0; i < 400 && app.status_text == "before"; ++i) ASSERT_TRUE(session.run_frame());
+    EXPECT_EQ(app.status_text, c.status) << c.type;
+    EXPECT_GT(app.status_until, ImGui::GetTime()) << c.type << ": the canvas does not show it";
+  }
+  const std::string mol = work.file("poly1202.mol");
+  std::ifstream in(mol);
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_NE(text.find("M  V30 COUNTS 1202 1201"), std::string::npos) << text.substr(0, 300);
+  for (const auto& entry : std::filesystem::directory_iterator(work.path()))
+    EXPECT_NE(entry.path().filename().string().rfind("c", 0), 0u) << "a 3D type wrote " << entry.path();
+
+  // The pictures of the window with the last message and without it: the status
+  // band at the top of the canvas shows it.
+  const qvtest::RgbPicture shown = qvtest::capture_window(session, work.file("status.png"));
+  app.status_text.clear();
+  const qvtest::RgbPicture quiet = qvtest::capture_window(session, work.file("quiet.png"));
+  ASSERT_EQ(shown.w, 1280);
+  ASSERT_EQ(quiet.w, 1280);
+  const int bx = int(app.view.canvas_origin.x), by = int(app.view.canvas_origin.y);
+  EXPECT_GT(shown.differing(quiet, bx, by, bx + 500, by + 22), 500) << "no status band";
+
+  // A dialog holds the frame that asked it for as long as it stands: a message
+  // set after it lasts its seconds from then, not from the frame's start.
+  bool slept = false;
+  ASSERT_TRUE(run_modal_dialog([&] {
+    if (!slept) std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    return std::exchange(slept, true);
+  }));
+  set_status(*session.app(), "after the dialog", 1.0);
+  EXPECT_GE(app.status_until, app.frame_time + 1.3);
   session.finish();
 }

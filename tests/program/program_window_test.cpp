@@ -1,16 +1,20 @@
 // Window tests of the program: the program itself and one session in a real window
 // with its OpenGL context (run under Xvfb).
 #include <gtest/gtest.h>
+#include <imgui.h>
+#include <imgui_internal.h>
 #include <stb_image.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 
 #include "app_test_support.h"
+#include "gui/objects/energy_diagram_editor.h"
 #include "program/program_session.h"
 #include "support/oracle.h"
 #include "window_driver.h"
@@ -129,6 +133,38 @@ TEST(ProgramSessionTest, TheToolStripShowsItsIconsAndTheElementPickerOpensOnACli
   for (int y = 575; y < 640; ++y)
     for (int x = 8; x < 56; ++x) ink += px[(size_t(y) * size_t(w) + size_t(x)) * 3] < 90;
   EXPECT_GT(ink, 40);
+}
+
+// The tool strip's divider stands in front of the panes it divides but behind a
+// floating window over it: the Energy Diagram editor opened over the strip keeps
+// its fields, and the pointer on them is over the editor, not the divider.
+TEST(ProgramSessionTest, AFloatingWindowStandsInFrontOfTheToolStripDivider) {
+  QV_NEED_ORACLE(quorvane::test::have_program("xdotool"), "xdotool");
+  ScratchFolder work;
+  qvtest::ScopedEnv state("LOCALAPPDATA", work.path());
+  qvtest::ScopedEnv runtime("XDG_RUNTIME_DIR", work.path());
+  qvtest::ScopedExeFolder exe(work.path());
+  ProgramSession session;
+  ASSERT_TRUE(session.start({}));
+  for (int i = 0; i < 90; ++i) ASSERT_TRUE(session.run_frame());  // past the splash
+  insert_energy_diagram(*session.app());
+  for (int i = 0; i < 4; ++i) ASSERT_TRUE(session.run_frame());
+  const ImGuiWindow* editor = ImGui::FindWindowByName("Energy Diagram");
+  const ImGuiWindow* divider = ImGui::FindWindowByName("##toolstrip_split");
+  ASSERT_NE(editor, nullptr);
+  ASSERT_NE(divider, nullptr);
+  ASSERT_TRUE(editor->Rect().Overlaps(divider->Rect())) << "the editor opens over the divider";
+  auto order = [](const ImGuiWindow* w) {
+    const ImVector<ImGuiWindow*>& all = GImGui->Windows;
+    return std::find(all.begin(), all.end(), w) - all.begin();
+  };
+  EXPECT_GT(order(editor), order(divider));
+  const int x = int(divider->Pos.x + divider->Size.x / 2), y = int(editor->Pos.y + editor->Size.y / 2);
+  ASSERT_TRUE(qvtest::move_pointer(session, x, y));
+  for (int i = 0; i < 3; ++i) ASSERT_TRUE(session.run_frame());
+  ASSERT_NE(GImGui->HoveredWindow, nullptr);
+  EXPECT_STREQ(GImGui->HoveredWindow->RootWindow->Name, "Energy Diagram");
+  session.finish();
 }
 
 TEST(ProgramRun, AnIdleWindowUsesNextToNoProcessorTime) {

@@ -166,7 +166,7 @@ CrystalDrawing crystal_molecules_for_drawing(const std::vector<CifBlock>& blocks
   out.report = "drew " + std::to_string(n) + " molecule" + (n == 1 ? "" : "s") + " of data_" + block.name;
   if (out.complexes > 0)
     out.report += " (" + std::to_string(out.complexes) + " complex" + (out.complexes == 1 ? "" : "es") +
-                  " posed in 3D - Rotate 3D turns them)";
+                  " posed in 3D)";
   if (out.counts.extended_networks > 0)
     out.report += "  (" + std::to_string(out.counts.extended_networks) + " extended networks not drawn)";
   out.ok = true;

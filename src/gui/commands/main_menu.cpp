@@ -117,7 +117,7 @@ void crystal_bar(AppState& app) {
     ImGui::SameLine();
     if (ImGui::SmallButton("Draw 2D")) guarded(app, [&] { draw_crystal_molecules_command(app); });
     tooltip("Draw each molecule of this crystal on the page.\nMetal complexes come posed as the crystal "
-            "has them,\nfrom the clearest angle; Rotate 3D turns them further.");
+            "has them,\nfrom the clearest angle.");
   }
 }
 

@@ -213,27 +213,6 @@ void draw_2d_drawing(AppState& app) {
   }
 }
 
-void draw_3d_view(AppState& app) {
-  ImGui::PushItemWidth(170);
-  ImGui::SliderFloat("3D Atom Size", &app.settings.style3d_atom_scale, 0.1f, 2.5f, "%.2f");
-  ImGui::SliderFloat("3D Bond Width", &app.settings.style3d_bond_width, 1.0f, 30.0f, "%.1f");
-  ImGui::Separator();
-  ImGui::Separator();
-  ImGui::Checkbox("Ensemble cloud", &app.settings.style3d_ensemble_cloud);
-  ImGui::SliderFloat("Cloud opacity", &app.settings.style3d_cloud_opacity, 0.05f, 1.0f, "%.2f");
-  ImGui::Separator();
-  bool follows = !app.settings.style3d_bg_custom;
-  if (ImGui::Checkbox("Background follows theme", &follows)) app.settings.style3d_bg_custom = !follows;
-  if (ImGui::ColorEdit3("Background", app.settings.style3d_bg_rgb)) app.settings.style3d_bg_custom = true;
-  const char* axes[] = {"Off", "About X", "About Y", "About Z"};
-  int item = app.view3d.spin_axis + 1;
-  if (ImGui::Combo("Auto-rotate", &item, axes, 4)) app.view3d.spin_axis = item - 1;
-  ImGui::SliderFloat("Spin speed", &app.settings.style3d_spin_speed, -180, 180, "%.0f deg/s");
-  ImGui::PopItemWidth();
-  if (ImGui::MenuItem("Export 3D Image / GIF...", nullptr, false, app.view.view_3d))
-    app.view3d.image_export_request = true;  // no part of this build serves it
-}
-
 void draw_label_font(AppState& app) {
   const int current = quorvane::font_family_index(app.editor.style.font_family);
   for (const std::string& name : label_font_choices())
@@ -276,7 +255,7 @@ void draw_depiction(AppState& app) {
       stub_3d_depiction_styles(app, k);
   if (v == -1) ImGui::TextUnformatted("Select structures to restyle");
   ImGui::Separator();
-  ImGui::TextUnformatted("Rotate in 3D turns a posed structure in place;\nStructure > Flatten removes the depth.");
+  ImGui::TextUnformatted("Structure > Flatten removes the depth of a posed structure.");
 }
 
 }  // namespace
@@ -335,10 +314,8 @@ void draw_style_menu(AppState& app) {
     draw_2d_drawing(app);
     ImGui::EndMenu();
   }
-  if (ImGui::BeginMenu("3D View")) {
-    draw_3d_view(app);
-    ImGui::EndMenu();
-  }
+  // There is no 3D view in this build: its settings are kept in the settings
+  // file, but no menu offers them.
   if (ImGui::BeginMenu("Label Font")) {
     draw_label_font(app);
     ImGui::EndMenu();

@@ -1,6 +1,6 @@
 // The Style menu: the 2D drawing's lengths and widths in points on the page,
-// label options, atom colours, the label font, the 3D view's settings, the 3D
-// depiction style and the presets.
+// label options, atom colours, the label font, the 3D depiction style and the
+// presets.
 #pragma once
 
 #include <string>

@@ -105,8 +105,7 @@ void orbitals_button(Strip& st) {
   quorvane::imgui_compat::set_item_tooltip(
       "Orbitals (Shift+G)\nAtoms or a molecule selected: show one kind of orbital on every\natom that has "
       "it (p goes only on sp2/sp centres).\nNothing selected: arms the Orbital tool - click an atom and "
-      "pick\nits orbitals next to the mouse. Right-click an atom works too.\nPose the drawing (Rotate in "
-      "3D) to see them in perspective.");
+      "pick\nits orbitals next to the mouse. Right-click an atom works too.");
   if (ImGui::BeginPopup("##orbitals_pop")) {
     if (orbital_tool(app).orbital_apply_to_selection)
       orbital_selection_panel(app, orbital_selection(app));

@@ -7,6 +7,8 @@
 #include <string>
 
 #include "depict/arrows.h"
+#include "depict/drawn_bounds.h"
+#include "document/free_placement.h"
 #include "depict/object_bounds.h"
 #include "depict/painter.h"
 #include "workspace/state/app_records.h"
@@ -151,6 +153,53 @@ std::vector<int32_t> selected_atoms_with_bond_ends(const AppState& app) {
 
 float dist2(float ax, float ay, float bx, float by) { return (ax - bx) * (ax - bx) + (ay - by) * (ay - by); }
 
+// A new cycle, its intermediates with the arcs between them, moved together to
+// the nearest place on the page where it covers nothing else (an arrow, a text,
+// a table, another structure), as a new energy diagram is placed.
+void move_cycle_clear(AppState& app, Sheet& s, size_t index) {
+  const CatalyticCycle& c = s.cycles[index];
+  const MoleculeGraph& g = editor_of(app).graph;
+  const int32_t edited = edited_fragment_id_of(app);
+  std::vector<uint8_t> member_atoms(g.atoms.size(), 0);
+  std::vector<int32_t> seeds, texts;
+  for (int32_t a : g.atom_slots())
+    if (g.atoms[size_t(a)].cycle_tag != 0 && (g.atoms[size_t(a)].cycle_tag >> 8) == c.id) {
+      member_atoms[size_t(a)] = 1;
+      seeds.push_back(a);
+    }
+  quorvane::ObjectBounds box;
+  for (const SheetObject& o : s.objects)
+    if (const PlacedText* t = o.get_if<PlacedText>(); t && t->tcycle != 0 && (t->tcycle >> 8) == c.id) {
+      texts.push_back(o.id());
+      quorvane::merge_box(box, quorvane::drawn_object_bounds(&o));
+    }
+  if (const SheetObject* f = s.object_by_id(edited); f && f->as_fragment() && !seeds.empty()) {
+    const quorvane::DrawnStructure drawn(*f->as_fragment(), &g);
+    for (const std::vector<int32_t>& m : molecules_of_atoms(app, seeds)) quorvane::merge_box(box, drawn.bounds(&m));
+  }
+  std::vector<CycleArrowRole> roles;
+  const std::vector<PlacedArrow> arcs = quorvane::layout_sheet_cycles(s, &g, edited, &roles, nullptr);
+  for (size_t i = 0; i < arcs.size() && i < roles.size(); ++i)
+    if (roles[i].cycle == int32_t(index)) {
+      const SheetObject arc{arcs[i]};
+      quorvane::merge_box(box, quorvane::sheet_object_bounds(&arc, nullptr));
+    }
+  if (!box.valid) return;
+  const std::vector<quorvane::ObjectBounds> occupied =
+      quorvane::occupied_boxes(s, edited, &g, texts, nullptr, &member_atoms);
+  float x = box.x0, y = box.y0;
+  if (!quorvane::free_spot(occupied, box.x1 - box.x0, box.y1 - box.y0, s.page_width, s.page_height, 4, 5, x, y))
+    return;
+  const VecPt by{x - box.x0, y - box.y0};
+  if (by.x == 0 && by.y == 0) return;
+  const float scale = edited_scale(app);
+  MoleculeGraph& moved = editor_of(app).graph;
+  for (int32_t a : moved.atom_slots())
+    if (member_atoms[size_t(a)]) moved.atoms[size_t(a)].x += by.x / scale, moved.atoms[size_t(a)].y += by.y / scale;
+  for (int32_t id : texts)
+    if (PlacedText* t = s.object_by_id(id)->get_if<PlacedText>()) t->x += by.x, t->y += by.y;
+}
+
 }  // namespace
 
 int next_branch_key(const CatalyticCycle& c) {
@@ -239,6 +288,7 @@ bool cmd_make_cycle(AppState& app) {
   c.nodes = std::move(ordered);
   c.steps.assign(c.nodes.size(), CycleStep{});
   s->cycles.push_back(std::move(c));
+  move_cycle_clear(app, *s, s->cycles.size() - 1);
   ++sheet_change_counter_of(app);
   set_status(app,
              "catalytic cycle made (" + std::to_string(n) +

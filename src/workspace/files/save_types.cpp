@@ -37,6 +37,7 @@ using quorvane::MoleculeGraph;
 namespace {
 
 constexpr const char* kOrcaMethod = "! B3LYP def2-SVP Opt Freq";
+constexpr const char* kV3000ForSize = "note: more than 999 atoms or bonds do not fit V2000 - written as V3000";
 
 std::string smiles_or_empty(const MoleculeGraph& g) {
   try {
@@ -75,12 +76,18 @@ bool has_rgroup_site(const MoleculeGraph& g) {
 }
 
 // Types 2 and 3: a molfile, or an RGfile when R-group definitions are drawn.
+// A V2000 version becomes V3000 when the root or a member has more atoms or
+// bonds than V2000's three-column counts hold (too_large is then set).
 bool write_structure_molfile(AppState& app, const MoleculeGraph& g, const std::string& path,
-                             const std::string& name, int version, bool& rgfile) {
+                             const std::string& name, int& version, bool& rgfile, bool& too_large) {
   std::ostringstream text;
   rgfile = false;
   std::map<int32_t, std::vector<MoleculeGraph>> members;
   if (has_rgroup_site(g) && g.member == 0) members = sheet_rgroup_members(app);
+  too_large = version == 1 && !quorvane::fits_v2000(g);
+  for (const auto& [number, list] : members)
+    for (const MoleculeGraph& m : list) too_large = too_large || (version == 1 && !quorvane::fits_v2000(m));
+  if (too_large) version = 2;
   if (!members.empty()) {
     quorvane::RGroupQuery query;
     query.root = &g;
@@ -181,7 +188,9 @@ const Conformer* active_conformer(const MoleculeGraph& g) {
 }
 
 // False after its own message when there is no 3D structure; the SMILES title
-// is written only once there is one.
+// is written only once there is one. Nothing displays the 3D view's message in
+// this build, so the failure goes on the status line too: without it the dialog
+// would close as after a save.
 bool write_3d(AppState& app, int kind, const std::string& path, std::string& label, bool& message_shown) {
   const MoleculeGraph* g = current_3d_structure(app);
   // The accessor answers none in this build, so the 3D check never runs.
@@ -192,6 +201,7 @@ bool write_3d(AppState& app, int kind, const std::string& path, std::string& lab
       set_status(app, "3D export: could not generate conformers for this structure", 5);
     } else {
       app.view3d.message = "ERROR: no 3D geometry";
+      set_status(app, "ERROR: no 3D geometry - this build holds no 3D structure, nothing written", 5);
     }
     return false;
   }
@@ -411,11 +421,15 @@ SaveOutcome save_molfile_type(AppState& app, const std::string& path, const quor
     out.reported = true;
     return out;
   }
-  const int version = type.variant;
-  bool rgfile = false;
-  out.ok = write_structure_molfile(app, *g, path, smiles_or_empty(*g), version, rgfile);
-  if (rgfile) out.label = std::string(type.report_label) + (version == 1 ? " R-group file (RGfile)" : " with R-groups");
-  if (version == 1 && quorvane::needs_v3000(*g))
+  int version = type.variant;
+  bool rgfile = false, too_large = false;
+  out.ok = write_structure_molfile(app, *g, path, smiles_or_empty(*g), version, rgfile, too_large);
+  const std::string label = too_large ? "MOL V3000" : type.report_label;
+  if (too_large || rgfile)
+    out.label = label + (!rgfile ? "" : version == 1 ? " R-group file (RGfile)" : " with R-groups");
+  if (too_large)
+    out.note = kV3000ForSize;
+  else if (version == 1 && quorvane::needs_v3000(*g))
     out.note = "note: V2000 forced - enhanced stereo / dative / hydrogen bonds were dropped; pick "
                "MOL V3000 to keep them";
   return out;
@@ -431,8 +445,12 @@ SaveOutcome save_sdf_type(AppState& app, const std::string& path, const quorvane
     out.reported = true;
     return out;
   }
-  out.ok = save_sdf_2d_file(*g, path, smiles_or_empty(*g), app.settings.mol_version);
-  if (quorvane::needs_v3000(*g) && app.settings.mol_version == 1)
+  // "Always V2000" cannot hold more than 999 atoms or bonds either.
+  const bool too_large = app.settings.mol_version == 1 && !quorvane::fits_v2000(*g);
+  out.ok = save_sdf_2d_file(*g, path, smiles_or_empty(*g), too_large ? 2 : app.settings.mol_version);
+  if (too_large)
+    out.note = kV3000ForSize;
+  else if (quorvane::needs_v3000(*g) && app.settings.mol_version == 1)
     out.note = "note: V2000 forced - enhanced stereo / dative / hydrogen bonds were dropped";
   return out;
 }

@@ -9,6 +9,7 @@
 #include "chem/sssr.h"
 #include "core/graph_components.h"
 #include "depict/arrows.h"
+#include "depict/drawn_bounds.h"
 #include "document/fragment_merge.h"
 #include "document/free_placement.h"
 #include "edit/edit_frame.h"
@@ -16,6 +17,7 @@
 #include "edit/structure_transforms.h"
 #include "workspace/state/app_state.h"
 #include "workspace/sheets/editor_document.h"
+#include "workspace/state/status_line.h"
 #include "workspace/state/undo_history.h"
 #include "layout2d/coordgen_layout.h"
 
@@ -30,6 +32,7 @@ namespace {
 constexpr float kMargin = 15;  // mm inside the page
 constexpr float kGap = 12;     // mm between content and a new structure
 constexpr float kClearance = 4;  // mm kept from anything else a new structure would cover
+constexpr float kRowGap = 1.5f;  // graph units between the atom boxes of molecules set in rows
 
 void stereo_hydrogens_and_layout(MoleculeGraph& m) {
   relayout_if_coordinates_invalid(m);
@@ -236,14 +239,15 @@ void group_charged_parts(AppState& app, MoleculeGraph& m) {
 namespace {
 
 // A laid-out molecule right of the content (or below it), clear of what is there.
-void place_beside_content(AppState& app, const MoleculeGraph& m, const quorvane::CompoundIdentifiers* ids) {
+void place_beside_content(AppState& app, MoleculeGraph& m, const quorvane::CompoundIdentifiers* ids,
+                          const quorvane::RingCache* rings = nullptr) {
   Sheet* s = app.document.current_sheet();
   if (!s) return;
+  const ClearCorner at = beside_content_corner(app, *s, m, rings);
   float gx0, gy0, gx1, gy1;
   m.bounding_box(gx0, gy0, gx1, gy1);
-  const VecPt at = beside_content_corner(app, *s, (gx1 - gx0) * app.new_fragment_scale,
-                                         (gy1 - gy0) * app.new_fragment_scale);
-  place_structure_on_sheet(app, *s, m, at.x, at.y, gx0, gy0, ids);
+  place_structure_on_sheet(app, *s, m, at.corner.x, at.corner.y, gx0, gy0, ids);
+  if (at.off_page > 0) set_status(app, off_page_note(at.off_page), 6);
 }
 
 }  // namespace
@@ -264,37 +268,220 @@ void place_molecule(AppState& app, MoleculeGraph& m, const quorvane::CompoundIde
     quorvane::load_graph_into_editor(app.editor, std::move(m), rings);
     if (quorvane::ring_record_matches(app.editor.graph, rings)) app.caches.ring_cache = std::move(rings);
     if (ids) active_fragment(app)->identifiers = *ids;
+    if (const int off = fit_new_working_structure(app); off > 0) set_status(app, off_page_note(off), 6);
     return;
   }
   relayout_if_coordinates_invalid(m);
   quorvane::add_stereo_hydrogens(m, quorvane::cached_sssr(m, rings));
-  place_beside_content(app, m, ids);
+  place_beside_content(app, m, ids, &rings);
   if (quorvane::ring_record_matches(app.editor.graph, rings)) app.caches.ring_cache = std::move(rings);
 }
 
-VecPt beside_content_corner(AppState& app, const Sheet& s, float w, float h) {
-  const float W = s.page_width, H = s.page_height;
+namespace {
+
+// How far what a structure draws (labels, charges, marks) reaches past its atom
+// box on each side, in sheet mm at the editor's scale and style.
+struct DrawnPads {
+  float left = 0, top = 0, right = 0, bottom = 0;
+};
+DrawnPads drawn_pads(const AppState& app, const MoleculeGraph& g, const quorvane::RingCache* rings) {
+  PlacedFragment probe;
+  probe.style = app.editor.style;
+  probe.scale = app.new_fragment_scale;
+  const quorvane::ObjectBounds b = quorvane::DrawnStructure(probe, &g, rings).bounds();
+  float gx0, gy0, gx1, gy1;
+  g.bounding_box(gx0, gy0, gx1, gy1);
+  const float k = probe.scale;
+  if (!b.valid) return {};
+  return {std::max(0.0f, k * gx0 - b.x0), std::max(0.0f, k * gy0 - b.y0), std::max(0.0f, b.x1 - k * gx1),
+          std::max(0.0f, b.y1 - k * gy1)};
+}
+
+// The atom boxes of the graph's molecules in reading order (of their first atoms).
+std::vector<ObjectBounds> molecule_boxes(const MoleculeGraph& g, std::vector<std::vector<int32_t>>* parts = nullptr) {
+  std::vector<ObjectBounds> out;
+  std::vector<uint8_t> seen;
+  for (int32_t a : g.atom_slots()) {
+    std::vector<int32_t> atoms = quorvane::component_atoms(g, a, seen);
+    if (atoms.empty()) continue;
+    ObjectBounds b{1e30f, 1e30f, -1e30f, -1e30f, true};
+    for (int32_t v : atoms) {
+      const quorvane::AtomRecord& r = g.atoms[size_t(v)];
+      b.x0 = std::min(b.x0, r.x), b.y0 = std::min(b.y0, r.y);
+      b.x1 = std::max(b.x1, r.x), b.y1 = std::max(b.y1, r.y);
+    }
+    out.push_back(b);
+    if (parts) parts->push_back(std::move(atoms));
+  }
+  return out;
+}
+
+// Whether the atom boxes of two of the graph's molecules meet: a layout of many
+// molecules at once can pile some on one another.
+bool molecules_overlap(const MoleculeGraph& g) {
+  std::vector<ObjectBounds> boxes = molecule_boxes(g);
+  std::sort(boxes.begin(), boxes.end(), [](const ObjectBounds& a, const ObjectBounds& b) { return a.x0 < b.x0; });
+  for (size_t i = 0; i < boxes.size(); ++i)
+    for (size_t j = i + 1; j < boxes.size() && boxes[j].x0 <= boxes[i].x1; ++j)
+      if (boxes[j].y0 <= boxes[i].y1 && boxes[i].y0 <= boxes[j].y1) return true;
+  return false;
+}
+
+// The molecules of a graph placed with its atom-box corner at `corner` that lie
+// (partly) past a page of W x H mm.
+int molecules_past_page(const MoleculeGraph& g, float scale, VecPt corner, float W, float H) {
+  float gx0, gy0, gx1, gy1;
+  g.bounding_box(gx0, gy0, gx1, gy1);
+  int n = 0;
+  for (const ObjectBounds& b : molecule_boxes(g))
+    n += corner.x + scale * (b.x1 - gx0) > W || corner.y + scale * (b.y1 - gy0) > H || corner.x < 0 || corner.y < 0;
+  return n;
+}
+
+// Rows as wide as the page's inside less what the drawing reaches past its atoms.
+float row_width_units(const AppState& app, const Sheet& s, const DrawnPads& pads) {
+  const float k = std::max(app.new_fragment_scale, 1e-3f);
+  return std::max(1.0f, (s.page_width - 2 * kMargin - pads.left - pads.right) / k);
+}
+
+// The page grows downwards (never past the largest page) to hold a drawn box
+// whose bottom is at y mm.
+void grow_page_to(Sheet& s, float y) {
+  const float need = std::min(y + kMargin, quorvane::kMaxPageMm);
+  if (need <= s.page_height) return;
+  s.page_height = need;
+  s.size = quorvane::PAGE_CUSTOM;
+}
+
+}  // namespace
+
+bool set_molecules_in_rows(MoleculeGraph& g, float width, float gap) {
+  std::vector<std::vector<int32_t>> parts;
+  const std::vector<ObjectBounds> boxes = molecule_boxes(g, &parts);
+  if (boxes.size() < 2) return false;
+  float gx0, gy0, gx1, gy1;
+  g.bounding_box(gx0, gy0, gx1, gy1);
+  float x = 0, y = 0, row_height = 0;
+  for (size_t i = 0; i < boxes.size(); ++i) {
+    const ObjectBounds& b = boxes[i];
+    const float w = b.x1 - b.x0, h = b.y1 - b.y0;
+    if (x > 0 && x + w > width) {
+      x = 0;
+      y += row_height + gap;
+      row_height = 0;
+    }
+    const float dx = gx0 + x - b.x0, dy = gy0 + y - b.y0;
+    for (int32_t v : parts[i]) {
+      g.atoms[size_t(v)].x += dx;
+      g.atoms[size_t(v)].y += dy;
+    }
+    x += w + gap;
+    row_height = std::max(row_height, h);
+  }
+  return true;
+}
+
+ClearCorner beside_content_corner(AppState& app, Sheet& s, MoleculeGraph& m, const quorvane::RingCache* rings) {
+  const float W = s.page_width, H = s.page_height, k = app.new_fragment_scale;
+  float gx0, gy0, gx1, gy1;
+  m.bounding_box(gx0, gy0, gx1, gy1);
   float x = 60, y = 60;
   float cx0, cy0, cx1, cy1;
   if (placed_structures_bounds(app, cx0, cy0, cx1, cy1)) {
     x = cx1 + kGap;
     y = cy0;
-    if (x + w > W - kMargin) {
+    if (x + k * (gx1 - gx0) > W - kMargin) {
       x = kMargin;
       y = cy1 + kGap;
     }
   }
-  x = std::min(std::max(x, kMargin), std::max(W - kMargin - w, kMargin));
-  y = std::min(std::max(y, kMargin), std::max(H - kMargin - h, kMargin));
-  // Nothing already there is covered: a table, a text or a picture counts as
-  // much as a structure (the place stays when the page has none clear).
-  // The working structure is drawn with the canvas's ring record, brought up to
-  // date here as the next frame would (so neither searches its rings twice).
+  // Nothing already there is covered, a table, a text or a picture no less than
+  // a structure; the working structure is drawn with the canvas's ring record,
+  // brought up to date here as the next frame would (so neither searches its
+  // rings twice).
   const quorvane::RingCache& editor_rings = quorvane::update_ring_cache(app.editor.graph, app.caches.ring_cache);
-  const std::vector<quorvane::ObjectBounds> occupied =
+  const std::vector<ObjectBounds> occupied =
       quorvane::occupied_boxes(s, app.edited_fragment_id, &app.editor.graph, {}, &editor_rings);
-  quorvane::free_spot(occupied, w, h, W, H, kClearance, kMargin, x, y);
-  return {x, y};
+  DrawnPads pads = drawn_pads(app, m, rings);
+  // Molecules piled on one another are set in rows before anything else.
+  if (molecules_overlap(m) && set_molecules_in_rows(m, row_width_units(app, s, pads), kRowGap)) {
+    m.bounding_box(gx0, gy0, gx1, gy1);
+    pads = drawn_pads(app, m, rings);
+  }
+  // The drawn box's corner and size for the atom box's corner (ax, ay).
+  auto drawn_w = [&] { return k * (gx1 - gx0) + pads.left + pads.right; };
+  auto drawn_h = [&] { return k * (gy1 - gy0) + pads.top + pads.bottom; };
+  auto clear_place = [&](float ax, float ay, VecPt& out) {
+    float dx = std::min(std::max(ax - pads.left, kMargin), std::max(W - kMargin - drawn_w(), kMargin));
+    float dy = std::min(std::max(ay - pads.top, kMargin), std::max(H - kMargin - drawn_h(), kMargin));
+    if (!quorvane::free_spot(occupied, drawn_w(), drawn_h(), W, H, kClearance, kMargin, dx, dy)) return false;
+    out = {dx + pads.left, dy + pads.top};
+    return true;
+  };
+  ClearCorner out;
+  if (clear_place(x, y, out.corner)) return out;
+  // Too large for any clear place as drawn: a set of molecules in reading-order
+  // rows as wide as the page may find one.
+  if (set_molecules_in_rows(m, row_width_units(app, s, pads), kRowGap)) {
+    m.bounding_box(gx0, gy0, gx1, gy1);
+    pads = drawn_pads(app, m, rings);
+    if (clear_place(kMargin, y, out.corner)) return out;
+  }
+  // Below everything at the left margin, the page growing to hold it.
+  float bottom = -1e30f;
+  for (const ObjectBounds& b : occupied) bottom = std::max(bottom, b.y1);
+  const float top = bottom > -1e30f ? std::max(bottom + kGap, kMargin) : kMargin;
+  out.corner = {kMargin + pads.left, top + pads.top};
+  grow_page_to(s, top + drawn_h());
+  out.off_page = molecules_past_page(m, k, out.corner, s.page_width, s.page_height);
+  return out;
+}
+
+int fit_new_working_structure(AppState& app) {
+  Sheet* s = app.document.current_sheet();
+  MoleculeGraph& g = app.editor.graph;
+  if (!s || g.live_atom_count <= 0) return 0;
+  PlacedFragment* f = active_fragment(app);
+  const float k = f->scale;
+  float gx0, gy0, gx1, gy1;
+  g.bounding_box(gx0, gy0, gx1, gy1);
+  const float inside_w = s->page_width - 2 * kMargin, inside_h = s->page_height - 2 * kMargin;
+  // Well inside the page by its atoms, its labels are too (no drawing needed);
+  // molecules piled on one another are set in rows all the same.
+  const bool piled = molecules_overlap(g);
+  const float spare = kMargin + 5;
+  if (!piled && f->x + k * gx0 >= spare && f->y + k * gy0 >= spare && f->x + k * gx1 <= s->page_width - spare &&
+      f->y + k * gy1 <= s->page_height - spare)
+    return 0;
+  DrawnPads pads = drawn_pads(app, g, &app.caches.ring_cache);
+  auto drawn_w = [&] { return k * (gx1 - gx0) + pads.left + pads.right; };
+  auto drawn_h = [&] { return k * (gy1 - gy0) + pads.top + pads.bottom; };
+  const float x0 = f->x + k * gx0 - pads.left, y0 = f->y + k * gy0 - pads.top;
+  const bool inside = x0 >= kMargin && y0 >= kMargin && x0 + drawn_w() <= s->page_width - kMargin &&
+                      y0 + drawn_h() <= s->page_height - kMargin;
+  if (inside && !piled) return 0;
+  if ((piled || drawn_w() > inside_w || drawn_h() > inside_h) && set_molecules_in_rows(g, row_width_units(app, *s, pads), kRowGap)) {
+    g.bounding_box(gx0, gy0, gx1, gy1);
+    pads = drawn_pads(app, g, &app.caches.ring_cache);
+  }
+  // Where it reaches past the page, it starts at the nearest place inside the
+  // margins; the page grows below it when it is taller than the page.
+  const float nx = std::min(std::max(f->x + k * gx0 - pads.left, kMargin),
+                            std::max(s->page_width - kMargin - drawn_w(), kMargin));
+  const float ny = std::min(std::max(f->y + k * gy0 - pads.top, kMargin),
+                            std::max(s->page_height - kMargin - drawn_h(), kMargin));
+  f->x = nx + pads.left - k * gx0;
+  f->y = ny + pads.top - k * gy0;
+  grow_page_to(*s, ny + drawn_h());
+  ++app.sheet_change_counter;
+  app.caches.canvas_cache_valid = false;
+  app.view.recenter_request = true;
+  return molecules_past_page(g, k, {f->x + k * gx0, f->y + k * gy0}, s->page_width, s->page_height);
+}
+
+std::string off_page_note(int count) {
+  if (count <= 0) return "";
+  return std::to_string(count) + (count == 1 ? " molecule lies" : " molecules lie") + " past the page";
 }
 
 void add_fragment_beside_content(AppState& app, MoleculeGraph& m,

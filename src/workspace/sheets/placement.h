@@ -3,6 +3,7 @@
 // an undo step; the callers of the others record their own.
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "chem/ring_cache.h"
@@ -45,10 +46,35 @@ void place_molecule(AppState& app, quorvane::MoleculeGraph& molecule,
 // structure brings it along as the canvas's record.
 void place_molecule(AppState& app, quorvane::MoleculeGraph& molecule,
                     const quorvane::CompoundIdentifiers* identifiers, quorvane::RingCache& rings);
-// Where the top-left corner of a new structure's box of w x h mm goes: right of
-// the content (or below it near the page edge), 15 mm inside the page; at
-// (60, 60) on an empty sheet.
-quorvane::VecPt beside_content_corner(AppState& app, const quorvane::Sheet& sheet, float w, float h);
+// Where the top-left corner of a new structure's atom box goes: right of the
+// content (or below it near the page edge), 15 mm inside the page, at (60, 60) on
+// an empty sheet, moved to the nearest place where what it draws (its labels
+// too) keeps clear of what the sheet draws. Where the page has no such place, a
+// graph of several molecules is set in rows in reading order to the page's width
+// (set_molecules_in_rows); what still finds none goes below everything at the
+// left margin, and the page grows downwards to hold it. off_page counts the
+// molecules that lie past the page even so (wider than it, or past the largest
+// page), for the status line.
+struct ClearCorner {
+  quorvane::VecPt corner;
+  int off_page = 0;
+};
+// The ring record, when given, is current for the graph (the drawing reads its rings).
+ClearCorner beside_content_corner(AppState& app, quorvane::Sheet& sheet, quorvane::MoleculeGraph& graph,
+                                  const quorvane::RingCache* rings = nullptr);
+// A graph of several molecules (connected parts) set in rows, in reading order
+// (the order of their first atoms), each row at most width graph units wide (a
+// molecule wider than that on a row of its own), gap units between the atom
+// boxes; false, with nothing moved, for a graph of one molecule.
+bool set_molecules_in_rows(quorvane::MoleculeGraph& graph, float width, float gap);
+// A structure just loaded into the editor of an empty sheet: a set of molecules
+// larger than the page is set in rows to the page's width, and the working
+// structure's record is moved so that its box starts inside the page's margins,
+// the page growing downwards to hold it. How many molecules lie past the page.
+int fit_new_working_structure(AppState& app);
+// The status line's words for molecules past the page: "" for none, else
+// "3 molecules lie past the page" or "1 molecule lies past the page".
+std::string off_page_note(int count);
 // Right of the content (or below it near the page edge), 15 mm inside the page.
 void add_fragment_beside_content(AppState& app, quorvane::MoleculeGraph& molecule,
                                  const quorvane::CompoundIdentifiers* identifiers);

@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <tuple>
 
 #include "app/close_prompt.h"
 #include "chem/smiles_reader.h"
@@ -84,6 +85,19 @@ TEST_F(SaveExportTest, MolfilesAndSdfReadBackAsTheDrawnStructure) {
     EXPECT_NE(text.find(c.marker), std::string::npos) << c.type;
     EXPECT_NE(text.find("\r\n"), std::string::npos) << "text files end their lines in CR LF";
     EXPECT_EQ(qvtest::rdkit_smiles_of(path, c.kind), want) << c.type;
+  }
+}
+
+// V2000 holds at most 999 atoms: a larger structure asked for as V2000 (the MOL
+// V2000 type, or SDF with "Always V2000") is written as V3000 and says so.
+TEST_F(SaveExportTest, MoreAtomsThanV2000HoldsAreWrittenAsV3000) {
+  draw(std::string(1001, 'C'));
+  app->settings.mol_version = 1;
+  const std::string note = "  (note: more than 999 atoms or bonds do not fit V2000 - written as V3000)";
+  for (const auto& [type, ext, label] : {std::tuple{2, "mol", "MOL V3000"}, std::tuple{4, "sdf", "SDF (2D)"}}) {
+    const std::string path = save_as(type, "large") + "." + ext;
+    EXPECT_EQ(status(), std::string("saved ") + label + ": " + path + note) << type;
+    EXPECT_NE(read_all(path).find("M  V30 COUNTS 1001 1000"), std::string::npos) << type;
   }
 }
 
@@ -179,7 +193,7 @@ TEST_F(SaveExportTest, ThreeDTypesFindNoGeometryInThisBuild) {
     EXPECT_EQ(app->view3d.message,
               ensemble ? "ERROR: could not generate 3D conformers" : "ERROR: no 3D geometry");
     EXPECT_EQ(status(), ensemble ? "3D export: could not generate conformers for this structure"
-                                 : "before");
+                                 : "ERROR: no 3D geometry - this build holds no 3D structure, nothing written");
   }
   for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
     EXPECT_NE(entry.path().filename().string().rfind("conformer", 0), 0u) << entry.path();

@@ -4,7 +4,9 @@
 
 #include <cmath>
 
+#include "depict/object_bounds.h"
 #include "workspace/command_fixtures.h"
+#include "workspace/sheets/placement.h"
 
 using qvtest::add_point_atom;
 using qvtest::add_text;
@@ -52,6 +54,39 @@ TEST(CycleCommands, MakeOrdersClockwiseFromTheTop) {
   for (int k = 0; k < 4; ++k) EXPECT_EQ(c.nodes[size_t(k)], s.tag(expected[k]) & 0xFF);
   EXPECT_EQ(s.app.status_text.rfind("catalytic cycle made (4 intermediates).", 0), 0u);
   EXPECT_EQ(cycle_of_selection(s.app), 0);
+}
+
+// A cycle made round an arrow and its texts (a scheme drawn there before) moves,
+// intermediates and arcs together, to where it covers none of them; one with
+// nothing in its way stays where its intermediates are.
+TEST(CycleCommands, ANewCycleKeepsClearOfWhatIsThere) {
+  for (const bool crowded : {false, true}) {
+    CycleSheet s;
+    std::vector<int32_t> others;
+    if (crowded) {
+      quorvane::PlacedArrow a;
+      a.x1 = 85, a.y1 = 100, a.x2 = 115, a.y2 = 100, a.cx = 100, a.cy = 100;
+      others.push_back(add_arrow_to_sheet(s.app, a));
+      others.push_back(add_text(s.app, 100, 92, "Pd(PPh3)4"));
+      others.push_back(add_text(s.app, 100, 104, "THF, reflux"));
+    }
+    const float top = s.app.editor.graph.atoms[size_t(s.atoms[0])].y;
+    ASSERT_TRUE(s.make());
+    const quorvane::Sheet& sheet = *s.app.document.current_sheet();
+    quorvane::ObjectBounds cycle;
+    for (const quorvane::PlacedArrow& arc : sheet_cycle_arcs(s.app, nullptr)) {
+      const quorvane::SheetObject o{arc};
+      quorvane::merge_box(cycle, quorvane::sheet_object_bounds(&o, nullptr));
+    }
+    ASSERT_TRUE(cycle.valid);
+    for (int32_t id : others) {
+      const quorvane::ObjectBounds b = quorvane::sheet_object_bounds(sheet.object_by_id(id), nullptr);
+      EXPECT_FALSE(b.x0 < cycle.x1 && cycle.x0 < b.x1 && b.y0 < cycle.y1 && cycle.y0 < b.y1)
+          << "the cycle's arcs cover object " << id;
+    }
+    EXPECT_EQ(s.app.editor.graph.atoms[size_t(s.atoms[0])].y == top, !crowded);
+    EXPECT_EQ(s.app.undo_stack.size(), 1u);
+  }
 }
 
 TEST(CycleCommands, MakeRefusals) {

@@ -10,10 +10,12 @@
 #include "chem/sssr.h"
 #include "core/formula.h"
 #include "document/fragment_merge.h"
+#include "document/free_placement.h"
 #include "support/test_app.h"
 #include "workspace/sheets/active_sheet_merge.h"
 #include "workspace/sheets/background_layout.h"
 #include "workspace/sheets/editor_document.h"
+#include "workspace/sheets/placement.h"
 #include "workspace/editor_fixtures.h"
 #include "workspace/state/undo_history.h"
 
@@ -171,3 +173,99 @@ TEST(SmilesToSheet, ARingChainWrittenWithImplicitBondsKeepsItsRings) {
 
 }  // namespace
 
+namespace {
+
+// The drawn boxes of every molecule and object on the active sheet.
+std::vector<quorvane::ObjectBounds> molecule_boxes(qvtest::TestApp& app) {
+  const quorvane::Sheet& sheet = *flushed_document(app).current_sheet();
+  return quorvane::occupied_boxes(sheet);
+}
+
+// Closer than gap mm.
+bool overlap(const quorvane::ObjectBounds& a, const quorvane::ObjectBounds& b, float gap) {
+  return a.x0 < b.x1 + gap && b.x0 < a.x1 + gap && a.y0 < b.y1 + gap && b.y0 < a.y1 + gap;
+}
+
+}  // namespace
+
+// A structure placed beside the content keeps clear of every drawn box, its own
+// labels counted; a set of molecules larger than the page is set in rows in
+// reading order, inside the page's margins, and the page grows downwards to
+// hold it; one undo step takes it away with the page's growth.
+TEST(SmilesToSheet, PlacedStructuresKeepClearAndALargeSetGrowsThePage) {
+  std::string set;
+  for (int i = 0; i < 40; ++i) set += std::string(i ? "." : "") + (i % 2 ? "OCCCCCCCCCCCc1ccccc1" : "NCCCCCCCCCCc1ccncc1");
+  struct Case {
+    const char* first;   // what the sheet holds before ("" for nothing)
+    bool text;           // and a text where the next structure would go
+    const char* placed;  // what is placed
+    bool grows;          // the page grows to hold it
+  };
+  const Case cases[] = {
+      {"OC(=O)c1ccccc1O", false, "CCO", false},
+      {"OC(=O)c1ccccc1O", true, "ClCCCCl", false},
+      {"OC(=O)c1ccccc1O.OC(=O)c1ccccc1O.CCCCCCCCO", true, "OCCO", false},
+      {"OC(=O)c1ccccc1O", false, set.c_str(), true},
+      {"", false, set.c_str(), true},
+  };
+  for (const Case& c : cases) {
+    const size_t n = size_t(&c - cases);
+    qvtest::TestApp app;
+    SmilesPlacing how;
+    how.at_once = true;
+    quorvane::testing::next_frame(app);
+    if (*c.first) ASSERT_TRUE(place_smiles_on_sheet(app, c.first, how).ok);
+    if (c.text) {
+      float x0, y0, x1, y1;
+      ASSERT_TRUE(placed_structures_bounds(app, x0, y0, x1, y1));
+      quorvane::PlacedText t;
+      t.id = app.document.next_object_id++;
+      // A narrow column of text just where the next structure would go: it
+      // steps to the side, its end labels facing the text.
+      t.x = x1 + 14, t.y = y0 - 10;
+      t.text = "1\n2\n3\n4\n5\n6\n7\n8";
+      app.document.current_sheet()->objects.emplace_back(std::move(t));
+    }
+    quorvane::testing::next_frame(app);
+    const size_t before = *c.first ? molecule_boxes(app).size() : 0;
+    const float height = flushed_document(app).current_sheet()->page_height;
+    ASSERT_TRUE(place_smiles_on_sheet(app, c.placed, how).ok) << "case " << n;
+    const quorvane::Sheet& sheet = *flushed_document(app).current_sheet();
+    const std::vector<quorvane::ObjectBounds> boxes = molecule_boxes(app);
+    ASSERT_GT(boxes.size(), before) << "case " << n;
+    for (size_t i = 0; i < boxes.size(); ++i) {
+      const quorvane::ObjectBounds& b = boxes[i];
+      EXPECT_TRUE(b.x0 >= 10 && b.y0 >= 10 && b.x1 <= sheet.page_width - 10 && b.y1 <= sheet.page_height - 10)
+          << "case " << n << ": molecule " << i << " at " << b.x0 << "," << b.y0 << " - " << b.x1 << "," << b.y1
+          << " on a page of " << sheet.page_width << " x " << sheet.page_height;
+      // What was there is not touched (3 mm apart, to the eye), and the new
+      // molecules do not overlap one another.
+      for (size_t j = 0; j < i; ++j)
+        if (i >= before)
+          EXPECT_FALSE(overlap(b, boxes[j], j < before ? 3.0f : 0.0f))
+              << "case " << n << ": drawn boxes " << j << " and " << i << " overlap";
+    }
+    EXPECT_EQ(sheet.page_height > height, c.grows) << "case " << n;
+    EXPECT_EQ(sheet.size == quorvane::PAGE_CUSTOM, c.grows) << "case " << n;
+    if (!c.grows) continue;
+    // Reading order: each molecule after the one before it, on its row or below.
+    for (size_t i = before + 1; i < boxes.size(); ++i)
+      EXPECT_TRUE(boxes[i].y0 >= boxes[i - 1].y1 || boxes[i].x0 > boxes[i - 1].x1) << "molecule " << i;
+    if (*c.first) {
+      quorvane::testing::next_frame(app);
+      undo(app);
+      EXPECT_EQ(flushed_document(app).current_sheet()->page_height, height);
+      EXPECT_EQ(molecule_boxes(app).size(), before);
+    }
+  }
+  // A chain wider than the page cannot lie on it: the status line says so, to a
+  // caller that reports itself too.
+  qvtest::TestApp app;
+  SmilesPlacing how;
+  how.at_once = true;
+  how.quiet = true;
+  ASSERT_TRUE(place_smiles_on_sheet(app, "c1ccccc1", how).ok);
+  quorvane::testing::next_frame(app);
+  ASSERT_TRUE(place_smiles_on_sheet(app, std::string(72, 'C'), how).ok);
+  EXPECT_EQ(app.status_text, "1 molecule lies past the page");
+}
