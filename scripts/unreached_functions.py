@@ -1,0 +1,143 @@
+#!/usr/bin/python3
+"""Lists the functions of src/ that no path of the editor reaches.
+
+Usage: unreached_functions.py BUILD [ROOT]   (ROOT defaults to the repository)
+
+BUILD is a build of the editor program (the quorvane target) made without inlining
+and with every function in a section of its own, linked with the unused sections
+dropped (scripts/test makes one: -O0 -ffunction-sections -fdata-sections and
+-Wl,--gc-sections). A function is unreached when an object of a library under
+ROOT/src defines it and the linked program does not hold it: its section was
+dropped, or no symbol of its object was ever wanted. Constructors, destructors,
+lambdas, compiler-made helpers and the standard library's templates are left out:
+they follow the functions that use them. Prints "FILE<TAB>FUNCTION" lines sorted by
+file, and the count on standard error. A report, not a check: the exit code is 0
+whenever the build could be read.
+"""
+
+import os
+import re
+import subprocess
+import sys
+from concurrent.futures import ThreadPoolExecutor
+
+TEXT = set("TtWw")  # code, global or local, strong or weak
+LEFT_OUT_PREFIXES = ("std::", "__gnu_cxx::", "decltype", "void std::", "bool std::", "operator new", "operator delete",
+                     "__", "_GLOBAL__", "typeinfo", "vtable", "VTT", "guard variable", "non-virtual thunk",
+                     "virtual thunk", "construction vtable", "transaction clone")
+
+
+def nm_text(path):
+    """Mangled names of the code symbols an object or program defines."""
+    out = subprocess.run(["nm", "-P", "--defined-only", path], capture_output=True, text=True).stdout
+    names = []
+    for line in out.splitlines():
+        fields = line.split()
+        if len(fields) >= 2 and fields[1] in TEXT:
+            names.append(fields[0])
+    return names
+
+
+SHORT_TYPES = [
+    (re.compile(r"std::__cxx11::basic_string<char, std::char_traits<char>, std::allocator<char> >"), "std::string"),
+    (re.compile(r"std::basic_string_view<char, std::char_traits<char> >"), "std::string_view"),
+    (re.compile(r", std::allocator<[^<>]*(?:<[^<>]*(?:<[^<>]*>[^<>]*)*>[^<>]*)*> >"), ">"),
+    (re.compile(r", std::(?:less|hash|equal_to)<[^<>]*> >"), ">"),
+    (re.compile(r"\[abi:cxx11\]"), ""),
+]
+
+
+def demangle(symbols):
+    """Mangled name -> demangled text with the standard library's default
+    arguments left out (std::string, std::vector<int>)."""
+    if not symbols:
+        return {}
+    out = subprocess.run(["c++filt"], input="\n".join(symbols) + "\n", capture_output=True, text=True).stdout
+    names = {}
+    for mangled, name in zip(symbols, out.splitlines()):
+        for pattern, short in SHORT_TYPES:
+            name = pattern.sub(short, name)
+        names[mangled] = name
+    return names
+
+
+def qualified_name(name):
+    """The function's qualified name: the demangled text before its parameters,
+    without a return type (templates print one)."""
+    depth, start = 0, 0
+    for i, ch in enumerate(name):
+        if ch in "<":
+            depth += 1
+        elif ch in ">":
+            depth -= 1
+        elif ch == "(" and depth == 0 and i > 0:
+            return name[start:i]
+        elif ch == " " and depth == 0:
+            start = i + 1
+    return name
+
+
+def is_special(mangled, name):
+    """Constructors, destructors, assignments, lambdas, clones and library code."""
+    qualified = qualified_name(name)
+    if qualified.startswith(LEFT_OUT_PREFIXES) or name.startswith(LEFT_OUT_PREFIXES):
+        return True
+    if "{lambda" in name or "::{unnamed" in name or qualified.endswith("::operator="):
+        return True
+    if any(tag in mangled for tag in ("C1E", "C2E", "C3E", "C4E", "D0E", "D1E", "D2E", "D4E")):
+        # A constructor or destructor of the class named before it.
+        base = name.split("(")[0]
+        parts = base.split("::")
+        if len(parts) >= 2 and parts[-1].lstrip("~") == parts[-2].split("<")[0]:
+            return True
+    return ".cold" in name or ".isra" in name or ".constprop" in name or ".part" in name
+
+
+def library_objects(build, src):
+    """(object path, source path relative to ROOT) of each object of a library under src."""
+    found = []
+    top = os.path.join(build, "src")
+    for walk_dir, dirs, names in os.walk(top):
+        dirs.sort()
+        for name in sorted(names):
+            if not name.endswith(".o") or "/CMakeFiles/qv_" not in walk_dir.replace(os.sep, "/") + "/":
+                continue
+            path = os.path.join(walk_dir, name)
+            rel = os.path.relpath(path, top).replace(os.sep, "/")
+            lib, _, inner = rel.partition("/CMakeFiles/")
+            inner = inner.split("/", 1)[1] if "/" in inner else inner
+            source = f"src/{lib}/{inner[:-2]}"
+            if os.path.isfile(os.path.join(src, "..", source)):
+                found.append((path, source))
+    return found
+
+
+def main(argv):
+    if len(argv) < 2:
+        print(__doc__, file=sys.stderr)
+        return 2
+    build = os.path.abspath(argv[1])
+    root = os.path.abspath(argv[2] if len(argv) > 2 else os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+    program = os.path.join(build, "quorvane")
+    if not os.path.isfile(program):
+        print(f"unreached functions: no program at {program}: build the quorvane target first", file=sys.stderr)
+        return 1
+    kept = set(nm_text(program))
+    objects = library_objects(build, os.path.join(root, "src"))
+    with ThreadPoolExecutor(max_workers=os.cpu_count() or 4) as pool:
+        tables = list(pool.map(lambda o: nm_text(o[0]), objects))
+    where = {}  # mangled name -> the first source defining it
+    for (path, source), names in zip(objects, tables):
+        for name in names:
+            if name not in kept:
+                where.setdefault(name, source)
+    names = demangle(sorted(where))
+    rows = sorted({(where[m], names.get(m, m)) for m in where if not is_special(m, names.get(m, m))})
+    for source, name in rows:
+        print(f"{source}\t{name}")
+    print(f"unreached functions: {len(rows)} in {len({r[0] for r in rows})} files", file=sys.stderr)
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv))
