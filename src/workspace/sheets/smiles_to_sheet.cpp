@@ -32,17 +32,23 @@ std::string with_thousands(size_t n) {
 
 }  // namespace
 
-std::string sheet_smiles_size_refusal(std::string_view smiles) {
-  if (smiles.size() > kMaxSheetSmilesBytes)
-    return "structure refused: a SMILES of " + with_thousands(smiles.size()) + " bytes (the editor takes up to " +
-           with_thousands(size_t(kMaxSheetAtoms)) + " atoms)";
+size_t sheet_smiles_atoms(std::string_view smiles) {
+  if (smiles.size() > kMaxSheetSmilesBytes) return 0;
   size_t atoms = 0;
   try {
     for (const quorvane::SmilesToken& t : quorvane::tokenize_smiles(quorvane::split_cxsmiles_tail(smiles).first))
       atoms += t.kind == quorvane::SmilesToken::Atom;
   } catch (const std::exception&) {
-    return "";
+    return 0;
   }
+  return atoms;
+}
+
+std::string sheet_smiles_size_refusal(std::string_view smiles) {
+  if (smiles.size() > kMaxSheetSmilesBytes)
+    return "structure refused: a SMILES of " + with_thousands(smiles.size()) + " bytes (the editor takes up to " +
+           with_thousands(size_t(kMaxSheetAtoms)) + " atoms)";
+  const size_t atoms = sheet_smiles_atoms(smiles);
   if (atoms <= size_t(kMaxSheetAtoms)) return "";
   return "structure refused: " + with_thousands(atoms) + " atoms (the editor takes up to " +
          with_thousands(size_t(kMaxSheetAtoms)) + ")";
