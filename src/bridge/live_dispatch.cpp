@@ -32,6 +32,9 @@ struct LiveFinish::Pending {
   LiveReply reply;
   LiveBegin begin;
   std::atomic<bool> answered{false};
+  // Once the change is made and only its body waits: what answers should that
+  // wait be let go.
+  std::string let_go_reply;
 
   // False when the client had its answer already (the request was taken out).
   bool answer(const std::string& text, const std::string& status) {
@@ -43,8 +46,12 @@ struct LiveFinish::Pending {
     if (cmd == "status" || cmd == "list" || cmd == "view") return "";
     return "assistant: " + shown + (undo_step ? " (Ctrl+Z undoes it)" : "");
   }
+  // Let go unanswered: from the thread that lets it go, so with no status.
   ~Pending() {
-    if (!answered) reply(error_reply("the structure was not placed (another layout took its place)"), "");
+    if (answered) return;
+    reply(let_go_reply.empty() ? error_reply("the structure was not placed (another layout took its place)")
+                               : let_go_reply,
+          "");
   }
 };
 
@@ -68,7 +75,7 @@ constexpr Command kCommands[] = {
     {"add_arrow", live_add_arrow, false},    {"add_shape", live_add_shape, false},
     {"modify", live_modify, false},          {"delete", live_delete, false},
     {"arrange", live_arrange, false},        {"select", live_select, true},
-    {"edit_structure", live_edit_structure, false}, {"command", live_command, false},
+    {"edit_structure", nullptr, false, live_edit_structure}, {"command", live_command, false},
 };
 
 // The edits the handler makes record no steps of their own while it runs.
@@ -123,6 +130,8 @@ void refuse_non_utf8_texts(const Json& v) {
   }
 }
 
+std::string ok_reply(const std::string& body) { return "{\"ok\":true," + body.substr(1); }
+
 std::string failure_text(std::exception_ptr e) {
   try {
     std::rethrow_exception(e);
@@ -145,9 +154,9 @@ void LiveFinish::operator()(AppState& app, const LiveWork& work) const {
   }
   std::string reply, status;
   std::optional<UndoStepTaken> step;
+  LiveBody body;
   try {
     if (p.undo_step) step = take_undo_step(app);
-    std::string body;
     {
       NestedStepsSuppressed quiet(app);
       try {
@@ -158,17 +167,44 @@ void LiveFinish::operator()(AppState& app, const LiveWork& work) const {
       }
     }
     if (p.counted) ++document_state_of(app).edit_count;
-    reply = "{\"ok\":true," + body.substr(1);
+    reply = ok_reply(body.text);
     status = p.done_status();
   } catch (...) {
     reply = error_reply(failure_text(std::current_exception()));
+    body = LiveBody{};
   }
-  if (!p.answer(reply, status)) {
-    // Its client was told meanwhile that it was taken out: it changes nothing.
-    if (step) drop_undo_step(app, std::move(*step));
-    set_status(app, kTakenOutStatus, 4.0);
+  if (!body.off_frame) {
+    if (!p.answer(reply, status)) {
+      // Its client was told meanwhile that it was taken out: it changes nothing.
+      if (step) drop_undo_step(app, std::move(*step));
+      set_status(app, kTakenOutStatus, 4.0);
+    }
+    return;
   }
+  // The change is made; its body follows from the frame that takes the rest.
+  // Taken out meanwhile, the change goes again, unless the document has changed
+  // since (its step is then no longer the last one).
+  p.let_go_reply = reply;
+  auto kept = std::make_shared<std::optional<UndoStepTaken>>(std::move(step));
+  const int32_t edits = document_state_of(app).edit_count;
+  run_off_frame_then(
+      app, "the assistant's structure", 0, std::move(body.off_frame),
+      [pending = pending_, finish = std::move(body.finish), status, kept, edits](AppState& a) {
+        std::string text = pending->let_go_reply;
+        try {
+          text = ok_reply(finish(a));
+        } catch (...) {
+          // The body made when the change was: the change stays.
+        }
+        if (!pending->answer(text, status)) {
+          if (*kept && document_state_of(a).edit_count == edits) drop_undo_step(a, std::move(**kept));
+          set_status(a, kTakenOutStatus, 4.0);
+        }
+      },
+      "naming");
 }
+
+void LiveFinish::fail(const std::string& message) const { pending_->answer(error_reply(message), ""); }
 
 std::string error_reply(const std::string& message) {
   return "{\"ok\":false,\"error\":" + json_string(message) + "}";

@@ -27,6 +27,9 @@ namespace {
 struct EditRun {
   AppState& app;
   uint32_t mark = 0xFFFFFFFFu;
+  // The SMILES of the "replace" operations, read and laid out, in order.
+  std::vector<PreparedSmiles> prepared;
+  size_t next_prepared = 0;
 
   MoleculeGraph& graph() { return editor_of(app).graph; }
   void mark_atom(int32_t a) {
@@ -132,14 +135,13 @@ void op_replace(EditRun& run, const Json& op) {
   const VecPt c = box_centre(target_box(app, old));
   SmilesPlacing how;
   how.quiet = true;
-  how.at_once = true;  // the request's later operations may edit it
   how.target = {SmilesTarget::centred, c};
   how.land = [&old](AppState& a, const SmilesLanding& landing) {
     select_targets(a, {old});
     cmd_delete_selection(a);
     landing.place(a);
   };
-  const SmilesResult placed = place_smiles_on_sheet(app, string_arg(op, "smiles", ""), how);
+  const SmilesResult placed = place_prepared_smiles(app, std::move(run.prepared.at(run.next_prepared++)), how);
   if (placed.refusal == SmilesRefusal::empty) throw LiveError("SMILES not read");
   if (!placed.ok) throw LiveError(placed.reason);
   merge_active_sheet_fragments(app);
@@ -168,14 +170,13 @@ constexpr Op kOps[] = {{"set_atom", op_set_atom}, {"add_atom", op_add_atom}, {"a
                        {"set_bond", op_set_bond}, {"delete", op_delete},     {"replace", op_replace},
                        {"clean_up", op_clean_up}};
 
-}  // namespace
-
-std::string live_edit_structure(AppState& app, const Json& request) {
-  const Json* ops = opt_member(request, "ops");
-  if (!ops || ops->kind != oc_json::kArray || ops->elements.empty()) throw LiveError("give 'ops': [...]");
+// The operations in order, then the structure the lowest touched atom is in
+// described (its name, when not kept, made off the frame).
+LiveBody run_edit_ops(AppState& app, const Json& ops, std::vector<PreparedSmiles>&& prepared) {
   EditRun run{app};
+  run.prepared = std::move(prepared);
   size_t count = 0;
-  for (const Json& op : ops->elements) {
+  for (const Json& op : ops.elements) {
     const std::string word = string_arg(op, "op", "");
     const Op* found = nullptr;
     for (const Op& o : kOps)
@@ -188,8 +189,27 @@ std::string live_edit_structure(AppState& app, const Json& request) {
   store_editor_to_sheet(app);
   ++sheet_change_counter_of(app);
   invalidate_label_texts(app);
-  return "{\"ops\":" + std::to_string(count) + ",\"structure\":" +
-         (run.mark == 0xFFFFFFFFu ? std::string("null") : structure_json_by_number(app, run.mark, true)) + "}";
+  const std::string before = "{\"ops\":" + std::to_string(count) + ",\"structure\":";
+  if (run.mark == 0xFFFFFFFFu) return before + "null}";
+  return structure_reply(app, run.mark, true, before, "}");
+}
+
+}  // namespace
+
+void live_edit_structure(AppState& app, const Json& request, const LiveFinish& finish) {
+  const Json* ops = opt_member(request, "ops");
+  if (!ops || ops->kind != oc_json::kArray || ops->elements.empty()) throw LiveError("give 'ops': [...]");
+  std::vector<std::string> smiles;
+  for (const Json& op : ops->elements)
+    if (string_arg(op, "op", "") == "replace") smiles.push_back(string_arg(op, "smiles", ""));
+  if (smiles.empty()) {
+    finish(app, [ops](AppState& a) { return run_edit_ops(a, *ops, {}); });
+    return;
+  }
+  prepare_smiles_off_frame(app, std::move(smiles),
+                           [ops = *ops, finish](AppState& a, std::vector<PreparedSmiles>&& prepared) {
+                             finish(a, [&](AppState& b) { return run_edit_ops(b, ops, std::move(prepared)); });
+                           });
 }
 
 std::string live_delete(AppState& app, const Json& request) {

@@ -19,25 +19,42 @@ std::string live_status(AppState& app, const Json& request);
 std::string live_list(AppState& app, const Json& request);
 std::string live_select(AppState& app, const Json& request);
 std::string live_view(AppState& app, const Json& request);
+// A reply body, or one that still waits for work off the frame (the name of the
+// structure it describes, which the document's name cache did not have):
+// `off_frame` runs on a worker and touches only what it owns, then `finish`
+// makes the body on a later frame and the request is answered with it. Should
+// that wait be let go (a layout of the user's takes its turn), `text` answers.
+struct LiveBody {
+  std::string text;
+  std::function<void()> off_frame;
+  std::function<std::string(AppState&)> finish;
+  LiveBody(std::string body = {}) : text(std::move(body)) {}  // a plain body converts
+};
 // The part of a request that makes its change and returns the body, or throws.
-using LiveWork = std::function<std::string(AppState&)>;
+using LiveWork = std::function<LiveBody(AppState&)>;
 // Finishes a request that was read on one frame and changes the document on a
-// later one: the dispatcher takes the undo step then, runs the work and replies.
-// A copy may travel (with a layout); the request is answered once, and with an
-// error when every copy is let go without finishing.
+// later one: the dispatcher takes the undo step then, runs the work and replies
+// (from a later frame still when the body waits for work off the frame). A copy
+// may travel (with a layout); the request is answered once, and with an error
+// when every copy is let go without finishing.
 class LiveFinish {
  public:
   struct Pending;  // live_dispatch.cpp
   explicit LiveFinish(std::shared_ptr<Pending> pending) : pending_(std::move(pending)) {}
   void operator()(AppState& app, const LiveWork& work) const;
+  // Answers with the refusal, before anything changed (no undo step is taken).
+  void fail(const std::string& message) const;
 
  private:
   std::shared_ptr<Pending> pending_;
 };
 
-// add_structure: reads and checks the request, lays the structure out (off the
-// frame when large) and finishes on the frame where it is laid out.
+// add_structure: reads and checks the request, reads and lays the structure out
+// off the frame and finishes on the frame that takes the result.
 void live_add_structure(AppState& app, const Json& request, const LiveFinish& finish);
+// edit_structure: the SMILES of its "replace" operations are read and laid out off
+// the frame first; the operations then run in order on the frame that takes them.
+void live_edit_structure(AppState& app, const Json& request, const LiveFinish& finish);
 std::string live_add_text(AppState& app, const Json& request);
 std::string live_add_image(AppState& app, const Json& request);
 std::string live_add_arrow(AppState& app, const Json& request);
@@ -45,7 +62,6 @@ std::string live_add_shape(AppState& app, const Json& request);
 std::string live_modify(AppState& app, const Json& request);
 std::string live_delete(AppState& app, const Json& request);
 std::string live_arrange(AppState& app, const Json& request);
-std::string live_edit_structure(AppState& app, const Json& request);
 std::string live_command(AppState& app, const Json& request);
 
 // What a name of "command" does to the document: whether it is one undo step

@@ -1,6 +1,7 @@
 #include "bridge/live_place.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <exception>
 
 #include "app/style_presets.h"
@@ -9,6 +10,7 @@
 #include "bridge/live_structures.h"
 #include "edit/display_records.h"
 #include "workspace/sheets/active_sheet_merge.h"
+#include "workspace/sheets/background_layout.h"
 #include "workspace/state/app_records.h"
 #include "workspace/state/canvas_caches.h"
 #include "workspace/state/document_state.h"
@@ -72,12 +74,46 @@ void invalidate_label_texts(AppState& app) {
   caches_of(app).label_text_cache.valid = false;
 }
 
+void prepare_smiles_off_frame(AppState& app, std::vector<std::string> smiles, SmilesPrepared then) {
+  struct Job {
+    std::vector<std::string> smiles;
+    std::vector<PreparedSmiles> prepared;
+  };
+  size_t atoms = 0;  // for the progress line, counted without reading
+  for (const std::string& text : smiles) atoms += sheet_smiles_atoms(text);
+  auto job = std::make_shared<Job>(Job{std::move(smiles), {}});
+  run_off_frame_then(
+      app, "the assistant's SMILES", int(std::min(atoms, size_t(INT32_MAX))),
+      [job] {
+        for (const std::string& text : job->smiles) {
+          PreparedSmiles p;
+          try {
+            p = prepare_sheet_smiles(text);
+          } catch (const std::exception& e) {
+            p.refusal = SmilesRefusal::failed;
+            p.reason = e.what();
+          }
+          job->prepared.push_back(std::move(p));
+        }
+      },
+      [job, then = std::move(then)](AppState& a) {
+        // A worker stopped short (out of memory) leaves the rest refused.
+        while (job->prepared.size() < job->smiles.size()) {
+          PreparedSmiles p;
+          p.refusal = SmilesRefusal::failed;
+          p.reason = "the SMILES could not be read";
+          job->prepared.push_back(std::move(p));
+        }
+        then(a, std::move(job->prepared));
+      });
+}
+
 namespace {
 
 // The structure placed (centred on "at" or beside the content) is joined with
 // what it touches, styled, coloured and described.
-std::string describe_added_structure(AppState& app, const std::string& warning, const Json& request, bool at,
-                                     float x, float y) {
+LiveBody describe_added_structure(AppState& app, const std::string& warning, const Json& request, bool at,
+                                  float x, float y) {
   merge_active_sheet_fragments(app);
   const int32_t first = lowest_live_serial(app, selection_of(app).atoms);
   if (first == -1) throw LiveError("the structure was not placed");
@@ -95,9 +131,8 @@ std::string describe_added_structure(AppState& app, const std::string& warning, 
   store_editor_to_sheet(app);
   ++sheet_change_counter_of(app);
   invalidate_label_texts(app);
-  std::string body = "{\"structure\":" + structure_json_by_number(app, uint32_t(first), false);
-  if (!warning.empty()) body += ",\"warning\":" + json_string(warning);
-  return body + "}";
+  return structure_reply(app, uint32_t(first), false, "{\"structure\":",
+                         (warning.empty() ? "" : ",\"warning\":" + json_string(warning)) + "}");
 }
 
 // The reply's error for a SMILES the road did not take.
@@ -131,7 +166,15 @@ void live_add_structure(AppState& app, const Json& request, const LiveFinish& fi
       return describe_added_structure(b, landing.warning, request, at, x, y);
     });
   };
-  refuse_unplaced_smiles(place_smiles_on_sheet(app, smiles, how));
+  // Past the limit it is refused at once, before anything is read.
+  if (const std::string refusal = sheet_smiles_size_refusal(smiles); !refusal.empty()) throw LiveError(refusal);
+  prepare_smiles_off_frame(app, {smiles}, [how, finish](AppState& a, std::vector<PreparedSmiles>&& prepared) {
+    try {
+      refuse_unplaced_smiles(place_prepared_smiles(a, std::move(prepared.front()), how));
+    } catch (const std::exception& e) {
+      finish.fail(e.what());
+    }
+  });
 }
 
 void apply_text_options(PlacedText& t, const Json& o) {

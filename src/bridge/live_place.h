@@ -4,11 +4,13 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "bridge/live_args.h"
 #include "core/document_records.h"
+#include "workspace/sheets/smiles_to_sheet.h"
 #include "workspace/state/selection.h"
 
 struct AppState;
@@ -27,6 +29,12 @@ void move_target_by(AppState& app, const LiveTarget& target, float dx, float dy)
 void apply_preset_to_targets(AppState& app, const std::vector<LiveTarget>& targets, const std::string& name);
 // After structure edits: the canvas rebuilds its atom label texts.
 void invalidate_label_texts(AppState& app);
+
+// The SMILES read and laid out off the frame as the sheet's SMILES road reads and
+// lays them out (prepare_sheet_smiles), then handed to `then`, in order, on the
+// frame that takes them.
+using SmilesPrepared = std::function<void(AppState& app, std::vector<PreparedSmiles>&& prepared)>;
+void prepare_smiles_off_frame(AppState& app, std::vector<std::string> smiles, SmilesPrepared then);
 
 // Sets the fields of the text members given in the object.
 void apply_text_options(PlacedText& text, const Json& options);

@@ -78,12 +78,27 @@ namespace {
 // alone, which its SMILES writes out whole (stereo, charges, isotopes), so names
 // are kept by SMILES for the next description, in the document's caches.
 // Bounded: emptied when full.
+const std::string* kept_name(const AppState& app, const std::string& smiles) {
+  if (smiles.empty()) return nullptr;
+  const std::unordered_map<std::string, std::string>& names = caches_of(app).structure_names;
+  const auto it = names.find(smiles);
+  return it == names.end() ? nullptr : &it->second;
+}
+
+const std::string& keep_name(const AppState& app, const std::string& smiles, std::string name) {
+  std::unordered_map<std::string, std::string>& names = caches_of(app).structure_names;
+  if (names.size() >= 4096) names.clear();
+  return names.insert_or_assign(smiles, std::move(name)).first->second;
+}
+
 std::string name_of(const AppState& app, const MoleculeGraph& part, const std::string& smiles) {
   if (smiles.empty()) return naming::oc::structure_name(part);
-  std::unordered_map<std::string, std::string>& names = caches_of(app).structure_names;
-  if (auto it = names.find(smiles); it != names.end()) return it->second;
-  if (names.size() >= 4096) names.clear();
-  return names.emplace(smiles, naming::oc::structure_name(part)).first->second;
+  if (const std::string* kept = kept_name(app, smiles)) return *kept;
+  return keep_name(app, smiles, naming::oc::structure_name(part));
+}
+
+std::string name_member(const std::string& name) {
+  return name.empty() ? std::string() : ",\"name\":" + json_string(name);
 }
 
 std::string serial_id(char letter, int32_t serial) {
@@ -113,23 +128,18 @@ std::string bond_entry(const MoleculeGraph& g, int32_t b) {
   return out + "}";
 }
 
-}  // namespace
-
-std::string structure_json(const AppState& app, const LiveStructure& s, bool with_atoms) {
-  const MoleculeGraph& g = editor_of(app).graph;
-  const MoleculeGraph part = extract_subgraph(g, s.atoms);
+// A structure's description without its name: the members before it and those
+// after it, with the structure on its own and its SMILES (the name's key).
+struct UnnamedDescription {
+  std::string head, tail;
+  MoleculeGraph part;
   std::string smiles;
-  try {
-    smiles = write_smiles(part);
-  } catch (const std::exception&) {
-    smiles.clear();
-  }
-  std::string out = "{\"id\":" + json_string(structure_id_text(s)) + ",\"type\":\"structure\",\"smiles\":" +
-                    json_string(smiles) + ",\"formula\":" +
-                    json_string(ElementCounts::from_atoms(g, s.atoms).hill_formula()) +
-                    ",\"atoms\":" + std::to_string(s.atoms.size());
-  if (const std::string name = name_of(app, part, smiles); !name.empty())
-    out += ",\"name\":" + json_string(name);
+};
+
+// The members after the name.
+std::string described_tail(const AppState& app, const LiveStructure& s, bool with_atoms) {
+  const MoleculeGraph& g = editor_of(app).graph;
+  std::string out;
   const PlacedFragment* e = edited_placed_structure(app);
   if (!e) return out + "}";
   if (const SheetBox box = structure_box(*e, g, s); box.valid) out += ",\"box\":" + box_json(box);
@@ -157,15 +167,69 @@ std::string structure_json(const AppState& app, const LiveStructure& s, bool wit
   return out + "}";
 }
 
-std::string structure_json_by_number(const AppState& app, uint32_t n, bool with_atoms) {
-  const std::vector<LiveStructure> all = live_structures(app);
+UnnamedDescription describe_unnamed(const AppState& app, const LiveStructure& s, bool with_atoms) {
+  const MoleculeGraph& g = editor_of(app).graph;
+  UnnamedDescription d;
+  d.part = extract_subgraph(g, s.atoms);
+  try {
+    d.smiles = write_smiles(d.part);
+  } catch (const std::exception&) {
+    d.smiles.clear();
+  }
+  d.head = "{\"id\":" + json_string(structure_id_text(s)) + ",\"type\":\"structure\",\"smiles\":" +
+           json_string(d.smiles) + ",\"formula\":" + json_string(ElementCounts::from_atoms(g, s.atoms).hill_formula()) +
+           ",\"atoms\":" + std::to_string(s.atoms.size());
+  d.tail = described_tail(app, s, with_atoms);
+  return d;
+}
+
+// The structure n names (structure_json_by_number's lookup); null when none.
+const LiveStructure* numbered(const std::vector<LiveStructure>& all, const AppState& app, uint32_t n) {
   for (const LiveStructure& s : all)
-    if (s.id == n) return structure_json(app, s, with_atoms);
+    if (s.id == n) return &s;
   const int32_t atom = editor_of(app).graph.atom_by_serial(int32_t(n));
   if (atom >= 0)
     for (const LiveStructure& s : all)
-      if (std::binary_search(s.atoms.begin(), s.atoms.end(), atom)) return structure_json(app, s, with_atoms);
-  return "null";
+      if (std::binary_search(s.atoms.begin(), s.atoms.end(), atom)) return &s;
+  return nullptr;
+}
+
+}  // namespace
+
+std::string structure_json(const AppState& app, const LiveStructure& s, bool with_atoms) {
+  const UnnamedDescription d = describe_unnamed(app, s, with_atoms);
+  return d.head + name_member(name_of(app, d.part, d.smiles)) + d.tail;
+}
+
+std::string structure_json_by_number(const AppState& app, uint32_t n, bool with_atoms) {
+  const std::vector<LiveStructure> all = live_structures(app);
+  const LiveStructure* s = numbered(all, app, n);
+  return s ? structure_json(app, *s, with_atoms) : "null";
+}
+
+LiveBody structure_reply(const AppState& app, uint32_t n, bool with_atoms, const std::string& before,
+                         const std::string& after) {
+  const std::vector<LiveStructure> all = live_structures(app);
+  const LiveStructure* s = numbered(all, app, n);
+  if (!s) return before + "null" + after;
+  UnnamedDescription d = describe_unnamed(app, *s, with_atoms);
+  if (const std::string* kept = kept_name(app, d.smiles)) return before + d.head + name_member(*kept) + d.tail + after;
+  struct Naming {
+    MoleculeGraph part;
+    std::string smiles, name;
+    bool named = false;
+  };
+  auto naming = std::make_shared<Naming>(Naming{std::move(d.part), d.smiles, {}, false});
+  LiveBody body(before + d.head + d.tail + after);
+  body.off_frame = [naming] {
+    naming->name = naming::oc::structure_name(naming->part);
+    naming->named = true;
+  };
+  body.finish = [naming, before = before + d.head, after = d.tail + after](AppState& a) {
+    if (naming->named && !naming->smiles.empty()) keep_name(a, naming->smiles, naming->name);
+    return before + name_member(naming->name) + after;
+  };
+  return body;
 }
 
 }  // namespace quorvane::live

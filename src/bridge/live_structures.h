@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "bridge/live_handlers.h"
 #include "bridge/live_json.h"
 
 struct AppState;
@@ -43,5 +44,10 @@ SheetBox structure_box(const PlacedFragment& e, const MoleculeGraph& graph, cons
 std::string structure_json(const AppState& app, const LiveStructure& s, bool with_atoms);
 // The structure whose id is n, else the one holding the atom with serial n, else "null".
 std::string structure_json_by_number(const AppState& app, uint32_t n, bool with_atoms);
+// The body of a reply that describes that structure: before, its description,
+// after. The name comes from the document's name cache; one the cache has not
+// got is made off the frame (and kept there), the reply waiting for it.
+LiveBody structure_reply(const AppState& app, uint32_t n, bool with_atoms, const std::string& before,
+                         const std::string& after);
 
 }  // namespace quorvane::live

@@ -343,6 +343,8 @@ void perceive_aromaticity(MoleculeGraph& graph, const RingSet& given, const std:
 
 namespace {
 
+thread_local uint64_t aromatize_calls = 0;
+
 uint64_t& last_perceived_key() {
   thread_local uint64_t key = 0;
   return key;
@@ -386,6 +388,8 @@ bool perceives_again_alike(const MoleculeGraph& graph) {
 
 }  // namespace
 
+uint64_t aromaticity_perception_count() { return aromatize_calls; }
+
 bool aromaticity_current(const MoleculeGraph& graph) {
   return last_perceived_key() != 0 && last_perceived_key() == perception_state_key(graph) &&
          perceives_again_alike(graph);
@@ -409,6 +413,7 @@ struct AromatizeScratch {
 };
 
 void aromatize(MoleculeGraph& graph, const RingSet& rings, const std::map<int32_t, int>* form) {
+  ++aromatize_calls;
   const size_t atom_slots = size_t(graph.atom_slot_count);
   if (rings.empty()) {
     // No ring and no aromatic mark: nothing below would change the graph.

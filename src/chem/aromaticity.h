@@ -32,6 +32,11 @@ void perceive_aromaticity_noted(MoleculeGraph& graph, RingCache& cache);
 // aromatic atom is charged or bonded to a metal, where that does not hold.
 bool aromaticity_current(const MoleculeGraph& graph);
 
+// Aromaticity perceptions (any of the forms above) so far on the calling thread:
+// tests count the perceptions of a path with it, as sssr_perception_count counts
+// its ring searches.
+uint64_t aromaticity_perception_count();
+
 // Per-atom helpers; incident bonds never include hydrogen bonds. ring_bond holds
 // one flag per bond slot.
 double bond_valence_total(const MoleculeGraph& graph, int32_t atom);

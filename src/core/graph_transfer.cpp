@@ -153,7 +153,15 @@ MoleculeGraph extract_subgraph(const MoleculeGraph& source, const std::vector<in
     const uint32_t packed = source.stereo_group(id);
     if (stereo_group_type(packed) != 0) g.set_stereo_group(map[id], packed);
   }
-  for (int32_t b : source.bond_slots()) {
+  // The bonds among them in ascending id, found from their atoms: a few atoms
+  // of a large graph cost what they hold, not the whole graph.
+  std::vector<int32_t> among;
+  for (int32_t id : kept)
+    for (int32_t b : source.incident_bonds(id, true))
+      if (source.bonds[size_t(b)].atom1 == id) among.push_back(b);
+  std::sort(among.begin(), among.end());
+  among.erase(std::unique(among.begin(), among.end()), among.end());
+  for (int32_t b : among) {
     const BondRecord& br = source.bonds[size_t(b)];
     const int32_t a1 = lookup(map, br.atom1);
     const int32_t a2 = lookup(map, br.atom2);

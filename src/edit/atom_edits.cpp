@@ -2,8 +2,10 @@
 
 #include <algorithm>
 
+#include "chem/kekule_matching.h"
 #include "chem/kekule_patterns.h"
 #include "chem/sssr.h"
+#include "core/graph_components.h"
 #include "core/graph_transfer.h"
 #include "core/valence_limits.h"
 #include "edit/edit_frame.h"
@@ -23,6 +25,38 @@ void change_with_kekule_form(GraphWithStyle& ed, int32_t atom, Store store) {
   store(ed.graph.atoms[size_t(atom)]);
   refresh_aromaticity(ed);
   reapply_kekule_orders(ed, orders);
+}
+
+// The structures a removal cut through, each written in a Kekulé form of its own
+// as perception writes one (the matching's double bonds, every other aromatic
+// bond single, the aromatic marks cleared), before the whole graph is perceived
+// again. Perception matches all aromatic bonds together and, where some part has
+// no Kekulé form (a pyridine without its nitrogen), writes every one single: so
+// each structure cut loses only its own double bonds, as it would were the items
+// deleted one at a time.
+void kekulize_cut_structures(MoleculeGraph& g, const std::vector<int32_t>& cut) {
+  std::vector<uint8_t> seen;
+  std::vector<int32_t> source_atoms, source_bonds;
+  for (int32_t start : cut) {
+    if (!g.is_atom_live(start)) continue;
+    const std::vector<int32_t> part = component_atoms(g, start, seen);
+    const bool aromatic = std::any_of(part.begin(), part.end(), [&g](int32_t a) {
+      const std::vector<int32_t> at = g.incident_bonds(a);
+      return std::any_of(at.begin(), at.end(), [&g](int32_t b) { return is_aromatic_bond(g.bonds[size_t(b)]); });
+    });
+    if (!aromatic) continue;
+    const MoleculeGraph alone = extract_subgraph(g, part, &source_atoms, &source_bonds);
+    const std::map<int32_t, int> doubles = rdkit_arom::kekule_assign(alone);
+    for (int32_t a : source_atoms) g.atoms[size_t(a)].aromatic = 0;
+    for (int32_t b : alone.bond_slots()) {
+      if (!is_aromatic_bond(alone.bonds[size_t(b)])) continue;
+      BondRecord& r = g.bonds[size_t(source_bonds[size_t(b)])];
+      const bool dbl = doubles.count(b) != 0;
+      r.aromatic = 0;
+      r.order = dbl ? 2 : 1;
+      r.bond_type = dbl ? BT_DOUBLE : BT_SINGLE;
+    }
+  }
 }
 
 }  // namespace
@@ -134,43 +168,68 @@ void prune_dead_display_records(MoleculeGraph& g) {
   g.prune_dead_queries();
 }
 
-void delete_atom(GraphWithStyle& ed, int32_t atom) {
-  StereoEditGuard guard(ed);
-  MoleculeGraph& g = ed.graph;
-  if (!g.is_atom_live(atom)) return;
-  push_undo_snapshot(ed);
-  std::vector<int32_t> hidden;
-  for (const Contraction& c : g.contractions)
-    if (c.head == atom) {
-      hidden = c.hidden;
-      break;
-    }
-  for (int32_t b : g.incident_bonds(atom, true)) ed.pinned_bonds.erase(b);
-  const std::vector<int32_t> neighbours = g.neighbors(atom);
-  g.remove_atom(atom);
-  for (int32_t h : hidden) {
-    if (!g.is_atom_live(h)) continue;
-    for (int32_t b : g.incident_bonds(h, true)) ed.pinned_bonds.erase(b);
-    g.remove_atom(h);
-  }
-  for (int32_t n : neighbours)
-    if (g.is_atom_live(n)) clear_and_reperceive(g, n);
-  prune_dead_display_records(g);
-  refresh_aromaticity(ed);
-}
+void delete_atom(GraphWithStyle& ed, int32_t atom) { delete_atoms_and_bonds(ed, {}, {atom}); }
 
-void delete_bond(GraphWithStyle& ed, int32_t bond) {
+void delete_bond(GraphWithStyle& ed, int32_t bond) { delete_atoms_and_bonds(ed, {bond}, {}); }
+
+void delete_atoms_and_bonds(GraphWithStyle& ed, const std::vector<int32_t>& bonds,
+                            const std::vector<int32_t>& atoms) {
   StereoEditGuard guard(ed);
   MoleculeGraph& g = ed.graph;
-  if (!g.is_bond_live(bond)) return;
+  const bool any = std::any_of(bonds.begin(), bonds.end(), [&g](int32_t b) { return g.is_bond_live(b); }) ||
+                   std::any_of(atoms.begin(), atoms.end(), [&g](int32_t a) { return g.is_atom_live(a); });
+  if (!any) return;
   push_undo_snapshot(ed);
-  ed.pinned_bonds.erase(bond);
-  const int32_t a = g.bonds[size_t(bond)].atom1, b = g.bonds[size_t(bond)].atom2;
-  g.remove_bond(bond);
-  for (int32_t end : {a, b})
-    if (g.is_atom_live(end)) clear_and_reperceive(g, end);
+  const std::vector<int32_t> drawn_double = aromatic_double_bonds(ed);
+  // The atoms left at the cut: each loses its parity and takes what its wedges
+  // give, once all the removals are done.
+  std::vector<int32_t> cut, beside_hidden;
+  for (int32_t b : bonds) {
+    if (!g.is_bond_live(b)) continue;
+    ed.pinned_bonds.erase(b);
+    cut.push_back(g.bonds[size_t(b)].atom1);
+    cut.push_back(g.bonds[size_t(b)].atom2);
+    g.remove_bond(b);
+  }
+  auto remove_with_bonds = [&](int32_t a) {
+    for (int32_t b : g.incident_bonds(a, true)) ed.pinned_bonds.erase(b);
+    g.remove_atom(a);
+  };
+  for (int32_t atom : atoms) {
+    if (!g.is_atom_live(atom)) continue;
+    std::vector<int32_t> hidden;
+    for (const Contraction& c : g.contractions)
+      if (c.head == atom) {
+        hidden = c.hidden;
+        break;
+      }
+    for (int32_t n : g.neighbors(atom)) cut.push_back(n);
+    remove_with_bonds(atom);
+    for (int32_t h : hidden)
+      if (g.is_atom_live(h)) {
+        for (int32_t n : g.neighbors(h)) beside_hidden.push_back(n);
+        remove_with_bonds(h);
+      }
+  }
+  std::sort(cut.begin(), cut.end());
+  cut.erase(std::unique(cut.begin(), cut.end()), cut.end());
+  bool at_cut = false;
+  for (int32_t a : cut)
+    if (g.is_atom_live(a)) {
+      g.clear_atom_stereo(a);
+      at_cut = true;
+    }
+  if (at_cut) g.perceive_missing_stereo();
   prune_dead_display_records(g);
+  // Whole structures taken away leave the others as they were: only a cut
+  // through a structure can change what is aromatic.
+  cut.insert(cut.end(), beside_hidden.begin(), beside_hidden.end());
+  if (std::none_of(cut.begin(), cut.end(), [&g](int32_t a) { return g.is_atom_live(a); })) return;
+  kekulize_cut_structures(g, cut);
   refresh_aromaticity(ed);
+  // Aromatic bonds drawn double before the cut stay double.
+  for (int32_t b : drawn_double)
+    if (g.is_bond_live(b) && g.bonds[size_t(b)].bond_type == BT_AROMATIC) g.bonds[size_t(b)].order = 2;
 }
 
 bool merge_atoms(GraphWithStyle& ed, int32_t keep, int32_t drop, bool with_undo) {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "core/graph_with_style.h"
 
@@ -22,6 +23,12 @@ bool add_plain_bond(GraphWithStyle& ed, int32_t a, int32_t b);
 // Removes the atom, its bonds and the atoms its contraction hides.
 void delete_atom(GraphWithStyle& ed, int32_t atom);
 void delete_bond(GraphWithStyle& ed, int32_t bond);
+// The bonds, then the atoms (each as delete_atom removes it), as one edit: one
+// undo step, and the parities at the cut, the display records, aromaticity and
+// stereo brought up to date once for all of them, not once per item. Ids already
+// dead, or removed with an earlier item, are skipped; none live records nothing.
+void delete_atoms_and_bonds(GraphWithStyle& ed, const std::vector<int32_t>& bonds,
+                            const std::vector<int32_t>& atoms);
 // Moves the bonds of drop onto keep (keep takes drop's place) and removes drop.
 bool merge_atoms(GraphWithStyle& ed, int32_t keep, int32_t drop, bool with_undo);
 

@@ -20,6 +20,7 @@
 #include "platform/ui/gl_window.h"
 #include "workspace/state/app_state.h"
 #include "workspace/commands/delete_commands.h"
+#include "workspace/sheets/background_layout.h"
 #include "workspace/sheets/editor_document.h"
 #include "workspace/files/open_by_type.h"
 #include "workspace/headless_commands.h"
@@ -62,6 +63,9 @@ void app_start(AppState& app) {
   // table, the assistant's requests too.
   install_command_runner(run_command);
   live_bridge_start(app);
+  // Work done off the frame (layouts, the assistant's structures and names) is
+  // taken by the next frame at once: the worker wakes the waiting loop.
+  set_background_done_notice(quorvane::wake_window_event_loop);
 
   // From here on, however app_start is left, the document counts as clean.
   struct MarkClean {

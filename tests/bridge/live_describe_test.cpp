@@ -4,6 +4,7 @@
 #include "bridge/live_objects.h"
 #include "bridge/live_structures.h"
 #include "chem/smiles_reader.h"
+#include "chem/sssr.h"
 #include "naming/oc/adapter/number_atoms.h"
 #include "workspace/sheets/editor_document.h"
 #include "workspace/state/canvas_caches.h"
@@ -115,6 +116,33 @@ TEST_F(BridgeTest, StructuresCarryTheirSystematicNames) {
   add("OCC(=O)O", ",\"at\":[60,60]");
   load_document(app, Document(flushed_document(app)));
   EXPECT_TRUE(app.caches.structure_names.empty());
+}
+
+// A drug-sized structure added and then replaced: the frames these requests run
+// on search the rings once each (for the reply's SMILES). The SMILES is read and
+// laid out off the frame, the old structure goes without perceiving the others,
+// and the name (with the namer's own read-back, some fifty searches) comes from
+// the document's name cache or, the first time, is made off the frame.
+TEST_F(BridgeTest, AddingAndReplacingSearchTheRingsOnceOnTheFrame) {
+  const std::string imatinib = "Cc1ccc(NC(=O)c2ccc(CN3CCN(C)CC3)cc2)cc1Nc1nccc(-c2cccnc2)n1";
+  const std::string ethyl = "CC" + imatinib.substr(1);
+  const std::string added_name = naming::oc::structure_name(parse_smiles(imatinib));
+  const std::string replaced_name = naming::oc::structure_name(parse_smiles(ethyl));
+  ASSERT_FALSE(added_name.empty());
+  ASSERT_FALSE(replaced_name.empty());
+  for (const char* at : {"[100,80]", "[100,160]"}) {  // named off the frame, then kept
+    uint64_t before = sssr_perception_count();
+    const Value added = ok("{\"cmd\":\"add_structure\",\"smiles\":\"" + imatinib + "\",\"at\":" + at + "}");
+    EXPECT_EQ(sssr_perception_count() - before, 1u) << at;
+    EXPECT_EQ(added.at("structure").at("name").as_string(), added_name) << at;
+    before = sssr_perception_count();
+    const Value replaced = ok("{\"cmd\":\"edit_structure\",\"ops\":[{\"op\":\"replace\",\"id\":\"" +
+                              added.at("structure").at("id").as_string() + "\",\"smiles\":\"" + ethyl + "\"}]}");
+    EXPECT_EQ(sssr_perception_count() - before, 1u) << at;
+    EXPECT_EQ(replaced.at("structure").at("name").as_string(), replaced_name) << at;
+  }
+  EXPECT_EQ(live_structures(app).size(), 2u);
+  EXPECT_EQ(app.caches.structure_names.size(), 2u);
 }
 
 TEST_F(BridgeTest, ObjectDescriptions) {

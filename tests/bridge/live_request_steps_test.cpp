@@ -4,6 +4,7 @@
 // the frame before its reply.
 #include <gtest/gtest.h>
 
+#include <mutex>
 #include <sstream>
 #include <string>
 
@@ -174,6 +175,36 @@ TEST_F(BridgeTest, ALargeStructureIsAnsweredOnceLaidOut) {
   for (const SheetObject& o : flushed_document(app).current_sheet()->objects)
     if (const PlacedFragment* f = o.as_fragment()) atoms += f->graph.live_atom_count;
   EXPECT_EQ(atoms, 150 + 151);  // the first and the user's
+}
+
+// A name made off the frame whose turn a layout of the user's takes: the
+// structure stays placed, with its undo step, and the reply describes it
+// without the name.
+TEST_F(BridgeTest, ANameLetGoLeavesTheStructureDescribedWithoutIt) {
+  std::mutex mutex;
+  std::string reply;
+  auto answered = [&] {
+    std::lock_guard<std::mutex> lock(mutex);
+    return reply;
+  };
+  ++app.frame_count;
+  const size_t steps = app.undo_stack.size();
+  live::serve_live_request(app, "{\"cmd\":\"add_structure\",\"smiles\":\"CC(=O)Oc1ccccc1C(=O)O\"}",
+                           [&](const std::string& r, const std::string&) {
+                             std::lock_guard<std::mutex> lock(mutex);
+                             reply = r;
+                             return true;
+                           });
+  while (app.editor.graph.live_atom_count == 0) pump_background_layout(app);  // read and laid out off the frame
+  ASSERT_TRUE(background_layout_running(app)) << answered();                // its name is being made
+  ++app.frame_count;
+  SmilesPlacing typed;
+  ASSERT_TRUE(place_smiles_on_sheet(app, std::string(150, 'C'), typed).ok);
+  while (background_layout_running(app) || answered().empty()) pump_background_layout(app);
+  EXPECT_EQ(answered().rfind("{\"ok\":true,\"structure\":{\"id\":\"m1\"", 0), 0u) << answered();
+  EXPECT_EQ(answered().find("\"name\""), std::string::npos) << answered();
+  EXPECT_EQ(app.editor.graph.live_atom_count, 13 + 150);
+  EXPECT_EQ(app.undo_stack.size(), steps + 2);  // the assistant's and the user's
 }
 
 // Structures past the editor's limit are refused before anything is read or laid

@@ -17,6 +17,7 @@
 #include "platform/local_socket.h"
 #include "support/scratch_folder.h"
 #include "support/text_mutation.h"
+#include "workspace/sheets/background_layout.h"
 
 namespace {
 
@@ -51,7 +52,8 @@ std::string document_text(const Document& doc) {
 
 class SocketTest : public qvtest::BridgeTest {
  protected:
-  // Frames served on this thread until the client function returns.
+  // Frames served on this thread until the client function returns: as the
+  // program's frame, the requests and then the work they left off the frame.
   template <class Fn>
   void serve_while(Fn&& client) {
     std::atomic<bool> finished{false};
@@ -62,6 +64,7 @@ class SocketTest : public qvtest::BridgeTest {
     while (!finished) {
       ++app.frame_count;
       pump_live_requests(app);
+      pump_background_layout(app);
       std::this_thread::sleep_for(std::chrono::microseconds(50));
     }
     t.join();

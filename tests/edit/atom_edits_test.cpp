@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "chem/aromaticity.h"
+#include "chem/smiles_writer.h"
+#include "chem/sssr.h"
 #include "edit/atom_edits.h"
 #include "edit/edit_fixture.h"
 #include "support/graph_builder.h"
@@ -204,6 +207,48 @@ TEST_F(AtomEdits, ElementChangeDropsTheQuery) {
   next_frame();
   set_atom_element(ed, 0, 7);  // nothing would change
   EXPECT_EQ(graph_steps(), 1u);
+}
+
+// A selection deleted at once is one edit: one undo step, the structure's
+// aromaticity perceived once and its rings searched once, whatever the number of
+// items, and it leaves what deleting them one by one leaves (the bond set first,
+// then the atoms), also where one structure cut has no Kekulé form left (the
+// pyridine without its nitrogen): the others keep their double bonds. Whole
+// structures taken away perceive nothing: the others stay as they were.
+TEST_F(AtomEdits, ASelectionGoesAsOneEditPerceivedOnce) {
+  // A naphthalene and a phenyl ring joined by a chain with a fluorine (atoms 0 to
+  // 20), a pyridine (21 to 26) and an ethanol (27 to 29).
+  const MoleculeGraph drawn = test::build_graph(
+      "c c c c c c c c c c C C F C C c c c c c c n c c c c c C C O",
+      "0:1:2:3:4:5:0 4:6:7:8:9:5 9-10-11-12 11-13-14-15 15:16:17:18:19:20:15 21:22:23:24:25:26:21 27-28-29");
+  struct Items {
+    std::vector<int32_t> bonds, atoms;
+  };
+  // Each ring system cut once (a bond at a fusion atom, a phenyl bond, an atom of
+  // the pyridine) and the fluorine and an ethanol atom; or the two small molecules whole.
+  const Items cut{{drawn.bond_between(3, 4), drawn.bond_between(17, 18)}, {12, 21, 29}};
+  const Items whole{{}, {21, 22, 23, 24, 25, 26, 27, 28, 29}};
+  for (const Items* items : {&cut, &whole}) {
+    set_graph(drawn);
+    GraphWithStyle one_by_one = ed;
+    one_by_one.on_change = nullptr;
+    for (int32_t b : items->bonds) delete_bond(one_by_one, b);
+    for (int32_t a : items->atoms) delete_atom(one_by_one, a);
+
+    const bool parts = items == &whole;
+    const uint64_t perceived = aromaticity_perception_count(), searched = sssr_perception_count();
+    delete_atoms_and_bonds(ed, items->bonds, items->atoms);
+    EXPECT_EQ(aromaticity_perception_count() - perceived, parts ? 0u : 1u);
+    EXPECT_EQ(sssr_perception_count() - searched, parts ? 0u : 1u);
+    EXPECT_EQ(graph_steps(), 1u);
+    EXPECT_EQ(g().live_atom_count, parts ? 21 : 27);
+    EXPECT_EQ(write_smiles(g()), write_smiles(one_by_one.graph)) << parts;
+  }
+  // Nothing live: no step.
+  next_frame();
+  const size_t steps = graph_steps();
+  delete_atoms_and_bonds(ed, {9999}, {-1, 9999});
+  EXPECT_EQ(graph_steps(), steps);
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include "workspace/sheets/document_open.h"
 #include "workspace/sheets/editor_document.h"
 #include "workspace/files/open_by_type.h"
+#include "workspace/sheets/smiles_to_sheet.h"
 
 using qvtest::ScratchFolder;
 
@@ -269,4 +270,25 @@ TEST_F(FrameLoopTest, RingsOfALargeNetworkArePerceivedOnceNotEveryFrame) {
   app->view.view_3d = false;
   ui.frames(3, [&] { draw_frame_ui(*app); });
   EXPECT_EQ(quorvane::sssr_perception_count(), before);
+}
+
+// Placing a SMILES through the sheet's road searches its rings twice (the
+// reader's stereo pass, then the perception the layout and the placing share;
+// SmilesToSheet's test counts the placing alone), and the first frame after it
+// once on an empty sheet (the canonical order of the working structure) and
+// three times beside a structure (the order of each of the two, and the ring
+// record of the look the new one is drawn with). The frames after search none.
+TEST_F(FrameLoopTest, PlacingASmilesAndItsFirstFrameSearchTheRingsAFewTimes) {
+  ui.frames(3, [&] { draw_frame_ui(*app); });  // an empty sheet, drawn
+  for (const uint64_t first_frame : {1u, 3u}) {
+    uint64_t before = quorvane::sssr_perception_count();
+    ASSERT_TRUE(place_smiles_on_sheet(*app, "CC(=O)Oc1ccccc1C(=O)O", SmilesPlacing{}).ok);
+    EXPECT_EQ(quorvane::sssr_perception_count() - before, 2u) << first_frame;
+    before = quorvane::sssr_perception_count();
+    ui.frames(1, [&] { draw_frame_ui(*app); });
+    EXPECT_EQ(quorvane::sssr_perception_count() - before, first_frame);
+    before = quorvane::sssr_perception_count();
+    ui.frames(2, [&] { draw_frame_ui(*app); });
+    EXPECT_EQ(quorvane::sssr_perception_count() - before, 0u) << first_frame;
+  }
 }

@@ -68,13 +68,9 @@ void cmd_delete_selection(AppState& app) {
       ++sheet_object_generation_of(app);
     }
   }
-  for (int b : bonds)
-    if (editor_of(app).graph.is_bond_live(b)) quorvane::delete_bond(editor_of(app), b);
-  for (int a : atoms)
-    if (editor_of(app).graph.is_atom_live(a)) {
-      quorvane::delete_atom(editor_of(app), a);
-      editor_ids_of(app).atom_label_texts.erase(a);
-    }
+  // One edit for all of them: the structure is perceived once, not per item.
+  quorvane::delete_atoms_and_bonds(editor_of(app), bonds, atoms);
+  for (int a : atoms) editor_ids_of(app).atom_label_texts.erase(a);
   --document_state_of(app).undo_suppression;
   selection_of(app).clear();
 }

@@ -27,6 +27,7 @@ struct BackgroundLayout {
   std::vector<quorvane::RingCache> rings;
   int atoms = 0;  // the graphs', read by the frame while the worker has them
   std::string what;
+  std::string doing = "laying out";
   LaidOutJob then;
   std::chrono::steady_clock::time_point started;
   std::atomic<bool> done{false};
@@ -36,8 +37,22 @@ static void show_layout_progress(AppState& app, const BackgroundLayout& job) {
   const double seconds =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - job.started).count();
   const std::string size = job.atoms > 0 ? " (" + std::to_string(job.atoms) + " atoms)" : "";
-  set_status(app, "laying out " + job.what + size + " ... " + std::to_string(int(std::floor(seconds))) + " s", 1);
+  set_status(app, job.doing + " " + job.what + size + " ... " + std::to_string(int(std::floor(seconds))) + " s", 1);
 }
+
+namespace {
+
+std::atomic<void (*)()> done_notice{nullptr};
+
+// The result is ready: the frame may take it.
+void mark_done(BackgroundLayout& job) {
+  job.done.store(true, std::memory_order_release);
+  if (void (*notice)() = done_notice.load()) notice();
+}
+
+}  // namespace
+
+void set_background_done_notice(void (*notice)()) { done_notice.store(notice); }
 
 bool layout_goes_off_frame(const quorvane::MoleculeGraph& graph) {
   return graph.live_atom_count > quorvane::kLongLayoutAtoms;
@@ -55,7 +70,7 @@ void start_job(AppState& app, const std::shared_ptr<BackgroundLayout>& job) {
       } catch (...) {
         // The work reports its own failures to its continuation.
       }
-      job->done.store(true, std::memory_order_release);
+      mark_done(*job);
       return;
     }
     for (size_t i = 0; i < job->graphs.size(); ++i) {
@@ -66,7 +81,7 @@ void start_job(AppState& app, const std::shared_ptr<BackgroundLayout>& job) {
         // the frame (the continuation's own checks).
       }
     }
-    job->done.store(true, std::memory_order_release);
+    mark_done(*job);
   }).detach();
   // The progress line shows at once; the result joins on a later frame even when
   // the worker is already done, so the caller sees one behaviour whatever the speed.
@@ -129,11 +144,12 @@ bool lay_out_all_then(AppState& app, std::vector<quorvane::MoleculeGraph> graphs
 }
 
 void run_off_frame_then(AppState& app, const std::string& what, int atoms, std::function<void()> work,
-                        std::function<void(AppState& app)> then) {
+                        std::function<void(AppState& app)> then, const std::string& doing) {
   auto job = std::make_shared<BackgroundLayout>();
   job->work = std::move(work);
   job->atoms = atoms;
   job->what = what;
+  job->doing = doing;
   job->then = [then = std::move(then)](AppState& a, std::vector<quorvane::MoleculeGraph>&&,
                                        std::vector<quorvane::RingCache>&&) { then(a); };
   start_job(app, job);

@@ -56,10 +56,15 @@ bool lay_out_all_then(AppState& app, std::vector<quorvane::MoleculeGraph> graphs
 // replaces a running layout, and a later one replaces it): `work` runs on the
 // worker and may touch only what it owns; `then` runs on the frame from
 // pump_background_layout once it is done (never before the call returns). The
-// progress line names it as it names a layout (without a size when atoms is 0:
-// not known before the work).
+// progress line names it as it names a layout, with `doing` in place of "laying
+// out" (and without a size when atoms is 0: not known before the work).
 void run_off_frame_then(AppState& app, const std::string& what, int atoms, std::function<void()> work,
-                        std::function<void(AppState& app)> then);
+                        std::function<void(AppState& app)> then, const std::string& doing = "laying out");
+
+// Called on the worker once its result is ready, from then on: the program wakes
+// its event loop with it, so that the next frame takes the result at once rather
+// than at its next timed look. None until set.
+void set_background_done_notice(void (*notice)());
 
 // Called every frame: the progress line while a layout runs, the continuation
 // when it is done. True while one runs.

@@ -32,17 +32,23 @@ std::string with_thousands(size_t n) {
 
 }  // namespace
 
-std::string sheet_smiles_size_refusal(std::string_view smiles) {
-  if (smiles.size() > kMaxSheetSmilesBytes)
-    return "structure refused: a SMILES of " + with_thousands(smiles.size()) + " bytes (the editor takes up to " +
-           with_thousands(size_t(kMaxSheetAtoms)) + " atoms)";
+size_t sheet_smiles_atoms(std::string_view smiles) {
+  if (smiles.size() > kMaxSheetSmilesBytes) return 0;
   size_t atoms = 0;
   try {
     for (const quorvane::SmilesToken& t : quorvane::tokenize_smiles(quorvane::split_cxsmiles_tail(smiles).first))
       atoms += t.kind == quorvane::SmilesToken::Atom;
   } catch (const std::exception&) {
-    return "";
+    return 0;
   }
+  return atoms;
+}
+
+std::string sheet_smiles_size_refusal(std::string_view smiles) {
+  if (smiles.size() > kMaxSheetSmilesBytes)
+    return "structure refused: a SMILES of " + with_thousands(smiles.size()) + " bytes (the editor takes up to " +
+           with_thousands(size_t(kMaxSheetAtoms)) + " atoms)";
+  const size_t atoms = sheet_smiles_atoms(smiles);
   if (atoms <= size_t(kMaxSheetAtoms)) return "";
   return "structure refused: " + with_thousands(atoms) + " atoms (the editor takes up to " +
          with_thousands(size_t(kMaxSheetAtoms)) + ")";
@@ -93,37 +99,52 @@ int land_sheet_smiles(AppState& app, SheetSmiles& laid, const SmilesTarget& targ
 
 }  // namespace
 
-SmilesResult place_smiles_on_sheet(AppState& app, const std::string& smiles, const SmilesPlacing& how) {
-  auto refuse = [&](SmilesRefusal why, const std::string& reason) {
-    SmilesResult r;
-    r.refusal = why;
-    r.reason = reason;
-    if (why == SmilesRefusal::too_large) {
-      r.message = reason;
-      if (!how.quiet) set_status(app, r.message, 6);
-    } else if (!how.error_prefix.empty()) {
-      r.message = how.error_prefix + (why == SmilesRefusal::empty ? "empty structure" : reason);
-      if (!how.quiet) set_status(app, r.message, 4);
-    }
-    return r;
-  };
-  SheetSmiles read;
+namespace {
+
+SmilesResult refused(AppState& app, const SmilesPlacing& how, SmilesRefusal why, const std::string& reason) {
+  SmilesResult r;
+  r.refusal = why;
+  r.reason = reason;
+  if (why == SmilesRefusal::too_large) {
+    r.message = reason;
+    if (!how.quiet) set_status(app, r.message, 6);
+  } else if (!how.error_prefix.empty()) {
+    r.message = how.error_prefix + (why == SmilesRefusal::empty ? "empty structure" : reason);
+    if (!how.quiet) set_status(app, r.message, 4);
+  }
+  return r;
+}
+
+// The structure read, or why not (with its message).
+SmilesRefusal read_for_sheet(const std::string& smiles, SheetSmiles& read, std::string& reason) {
   try {
     read = read_sheet_smiles(smiles);
   } catch (const SheetSmilesTooLarge& e) {
-    return refuse(SmilesRefusal::too_large, e.what());
+    reason = e.what();
+    return SmilesRefusal::too_large;
   } catch (const std::exception& e) {
-    return refuse(SmilesRefusal::unread, e.what());
+    reason = e.what();
+    return SmilesRefusal::unread;
   } catch (...) {
-    return refuse(SmilesRefusal::unread, "<unknown>");
+    reason = "<unknown>";
+    return SmilesRefusal::unread;
   }
-  if (read.graph.live_atom_count <= 0) return refuse(SmilesRefusal::empty, "");
-  const bool warned = !read.warning.empty();
+  return read.graph.live_atom_count <= 0 ? SmilesRefusal::empty : SmilesRefusal::none;
+}
+
+SmilesResult accepted(const SmilesPlacing& how, const std::string& warning) {
   SmilesResult r;
   r.ok = true;
-  r.message = warned ? read.warning : how.done;
-  auto placed = [status = how.quiet ? std::string() : r.message, warned, seconds = how.done_seconds,
-                 clear = how.clear_selection, target = how.target](AppState& a, SheetSmiles& laid) {
+  r.message = warning.empty() ? how.done : warning;
+  return r;
+}
+
+// What happens with the laid-out structure: the caller's landing or the
+// placing, with the status once placed.
+LaidOutWithRings landing_of(const SmilesPlacing& how, const SmilesResult& r, const std::string& warning) {
+  auto placed = [status = how.quiet ? std::string() : r.message, warned = !warning.empty(),
+                 seconds = how.done_seconds, clear = how.clear_selection, target = how.target](AppState& a,
+                                                                                               SheetSmiles& laid) {
     const int off_page = land_sheet_smiles(a, laid, target);
     if (clear) {
       selection_of(a).clear();
@@ -136,12 +157,23 @@ SmilesResult place_smiles_on_sheet(AppState& app, const std::string& smiles, con
     else if (!status.empty())
       set_status(a, status, warned ? 6 : seconds);
   };
-  LaidOutWithRings then = [placed, land = how.land, warning = read.warning](
-                              AppState& a, quorvane::MoleculeGraph&& graph, quorvane::RingCache&& rings) {
+  return [placed, land = how.land, warning](AppState& a, quorvane::MoleculeGraph&& graph,
+                                            quorvane::RingCache&& rings) {
     auto laid = std::make_shared<SheetSmiles>(SheetSmiles{std::move(graph), std::move(rings), warning});
     if (!land) return placed(a, *laid);
     land(a, SmilesLanding{warning, [placed, laid](AppState& b) { placed(b, *laid); }});
   };
+}
+
+}  // namespace
+
+SmilesResult place_smiles_on_sheet(AppState& app, const std::string& smiles, const SmilesPlacing& how) {
+  SheetSmiles read;
+  std::string reason;
+  if (const SmilesRefusal why = read_for_sheet(smiles, read, reason); why != SmilesRefusal::none)
+    return refused(app, how, why, reason);
+  const SmilesResult r = accepted(how, read.warning);
+  LaidOutWithRings then = landing_of(how, r, read.warning);
   try {
     if (how.at_once) {
       quorvane::layout_2d(read.graph, 1.0f, read.rings);
@@ -150,7 +182,33 @@ SmilesResult place_smiles_on_sheet(AppState& app, const std::string& smiles, con
       lay_out_then(app, std::move(read.graph), std::move(read.rings), how.what, std::move(then));
     }
   } catch (const std::exception& e) {
-    return refuse(SmilesRefusal::failed, e.what());
+    return refused(app, how, SmilesRefusal::failed, e.what());
+  }
+  return r;
+}
+
+PreparedSmiles prepare_sheet_smiles(const std::string& smiles) {
+  PreparedSmiles p;
+  p.refusal = read_for_sheet(smiles, p.read, p.reason);
+  if (p.refusal != SmilesRefusal::none) return p;
+  try {
+    quorvane::layout_2d(p.read.graph, 1.0f, p.read.rings);
+  } catch (const std::exception& e) {
+    if (!layout_goes_off_frame(p.read.graph)) {
+      p.refusal = SmilesRefusal::failed;
+      p.reason = e.what();
+    }
+  }
+  return p;
+}
+
+SmilesResult place_prepared_smiles(AppState& app, PreparedSmiles prepared, const SmilesPlacing& how) {
+  if (prepared.refusal != SmilesRefusal::none) return refused(app, how, prepared.refusal, prepared.reason);
+  const SmilesResult r = accepted(how, prepared.read.warning);
+  try {
+    landing_of(how, r, prepared.read.warning)(app, std::move(prepared.read.graph), std::move(prepared.read.rings));
+  } catch (const std::exception& e) {
+    return refused(app, how, SmilesRefusal::failed, e.what());
   }
   return r;
 }

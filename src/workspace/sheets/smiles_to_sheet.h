@@ -40,6 +40,9 @@ struct SheetSmilesTooLarge : std::length_error {
 // within the limit or one that does not tokenise (the reader says why). Counts the
 // atoms of the tokens, which takes no reading.
 std::string sheet_smiles_size_refusal(std::string_view smiles);
+// The atoms of the SMILES's tokens, counted as that counts them (0 for a text
+// that does not tokenise or is longer than kMaxSheetSmilesBytes).
+size_t sheet_smiles_atoms(std::string_view smiles);
 
 // A SMILES read for the sheet: the graph with its aromaticity perceived, the
 // ring record of that perception, and kekule_failure_warning of it ("" when none).
@@ -112,3 +115,18 @@ struct SmilesResult : CommandResult {
 // layout is under way or done. A structure past kMaxSheetAtoms is refused with its
 // message (on the status line unless quiet) whatever error_prefix says.
 SmilesResult place_smiles_on_sheet(AppState& app, const std::string& smiles, const SmilesPlacing& how);
+
+// A SMILES read and laid out ahead of its placing, with no editor at hand (on any
+// thread): the structure, or why it does not come onto the sheet.
+struct PreparedSmiles {
+  SheetSmiles read;  // laid out, its ring record current
+  SmilesRefusal refusal = SmilesRefusal::none;
+  std::string reason;  // the refusal's or the reader's message ("" when empty)
+};
+// Reads as place_smiles_on_sheet reads and lays out as it lays out, whatever the
+// size (a layout that fails refuses a structure a frame lays out, and leaves a
+// larger one to be placed on landing, as a layout off the frame does).
+PreparedSmiles prepare_sheet_smiles(const std::string& smiles);
+// place_smiles_on_sheet for a prepared SMILES: its refusal, reported as that
+// reports one, or the structure placed before the call returns.
+SmilesResult place_prepared_smiles(AppState& app, PreparedSmiles prepared, const SmilesPlacing& how);

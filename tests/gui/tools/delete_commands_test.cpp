@@ -5,7 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#include <sstream>
+
+#include "chem/aromaticity.h"
+#include "chem/sssr.h"
+#include "document/qvd_writer.h"
 #include "edit/edit_helpers.h"
+#include "workspace/sheets/editor_document.h"
 #include "gui/clipboard/clipboard_commands.h"
 #include "support/test_app.h"
 #include "workspace/commands/arrange_commands.h"
@@ -89,6 +95,44 @@ TEST(DeleteSelection, BondsBeforeAtomsAndAnAtomsBondsGoWithIt) {
   cmd_delete_selection(s.app);
   EXPECT_EQ(s.app.editor.graph.live_atom_count, 2);
   EXPECT_EQ(s.app.editor.graph.live_bond_count, 0);
+}
+
+// A selection through several ring structures (three copies of imatinib, a
+// third of each one's atoms and a ring bond of each) is one edit perceived once,
+// not once per item, and one undo step: Undo brings back exactly the document as
+// it was, Redo exactly the one the deletion left.
+TEST(DeleteSelection, ALargeSelectionIsPerceivedOnceAndUndoneExactly) {
+  qvtest::TestApp app;
+  app.editor.on_change = [&app] { push_undo(app); };
+  ASSERT_TRUE(load_smiles_into_editor(app, "Cc1ccc(NC(=O)c2ccc(CN3CCN(C)CC3)cc2)cc1Nc1nccc(-c2cccnc2)n1."
+                                           "Cc1ccc(NC(=O)c2ccc(CN3CCN(C)CC3)cc2)cc1Nc1nccc(-c2cccnc2)n1."
+                                           "Cc1ccc(NC(=O)c2ccc(CN3CCN(C)CC3)cc2)cc1Nc1nccc(-c2cccnc2)n1"));
+  const MoleculeGraph& g = app.editor.graph;
+  for (int32_t a : g.atom_slots())
+    if (a % 3 == 0) app.selection.atoms.insert(a);
+  for (int32_t b : g.bond_slots())
+    if (is_aromatic_bond(g.bonds[size_t(b)]) && b % 7 == 0) app.selection.bonds.insert(b);
+  auto text = [&app] {
+    std::ostringstream out;
+    write_document(out, flushed_document(app));
+    return out.str();
+  };
+  ++app.frame_count;
+  const std::string before = text();
+  const size_t steps = app.undo_stack.size();
+  const uint64_t perceived = aromaticity_perception_count(), searched = sssr_perception_count();
+  cmd_delete_selection(app);
+  EXPECT_EQ(aromaticity_perception_count() - perceived, 1u);
+  EXPECT_EQ(sssr_perception_count() - searched, 1u);
+  EXPECT_EQ(app.undo_stack.size(), steps + 1);
+  EXPECT_LT(g.live_atom_count, 3 * 37 - 30);
+  const std::string after = text();
+  ++app.frame_count;
+  undo(app);
+  EXPECT_EQ(text(), before);
+  ++app.frame_count;
+  redo(app);
+  EXPECT_EQ(text(), after);
 }
 
 TEST(CutCommand, CopiesThenDeletesInOneStep) {

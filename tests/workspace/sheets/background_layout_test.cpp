@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <string>
@@ -102,6 +103,29 @@ TEST(BackgroundLayout, SeveralStructuresGoOffTheFrameTogether) {
 TEST(BackgroundLayout, LargeStructuresGoOffTheFrame) {
   EXPECT_FALSE(layout_goes_off_frame(quorvane::parse_smiles(std::string(quorvane::kLongLayoutAtoms, 'C'))));
   EXPECT_TRUE(layout_goes_off_frame(quorvane::parse_smiles(std::string(quorvane::kLongLayoutAtoms + 1, 'C'))));
+}
+
+// Work off the frame says it is done from its worker, once its result is there
+// for the frame to take: the program wakes its waiting loop with it. The progress
+// line names the work as the caller says.
+std::atomic<int> notices{0};
+void count_notice() { ++notices; }
+
+TEST(BackgroundLayout, AFinishedJobSaysSoOnceItsResultIsReady) {
+  qvtest::TestApp app;
+  std::atomic<bool> worked{false};
+  bool took = false;
+  set_background_done_notice(count_notice);
+  run_off_frame_then(app, "m12", 0, [&] { worked = true; }, [&](AppState&) { took = true; }, "naming");
+  EXPECT_EQ(app.status_text, "naming m12 ... 0 s");
+  const auto give_up = std::chrono::steady_clock::now() + std::chrono::minutes(2);
+  while (notices == 0 && std::chrono::steady_clock::now() < give_up) std::this_thread::yield();
+  set_background_done_notice(nullptr);
+  EXPECT_TRUE(worked);
+  EXPECT_FALSE(took);  // the frame takes it
+  EXPECT_FALSE(pump_background_layout(app));
+  EXPECT_TRUE(took);
+  EXPECT_EQ(notices, 1);
 }
 
 }  // namespace

@@ -108,7 +108,7 @@ TEST(SmilesToSheet, EachPlacingIsOneUndoStepThatRemovesJustIt) {
 
 // Placing a structure searches its rings twice, on an empty sheet and beside
 // one: the reader's stereo pass, then the perception the layout and the placing
-// share. It joins the working structure at once, as the look the frame's fold
+// share (the frames after it are counted with the frame loop's own test). It joins the working structure at once, as the look the frame's fold
 // would have made (nothing is left to fold), selected; into the empty sheet's
 // editor it brings its ring record along.
 TEST(SmilesToSheet, PlacingSearchesTheRingsTwiceAndJoinsTheWorkingStructure) {
