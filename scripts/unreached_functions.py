@@ -9,7 +9,8 @@ dropped (scripts/test makes one: -O0 -ffunction-sections -fdata-sections and
 -Wl,--gc-sections). A function is unreached when an object of a library under
 ROOT/src defines it and the linked program does not hold it: its section was
 dropped, or no symbol of its object was ever wanted. Constructors, destructors,
-lambdas, compiler-made helpers and the standard library's templates are left out:
+lambdas, compiler-made helpers and the templates of the standard library and of
+the header libraries (PEGTL, gemmi) are left out:
 they follow the functions that use them. Prints "FILE<TAB>FUNCTION" lines sorted by
 file, and the count on standard error. A report, not a check: the exit code is 0
 whenever the build could be read.
@@ -22,7 +23,7 @@ import sys
 from concurrent.futures import ThreadPoolExecutor
 
 TEXT = set("TtWw")  # code, global or local, strong or weak
-LEFT_OUT_PREFIXES = ("std::", "__gnu_cxx::", "decltype", "void std::", "bool std::", "operator new", "operator delete",
+LEFT_OUT_PREFIXES = ("std::", "__gnu_cxx::", "decltype", "tao::", "gemmi::", "ImGui::", "void std::", "bool std::", "operator new", "operator delete",
                      "__", "_GLOBAL__", "typeinfo", "vtable", "VTT", "guard variable", "non-virtual thunk",
                      "virtual thunk", "construction vtable", "transaction clone")
 
