@@ -83,7 +83,7 @@ def is_special(mangled, name):
     qualified = qualified_name(name)
     if qualified.startswith(LEFT_OUT_PREFIXES) or name.startswith(LEFT_OUT_PREFIXES):
         return True
-    if "{lambda" in name or "::{unnamed" in name or qualified.endswith("::operator="):
+    if "{lambda" in name or "::{unnamed" in name or qualified.endswith("::operator=") or "std::forward<" in name:
         return True
     if any(tag in mangled for tag in ("C1E", "C2E", "C3E", "C4E", "D0E", "D1E", "D2E", "D4E")):
         # A constructor or destructor of the class named before it.
