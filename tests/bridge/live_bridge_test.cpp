@@ -130,6 +130,30 @@ TEST(LiveBridge, ARequestFinishedPastItsDeadlineIsTakenOutAndChangesNothing) {
   EXPECT_EQ(app.document.current_sheet()->objects.size(), 1u);
 }
 
+// A structure whose name is still being made off the frame when its request is
+// taken out goes again with its undo step: the client was told nothing changed.
+TEST(LiveBridge, ARequestTakenOutWhileItsNameIsMadeTakesItsStructureBack) {
+  qvtest::TestApp app;
+  const LiveClock::time_point start = LiveClock::now();
+  std::string reply;
+  submit_live_request("{\"cmd\":\"add_structure\",\"smiles\":\"CC(=O)Oc1ccccc1C(=O)O\"}",
+                      [&](std::string r) { reply = std::move(r); }, start + std::chrono::hours(1));
+  while (app.editor.graph.live_atom_count == 0) {
+    ++app.frame_count;
+    pump_live_requests(app);
+    pump_background_layout(app);
+  }
+  ASSERT_TRUE(background_layout_running(app)) << "the name is made off the frame";
+  ASSERT_EQ(app.undo_stack.size(), 1u);
+  take_out_overdue_live_requests(start + std::chrono::hours(2));
+  EXPECT_EQ(reply.rfind("{\"ok\":false,\"error\":\"the editor did not finish this request", 0), 0u) << reply;
+  while (background_layout_running(app)) pump_background_layout(app);
+  EXPECT_EQ(app.editor.graph.live_atom_count, 0);
+  EXPECT_TRUE(app.undo_stack.empty());
+  EXPECT_EQ(app.edit_count, 0);
+  EXPECT_EQ(app.status_text, "assistant: a request was taken out (not finished in time)");
+}
+
 // While a dialog waits for the user, status, list and view are answered and
 // every other request is refused at once, saying why; none of them changes the
 // document. Refusals all go in one call; one request is carried out a call.
