@@ -33,10 +33,6 @@ bool has_wedge_rooted_at(const MoleculeGraph& g, int32_t atom, int32_t skip_bond
   return false;
 }
 
-bool has_wedge_rooted_at(const GraphWithStyle& ed, int32_t atom, int32_t skip_bond) {
-  return has_wedge_rooted_at(ed.graph, atom, skip_bond);
-}
-
 std::vector<AtomStereoRecord> snapshot_atom_stereo(const GraphWithStyle& ed) {
   const MoleculeGraph& g = ed.graph;
   std::vector<AtomStereoRecord> out;
@@ -321,29 +317,6 @@ void load_prepared_graph_into_editor(GraphWithStyle& ed, MoleculeGraph&& graph) 
   push_undo_snapshot(ed);
   ed.graph = std::move(graph);
   ed.pinned_bonds.clear();
-}
-
-bool load_smiles_into_editor(GraphWithStyle& ed, const std::string& smiles) {
-  recheck_stereo(ed.graph, nullptr);
-  WedgeRepairGuard guard(ed);
-  MoleculeGraph parsed;
-  try {
-    parsed = parse_smiles(smiles);
-    RingCache rings;
-    perceive_aromaticity(parsed, rings);
-    layout_2d(parsed, 1.0f, rings);
-  } catch (const std::exception& e) {
-    ed.source_text = std::string("SMILES parse error: ") + e.what();
-    return false;
-  } catch (...) {
-    ed.source_text = "SMILES parse error: <unknown>";
-    return false;
-  }
-  ed.source_text.clear();
-  push_undo_snapshot(ed);
-  ed.graph = std::move(parsed);
-  ed.pinned_bonds.clear();
-  return true;
 }
 
 std::unordered_map<int32_t, int32_t> merge_graph_into_editor(GraphWithStyle& ed,

@@ -103,7 +103,6 @@ void adjust_explicit_hydrogens(GraphWithStyle& ed, int32_t atom, float old_sum);
 // Each connected component takes its smallest non-zero group number.
 void unify_component_groups(GraphWithStyle& ed);
 // A wedge or hash starts at the atom on a bond other than skip_bond.
-bool has_wedge_rooted_at(const GraphWithStyle& ed, int32_t atom, int32_t skip_bond);
 bool has_wedge_rooted_at(const MoleculeGraph& graph, int32_t atom, int32_t skip_bond);
 // Equal as multisets.
 bool same_members(std::vector<int32_t> a, std::vector<int32_t> b);
@@ -121,9 +120,6 @@ void load_graph_into_editor(GraphWithStyle& ed, MoleculeGraph&& graph, RingCache
 // into the editor with its undo snapshot and stereo upkeep, perceived no more.
 void prepare_graph_for_editor(MoleculeGraph& graph, RingCache& rings);
 void load_prepared_graph_into_editor(GraphWithStyle& ed, MoleculeGraph&& graph);
-// False, with the message in the structure's source_text and nothing changed,
-// when the text does not read.
-bool load_smiles_into_editor(GraphWithStyle& ed, const std::string& smiles);
 // Copies the source's live atoms and bonds at (scale x + dx, scale y + dy); no
 // undo step (callers record one first). Returns old -> new atom ids.
 std::unordered_map<int32_t, int32_t> merge_graph_into_editor(GraphWithStyle& ed,

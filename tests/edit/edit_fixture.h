@@ -36,8 +36,11 @@ class EditTest : public ::testing::Test {
     ed.graph = std::move(graph);
     forget_history();
   }
+  // The SMILES read and loaded as the editor loads a read structure.
   void load(const std::string& smiles) {
-    ASSERT_TRUE(load_smiles_into_editor(ed, smiles)) << ed.source_text;
+    MoleculeGraph read;
+    ASSERT_NO_THROW(read = parse_smiles(smiles)) << smiles;
+    load_graph_into_editor(ed, std::move(read));
     forget_history();
   }
   void forget_history() {

@@ -196,29 +196,6 @@ TEST_F(EditFrame, ComponentsTakeTheirSmallestGroupNumber) {
   for (int a : {3, 4}) EXPECT_EQ(g().atoms[size_t(a)].group, 0);
 }
 
-TEST_F(EditFrame, UnreadableSmilesLeavesEverythingAndKeepsTheMessage) {
-  load("CCO");
-  const uint64_t hash = g().topology_hash();
-  std::string message;
-  try {
-    parse_smiles("C1CC(");
-  } catch (const std::exception& e) {
-    message = e.what();
-  }
-  ASSERT_FALSE(message.empty());
-  EXPECT_FALSE(load_smiles_into_editor(ed, "C1CC("));
-  EXPECT_EQ(ed.source_text, "SMILES parse error: " + message);
-  EXPECT_EQ(g().topology_hash(), hash);
-  EXPECT_EQ(graph_steps(), 0u);
-  EXPECT_EQ(document_steps(), 0u);
-  next_frame();
-  EXPECT_TRUE(load_smiles_into_editor(ed, "c1ccccc1"));
-  EXPECT_TRUE(ed.source_text.empty());
-  EXPECT_EQ(graph_steps(), 1u);
-  EXPECT_EQ(g().live_atom_count, 6);
-  EXPECT_NEAR(distance(g(), 0, g().other_atom(g().incident_bonds(0)[0], 0)), 1.0f, 0.05f);
-}
-
 TEST_F(EditFrame, InvertedWedgeIsFlippedNotTheParity) {
   MoleculeGraph m;
   const int32_t c = m.add_atom(6, 0, 0, 0, -1, 0, false, 0, 0);

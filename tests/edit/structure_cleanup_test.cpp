@@ -119,7 +119,7 @@ TEST_F(Cleanup, AngularMethylContinuesTheFusionBond) {
 TEST_F(Cleanup, WithoutTheFitTheLayoutKeepsItsOwnPlace) {
   EXPECT_WITH_ENV("QV_CLEANUP_NO_FIT", "", [] {
     GraphWithStyle ed;
-    load_smiles_into_editor(ed, "CCCO");
+    load_graph_into_editor(ed, parse_smiles("CCCO"));
     for (int32_t a : ed.graph.atom_slots()) ed.graph.atoms[size_t(a)].x += 50;
     clean_up_structure(ed, nullptr);
     float cx = 0;

@@ -7,7 +7,7 @@
 #include "gui/tools/tool_frames.h"
 #include "workspace/state/app_records.h"
 #include "workspace/state/editor_ids.h"
-#include "workspace/commands/selection_queries.h"
+#include "workspace/commands/selection_helpers.h"
 #include "workspace/state/status_line.h"
 
 bool orbital_tool_frame(quorvane::ToolContext& ctx) {
@@ -18,10 +18,7 @@ bool orbital_tool_frame(quorvane::ToolContext& ctx) {
     set_status(app, "Orbitals: click an atom", 2.5);
     return true;
   }
-  std::vector<int> atoms = selected_atoms_incl_bond_ends(app);
-  std::sort(atoms.begin(), atoms.end());
-  atoms.erase(std::unique(atoms.begin(), atoms.end()), atoms.end());
-  if (atoms.size() == 1) atoms.clear();
+  const std::vector<int> atoms = multi_selected_atoms(app);
   if (std::find(atoms.begin(), atoms.end(), atom) != atoms.end()) {
     orbital_tool(app).orbital_apply_to_selection = true;
   } else {

@@ -47,8 +47,8 @@ quorvane::EmfOptions clipboard_emf_options(const AppState& app, const ClipboardC
   return o;
 }
 
-// A SMILES writer that throws gives an empty text.
-std::string smiles_or_empty(const MoleculeGraph& g) {
+// The CXSMILES of the graph, or "" when its writer throws.
+std::string cxsmiles_or_empty(const MoleculeGraph& g) {
   try {
     return quorvane::write_cxsmiles(g);
   } catch (const std::exception&) {
@@ -243,10 +243,10 @@ void copy_now(AppState& app, const ClipboardContext& context) {
 
   // The text: the SMILES of every copied structure.
   std::string text;
-  if (clip.graph.live_atom_count > 0) text = smiles_or_empty(clip.graph);
+  if (clip.graph.live_atom_count > 0) text = cxsmiles_or_empty(clip.graph);
   for (const SheetObject& o : clip.objects)
     if (const quorvane::PlacedFragment* f = o.as_fragment(); f && f->graph.live_atom_count > 0) {
-      const std::string s = smiles_or_empty(f->graph);
+      const std::string s = cxsmiles_or_empty(f->graph);
       if (s.empty()) continue;
       if (!text.empty()) text += '.';
       text += s;

@@ -138,29 +138,26 @@ void apply_color(AppState& app, uint32_t colour) {
   selected_atoms_and_bonds(app, atoms, bonds);
   quorvane::Sheet* sheet = document_of(app).current_sheet();
   std::vector<PlacedArrow*> arrows;
-  std::vector<quorvane::PlacedGraphic*> shapes;
   if (sheet) {
     std::vector<int32_t> ids = selected_arrow_ids(app);
-    for (int32_t id : selected_object_ids(app)) ids.push_back(id);
+    for (int32_t id : selected_object_ids(app)) ids.push_back(id);  // a grouped arrow
     for (int32_t id : ids) {
       quorvane::SheetObject* o = sheet->object_by_id(id);
-      if (PlacedArrow* arrow = o ? o->get_if<PlacedArrow>() : nullptr) {
+      if (PlacedArrow* arrow = o ? o->get_if<PlacedArrow>() : nullptr)
         if (std::find(arrows.begin(), arrows.end(), arrow) == arrows.end()) arrows.push_back(arrow);
-      } else if (quorvane::PlacedGraphic* g = o ? o->as_graphic() : nullptr) {
-        if (std::find(shapes.begin(), shapes.end(), g) == shapes.end()) shapes.push_back(g);
-      }
     }
   }
-  if (atoms.empty() && bonds.empty() && arrows.empty() && shapes.empty()) {
+  // One undo step for all of it: the later pushes join the first of this frame.
+  if (!atoms.empty() || !bonds.empty()) set_color(editor_of(app), atoms, bonds, int32_t(colour));
+  if (!arrows.empty()) {
+    push_undo(app);
+    for (PlacedArrow* arrow : arrows) arrow->color = colour;
+    ++sheet_change_counter_of(app);
+  }
+  const size_t n = size_t(color_selected_shapes(app, colour));
+  if (atoms.empty() && bonds.empty() && arrows.empty() && n == 0) {
     set_status(app, "color: nothing selected \xE2\x80\x94 click a bond, atom or arrow first", 2.5);
     return;
-  }
-  if (!atoms.empty() || !bonds.empty()) set_color(editor_of(app), atoms, bonds, int32_t(colour));
-  if (!arrows.empty() || !shapes.empty()) {
-    push_undo(app);  // joins the structure's step of this frame
-    for (PlacedArrow* arrow : arrows) arrow->color = colour;
-    for (quorvane::PlacedGraphic* g : shapes) g->color = colour;
-    ++sheet_change_counter_of(app);
   }
   std::string text;
   if (!atoms.empty() || !bonds.empty()) {
@@ -176,7 +173,6 @@ void apply_color(AppState& app, uint32_t colour) {
   } else if (!arrows.empty()) {
     text = colour ? "colored arrow" : "arrow back to automatic (black)";
   } else {
-    const size_t n = shapes.size();
     text = colour ? "colored " + std::to_string(n) + (n == 1 ? " shape" : " shapes")
                   : std::string("shape back to automatic (black)");
   }

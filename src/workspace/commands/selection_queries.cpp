@@ -116,19 +116,6 @@ void enter_selected_fragment(AppState& app) {
   for (int32_t id : others) s.objects.insert(id);
 }
 
-std::vector<std::vector<int>> atom_components(const AppState& app, const std::vector<int>& atoms) {
-  const MoleculeGraph& g = editor_of(app).graph;
-  std::vector<std::vector<int>> out;
-  std::set<int> reached;
-  for (int a : atoms) {
-    if (!g.is_atom_live(a) || reached.count(a)) continue;
-    std::vector<int32_t> piece = component_atoms(g, a);
-    reached.insert(piece.begin(), piece.end());
-    out.emplace_back(piece.begin(), piece.end());
-  }
-  return out;
-}
-
 void select_bond_side(AppState& app, int bond, float x, float y) {
   const MoleculeGraph& g = editor_of(app).graph;
   if (!g.is_bond_live(bond)) return;

@@ -24,6 +24,7 @@ std::vector<int> selected_sheet_arrow_ids(const AppState& app);
 std::vector<int> selected_sheet_object_ids(const AppState& app);
 // Ascending: live atoms of the set plus the current atom; live bonds of the set plus
 // the current bond plus every live bond whose ends are both in the atom list.
+// No command asks these two yet: the commands take selected_atoms_and_bonds.
 void selection_atoms_and_bonds(const AppState& app, std::vector<int>& atoms, std::vector<int>& bonds);
 bool selection_has_atoms_or_bonds(const AppState& app);
 
@@ -31,9 +32,6 @@ bool selection_has_atoms_or_bonds(const AppState& app);
 // the active sheet: that structure becomes the edited one with all its atoms selected,
 // keeping the other selected arrows and objects.
 void enter_selected_fragment(AppState& app);
-// The molecules (hydrogen bonds not followed) of the listed live atoms, each once, in
-// the order of the atoms that start them.
-std::vector<std::vector<int>> atom_components(const AppState& app, const std::vector<int>& atoms);
 // Selects the atoms on the side of the bond nearer the canvas-local point, with
 // the bonds among them; a ring bond has no sides and is reported.
 void select_bond_side(AppState& app, int bond, float x, float y);

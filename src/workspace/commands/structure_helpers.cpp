@@ -11,6 +11,7 @@
 #include "core/graph_transfer.h"
 #include "core/valence_limits.h"
 #include "reaction/reagent_labels.h"
+#include "workspace/commands/command_targets.h"
 #include "workspace/state/app_records.h"
 #include "workspace/state/document_state.h"
 #include "workspace/state/editor_ids.h"
@@ -214,17 +215,15 @@ int color_selected_shapes(AppState& app, uint32_t colour) {
   Sheet* sheet = document_of(app).current_sheet();
   if (!sheet) return 0;
   int n = 0;
-  auto paint = [&](int32_t id) {
-    if (id <= 0) return;
+  for (int32_t id : selected_object_ids(app)) {
     SheetObject* o = sheet->object_by_id(id);
     PlacedGraphic* g = o ? o->as_graphic() : nullptr;
-    if (!g) return;
+    if (!g) continue;
     if (n == 0) push_undo(app);
     g->color = colour;
     ++n;
-  };
-  for (int32_t id : selection_of(app).objects) paint(id);
-  if (!selection_of(app).objects.contains(selection_of(app).current_object)) paint(selection_of(app).current_object);
+  }
+  if (n > 0) ++sheet_change_counter_of(app);
   return n;
 }
 

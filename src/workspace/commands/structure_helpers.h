@@ -50,14 +50,16 @@ std::vector<int> transform_target_atoms(const AppState& app);
 // One entry per molecule of the working structure that the selection touches,
 // ordered by their smallest selected atom.
 std::vector<ArrangeItem> selection_molecule_items(const AppState& app);
-// Colours the selected graphic objects with one undo step; the number changed.
+// Colours the selected graphic objects (selected_object_ids: the current object and
+// whole groups with the set) with one undo step; the number changed.
 int color_selected_shapes(AppState& app, uint32_t colour);
 
 namespace quorvane {
 
 // The valence an atom is filled to: normal_valence, except that a neutral or
 // negative atom of an element without a valence limit (valence_for_charge's 99:
-// transition metals, lanthanides, noble gases) keeps that 99.
+// transition metals, lanthanides, noble gases) keeps that 99. Nothing calls it:
+// the coordination perception (layout2d) compares with normal_valence.
 int saturation_valence(int element, int charge);
 // The first ring-colour record holding exactly the ring's atoms (in any order), -1 for none.
 int find_ring_color_record(const std::vector<RingFill>& records, const std::vector<int32_t>& ring);

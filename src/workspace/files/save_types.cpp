@@ -6,11 +6,11 @@
 #include <map>
 #include <sstream>
 
-#include "chem/smiles_writer.h"
 #include "core/text_files.h"
 #include "depict/structure_scene.h"
 #include "depict/svg_writer.h"
 #include "document/qvd_writer.h"
+#include "edit/substituent_text.h"
 #include "export/emf_picture.h"
 #include "export/pdf_writer.h"
 #include "formats/cdxml/cdx_transcode.h"
@@ -33,19 +33,12 @@
 
 using quorvane::Conformer;
 using quorvane::MoleculeGraph;
+using quorvane::smiles_or_empty;
 
 namespace {
 
 constexpr const char* kOrcaMethod = "! B3LYP def2-SVP Opt Freq";
 constexpr const char* kV3000ForSize = "note: more than 999 atoms or bonds do not fit V2000 - written as V3000";
-
-std::string smiles_or_empty(const MoleculeGraph& g) {
-  try {
-    return quorvane::write_smiles(g);
-  } catch (const std::exception&) {
-    return {};
-  }
-}
 
 // Text a writer produced into memory; false when it refused (the stream failed).
 bool save_stream_text(const std::string& path, const std::ostringstream& text) {

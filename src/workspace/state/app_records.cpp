@@ -11,119 +11,74 @@ const quorvane::Document& document_of(const AppState& app) { return app.document
 int32_t& edited_fragment_id_of(AppState& app) { return app.edited_fragment_id; }
 const int32_t& edited_fragment_id_of(const AppState& app) { return app.edited_fragment_id; }
 uint64_t& sheet_change_counter_of(AppState& app) { return app.sheet_change_counter; }
-const uint64_t& sheet_change_counter_of(const AppState& app) { return app.sheet_change_counter; }
 EditorIds& editor_ids_of(AppState& app) { return app; }
 const EditorIds& editor_ids_of(const AppState& app) { return app; }
 Selection& selection_of(AppState& app) { return app.selection; }
 const Selection& selection_of(const AppState& app) { return app.selection; }
 InternalClipboard& internal_clipboard_of(AppState& app) { return app.internal_clipboard; }
-const InternalClipboard& internal_clipboard_of(const AppState& app) { return app.internal_clipboard; }
 std::string& embedding_path_of(AppState& app) { return app.embedding_path; }
 const std::string& embedding_path_of(const AppState& app) { return app.embedding_path; }
 DocumentInfo& document_info_of(AppState& app) { return app.document_info; }
-const DocumentInfo& document_info_of(const AppState& app) { return app.document_info; }
 std::shared_ptr<BackgroundLayout>& background_layout_of(AppState& app) { return app.background_layout; }
 const std::shared_ptr<BackgroundLayout>& background_layout_of(const AppState& app) { return app.background_layout; }
 std::shared_ptr<SaveQueue>& save_queue_of(AppState& app) { return app.save_queue; }
 const std::shared_ptr<SaveQueue>& save_queue_of(const AppState& app) { return app.save_queue; }
 void*& window_of(AppState& app) { return app.window; }
-void* const& window_of(const AppState& app) { return app.window; }
 std::string& status_text_of(AppState& app) { return app.status_text; }
 const std::string& status_text_of(const AppState& app) { return app.status_text; }
 double& status_until_of(AppState& app) { return app.status_until; }
-const double& status_until_of(const AppState& app) { return app.status_until; }
 int32_t& status_error_of(AppState& app) { return app.status_error; }
 const int32_t& status_error_of(const AppState& app) { return app.status_error; }
 uint64_t& status_serial_of(AppState& app) { return app.status_serial; }
-const uint64_t& status_serial_of(const AppState& app) { return app.status_serial; }
 std::unique_ptr<quorvane::RecoveryStore>& recovery_of(AppState& app) { return app.recovery; }
-const std::unique_ptr<quorvane::RecoveryStore>& recovery_of(const AppState& app) { return app.recovery; }
 std::vector<quorvane::RecoveryEntry>& recovery_entries_of(AppState& app) { return app.recovery_entries; }
-const std::vector<quorvane::RecoveryEntry>& recovery_entries_of(const AppState& app) { return app.recovery_entries; }
 bool& discard_on_close_of(AppState& app) { return app.discard_on_close; }
-const bool& discard_on_close_of(const AppState& app) { return app.discard_on_close; }
 ViewState& view_of(AppState& app) { return app.view; }
 const ViewState& view_of(const AppState& app) { return app.view; }
 bool& show_inspector_of(AppState& app) { return app.show_inspector; }
-const bool& show_inspector_of(const AppState& app) { return app.show_inspector; }
 uint64_t& sheet_object_generation_of(AppState& app) { return app.sheet_object_generation; }
-const uint64_t& sheet_object_generation_of(const AppState& app) { return app.sheet_object_generation; }
 DrawingChoices& drawing_of(AppState& app) { return app.drawing; }
 const DrawingChoices& drawing_of(const AppState& app) { return app.drawing; }
-ToolRecords& tools_of(AppState& app) { return app.tools; }
 const ToolRecords& tools_of(const AppState& app) { return app.tools; }
 int32_t& current_tool_of(AppState& app) { return app.current_tool; }
-const int32_t& current_tool_of(const AppState& app) { return app.current_tool; }
 MapPick& map_pick_of(AppState& app) { return app.map_pick; }
-const MapPick& map_pick_of(const AppState& app) { return app.map_pick; }
 int32_t& pressed_arrow_of(AppState& app) { return app.pressed_arrow; }
-const int32_t& pressed_arrow_of(const AppState& app) { return app.pressed_arrow; }
 ArrowHandleDrag& arrow_handle_drag_of(AppState& app) { return app.arrow_handle_drag; }
-const ArrowHandleDrag& arrow_handle_drag_of(const AppState& app) { return app.arrow_handle_drag; }
 ObjectPress& object_press_of(AppState& app) { return app.object_press; }
-const ObjectPress& object_press_of(const AppState& app) { return app.object_press; }
 ContextTarget& context_target_of(AppState& app) { return app.context_target; }
 const ContextTarget& context_target_of(const AppState& app) { return app.context_target; }
 int32_t& pending_arrow_preset_of(AppState& app) { return app.pending_arrow_preset; }
-const int32_t& pending_arrow_preset_of(const AppState& app) { return app.pending_arrow_preset; }
 bool& arrow_preset_dropped_of(AppState& app) { return app.arrow_preset_dropped; }
-const bool& arrow_preset_dropped_of(const AppState& app) { return app.arrow_preset_dropped; }
 AtomPropertiesForm& atom_properties_of(AppState& app) { return app.atom_properties; }
-const AtomPropertiesForm& atom_properties_of(const AppState& app) { return app.atom_properties; }
 QuerySmartsField& query_smarts_of(AppState& app) { return app.query_smarts; }
-const QuerySmartsField& query_smarts_of(const AppState& app) { return app.query_smarts; }
 InplaceEditorState& inplace_of(AppState& app) { return app.inplace; }
-const InplaceEditorState& inplace_of(const AppState& app) { return app.inplace; }
 bool& show_check_structure_of(AppState& app) { return app.show_check_structure; }
-const bool& show_check_structure_of(const AppState& app) { return app.show_check_structure; }
 std::vector<StructureIssue>& structure_issues_of(AppState& app) { return app.structure_issues; }
-const std::vector<StructureIssue>& structure_issues_of(const AppState& app) { return app.structure_issues; }
 int32_t& binding_capture_of(AppState& app) { return app.binding_capture; }
-const int32_t& binding_capture_of(const AppState& app) { return app.binding_capture; }
 bool& show_preferences_of(AppState& app) { return app.show_preferences; }
-const bool& show_preferences_of(const AppState& app) { return app.show_preferences; }
 int32_t& preferences_page_of(AppState& app) { return app.preferences_page; }
-const int32_t& preferences_page_of(const AppState& app) { return app.preferences_page; }
 bool& templates_open_of(AppState& app) { return app.templates_open; }
-const bool& templates_open_of(const AppState& app) { return app.templates_open; }
 std::vector<quorvane::TemplateSet>& template_sets_of(AppState& app) { return app.template_sets; }
-const std::vector<quorvane::TemplateSet>& template_sets_of(const AppState& app) { return app.template_sets; }
 bool& templates_loaded_of(AppState& app) { return app.templates_loaded; }
-const bool& templates_loaded_of(const AppState& app) { return app.templates_loaded; }
 int32_t& template_set_index_of(AppState& app) { return app.template_set_index; }
-const int32_t& template_set_index_of(const AppState& app) { return app.template_set_index; }
 int32_t& template_entry_index_of(AppState& app) { return app.template_entry_index; }
-const int32_t& template_entry_index_of(const AppState& app) { return app.template_entry_index; }
 uint8_t& energy_diagram_editor_tag_of(AppState& app) { return app.energy_diagram_editor_tag; }
-const uint8_t& energy_diagram_editor_tag_of(const AppState& app) { return app.energy_diagram_editor_tag; }
 quorvane::stoichtab::PanelAmounts& panel_amounts_of(AppState& app) { return app.panel_amounts; }
-const quorvane::stoichtab::PanelAmounts& panel_amounts_of(const AppState& app) { return app.panel_amounts; }
 CrystalView& crystal_of(AppState& app) { return app.crystal; }
-const CrystalView& crystal_of(const AppState& app) { return app.crystal; }
 SdRecordBrowser& sd_records_of(AppState& app) { return app.sd_records; }
-const SdRecordBrowser& sd_records_of(const AppState& app) { return app.sd_records; }
 View3dState& view3d_of(AppState& app) { return app.view3d; }
-const View3dState& view3d_of(const AppState& app) { return app.view3d; }
 QuickSmilesEntry& quick_smiles_of(AppState& app) { return app.quick_smiles; }
-const QuickSmilesEntry& quick_smiles_of(const AppState& app) { return app.quick_smiles; }
 bool& chemistry_text_of(AppState& app) { return app.chemistry_text; }
-const bool& chemistry_text_of(const AppState& app) { return app.chemistry_text; }
 int32_t& label_font_family_of(AppState& app) { return app.label_font_family; }
-const int32_t& label_font_family_of(const AppState& app) { return app.label_font_family; }
 ExportFrame& export_frame_of(AppState& app) { return app.export_frame; }
-const ExportFrame& export_frame_of(const AppState& app) { return app.export_frame; }
 double& frame_time_of(AppState& app) { return app.frame_time; }
-const double& frame_time_of(const AppState& app) { return app.frame_time; }
 double& frame_clock_of(AppState& app) { return app.frame_clock; }
-const double& frame_clock_of(const AppState& app) { return app.frame_clock; }
 std::thread& conformer_worker_of(AppState& app) { return app.conformer_worker; }
-const std::thread& conformer_worker_of(const AppState& app) { return app.conformer_worker; }
 CanvasCaches& caches_of(AppState& app) { return app.caches; }
 const CanvasCaches& caches_of(const AppState& app) { return app.caches; }
 Settings& settings_of(AppState& app) { return app.settings; }
 const Settings& settings_of(const AppState& app) { return app.settings; }
 bool& toolstrip_fits_columns_of(AppState& app) { return app.toolstrip_fits_columns; }
-const bool& toolstrip_fits_columns_of(const AppState& app) { return app.toolstrip_fits_columns; }
 
 bool editor_busy(const AppState& app) { return app.editor_busy(); }
 int32_t max_group_number(const AppState& app) { return app.max_group_number(); }

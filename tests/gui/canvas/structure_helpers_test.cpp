@@ -4,6 +4,7 @@
 
 #include "support/graph_builder.h"
 #include "support/test_app.h"
+#include "workspace/commands/bond_styles.h"
 #include "workspace/commands/selection_helpers.h"
 
 using namespace quorvane;
@@ -96,17 +97,30 @@ TEST(StructureHelpers, ValenceWarningsAndShapeColours) {
   warn_if_over_valence(app, 0, 1);
   EXPECT_EQ(app.status_text, "chemical warning: N is past its usual valence (drawn anyway)");
 
-  for (int id : {5, 6}) {
+  for (int id : {5, 6, 7}) {
     PlacedGraphic g;
     g.id = id;
+    g.group = id == 6 ? 0 : 3;  // 7 is grouped with 5
     app.document.sheets[0].objects.emplace_back(g);
   }
   app.selection.objects.insert(5);
   app.selection.current_object = 6;
-  const size_t undo = app.undo_stack.size();
-  EXPECT_EQ(color_selected_shapes(app, 0x00FF00), 2);
+  auto colour_of = [&](int id) { return app.document.sheets[0].object_by_id(id)->as_graphic()->color; };
+  size_t undo = app.undo_stack.size();
+  EXPECT_EQ(color_selected_shapes(app, 0x00FF00), 3);
   EXPECT_EQ(app.undo_stack.size(), undo + 1);
-  EXPECT_EQ(app.document.sheets[0].objects[1].as_graphic()->color, 0x00FF00u);
+  for (int id : {5, 6, 7}) EXPECT_EQ(colour_of(id), 0x00FF00u) << id;
+  // The colour command colours them the same way and says how many.
+  const std::pair<uint32_t, const char*> picks[] = {{0x2244FF, "colored 3 shapes"},
+                                                    {0, "shape back to automatic (black)"}};
+  for (const auto& [colour, status] : picks) {
+    ++app.frame_count;
+    undo = app.undo_stack.size();
+    apply_color(app, colour);
+    EXPECT_EQ(app.status_text, status);
+    EXPECT_EQ(app.undo_stack.size(), undo + 1);
+    for (int id : {5, 6, 7}) EXPECT_EQ(colour_of(id), colour) << id;
+  }
 }
 
 TEST(StructureHelpers, GroupFormulaSumsTheGroupsMoleculesOnTheSheet) {

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <string>
 
+#include "gui/commands/orbital_panels.h"
 #include "gui/tools/abbrev_brush_tool.h"
 #include "gui/tools/highlight_brush_tool.h"
 #include "gui/tools/shape_tool.h"
@@ -132,6 +133,46 @@ TEST(AtomMapTool, PairsAcrossMoleculesButNotWithinOne) {
   EXPECT_GE(rig.app.map_pick.atom, 0);
   rig.key(Key::Escape);
   EXPECT_EQ(rig.app.map_pick.atom, -1);
+}
+
+// A click of the orbital tool on an atom of a selection of two or more atoms acts
+// on the selection; on any other atom (a lone selected atom included) on that atom.
+TEST(OrbitalTool, AClickActsOnTheSelectionHoldingTheAtomElseOnTheAtom) {
+  ToolRig rig;
+  rig.app.current_tool = TOOL_DRAW_ATOM;
+  rig.click(rig.at(300, 300));
+  rig.click(rig.atom_point(0));
+  rig.click(rig.atom_point(1));
+  ASSERT_EQ(rig.atoms(), 3);
+  ASSERT_EQ(rig.bonds(), 2);
+  const int bond01 = rig.app.editor.graph.bond_between(0, 1);
+  ASSERT_GE(bond01, 0);
+  const struct {
+    const char* what;
+    std::vector<int32_t> atoms, bonds;
+    int clicked;
+    bool on_selection;
+  } cases[] = {
+      {"a bond's end", {}, {bond01}, 0, true},
+      {"an atom of two", {0, 2}, {}, 2, true},
+      {"the one selected atom", {0}, {}, 0, false},
+      {"an atom outside the selection", {}, {bond01}, 2, false},
+  };
+  for (const auto& c : cases) {
+    rig.app.current_tool = TOOL_ORBITAL;
+    rig.app.selection.clear();
+    for (int32_t a : c.atoms) rig.app.selection.atoms.insert(a);
+    for (int32_t b : c.bonds) rig.app.selection.bonds.insert(b);
+    rig.click(rig.atom_point(c.clicked));
+    const OrbitalToolState& t = orbital_tool(rig.app);
+    EXPECT_EQ(t.orbital_target_atom, c.clicked) << c.what;
+    EXPECT_EQ(t.orbital_apply_to_selection, c.on_selection) << c.what;
+    EXPECT_EQ(rig.app.selection.atoms.size() + rig.app.selection.bonds.size(),
+              c.on_selection ? c.atoms.size() + c.bonds.size() : 0u)
+        << c.what;
+    if (!c.on_selection) EXPECT_EQ(rig.app.selection.current_atom, c.clicked) << c.what;
+    rig.close_menus();
+  }
 }
 
 TEST(BrushStrokes, AStrokeOverNothingRecordsNoStepAndToolChangesEndIt) {

@@ -6,8 +6,10 @@
 #include <filesystem>
 
 #include "chem/smiles_reader.h"
+#include "chem/smiles_writer.h"
 #include "formats/molfile/sd_reader.h"
 #include "support/scratch_folder.h"
+#include "support/test_app.h"
 #include "workspace/files/save_types.h"
 
 namespace {
@@ -32,6 +34,17 @@ TEST(SaveTypes, MdlFilesSaveAtomicallyAndReportFailures) {
   const std::string missing = dir.file("no/such/folder/out.sdf");
   EXPECT_FALSE(save_sdf_2d_file(parse_smiles("CCO"), missing, "e", 1));
   EXPECT_FALSE(std::filesystem::exists(missing));
+}
+
+// The saved record is named by the structure's SMILES.
+TEST(SaveTypes, TheSdRecordIsNamedByItsSmiles) {
+  test::ScratchFolder dir;
+  qvtest::TestApp app;
+  app.editor.graph = parse_smiles("OCC(=O)N");
+  ASSERT_TRUE(save_sdf_type(app, dir.file("named.sdf"), FileFormat{}, SaveContext{}).ok);
+  const std::vector<MolfileRecord> read = read_sdf(dir.read("named.sdf"), nullptr);
+  ASSERT_EQ(read.size(), 1u);
+  EXPECT_EQ(read[0].name, write_smiles(app.editor.graph));
 }
 
 }  // namespace

@@ -2,11 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <utility>
 
+#include "chem/smiles_reader.h"
 #include "document/qvd_reader.h"
 #include "support/scratch_folder.h"
 #include "workspace/editor_fixtures.h"
@@ -162,6 +164,39 @@ TEST(EditorDocument, StereoRefreshFollowsTheGeometry) {
   app.editor.graph.atoms[2].x += 0.5f;
   refresh_editor_stereo(app);
   EXPECT_NE(app.stereo_stamp, stamp);
+}
+
+// A SMILES loaded in place of the working structure is one undo step; a text that
+// does not read changes nothing and says why.
+TEST(EditorDocument, LoadedSmilesReplacesTheStructureOrChangesNothing) {
+  qvtest::TestApp app;
+  AppState* self = &app.state();
+  app.editor.on_change = [self] { push_undo(*self); };
+  ASSERT_TRUE(load_smiles_into_editor(app, "CCO"));
+  const uint64_t hash = app.editor.graph.topology_hash();
+  std::string message;
+  try {
+    parse_smiles("C1CC(");
+  } catch (const std::exception& e) {
+    message = e.what();
+  }
+  ASSERT_FALSE(message.empty());
+  next_frame(app);
+  const size_t steps = app.undo_stack.size();
+  EXPECT_FALSE(load_smiles_into_editor(app, "C1CC("));
+  EXPECT_EQ(app.status_text, "ERROR: SMILES parse error: " + message);
+  EXPECT_EQ(app.editor.graph.topology_hash(), hash);
+  EXPECT_EQ(app.undo_stack.size(), steps);
+  next_frame(app);
+  EXPECT_TRUE(load_smiles_into_editor(app, "c1ccccc1"));
+  EXPECT_EQ(app.undo_stack.size(), steps + 1);
+  const MoleculeGraph& g = app.editor.graph;
+  EXPECT_EQ(g.live_atom_count, 6);
+  const AtomRecord &a = g.atoms[0], &b = g.atoms[size_t(g.other_atom(g.incident_bonds(0)[0], 0))];
+  EXPECT_NEAR(std::hypot(a.x - b.x, a.y - b.y), 1.0f, 0.05f);  // a bond of the layout's length
+  const PlacedFragment* f = app.document.current_sheet()->object_by_id(app.edited_fragment_id)->as_fragment();
+  ASSERT_NE(f, nullptr);
+  EXPECT_EQ(f->graph.live_atom_count, 6);
 }
 
 // A reader of the whole document sees the working structure's edits; the editor
