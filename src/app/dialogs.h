@@ -103,9 +103,9 @@ unsigned long dialog_frames_drawn();
 void queue_dialog_answer(const std::string& path, int filter_index = 1);
 void queue_confirm_answer(bool answer);
 void queue_choice_answer(int answer);
-// What the queued answers answered, oldest first, and forgets it: "caption: text"
-// of a question box, "title: initial name [first filter]" of a save dialog,
-// "title: [first filter]" of an open dialog; a question whose buttons are not Yes
-// and No ends in their names, "[Save / Don't Save / Cancel]" ("[Overwrite /
+// For tests: what the queued answers answered, oldest first, and forgets it:
+// "caption: text" of a question box, "title: initial name [first filter]" of a save
+// dialog, "title: [first filter]" of an open dialog; a question whose buttons are
+// not Yes and No ends in their names, "[Save / Don't Save / Cancel]" ("[Overwrite /
 // Cancel]" for confirm_action, which takes the confirm answers).
 std::vector<std::string> take_answered_questions();
