@@ -10,8 +10,8 @@
 
 #include "app/pipe_server.h"
 #include "bridge/live_bridge.h"
-#include "bridge/live_dispatch.h"
 #include "platform/local_socket.h"
+#include "support/live_reply.h"
 #include "support/test_app.h"
 
 namespace {
@@ -49,7 +49,7 @@ struct Served {
       const std::string smiles = line.substr(0, line.find('\t'));
       const float x = 20 + float(placed % 10) * 27, y = 20 + float(placed / 10) * 38;
       ++app.frame_count;
-      const std::string reply = quorvane::live::dispatch_live_request(
+      const std::string reply = qvtest::live_reply(
           app, "{\"cmd\":\"add_structure\",\"smiles\":\"" + smiles + "\",\"at\":[" + std::to_string(x) + "," +
                    std::to_string(y) + "]}");
       if (reply.rfind("{\"ok\":true", 0) == 0) ++placed;
@@ -91,7 +91,7 @@ void BM_ViewWholePage(benchmark::State& state) {
       "{\"cmd\":\"view\",\"region\":\"page\",\"px_per_mm\":" + std::to_string(state.range(0)) + "}";
   size_t bytes = 0;
   for (auto _ : state) {
-    const std::string reply = quorvane::live::dispatch_live_request(served->app, request);
+    const std::string reply = qvtest::live_reply(served->app, request);
     if (reply.rfind("{\"ok\":true", 0) != 0) state.SkipWithError("refused");
     bytes = reply.size();
   }

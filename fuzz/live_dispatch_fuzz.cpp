@@ -11,10 +11,10 @@
 #include <string>
 #include <string_view>
 
-#include "bridge/live_dispatch.h"
 #include "bridge/live_json.h"
 #include "core/oc_json.h"
 #include "scratch_program_folder.h"
+#include "support/live_reply.h"
 #include "workspace/state/app_state.h"
 #include "workspace/state/undo_history.h"
 
@@ -41,7 +41,7 @@ const Start& start() {
     };
     for (const char* r : build) {
       ++app->frame_count;
-      quorvane::live::dispatch_live_request(*app, r);
+      qvtest::live_reply(*app, r);
     }
     return new Start{app->document, app->editor.graph, app->edited_fragment_id};
   }();
@@ -76,7 +76,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     input = end == std::string_view::npos ? std::string_view() : input.substr(end + 1);
     if (names_a_path(request)) continue;
     ++app->frame_count;
-    const std::string reply = quorvane::live::dispatch_live_request(*app, request);
+    const std::string reply = qvtest::live_reply(*app, request);
     if (reply.rfind("{\"ok\":", 0) != 0) __builtin_trap();
     if (quorvane::live::first_invalid_utf8(reply) != std::string::npos) __builtin_trap();
     try {

@@ -92,20 +92,20 @@ void set_dialog_frame_hook(std::function<void()> hook);
 
 // Ends the dialogs' own user-interface context (before the window goes).
 void release_dialog_context();
-// The dialogs' own context, null before the first dialog: where a window test
-// finds the windows of a dialog shown before, to aim the pointer at its buttons.
+// For tests: the dialogs' own context, null before the first dialog: where a window
+// test finds the windows of a dialog shown before, to aim the pointer at its buttons.
 struct ImGuiContext* dialog_ui_context();
-// Frames the dialogs' loops have drawn since start; read from any thread (a
-// window test's input thread waits for a dialog to show before answering it).
+// For tests: frames the dialogs' loops have drawn since start; read from any thread
+// (a window test's input thread waits for a dialog to show before answering it).
 unsigned long dialog_frames_drawn();
 
-// Answers the next dialogs without showing them, in order (tests and scripted runs).
+// For tests: answers the next dialogs without showing them, in order.
 void queue_dialog_answer(const std::string& path, int filter_index = 1);
 void queue_confirm_answer(bool answer);
 void queue_choice_answer(int answer);
-// What the queued answers answered, oldest first, and forgets it: "caption: text"
-// of a question box, "title: initial name [first filter]" of a save dialog,
-// "title: [first filter]" of an open dialog; a question whose buttons are not Yes
-// and No ends in their names, "[Save / Don't Save / Cancel]" ("[Overwrite /
+// For tests: what the queued answers answered, oldest first, and forgets it:
+// "caption: text" of a question box, "title: initial name [first filter]" of a save
+// dialog, "title: [first filter]" of an open dialog; a question whose buttons are
+// not Yes and No ends in their names, "[Save / Don't Save / Cancel]" ("[Overwrite /
 // Cancel]" for confirm_action, which takes the confirm answers).
 std::vector<std::string> take_answered_questions();

@@ -8,10 +8,6 @@
 
 struct ImFont;
 
-namespace quorvane {
-struct Style;
-}
-
 struct FaceLadder {
   static constexpr int kMaxFaces = 8;
 
@@ -27,7 +23,4 @@ struct FaceLadder {
   // On a block of four ladders (regular, bold, italic, bold italic): the ladder for
   // style bits 1 bold and 2 italic, falling back to ladders that hold faces.
   static const FaceLadder* face_for_style(const FaceLadder* block, unsigned style_bits);
-  // Width in pixels of a label text drawn with this ladder at px; with
-  // `charge_circled` a trailing sign counts as its circle (0.84 px) after a gap of 0.22 px.
-  float label_width(const quorvane::Style& style, const std::string& text, float px) const;
 };

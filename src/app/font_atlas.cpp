@@ -53,10 +53,6 @@ std::map<std::string, std::unique_ptr<FontFile>>& font_files() {
   static std::map<std::string, std::unique_ptr<FontFile>> m;
   return m;
 }
-std::vector<std::string>& files_in_use() {
-  static std::vector<std::string> v;
-  return v;
-}
 
 const FontFile* font_file(const std::string& path) {
   auto& files = font_files();
@@ -85,10 +81,6 @@ ImFont* add_face(const std::string& path, ImFontConfig cfg, const ImWchar* range
   ImFont* face = atlas->AddFontFromMemoryTTF(const_cast<unsigned char*>(file->bytes.data()),
                                              int(file->bytes.size()), cfg.SizePixels, &cfg, ranges);
   if (atlas->ConfigData.Size > configs) atlas->ConfigData.back().FontDataOwnedByAtlas = false;
-  if (face) {
-    auto& used = files_in_use();
-    if (std::find(used.begin(), used.end(), path) == used.end()) used.push_back(path);
-  }
   return face;
 }
 
@@ -291,7 +283,5 @@ bool load_requested_fonts(float ui_scale) {
   for (size_t i = 1; i < families.size(); ++i) families[i].label_requested = false;
   return stored;
 }
-
-std::vector<std::string> font_files_in_use() { return files_in_use(); }
 
 }  // namespace quorvane

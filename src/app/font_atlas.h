@@ -38,7 +38,4 @@ void build_font_atlas(float ui_scale);
 // last call; true when any ladder was stored (the font texture must be rebuilt).
 bool load_requested_fonts(float ui_scale);
 
-// The font files whose faces are in the atlas, in loading order (for the credits).
-std::vector<std::string> font_files_in_use();
-
 }  // namespace quorvane

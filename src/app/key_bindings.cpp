@@ -48,10 +48,6 @@ const char* command_name(int index) {
   return (index >= 0 && index < kKeyBindingCount) ? kCommands[index].name : "?";
 }
 
-KeyBinding default_key_binding(int index) {
-  return (index >= 0 && index < kKeyBindingCount) ? kCommands[index].binding : KeyBinding{};
-}
-
 std::string shortcut_text(const KeyBinding& b) {
   if (b.key == 0) return "(none)";
   std::string s;

@@ -14,8 +14,6 @@ const char* command_name(int index);
 // Whether the Keyboard Shortcuts lists show the binding: all but the assistant
 // panel's, which this build has no panel for (its binding is kept all the same).
 bool binding_listed(int index);
-// The default binding of a command ({} outside 0..11).
-KeyBinding default_key_binding(int index);
 // "(none)", or "Ctrl+", "Shift+", "Alt+" as needed and the key's name ("Ctrl+Shift+K").
 std::string shortcut_text(const KeyBinding& binding);
 // True when the binding's key went down in this frame with exactly its modifiers.

@@ -26,7 +26,7 @@ void load_settings_text(AppState& app, const std::string& text);
 void autosave_settings(AppState& app);
 // The same against an explicit clock (seconds); the frame passes the UI clock.
 void autosave_settings_at(AppState& app, double now);
-// Forgets the autosave's last saved and pending texts (a fresh start).
+// For tests: forgets the autosave's last saved and pending texts (a fresh start).
 void reset_settings_autosave();
 // The tool strip rule shared by the reader and the Preferences window: the icon
 // scale becomes 1 when not above 0, else it is clamped to [0.75, 2]; the width to

@@ -30,7 +30,7 @@ inline constexpr int kMaxImageTextureSide = 4096;
 // 12 million pixels. A picture that would pass it is not decoded and is drawn as a
 // placeholder; pictures not drawn in the last frame give their share back first.
 inline constexpr uint64_t kPictureBudgetBytes = uint64_t(1) << 30;
-// Sets the budget (tests use small ones); 0 restores kPictureBudgetBytes.
+// For tests: sets the budget (they use small ones); 0 restores kPictureBudgetBytes.
 void set_picture_budget(uint64_t bytes);
 uint64_t picture_budget();
 

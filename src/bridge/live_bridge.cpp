@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <condition_variable>
 #include <deque>
-#include <future>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -33,7 +32,6 @@ struct LiveJobQueue {
   std::mutex mutex;
   std::condition_variable watch;  // the take-out watch waits on it for the next deadline
   std::deque<std::shared_ptr<Job>> jobs;
-  bool running = false;
   // The request a frame has begun and not answered yet (carried out now, or its
   // structure being laid out), and whether its layout is under way.
   std::shared_ptr<Job> current;
@@ -178,17 +176,6 @@ void set_live_clock(std::function<LiveClock::time_point()> clock) {
   q.clock = std::move(clock);
 }
 
-std::string queue_live_request(const std::string& request, std::chrono::milliseconds wait) {
-  auto promise = std::make_shared<std::promise<std::string>>();
-  std::future<std::string> reply = promise->get_future();
-  const auto now = LiveClock::now();
-  const auto deadline =
-      now + std::min<LiveClock::duration>(wait, LiveClock::time_point::max() - now);
-  submit_live_request(request, [promise](std::string r) { promise->set_value(std::move(r)); }, deadline, wait);
-  if (reply.wait_until(deadline) != std::future_status::ready) take_out_overdue_live_requests(deadline);
-  return reply.get();
-}
-
 void pump_live_requests(AppState& app) {
   LiveJobQueue& q = live_job_queue();
   std::shared_ptr<Job> job;
@@ -264,13 +251,7 @@ quorvane::PipeHandler live_pipe_handler() {
 }
 
 void live_bridge_start(AppState& app) {
-  LiveJobQueue& q = live_job_queue();
-  const bool started = quorvane::start_pipe_server(live_pipe_handler());
-  {
-    std::lock_guard<std::mutex> lock(q.mutex);
-    q.running = started;
-  }
-  if (!started) return;
+  if (!quorvane::start_pipe_server(live_pipe_handler())) return;
   // The take-out watch: answers each request when its time is up, whatever the
   // frames are doing. It looks and waits under the queue's mutex, so that a
   // request queued meanwhile is not missed.
@@ -287,10 +268,4 @@ void live_bridge_start(AppState& app) {
   }).detach();
   AppState* editor = &app;
   set_dialog_frame_hook([editor] { answer_live_requests_during_question(*editor); });
-}
-
-bool live_bridge_running() {
-  LiveJobQueue& q = live_job_queue();
-  std::lock_guard<std::mutex> lock(q.mutex);
-  return q.running;
 }

@@ -38,15 +38,10 @@ void submit_live_request(std::string request, quorvane::PipeReply reply, LiveClo
 // taken out of the queue with the busy reply ("dropped":true); one a frame has
 // begun (laid out or being carried out) with the take-out reply, and the frame
 // then lets it go or takes its change back. Returns the next deadline
-// (time_point::max() when none).
+// (time_point::max() when none). The program's watch thread runs this step; tests
+// call it in its place.
 LiveClock::time_point take_out_overdue_live_requests(LiveClock::time_point now);
 // The clock against which a frame checks a request it has just finished (one past
-// its deadline is taken out then, however late the watch is). Tests inject one;
-// an empty function restores steady_clock.
+// its deadline is taken out then, however late the watch is). For tests: they
+// inject one; an empty function restores steady_clock.
 void set_live_clock(std::function<LiveClock::time_point()> clock);
-
-// Queues a request and waits for its reply, taking it out itself when `wait`
-// runs out (tests, benchmarks).
-std::string queue_live_request(const std::string& request, std::chrono::milliseconds wait = kLiveRequestWait);
-// The socket server started in this process.
-bool live_bridge_running();

@@ -1,12 +1,9 @@
 #include "bridge/live_dispatch.h"
 
 #include <atomic>
-#include <chrono>
 #include <exception>
 #include <memory>
-#include <mutex>
 #include <optional>
-#include <thread>
 #include <utility>
 
 #include "bridge/live_handlers.h"
@@ -237,29 +234,6 @@ bool serve_live_request(AppState& app, const std::string& text, LiveReply reply,
     pending->answer(error_reply(failure_text(std::current_exception())), "");
   }
   return pending->answered;
-}
-
-std::string dispatch_live_request(AppState& app, const std::string& request) {
-  struct Box {
-    std::mutex mutex;
-    bool done = false;
-    std::string reply;
-  };
-  auto box = std::make_shared<Box>();
-  serve_live_request(app, request, [box](const std::string& reply, const std::string&) {
-    std::lock_guard<std::mutex> lock(box->mutex);
-    box->reply = reply;
-    box->done = true;
-    return true;
-  });
-  for (;;) {
-    {
-      std::lock_guard<std::mutex> lock(box->mutex);
-      if (box->done) return box->reply;
-    }
-    pump_background_layout(app);
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
 }
 
 }  // namespace quorvane::live

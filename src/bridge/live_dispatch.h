@@ -48,10 +48,6 @@ inline constexpr const char* kTakenOutStatus = "assistant: a request was taken o
 bool serve_live_request(AppState& app, const std::string& request, LiveReply reply, LiveBegin begin = nullptr,
                         LiveServe mode = LiveServe::normal);
 
-// One request to its reply, serving the background layout until a request
-// answered on a later frame is done (tests, benchmarks).
-std::string dispatch_live_request(AppState& app, const std::string& request);
-
 // The reply envelope of a refusal.
 std::string error_reply(const std::string& message);
 

@@ -28,8 +28,8 @@ void app_shutdown(AppState& app);
 // Reads a region of the rendered window into RGB rows (clipped; false when empty).
 bool capture_back_buffer_region(int x, int y, int w, int h, quorvane::RasterImage& image);
 
-// How a capture that ends the process exits (std::_Exit by default: no shut-down
-// saves, no static destructors while the pipe thread may still run).
+// For tests: how a capture that ends the process exits (std::_Exit by default: no
+// shut-down saves, no static destructors while the pipe thread may still run).
 void set_capture_exit(std::function<void(int code)> exit_fn);
 // How long the loop may sleep, waiting for input, after a frame drawn at `now`
 // (the user interface's clock): 0 while something moves or waits for the next
@@ -39,5 +39,5 @@ void set_capture_exit(std::function<void(int code)> exit_fn);
 // interval at which the timed chores (autosaves, the template loader, requests
 // waiting for the editor) are looked at.
 double idle_wait_seconds(const AppState& app, double now);
-// Forgets the splash's start time and dismissal.
+// For tests: forgets the splash's start time and dismissal.
 void reset_splash();

@@ -66,11 +66,13 @@ TEST_F(KeyBindingsTest, TheTwelveDefaultsAndNoTwoAlike) {
       {"Print", {561, true, false, false}, "Ctrl+P"},
       {"Assistant panel", {546, true, true, false}, "Ctrl+Shift+A"},
   };
+  // Whatever the user bound, the reset ("Reset all to defaults") brings them back.
+  for (KeyBinding& b : app->settings.key_bindings) b = KeyBinding{kF5, false, false, true};
+  reset_key_bindings(*app);
   for (int i = 0; i < kKeyBindingCount; ++i) {
     SCOPED_TRACE(table[i].name);
     EXPECT_STREQ(command_name(i), table[i].name);
     EXPECT_EQ(app->settings.key_bindings[size_t(i)], table[i].binding);
-    EXPECT_EQ(default_key_binding(i), table[i].binding);
     EXPECT_EQ(shortcut_text(app->settings.key_bindings[size_t(i)]), table[i].text);
   }
   // One key press may run only one command.
@@ -78,7 +80,6 @@ TEST_F(KeyBindingsTest, TheTwelveDefaultsAndNoTwoAlike) {
     for (int j = i + 1; j < kKeyBindingCount; ++j)
       EXPECT_NE(app->settings.key_bindings[size_t(i)], app->settings.key_bindings[size_t(j)])
           << command_name(i) << " and " << command_name(j) << " share a key";
-  EXPECT_EQ(default_key_binding(12), KeyBinding{});
 }
 
 TEST_F(KeyBindingsTest, PressesNeedTheExactModifiers) {

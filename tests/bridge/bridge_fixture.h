@@ -8,10 +8,10 @@
 
 #include <string>
 
-#include "bridge/live_dispatch.h"
 #include "core/oc_json.h"
 #include "gui/canvas/sheet_geometry.h"
 #include "gui/commands/command_table.h"
+#include "support/live_reply.h"
 #include "support/test_app.h"
 #include "workspace/headless_commands.h"
 #include "workspace/state/undo_history.h"
@@ -32,7 +32,7 @@ class BridgeTest : public ::testing::Test {
   // One request in a new frame, the reply as text.
   std::string ask(const std::string& request) {
     ++app.frame_count;
-    return quorvane::live::dispatch_live_request(app, request);
+    return live_reply(app, request);
   }
   // One request that must succeed; its reply parsed.
   Value ok(const std::string& request) {

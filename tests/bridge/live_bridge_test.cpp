@@ -15,9 +15,25 @@
 
 namespace {
 
+// A request line as the socket server hands it on: to the bridge's handler, or
+// queued with a wait of its own; the client's reply comes through the future.
+std::future<std::string> handed_on(const std::string& request) {
+  auto promise = std::make_shared<std::promise<std::string>>();
+  std::future<std::string> reply = promise->get_future();
+  live_pipe_handler()(request, [promise](std::string r) { promise->set_value(std::move(r)); });
+  return reply;
+}
+std::future<std::string> handed_on(const std::string& request, LiveClock::time_point deadline,
+                                   std::chrono::milliseconds wait) {
+  auto promise = std::make_shared<std::promise<std::string>>();
+  std::future<std::string> reply = promise->get_future();
+  submit_live_request(request, [promise](std::string r) { promise->set_value(std::move(r)); }, deadline, wait);
+  return reply;
+}
+
 // Serves frames until the request handed to the queue has its reply.
 std::string served(qvtest::TestApp& app, const std::string& request) {
-  auto reply = std::async(std::launch::async, [&] { return queue_live_request(request); });
+  std::future<std::string> reply = handed_on(request);
   while (reply.wait_for(std::chrono::milliseconds(1)) != std::future_status::ready) {
     ++app.frame_count;
     pump_live_requests(app);
@@ -39,12 +55,10 @@ TEST(LiveBridge, TheFrameAnswersOnlyWhileTheEditorIsIdle) {
   // While a drag is under way the request waits in the queue.
   app.settings.allow_assistants = true;
   app.selection_drag_active = true;
-  auto reply = std::async(std::launch::async, [] { return queue_live_request("{\"cmd\":\"status\"}"); });
-  // Only a pump on this thread answers it, so the reply cannot be ready while the
-  // drag lasts, however long the client's thread takes to queue it.
+  std::future<std::string> reply = handed_on("{\"cmd\":\"status\"}");
+  // Only a pump answers it, so the reply cannot be ready while the drag lasts.
   for (int i = 0; i < 20; ++i) {
     pump_live_requests(app);
-    std::this_thread::yield();
     EXPECT_NE(reply.wait_for(std::chrono::seconds::zero()), std::future_status::ready);
   }
   app.selection_drag_active = false;
@@ -57,8 +71,12 @@ TEST(LiveBridge, ARequestThatTimedOutIsDroppedFromTheQueue) {
   qvtest::TestApp app;
   app.label_edit_atom = 3;  // an atom label is being typed
   const std::string request = "{\"cmd\":\"add_text\",\"at\":[50,50],\"text\":\"late\"}";
-  // Nothing pumps the queue here, so the request runs out of its (zero) wait.
-  EXPECT_EQ(queue_live_request(request, std::chrono::milliseconds::zero()), kBusy);
+  // Nothing pumps the queue here, so the request runs out of its (zero) wait, and
+  // the take-out answers it as the watch does.
+  const LiveClock::time_point now = LiveClock::now();
+  std::future<std::string> reply = handed_on(request, now, std::chrono::milliseconds::zero());
+  take_out_overdue_live_requests(now);
+  EXPECT_EQ(reply.get(), kBusy);
   app.label_edit_atom = -1;
   for (int i = 0; i < 5; ++i) pump_live_requests(app);
   EXPECT_TRUE(app.document.current_sheet()->objects.empty());
@@ -76,15 +94,15 @@ TEST(LiveBridge, ARequestNotFinishedInItsWaitIsTakenOutAndNeverCarriedOut) {
   AppState* self = &app.state();
   app.editor.on_change = [self] { push_undo(*self); };
   const std::string request = "{\"cmd\":\"add_structure\",\"smiles\":\"" + std::string(300, 'C') + "\"}";
-  // A frame takes it and starts its layout; no frame places it before the wait ends
-  // (nothing pumps the layout), so the wait's length only has to cover the client's
-  // thread reaching the queue and this one taking it.
-  auto reply = std::async(std::launch::async, [&] { return queue_live_request(request, std::chrono::seconds(1)); });
+  // A frame takes it and starts its layout; no frame places it before its deadline
+  // (nothing pumps the layout), when the take-out answers it as the watch does.
+  const LiveClock::time_point deadline = LiveClock::now() + std::chrono::seconds(1);
+  std::future<std::string> reply = handed_on(request, deadline, std::chrono::seconds(1));
   while (!background_layout_running(app) && reply.wait_for(std::chrono::seconds::zero()) != std::future_status::ready) {
     ++app.frame_count;
     pump_live_requests(app);
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
+  take_out_overdue_live_requests(deadline);
   EXPECT_EQ(reply.get(),
             "{\"ok\":false,\"error\":\"the editor did not finish this request within 1 s: it was taken out and will "
             "not be carried out (nothing changed)\",\"dropped\":true}");
@@ -200,12 +218,11 @@ TEST(LiveBridge, ARequestWaitsForTheUsersLayout) {
   qvtest::TestApp app;
   lay_out_then(app, quorvane::parse_smiles(std::string(400, 'C')), "the user's", [](AppState&, quorvane::MoleculeGraph&&) {});
   ASSERT_TRUE(background_layout_running(app));
-  auto reply = std::async(std::launch::async, [] { return queue_live_request("{\"cmd\":\"status\"}"); });
+  std::future<std::string> reply = handed_on("{\"cmd\":\"status\"}");
   // The layout stays running until pump_background_layout takes its result, so no
   // pump may answer the request before then.
   for (int i = 0; i < 5; ++i) {
     pump_live_requests(app);
-    std::this_thread::yield();
     EXPECT_NE(reply.wait_for(std::chrono::seconds::zero()), std::future_status::ready);
   }
   while (reply.wait_for(std::chrono::milliseconds(1)) != std::future_status::ready) {

@@ -7,6 +7,7 @@
 
 #include "gui/commands/atom_dialogs.h"
 #include "gui/commands/atom_number_labels.h"
+#include "workspace/state/app_state.h"
 #include "gui/commands/charge_mark_handles.h"
 #include "gui/objects/energy_diagram_editor.h"
 #include "support/imgui_harness.h"
@@ -84,7 +85,7 @@ TEST_F(CommandWindows, EachWindowOpensOnItsRequest) {
 TEST_F(CommandWindows, TheAtomNumberPromptSetsTheTypedLabel) {
   ASSERT_TRUE(load_smiles_into_editor(app, "CCO"));
   open_atom_number_prompt(app, 2);
-  EXPECT_EQ(atom_number_prompt_atom(app), 2);
+  EXPECT_EQ(app.state().number_prompt_atom, 2);
   frame();
   frame();
   h.type(" 7a ");
@@ -93,10 +94,10 @@ TEST_F(CommandWindows, TheAtomNumberPromptSetsTheTypedLabel) {
   frame();
   frame();
   EXPECT_EQ(app.editor.graph.atom_numbers.at(2), "7a");
-  EXPECT_EQ(atom_number_prompt_atom(app), -1);
+  EXPECT_EQ(app.state().number_prompt_atom, -1);
   // A prompt whose atom goes closes without a change.
   open_atom_number_prompt(app, 1);
   app.editor.graph.remove_atom(1);
   frame();
-  EXPECT_EQ(atom_number_prompt_atom(app), -1);
+  EXPECT_EQ(app.state().number_prompt_atom, -1);
 }

@@ -4,6 +4,7 @@
 
 #include "gui/canvas/text_display.h"
 #include "gui/commands/atom_number_labels.h"
+#include "workspace/state/app_state.h"
 #include "gui/menu_walk.h"
 #include "workspace/command_fixtures.h"
 #include "workspace/commands/cycle_commands.h"
@@ -152,7 +153,30 @@ TEST_F(ContextMenuTest, AtomNumberFromHereStartsClickNumbering) {
   walk.open();
   ASSERT_TRUE(walk.hover("Atom Number"));
   ASSERT_TRUE(walk.click("Set number..."));
-  EXPECT_EQ(atom_number_prompt_atom(app), 1);
+  EXPECT_EQ(app.state().number_prompt_atom, 1);
+}
+
+// The bracket's own message follows "No repeat unit: " when it is refused.
+TEST_F(ContextMenuTest, RepeatUnitEntriesSayOnTheStatusLineHowTheyWent) {
+  const struct {
+    const char* smiles;  // atoms 1 and 2 are the unit
+    const char* status;
+    size_t groups;
+  } cases[] = {
+      {"CCCC", "Repeat unit bracketed", 1},
+      {"C.CC", "No repeat unit: a repeat unit needs bonds leaving the bracket - draw the chain stubs", 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.smiles);
+    ASSERT_TRUE(load_smiles_into_editor(app, c.smiles));
+    right_click_atom(app, 1);
+    app.selection.atoms.insert(2);
+    walk.open();
+    ASSERT_TRUE(walk.hover("Polymer"));
+    ASSERT_TRUE(walk.click("Repeat Unit [ ]n (head-to-tail)"));
+    EXPECT_EQ(app.status_text, c.status);
+    EXPECT_EQ(app.editor.graph.polymer_sgroups.size(), c.groups);
+  }
 }
 
 TEST_F(ContextMenuTest, RingColourEntriesPerRingUnderTheClick) {

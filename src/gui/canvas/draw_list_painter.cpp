@@ -112,18 +112,6 @@ ImU32 opaque_model_colour(int32_t rgb) {
   return IM_COL32((v >> 16) & 0xFF, (v >> 8) & 0xFF, v & 0xFF, 0xFF);
 }
 
-ImU32 fade_towards_white(ImU32 colour, float f) {
-  if (!(f > 0)) return colour;
-  f = std::min(f, 1.0f);
-  ImU32 out = colour & IM_COL32_A_MASK;
-  for (int shift : {0, 8, 16}) {
-    const float c = float((colour >> shift) & 0xFF);
-    const unsigned v = unsigned(c + (255 - c) * 0.65f * f + 0.5f);
-    out |= ImU32(std::min(v, 255u)) << shift;
-  }
-  return out;
-}
-
 int elliptical_arc_segments(float rx, float ry, float sweep, float width) {
   const float half = 0.5f * width;
   const float rmax = std::max(rx, ry), rmin = std::min(rx, ry);

@@ -30,9 +30,6 @@ constexpr ImU32 argb_to_imgui(uint32_t argb) {
 }
 // A model colour 0xRRGGBB as an opaque draw-list colour.
 ImU32 opaque_model_colour(int32_t rgb);
-// Each channel c moved to c + (255 - c) * 0.65 * f, alpha kept: the depth fade
-// of far bonds.
-ImU32 fade_towards_white(ImU32 colour, float f);
 
 // The anti-aliased outline of an arc of the ellipse centre + Rot(rotation)
 // (rx cos t, ry sin t) for t from start to end, written straight into the list: a

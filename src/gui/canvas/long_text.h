@@ -45,7 +45,7 @@ ImVec2 kept_text_size(ImFont* face, float px, std::string_view text);
 // that can reach the list's clip rectangle.
 void add_clipped_text(ImDrawList* list, ImFont* face, float px, ImVec2 pos, ImU32 colour, std::string_view text);
 
-// How many long texts are kept (tests).
+// For tests: how many long texts are kept.
 size_t kept_text_count();
 
 }  // namespace quorvane

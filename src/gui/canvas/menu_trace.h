@@ -24,13 +24,14 @@ struct Entry {
 
 struct Trace {
   std::vector<Entry> entries;
-  // The first entry with the label (and kind), or null.
+  // The first entry with the label (and kind), or null (what tests look up).
   const Entry* find(const std::string& label) const;
   const Entry* find(const std::string& label, Kind kind) const;
   bool has(const std::string& label) const { return find(label) != nullptr; }
 };
 
-// Installs the trace that later calls append to (null: none); returns the old one.
+// For tests: installs the trace that later calls append to (null: none); returns
+// the old one.
 Trace* install(Trace* trace);
 // Notes the last drawn widget under the label.
 void note(const char* label, Kind kind, bool enabled = true, bool checked = false);

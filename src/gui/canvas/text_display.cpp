@@ -8,6 +8,7 @@
 
 #include "app/font_atlas.h"
 #include "app/font_registry.h"
+#include "app/page_scenes.h"
 #include "depict/chem_label.h"
 #include "depict/label_tokens.h"
 #include "export/font_files.h"
@@ -27,9 +28,9 @@ namespace {
 constexpr float kMmPerPt = 0.35277778f;
 constexpr int kFieldPasses = 4;  // as the sheet scene does
 
-// The file of a family's regular face. The Sans family keeps none in the
-// registry (its faces come from the label ladders' own list, which is the
-// built-in file table's), so it takes the table's file.
+// The file of a family's regular face on screen, which its em ratio is read
+// from. The Sans family keeps none in the registry (its faces come from the label
+// ladders' own list, which is the built-in file table's), so it takes the table's file.
 std::string family_font_path(int family) {
   const std::vector<FontFamily>& reg = font_registry();
   if (family < 0 || size_t(family) >= reg.size()) family = 0;
@@ -40,15 +41,16 @@ std::string family_font_path(int family) {
   return find_font_path(file);
 }
 
-// The wrap measurer of a family, made once per process; empty when its font
-// cannot be read (widths are then estimated).
+// The wrap measurer of a family, made once per process from the file its
+// exported pictures measure with, so that a text breaks the same way on screen
+// and on the page; empty when that font cannot be read (widths are then estimated).
 const TextMeasure& wrap_measurer(int family) {
   static std::map<int, TextMeasure> measurers;
   const auto it = measurers.find(family);
   if (it != measurers.end()) return it->second;
   TextMeasure measure;
   labelink::GlyphInkProvider ink;
-  const std::string path = family_font_path(family);
+  const std::string path = label_font_file(family);
   if (path.empty() || !ttf_label_metrics(path, measure, ink)) measure = nullptr;
   return measurers.emplace(family, std::move(measure)).first->second;
 }

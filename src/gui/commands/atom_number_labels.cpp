@@ -106,8 +106,6 @@ void open_atom_number_prompt(AppState& app, int32_t atom) {
   std::snprintf(app.number_prompt_text, sizeof app.number_prompt_text, "%.*s", int(locant.size()), locant.data());
 }
 
-int32_t atom_number_prompt_atom(const AppState& app) { return app.number_prompt_atom; }
-
 void atom_number_prompt_window(AppState& app) {
   if (app.number_prompt_atom < 0) return;
   const quorvane::MoleculeGraph& g = app.editor.graph;

@@ -22,8 +22,6 @@ void open_atom_number_prompt(AppState& app, int32_t atom);
 // Enter or a click elsewhere stores the typed locant (blanks trimmed, "" clears),
 // Escape keeps the old one.
 void atom_number_prompt_window(AppState& app);
-// The atom the editor is open for in this editor, or -1.
-int32_t atom_number_prompt_atom(const AppState& app);
 // While click numbering is on, a click on a live atom gives it the next number
 // (one undo step), counts on and clears the current atom; true when it used the click.
 bool number_atom_by_hand(AppState& app, int32_t atom);

@@ -221,18 +221,23 @@ void highlight_menu(AppState& app) {
   ImGui::EndMenu();
 }
 
+// The atoms as a polymer repeat unit subscripted "n"; connectivity 0 head-to-tail,
+// 1 head-to-head, 2 either. Says on the status line how it went.
+void bracket_repeat_unit(AppState& app, const std::vector<int32_t>& atoms, int connectivity) {
+  std::string message;
+  if (quorvane::bracket_repeat_unit(editor_of(app), atoms, "n", connectivity, &message))
+    set_status(app, "Repeat unit bracketed", 2.5);
+  else
+    set_status(app, "No repeat unit: " + message, 4);
+}
+
 void polymer_menu(AppState& app) {
   std::vector<int32_t> atoms, bonds;
   selected_atoms_and_bonds(app, atoms, bonds);
   if (!menu_trace::begin_menu("Polymer", !atoms.empty())) return;
   const char* kinds[] = {"Repeat Unit [ ]n (head-to-tail)", "Repeat Unit, head-to-head", "Repeat Unit, either / unknown"};
-  for (int c = 0; c < 3; ++c) {
-    if (menu_trace::item(kinds[c])) {
-      std::string error;
-      if (!quorvane::bracket_repeat_unit(editor_of(app), atoms, "n", c, &error) && !error.empty())
-        set_status(app, error, 2.5);
-    }
-  }
+  for (int c = 0; c < 3; ++c)
+    if (menu_trace::item(kinds[c])) bracket_repeat_unit(app, atoms, c);
   ik::set_item_tooltip("The selected atoms become the repeat unit. Bare\nterminal carbons just outside become open chain ends.");
   const std::set<int32_t> chosen(atoms.begin(), atoms.end());
   bool in_group = false;

@@ -60,15 +60,6 @@ void draw_logo(bool dark) {
   ImGui::Spacing();
 }
 
-}  // namespace
-
-void draw_file_menu(AppState& app) { menu_entries::draw_rows(app, "file"); }
-void draw_edit_menu(AppState& app) { menu_entries::draw_rows(app, "edit"); }
-void draw_structure_menu(AppState& app) { menu_entries::draw_rows(app, "structure"); }
-void draw_settings_menu(AppState& app) { menu_entries::draw_rows(app, "settings"); }
-
-namespace {
-
 void crystal_bar(AppState& app) {
   CrystalView& c = crystal_of(app);
   const int count = int(c.blocks.size());
@@ -128,8 +119,6 @@ void cmd_open_document(AppState& app) {
   if (path.empty()) return;
   if (const quorvane::FileFormat* documents = quorvane::format_opening("qvd")) open_file_as(app, *documents, path);
 }
-
-void set_menu_probe(MenuProbe* p) { menu_entries::set_probe(p); }
 
 namespace {
 

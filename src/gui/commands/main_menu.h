@@ -10,13 +10,8 @@
 struct AppState;
 
 void draw_main_menu(AppState& app);
-// The bodies of the menus, drawn inside an open menu.
-void draw_file_menu(AppState& app);
-void draw_edit_menu(AppState& app);
-void draw_structure_menu(AppState& app);
-void draw_settings_menu(AppState& app);
 
-// What the menus drew, for tests: every entry with its shortcut text, enabled
+// What the menus drew, for tests (installed by menu_entries::set_probe): every entry with its shortcut text, enabled
 // state and check mark; submenus are walked into as if open. An entry whose label
 // equals `choose` counts as chosen (once).
 struct MenuProbe {
@@ -32,8 +27,6 @@ struct MenuProbe {
     return nullptr;
   }
 };
-// Null switches the probe off.
-void set_menu_probe(MenuProbe* probe);
 
 // The File menu's "Open .qvd..." and the CDX / CDXML import with a chosen path.
 void cmd_open_document(AppState& app);

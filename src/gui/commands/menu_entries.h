@@ -14,6 +14,7 @@ namespace menu_entries {
 
 // The installed probe, or null.
 MenuProbe* probe();
+// For tests: installs the probe (null switches it off); the program never does.
 void set_probe(MenuProbe* probe);
 
 // A submenu whose body runs guarded, so that a failing command still closes it;

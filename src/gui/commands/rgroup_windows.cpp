@@ -67,8 +67,9 @@ int first_attachment_atom(const MoleculeGraph& g) {
 
 bool has_attachment_bits(const MoleculeGraph& g) { return first_attachment_atom(g) >= 0; }
 
-// Merges each alternative into the target graph beside what is there.
-void lay_side_by_side(MoleculeGraph& target, const std::vector<MoleculeGraph>& alternatives, int r) {
+// Places each member to the right of the graph (0.8 units apart), which becomes
+// the definition of R-group number r.
+void append_rgroup_members(MoleculeGraph& target, const std::vector<MoleculeGraph>& alternatives, int r) {
   GraphWithStyle work;
   work.graph = std::move(target);
   Extent e = extent_of(work.graph);
@@ -167,16 +168,16 @@ int add_rgroup_members_from_text(AppState& app, int r, const std::string& text, 
   push_undo(app);
   if (const PlacedFragment* found = find_rgroup_member(app, r)) {
     if (found->id == app.edited_fragment_id) {
-      lay_side_by_side(app.editor.graph, alternatives, r);
+      append_rgroup_members(app.editor.graph, alternatives, r);
     } else {
       PlacedFragment* m = fragment_by_id(app, found->id);
-      lay_side_by_side(m->graph, alternatives, r);
+      append_rgroup_members(m->graph, alternatives, r);
     }
   } else {
     PlacedFragment f;
     f.id = app.document.next_object_id++;
     f.style = app.editor.style;
-    lay_side_by_side(f.graph, alternatives, r);
+    append_rgroup_members(f.graph, alternatives, r);
     place_new_member(app, f);
     app.document.current_sheet()->objects.emplace_back(std::move(f));
   }

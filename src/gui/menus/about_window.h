@@ -14,7 +14,7 @@ struct CreditEntry {
 
 // Sets the process-wide request that opens the About window.
 void request_about_window();
-// Whether the About window is open (requested and not closed yet).
+// Whether the About window is open (requested and not closed yet); tests read it.
 bool about_window_requested();
 void draw_about_window(AppState& app);
 

@@ -46,5 +46,5 @@ class PdfPrinter : public Printer {
   std::vector<quorvane::VectorScene> pages_;
 };
 
-// Answers the next print dialogs without showing them (tests and scripted runs).
+// For tests: answers the next print dialogs without showing them.
 void queue_print_dialog_answer(const PrintDialogAnswer& answer);

@@ -72,7 +72,7 @@ bool periodic_table_picker(int* chosen, int current) {
     if (row == 8) ImGui::Dummy(ImVec2(1, 0.25f * fs));
     for (int col = 0; col < 18; ++col) {
       if (col > 0) ImGui::SameLine();
-      const int z = grid()[size_t(row)][size_t(col)];
+      const int z = periodic_grid_cell(row, col);
       if (z == 0) {
         ImGui::Dummy(cell);
         continue;

@@ -53,5 +53,3 @@ void disarm_element(AppState& app);
 void announce_double_bond_position(AppState& app, int position);
 quorvane::PlacedFragment* find_placed_fragment(AppState& app, int id);
 ImVec2 placed_atom_screen_point(AppState& app, ImVec2 origin, const quorvane::PlacedFragment& fragment, int atom);
-// Mirrors a placed structure about the sheet line x = axis (horizontal) or y = axis.
-void mirror_placed_fragment(quorvane::PlacedFragment& fragment, bool horizontal, bool keep_stereo, float axis);

@@ -104,18 +104,6 @@ ImVec2 placed_atom_screen_point(AppState& app, ImVec2 origin, const PlacedFragme
                 (f.scale * a.y + f.y) * app.view.view_zoom + origin.y + app.view.view_pan.y);
 }
 
-void mirror_placed_fragment(PlacedFragment& f, bool horizontal, bool keep_stereo, float axis) {
-  if (!(f.scale > 0) || f.graph.live_atom_count <= 0) return;
-  GraphWithStyle work;
-  work.graph = f.graph;
-  work.style = f.style;
-  std::vector<int32_t> atoms;
-  for (int32_t a : work.graph.atom_slots()) atoms.push_back(a);
-  const float c = horizontal ? (axis - f.x) / f.scale : (axis - f.y) / f.scale;
-  flip_atoms(work, atoms, horizontal, keep_stereo, c);
-  f.graph = std::move(work.graph);
-}
-
 int arrow_at_screen_point(AppState& app, ImVec2 origin, float x, float y, float radius) {
   const Sheet* sheet = app.document.current_sheet();
   if (!sheet) return -1;

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <limits>
 
+#include "depict/structure_plan.h"
+#include "depict/structure_scene.h"
 #include "gui/canvas/canvas_fixture.h"
 #include "gui/canvas/draw_list_painter.h"
 #include "gui/canvas/text_display.h"
@@ -219,11 +221,13 @@ TEST_F(CanvasPainting, DepthFadesTheFarBondsTowardsWhite) {
   for (int i = 0; i < 4; ++i) g.add_atom(6, 0, 0, 0, -1, 0, false, float(i), 0, float(i) * 0.5f);
   for (int i = 0; i < 3; ++i) g.add_bond(i, i + 1);
   app.editor.graph = g;
+  // Each bond fades by how far its mean z lies behind the front: 1/6 for the
+  // nearest, 5/6 for the farthest (65 % of that towards white).
+  auto faded = [&](int bond) {
+    return argb_to_imgui(colour_argb(depth_faded_color(g, bond, true, 0, 1.5f, "#1a1a1a")));
+  };
   paint([&](DrawProbe& p) {
-    // Each bond fades by how far its mean z lies behind the front: 1/6 for the
-    // nearest, 5/6 for the farthest (65 % of that towards white).
-    const ImU32 near = fade_towards_white(kInk, (1.5f - 1.25f) / 1.5f);
-    const ImU32 far = fade_towards_white(kInk, (1.5f - 0.25f) / 1.5f);
+    const ImU32 near = faded(2), far = faded(0);
     EXPECT_NE(near, far);
     EXPECT_TRUE(p.near(near, at(2.5f, 0), 22));
     EXPECT_FALSE(p.near(near, at(0.5f, 0), 22));

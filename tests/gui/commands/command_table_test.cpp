@@ -12,6 +12,7 @@
 #include "../menu_walk.h"
 #include "../tools/tool_rig.h"
 #include "gui/commands/main_menu.h"
+#include "gui/commands/menu_entries.h"
 #include "document/sheet_arrangement.h"
 #include "support/test_app.h"
 #include "workspace/sheets/editor_document.h"
@@ -106,15 +107,15 @@ TEST(CommandTable, MenuAndContextEntriesRunThroughTheEntry) {
   EntryProbe probe;
   {
     MenuProbe menu;
-    set_menu_probe(&menu);
+    menu_entries::set_probe(&menu);
     menu.choose = "Add Sheet";
     qvtest::ImGuiHarness ui;
     ui.frame([&] {
       ImGui::Begin("menus");
-      draw_file_menu(app);
+      menu_entries::draw_rows(app, "file");
       ImGui::End();
     });
-    set_menu_probe(nullptr);
+    menu_entries::set_probe(nullptr);
   }
   EXPECT_EQ(app.document.sheets.size(), 2u);
   qvtest::MenuWalk walk([&] {

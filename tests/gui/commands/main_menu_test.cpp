@@ -1,6 +1,7 @@
 // The menu bar's entries, enabled states, shortcut texts and actions, read through
 // the menu probe in a headless user interface.
 #include "gui/commands/main_menu.h"
+#include "gui/commands/menu_entries.h"
 
 #include <gtest/gtest.h>
 
@@ -27,17 +28,18 @@ class MainMenuTest : public qvtest::MenuTest {
  protected:
   MainMenuTest() {
     reset_key_bindings(*app);
-    set_menu_probe(&probe);
+    menu_entries::set_probe(&probe);
   }
-  ~MainMenuTest() override { set_menu_probe(nullptr); }
+  ~MainMenuTest() override { menu_entries::set_probe(nullptr); }
 
-  // Draws one menu body (submenus walked into), choosing `label` when given.
-  void show(void (*body)(AppState&), const std::string& label = {}) {
+  // Draws the body of one of the bar's menus ("file", "edit", "structure",
+  // "settings") as the bar does (submenus walked into), choosing `label` when given.
+  void show(const char* menu, const std::string& label = {}) {
     probe.seen.clear();
     probe.choose = label;
     ui.frame([&] {
       ImGui::Begin("menus");
-      body(*app);
+      menu_entries::draw_rows(*app, menu);
       ImGui::End();
     });
   }
@@ -55,81 +57,81 @@ class MainMenuTest : public qvtest::MenuTest {
 }  // namespace
 
 TEST_F(MainMenuTest, SheetEntriesFollowTheSheetCountAndTheActiveSheet) {
-  show(draw_file_menu);
+  show("file");
   EXPECT_FALSE(entry("Delete Sheet").enabled);
   EXPECT_FALSE(entry("Next Sheet").enabled);
   EXPECT_FALSE(entry("Previous Sheet").enabled);
   EXPECT_EQ(entry("Add Sheet").shortcut, "Ctrl+T");
   add_sheet(*app);
   add_sheet(*app);  // three sheets, the last one active
-  show(draw_file_menu);
+  show("file");
   EXPECT_TRUE(entry("Delete Sheet").enabled);
   EXPECT_FALSE(entry("Next Sheet").enabled);
   EXPECT_TRUE(entry("Previous Sheet").enabled);
-  show(draw_file_menu, "Previous Sheet");
+  show("file", "Previous Sheet");
   EXPECT_EQ(app->document.active_sheet, 1);
-  show(draw_file_menu, "A4 Portrait (210 x 297 mm)");
+  show("file", "A4 Portrait (210 x 297 mm)");
   EXPECT_EQ(app->document.sheets[1].page_width, 210);
   EXPECT_EQ(app->document.sheets[1].page_height, 297);
   EXPECT_EQ(app->view.view_zoom, 0);
-  show(draw_file_menu);
+  show("file");
   EXPECT_TRUE(entry("A4 Portrait (210 x 297 mm)").checked);
   EXPECT_FALSE(entry("A4 Landscape (297 x 210 mm)").checked);
 }
 
 TEST_F(MainMenuTest, ShortcutTextsFollowTheBindings) {
-  show(draw_edit_menu);
+  show("edit");
   EXPECT_EQ(entry("Undo").shortcut, "Ctrl+Z");
   EXPECT_EQ(entry("Cut").shortcut, "Ctrl+X");
   app->settings.key_bindings[3] = KeyBinding{quorvane::imgui_compat::key_code(quorvane::imgui_compat::Key::U),
                                     true, true, false};
-  show(draw_edit_menu);
+  show("edit");
   EXPECT_EQ(entry("Undo").shortcut, "Ctrl+Shift+U");
   EXPECT_EQ(entry("Cut").shortcut, "Ctrl+X");
 }
 
 TEST_F(MainMenuTest, EmbeddingModeUpdatesTheHostWithTheSaveShortcut) {
   const std::string save = shortcut_text(app->settings.key_bindings[2]);
-  show(draw_file_menu);
+  show("file");
   EXPECT_EQ(entry("Save / Export As...").shortcut, save);
   EXPECT_EQ(probe.find("Update embedded drawing"), nullptr);
   app->embedding_path = dir.file("embedded.qvd");
   app->embedding_host = "Word";
-  show(draw_file_menu);
+  show("file");
   EXPECT_EQ(entry("Update Word").shortcut, save);
   EXPECT_EQ(entry("Save / Export As...").shortcut, "");
   app->embedding_host.clear();
-  show(draw_file_menu, "Update embedded drawing");
+  show("file", "Update embedded drawing");
   EXPECT_EQ(status(), "updated in the document");
   EXPECT_TRUE(std::filesystem::exists(app->embedding_path));
 }
 
 TEST_F(MainMenuTest, EntriesNeedAStructureOrASelectedObject) {
-  show(draw_file_menu);
+  show("file");
   EXPECT_FALSE(entry("Quick PNG (molecule)...").enabled);
-  show(draw_edit_menu);
+  show("edit");
   EXPECT_FALSE(entry("Select All").enabled);
   app->selection.current_arrow = 4;
-  show(draw_edit_menu);
+  show("edit");
   EXPECT_TRUE(entry("Select All").enabled);
   app->selection.clear();
   quorvane::PlacedText note;
   note.id = app->document.take_next_object_id();
   app->document.current_sheet()->objects.emplace_back(note);
-  show(draw_edit_menu);
+  show("edit");
   EXPECT_TRUE(entry("Select All").enabled) << "a sheet of texts alone, nothing selected";
   app->document.current_sheet()->objects.pop_back();
   app->selection.current_arrow = 4;
-  show(draw_edit_menu);
+  show("edit");
   EXPECT_FALSE(entry("Remove All Highlights").enabled);
   app->selection.clear();
   draw("c1ccccc1");
-  show(draw_file_menu);
+  show("file");
   EXPECT_TRUE(entry("Quick PNG (molecule)...").enabled);
   app->view.view_3d = true;  // a structure in the 3D view is not editable here
-  show(draw_edit_menu);
+  show("edit");
   EXPECT_FALSE(entry("Select All").enabled);
-  show(draw_file_menu);
+  show("file");
   EXPECT_FALSE(entry("Export Sheet (whole page)...").enabled);
 }
 
@@ -142,7 +144,7 @@ TEST_F(MainMenuTest, SelectAllTakesAtomsArrowsAndOtherObjects) {
   quorvane::PlacedText text;
   text.id = app->document.next_object_id++;
   s.objects.emplace_back(text);
-  show(draw_edit_menu, "Select All");
+  show("edit", "Select All");
   EXPECT_EQ(app->selection.atoms.size(), 3u);
   EXPECT_EQ(app->selection.arrows.order, std::vector<int32_t>{arrow.id});
   EXPECT_EQ(app->selection.objects.order, std::vector<int32_t>{text.id});  // not the edited structure
@@ -150,20 +152,20 @@ TEST_F(MainMenuTest, SelectAllTakesAtomsArrowsAndOtherObjects) {
 
 TEST_F(MainMenuTest, StructureEntriesNameTheirScopeAndReport) {
   draw("CC(=O)Oc1ccccc1");
-  show(draw_structure_menu);
+  show("structure");
   EXPECT_NE(probe.find("Contract Known Groups"), nullptr);
   EXPECT_FALSE(entry("Expand All Groups").enabled);
   EXPECT_FALSE(entry("Flatten (remove 3D depth)").enabled);
   app->selection.atoms.insert(0);
-  show(draw_structure_menu, "Contract Known Groups (selection)");
+  show("structure", "Contract Known Groups (selection)");
   EXPECT_EQ(status(), "no known groups to contract");
   app->selection.clear();
-  show(draw_structure_menu, "Contract Known Groups");
+  show("structure", "Contract Known Groups");
   EXPECT_EQ(status().rfind("contracted ", 0), 0u) << status();
-  show(draw_structure_menu, "Expand All Groups");
+  show("structure", "Expand All Groups");
   EXPECT_EQ(status().rfind("expanded ", 0), 0u) << status();
   app->editor.graph.atoms[0].z = 0.5f;
-  show(draw_structure_menu);
+  show("structure");
   EXPECT_TRUE(entry("Flatten (remove 3D depth)").enabled);
 }
 
@@ -176,18 +178,18 @@ TEST_F(MainMenuTest, CancelledDialogsAndFailedOpensChangeNothing) {
                             "Save / Export As...", "Quick PNG (molecule)...",
                             "Screenshot (current view PNG)..."}) {
     queue_dialog_answer("", 0);
-    show(draw_file_menu, label);
+    show("file", label);
     EXPECT_EQ(status(), "unchanged") << label;
   }
   EXPECT_EQ(app->export_frame.capture_request.countdown, 0);
   const std::string missing = dir.file("missing.qvd");
   queue_dialog_answer(missing);
-  show(draw_file_menu, "Open .qvd...");
+  show("file", "Open .qvd...");
   EXPECT_EQ(status(), "ERROR: could not read " + missing + " (no such file)");
   EXPECT_EQ(app->document_path, before);
   EXPECT_EQ(app->editor.graph.live_atom_count, 3);
   queue_dialog_answer(dir.write("bad.cif", "data_x\n"));
-  show(draw_file_menu, "CIF crystal structure...");
+  show("file", "CIF crystal structure...");
   EXPECT_FALSE(app->view.view_3d);
 }
 
@@ -205,7 +207,7 @@ TEST_F(MainMenuTest, EachOpenDialogIsTitledAfterItsEntry) {
   };
   for (const auto& [label, asked] : cases) {
     queue_dialog_answer("", 0);
-    show(draw_file_menu, label);
+    show("file", label);
     const std::vector<std::string> answered = take_answered_questions();
     ASSERT_FALSE(answered.empty()) << label;
     EXPECT_EQ(answered.back(), asked) << label;
@@ -216,7 +218,7 @@ TEST_F(MainMenuTest, QuickPngAndTheScreenshotRequest) {
   QV_NEED_ORACLE(quorvane::test::have_python_module("PIL"), "PIL");
   draw("c1ccccc1O");
   queue_dialog_answer(dir.file("phenol"));
-  show(draw_file_menu, "Quick PNG (molecule)...");
+  show("file", "Quick PNG (molecule)...");
   EXPECT_EQ(status(), "saved PNG: " + dir.file("phenol.png"));
   const auto r = quorvane::test::run_python(
       "import sys\nfrom PIL import Image\nprint(Image.open(sys.argv[1]).format)",
@@ -225,7 +227,7 @@ TEST_F(MainMenuTest, QuickPngAndTheScreenshotRequest) {
   queue_dialog_answer(dir.file("view.PNG"));
   app->view.canvas_origin = {64.7f, 24.2f};
   app->view.canvas_size = {1000.9f, 700.1f};
-  show(draw_file_menu, "Screenshot (current view PNG)...");
+  show("file", "Screenshot (current view PNG)...");
   const CaptureRequest& c = app->export_frame.capture_request;
   EXPECT_EQ(c.countdown, 2);
   EXPECT_EQ(std::tuple(c.x, c.y, c.w, c.h), std::tuple(64, 24, 1000, 700));
@@ -234,20 +236,20 @@ TEST_F(MainMenuTest, QuickPngAndTheScreenshotRequest) {
 }
 
 TEST_F(MainMenuTest, SettingsTogglesAndThePackageEntry) {
-  show(draw_settings_menu, "IUPAC name");
+  show("settings", "IUPAC name");
   EXPECT_EQ(app->settings.infopanel_sections & 256u, 0u);
-  show(draw_settings_menu, "Layout: columns (one column per species)");
+  show("settings", "Layout: columns (one column per species)");
   EXPECT_TRUE(app->settings.stoich_layout);
   EXPECT_TRUE(std::filesystem::exists(dir.file("presets/__settings__.style")));
-  show(draw_settings_menu, "Toolbar Buttons...");
+  show("settings", "Toolbar Buttons...");
   EXPECT_TRUE(app->show_preferences);
   EXPECT_EQ(app->preferences_page, 1);
 
-  show(draw_file_menu);
+  show("file");
   EXPECT_FALSE(entry("Save drawing back into the document").enabled);
   app->document_info.package_path = "/docs/paper.docx";
   app->document_info.package.objects.resize(1);
-  show(draw_file_menu);
+  show("file");
   EXPECT_TRUE(entry("Save drawing back into the document (paper.docx)").enabled);
 }
 
@@ -266,7 +268,7 @@ struct Effect {
 };
 
 struct WiredCase {
-  void (*body)(AppState&);
+  const char* menu;
   const char* label;
   const char* gate;  // the entry disabled before the setup: the label's menu, or the label
   // Sets up the editor; the entry must be disabled before and enabled after.
@@ -310,30 +312,30 @@ void select_a_crossing_bond(qvtest::TestApp& app) {
 
 TEST_F(MainMenuTest, WiredEntriesAreEnabledAsSpecifiedAndRunTheirCommands) {
   const WiredCase cases[] = {
-      {draw_edit_menu, "Copy", nullptr, nullptr, {0, "copied "}},
-      {draw_edit_menu, "Copy as SMARTS", nullptr, nullptr, {0, "copied SMARTS: "}},
-      {draw_edit_menu, "Paste SMILES (text)", nullptr, nullptr, {1, "pasted: "}},
-      {draw_edit_menu, "Paste", nullptr, nullptr, {1, nullptr}},
-      {draw_edit_menu, "Paste SMARTS (as query)", nullptr, nullptr, {1, "pasted SMARTS query: "}},
-      {draw_edit_menu, "Left edges", "Align", select_everything, {1, "aligned "}},
-      {draw_edit_menu, "Horizontally (equal gaps)", "Distribute", select_everything, {1, nullptr}},
-      {draw_edit_menu, "Auto columns", "Grid", select_everything, {1, nullptr}},
-      {draw_edit_menu, "3 columns", "Grid", select_everything, {1, nullptr}},
-      {draw_edit_menu, "Bring to Front", "Arrange", select_a_text, {1, nullptr}},
-      {draw_edit_menu, "Send to Back", "Arrange", select_a_text, {1, nullptr}},
-      {draw_edit_menu, "Send Bond Behind", "Crossing Bonds", select_a_crossing_bond, {1, "bond sent behind"}},
-      {draw_edit_menu, "Flip Vertical", nullptr, nullptr, {1, nullptr}},
-      {draw_edit_menu, "Rotate 180 about Vertical Axis (keep stereo)", nullptr, nullptr, {1, nullptr}},
-      {draw_edit_menu, "Bring Bond in Front", "Crossing Bonds", select_a_crossing_bond, {1, "bond brought in front"}},
-      {draw_edit_menu, "Flip Horizontal", nullptr, nullptr, {1, nullptr}},
-      {draw_edit_menu, "Rotate 180 about Horizontal Axis (keep stereo)", nullptr, nullptr, {1, nullptr}},
-      {draw_edit_menu, "Group", nullptr, select_everything, {1, "grouped "}},
-      {draw_edit_menu, "Ungroup", nullptr, group_everything, {1, "ungrouped "}},
-      {draw_edit_menu, "Highlight Selection", nullptr, select_first_atom, {1, "highlighted"}},
-      {draw_structure_menu, "Add Explicit Hydrogens", nullptr, nullptr, {1, "explicit hydrogens added: "}},
-      {draw_structure_menu, "Dearomatize (write Kekule orders)", nullptr, nullptr, {1, "bonds given Kekule orders: "}},
-      {draw_structure_menu, "Aromatize", nullptr, nullptr, {0, "nothing to aromatize"}},
-      {draw_structure_menu, "Remove Explicit Hydrogens", nullptr, nullptr, {0, "no explicit hydrogens to remove"}},
+      {"edit", "Copy", nullptr, nullptr, {0, "copied "}},
+      {"edit", "Copy as SMARTS", nullptr, nullptr, {0, "copied SMARTS: "}},
+      {"edit", "Paste SMILES (text)", nullptr, nullptr, {1, "pasted: "}},
+      {"edit", "Paste", nullptr, nullptr, {1, nullptr}},
+      {"edit", "Paste SMARTS (as query)", nullptr, nullptr, {1, "pasted SMARTS query: "}},
+      {"edit", "Left edges", "Align", select_everything, {1, "aligned "}},
+      {"edit", "Horizontally (equal gaps)", "Distribute", select_everything, {1, nullptr}},
+      {"edit", "Auto columns", "Grid", select_everything, {1, nullptr}},
+      {"edit", "3 columns", "Grid", select_everything, {1, nullptr}},
+      {"edit", "Bring to Front", "Arrange", select_a_text, {1, nullptr}},
+      {"edit", "Send to Back", "Arrange", select_a_text, {1, nullptr}},
+      {"edit", "Send Bond Behind", "Crossing Bonds", select_a_crossing_bond, {1, "bond sent behind"}},
+      {"edit", "Flip Vertical", nullptr, nullptr, {1, nullptr}},
+      {"edit", "Rotate 180 about Vertical Axis (keep stereo)", nullptr, nullptr, {1, nullptr}},
+      {"edit", "Bring Bond in Front", "Crossing Bonds", select_a_crossing_bond, {1, "bond brought in front"}},
+      {"edit", "Flip Horizontal", nullptr, nullptr, {1, nullptr}},
+      {"edit", "Rotate 180 about Horizontal Axis (keep stereo)", nullptr, nullptr, {1, nullptr}},
+      {"edit", "Group", nullptr, select_everything, {1, "grouped "}},
+      {"edit", "Ungroup", nullptr, group_everything, {1, "ungrouped "}},
+      {"edit", "Highlight Selection", nullptr, select_first_atom, {1, "highlighted"}},
+      {"structure", "Add Explicit Hydrogens", nullptr, nullptr, {1, "explicit hydrogens added: "}},
+      {"structure", "Dearomatize (write Kekule orders)", nullptr, nullptr, {1, "bonds given Kekule orders: "}},
+      {"structure", "Aromatize", nullptr, nullptr, {0, "nothing to aromatize"}},
+      {"structure", "Remove Explicit Hydrogens", nullptr, nullptr, {0, "no explicit hydrogens to remove"}},
   };
   for (const WiredCase& c : cases) {
     SCOPED_TRACE(c.label);
@@ -345,16 +347,16 @@ TEST_F(MainMenuTest, WiredEntriesAreEnabledAsSpecifiedAndRunTheirCommands) {
     if (std::string(c.label) == "Paste SMILES (text)") quorvane::set_clipboard_plain_text("CO");
     ++app->frame_count;
     if (c.enable) {
-      show(c.body);
+      show(c.menu);
       EXPECT_FALSE(entry(c.gate ? c.gate : c.label).enabled) << "before its setup";
       c.enable(*app);
       ++app->frame_count;
     }
     const size_t steps = app->undo_stack.size();
     app->status_text.clear();
-    show(c.body);
+    show(c.menu);
     EXPECT_TRUE(entry(c.label).enabled);
-    show(c.body, c.label);
+    show(c.menu, c.label);
     EXPECT_EQ(app->undo_stack.size(), steps + c.effect.undo_steps);
     if (c.effect.status_prefix) {
       EXPECT_EQ(status().rfind(c.effect.status_prefix, 0), 0u) << status();
@@ -363,7 +365,7 @@ TEST_F(MainMenuTest, WiredEntriesAreEnabledAsSpecifiedAndRunTheirCommands) {
 }
 
 TEST_F(MainMenuTest, WhatStaysDisabledAndWhatNeedsAStructure) {
-  show(draw_edit_menu);
+  show("edit");
   for (const char* label : {"Copy", "Copy as SMARTS", "Flip Horizontal", "Flip Vertical", "Group", "Ungroup",
                             "Highlight Selection", "Align", "Distribute", "Grid", "Arrange", "Crossing Bonds",
                             "Cut"})
@@ -371,7 +373,7 @@ TEST_F(MainMenuTest, WhatStaysDisabledAndWhatNeedsAStructure) {
   for (const char* label : {"Paste", "Paste SMILES (text)", "Paste SMARTS (as query)", "Catalytic Cycle",
                             "Enhanced Stereochemistry"})
     EXPECT_TRUE(entry(label).enabled) << label;
-  show(draw_structure_menu);
+  show("structure");
   for (const char* label : {"Analyze Stoichiometry", "Numbering...", "Clean Up Reaction", "Map Reaction Atoms",
                             "Clear Atom Mapping", "Mark Reaction Centers", "Clear Reaction Centers"})
     EXPECT_TRUE(entry(label).enabled) << label;
@@ -380,11 +382,11 @@ TEST_F(MainMenuTest, WhatStaysDisabledAndWhatNeedsAStructure) {
     EXPECT_TRUE(entry(label).enabled) << label;
   draw("CC=O");
   app->selection.current_atom = 1;
-  show(draw_structure_menu);
+  show("structure");
   EXPECT_NE(probe.find("Add Explicit Hydrogens (selection)"), nullptr);
-  show(draw_structure_menu, "Check Structure...");
+  show("structure", "Check Structure...");
   EXPECT_TRUE(app->show_check_structure);
-  show(draw_edit_menu);
+  show("edit");
   EXPECT_TRUE(entry("Copy").enabled);
   EXPECT_TRUE(entry("Cut").enabled);
   // Cut copies the selection and deletes it in one undo step.
@@ -392,7 +394,7 @@ TEST_F(MainMenuTest, WhatStaysDisabledAndWhatNeedsAStructure) {
   select_all(*app);
   ++app->frame_count;  // one undo step per frame, as in the program
   const size_t steps = app->undo_stack.size();
-  show(draw_edit_menu, "Cut");
+  show("edit", "Cut");
   EXPECT_TRUE(app->internal_clipboard.has_content);
   EXPECT_EQ(app->editor.graph.live_atom_count, 0);
   EXPECT_EQ(app->undo_stack.size(), steps + 1);
@@ -450,13 +452,13 @@ TEST_F(MainMenuTest, TheReactionEntriesAct) {
     draw("CCCCO");
     ++app->frame_count;
     size_t steps = app->undo_stack.size();
-    show(draw_structure_menu, c.label);
+    show("structure", c.label);
     EXPECT_EQ(status().rfind(c.without_reaction, 0), 0u) << status();
     EXPECT_EQ(app->undo_stack.size(), steps);
     draw_oxidation(*app);
     ++app->frame_count;
     steps = app->undo_stack.size();
-    show(draw_structure_menu, c.label);
+    show("structure", c.label);
     EXPECT_EQ(status().rfind(c.status, 0), 0u) << status();
     EXPECT_EQ(app->undo_stack.size(), steps + size_t(c.undo_steps));
   }
@@ -464,22 +466,22 @@ TEST_F(MainMenuTest, TheReactionEntriesAct) {
   app = std::make_unique<qvtest::TestApp>();
   draw("CCCCO");
   draw_oxidation(*app);
-  show(draw_structure_menu, "Mark Reaction Centers");
+  show("structure", "Mark Reaction Centers");
   EXPECT_EQ(app->editor.style.reaction_center_mode, 1);
   EXPECT_EQ(app->editor.style.atom_map_mode, 1);
-  show(draw_structure_menu, "Clear Reaction Centers");
+  show("structure", "Clear Reaction Centers");
   EXPECT_EQ(status(), "cleared 2 reaction-centre marks");
-  show(draw_structure_menu, "Clear Atom Mapping");
+  show("structure", "Clear Atom Mapping");
   EXPECT_EQ(status(), "cleared 10 atom maps");
   EXPECT_EQ(app->editor.style.atom_map_mode, 0);
   // "Numbering..." shows and hides the Numbering window.
-  show(draw_structure_menu);
+  show("structure");
   EXPECT_FALSE(entry("Numbering...").checked);
-  show(draw_structure_menu, "Numbering...");
+  show("structure", "Numbering...");
   EXPECT_TRUE(app->numbering_panel_open);
-  show(draw_structure_menu);
+  show("structure");
   EXPECT_TRUE(entry("Numbering...").checked);
-  show(draw_structure_menu, "Numbering...");
+  show("structure", "Numbering...");
   EXPECT_FALSE(app->numbering_panel_open);
 }
 
@@ -491,13 +493,13 @@ TEST_F(MainMenuTest, TheCrystalViewSaysWhatToDoAndTheStructureMenuDrawsItsMolecu
       "_cell_length_c 20\nloop_\n_atom_site_label\n_atom_site_fract_x\n_atom_site_fract_y\n"
       "_atom_site_fract_z\nO1 0.1 0.1 0.1\nH1 0.148 0.1 0.1\nH2 0.088 0.1465 0.1\n"
       "O2 0.5 0.5 0.5\nH3 0.548 0.5 0.5\nH4 0.488 0.5465 0.5\n");
-  show(draw_structure_menu);
+  show("structure");
   EXPECT_EQ(probe.find("Draw Crystal Molecules"), nullptr) << "only in the crystal view";
   open_files_by_type(*app, {path});
   finish_layouts();
   ASSERT_TRUE(app->view.view_3d);
   EXPECT_EQ(status(), kCrystalViewHint);
-  show(draw_structure_menu, "Draw Crystal Molecules");
+  show("structure", "Draw Crystal Molecules");
   finish_layouts();
   EXPECT_FALSE(app->view.view_3d) << "the sheet is back";
   int waters = 0;
