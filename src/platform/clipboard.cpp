@@ -22,17 +22,6 @@ void append_utf8(std::string& out, uint32_t cp) {
   }
 }
 
-class StoreClipboard final : public Clipboard {
- public:
-  bool publish(std::vector<ClipboardEntry> entries) override {
-    std::string text = clipboard_entries_text(entries);
-    clipboard_store_replace(std::move(entries), bounded_clipboard_text(text));
-    return true;
-  }
-  std::vector<ClipboardEntry> entries() override { return clipboard_store_entries(); }
-  uint32_t change_number() override { return clipboard_store_sequence(); }
-};
-
 }  // namespace
 
 bool Clipboard::set_plain_text(std::string_view text) {
@@ -53,11 +42,6 @@ std::optional<std::string> Clipboard::format_bytes(std::string_view format) {
   for (ClipboardEntry& e : desktop_forms())
     if (e.format == format) return std::move(e.bytes);
   return std::nullopt;
-}
-
-Clipboard& store_clipboard() {
-  static StoreClipboard clipboard;
-  return clipboard;
 }
 
 std::string clipboard_entries_text(const std::vector<ClipboardEntry>& entries) {

@@ -1,8 +1,8 @@
 // The clipboard as the commands see it: a replaceable content of formats, read
 // back format by format, with a number that changes whenever the content changes
-// hands. store_clipboard() is the process-wide store alone (what runs without a
-// window); the desktop's (platform/ui/desktop_clipboard.h) also carries every form
-// to and from other programs. Tests give the commands a clipboard of their own.
+// hands. The program's is the desktop's (platform/ui/desktop_clipboard.h), which
+// keeps the process-wide store and also carries every form to and from other
+// programs. Tests give the commands a clipboard of their own.
 // Beside its formats a content may carry desktop forms: forms only other programs
 // on the desktop take, named by their MIME types (platform/clipboard_targets.h),
 // kept apart so that the formats keep their order.
@@ -45,9 +45,6 @@ class Clipboard {
   // "CF_TEXT" up to its zero byte, else the UTF-8 of "CF_UNICODETEXT"; "" when none.
   std::string plain_text();
 };
-
-// The process-wide store (platform/clipboard_store.h) with no desktop behind it.
-Clipboard& store_clipboard();
 
 // The text of a content: "CF_TEXT" up to its first zero byte, else "CF_UNICODETEXT"
 // as UTF-8, else "".

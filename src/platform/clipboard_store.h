@@ -33,7 +33,7 @@ std::optional<std::string> clipboard_store_get(std::string_view format);
 std::vector<ClipboardEntry> clipboard_store_entries();
 // The desktop forms placed with the current content, in their order.
 std::vector<ClipboardEntry> clipboard_store_desktop_forms();
-// The format names in their order.
+// The format names in their order; for tests, which assert on them.
 std::vector<std::string> clipboard_store_formats();
 // The desktop text placed with the current content; nullopt when the store is empty.
 std::optional<std::string> clipboard_store_desktop_text();

@@ -103,10 +103,6 @@ std::vector<std::string> list_files_with_suffix(const std::string& folder,
   return out;
 }
 
-bool replace_file(const std::string& existing_path, const std::string& new_path) {
-  return platform::replace_file(existing_path, new_path);
-}
-
 namespace {
 
 InputFile kind_of(const struct stat& st) {
@@ -206,12 +202,6 @@ std::string user_data_folder() {
   }
   const std::string config = user_config_folder();
   return config.empty() ? exe_folder() : config;
-}
-
-void set_command_line(int argc, const char* const* argv) {
-  std::vector<std::string> args;
-  for (int i = 1; i < argc; ++i) args.emplace_back(argv[i] ? argv[i] : "");
-  set_command_line(std::move(args));
 }
 
 void set_command_line(std::vector<std::string> args) { stored_args() = std::move(args); }
@@ -359,21 +349,6 @@ bool rename_synced(const std::string& from, const std::string& to) {
 }
 
 }  // namespace
-
-bool write_file_synced(const std::string& path, std::string_view bytes) {
-  write_error = 0;
-  // Whatever has the name goes (unlinking a link removes the link, not its
-  // target), so that the exclusive creation below finds it free.
-  if (::unlink(path.c_str()) != 0 && errno != ENOENT) return failed(errno);
-  const int fd = calls().open_for_write(path.c_str(), 0600);
-  if (fd < 0) return failed(errno);
-  return write_synced(fd, bytes, nullptr);
-}
-
-bool replace_file(const std::string& from, const std::string& to) {
-  write_error = 0;
-  return rename_synced(from, to);
-}
 
 int last_write_error() { return write_error; }
 

@@ -11,8 +11,8 @@ namespace quorvane {
 
 // The running program's folder without a trailing separator ("" when unknown).
 std::string exe_folder();
-// Makes exe_folder() answer `folder` (tests run the shell against a scratch folder);
-// an empty text restores the real answer.
+// For tests, which run the shell against a scratch folder: makes exe_folder()
+// answer `folder`; an empty text restores the real answer.
 void set_exe_folder_override(const std::string& folder);
 
 // True when the path names an existing file or folder.
@@ -25,8 +25,6 @@ bool ensure_folder(const std::string& path);
 // regard to ASCII case), as folder + "/" + name, in the order the folder lists them.
 std::vector<std::string> list_files_with_suffix(const std::string& folder,
                                                 const std::string& suffix);
-// Moves the first file over the second, replacing it.
-bool replace_file(const std::string& existing_path, const std::string& new_path);
 
 // What a path names, found before a reader reads it: a regular file with its
 // size, or why it is no file to read.
@@ -72,7 +70,6 @@ std::string user_config_folder();
 std::string user_data_folder();
 
 // The process arguments without the program path, as main() received them.
-void set_command_line(int argc, const char* const* argv);
 void set_command_line(std::vector<std::string> args);
 std::vector<std::string> command_line_utf8();
 
@@ -99,18 +96,8 @@ std::string user_state_folder();
 // alias table into, each ending in '/', searched after the program's own.
 const std::vector<std::string>& system_font_folders();
 
-// Writes the bytes to a new file at `path` and flushes them to the disk. Whatever
-// stood at that name before (a file, a stale temporary, a link) is removed first,
-// and the file is then created exclusively, never through a link, with mode 0600.
-// False on any failure; a partly written file may remain for the caller to remove.
-bool write_file_synced(const std::string& path, std::string_view bytes);
-// Renames from onto to, replacing it, then flushes the folder entry. A rename
-// across file systems fails (the callers keep both names in one folder).
-bool replace_file(const std::string& from, const std::string& to);
-
-// Why the last write_file_synced, replace_file or write_file_atomic of the calling
-// thread failed, as errno said it (0 after a success): each of them sets it, so a
-// message composed above them can name the cause.
+// Why the last write_file_atomic of the calling thread failed, as errno said it
+// (0 after a success), so that a message composed above it can name the cause.
 int last_write_error();
 // Forgets it, so that a failure that wrote nothing is not given an older cause.
 void clear_last_write_error();
@@ -123,10 +110,10 @@ std::string last_write_error_suffix();
 // Removes a file; true when it is gone (also when it never existed).
 bool remove_file(const std::string& path);
 
-// The system calls of the durable writes above and below, replaceable so that a
-// test can see the order they run in (write, sync, close, rename, sync the folder),
-// make one of them fail, or look at the temporary while it is written. Each
-// returns what its POSIX namesake returns.
+// The system calls of the durable write below, replaceable so that a test can see
+// the order they run in (write, sync, close, rename, sync the folder), make one of
+// them fail, or look at the temporary while it is written (only tests replace
+// them). Each returns what its POSIX namesake returns.
 struct DurableWriteCalls {
   // Creates a new file exclusively (an existing name fails with EEXIST) and never
   // through a symbolic link, with `mode` less the umask.
@@ -137,8 +124,9 @@ struct DurableWriteCalls {
   int (*rename)(const char* from, const char* to);
   int (*open_folder)(const char* path);  // read-only, for its fsync
 };
+// For tests: the system's calls, and installing others (kept by pointer; null
+// restores the system's).
 const DurableWriteCalls& system_durable_write_calls();
-// Installs the calls (kept by pointer; null restores the system's).
 void set_durable_write_calls(const DurableWriteCalls* calls);
 
 // Writes the whole file so that `path` holds either its old bytes or all the new

@@ -62,7 +62,8 @@ int local_waker_open();
 void local_waker_signal(int fd);
 void local_waker_drain(int fd);
 
-// Connects to a listening socket (the client side, used by tools and tests); -1 on failure.
+// For tests: connects to a listening socket as a client would (the program only
+// listens); -1 on failure.
 int local_connect(const std::string& path);
 
 }  // namespace quorvane

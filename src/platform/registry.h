@@ -19,8 +19,9 @@ std::string registry_file_path();
 // The value `name` ("@" for the default) under `key`; nullopt when the file, the
 // key or the value is missing.
 std::optional<std::string> registry_read_value(const std::string& key, const std::string& name);
-// Sets the value, creating the folder, file and key as needed; false when the
-// file cannot be written or the value holds a line break.
+// For tests, which register a server as quorvane_ole would (the editor only
+// reads): sets the value, creating the folder, file and key as needed; false
+// when the file cannot be written or the value holds a line break.
 bool registry_write_value(const std::string& key, const std::string& name,
                           const std::string& value);
 

@@ -3,8 +3,44 @@
 #include <imgui_internal.h>
 
 #include <cstring>
+#include <utility>
 
 namespace qvtest {
+namespace {
+
+// io.KeyMap for the legacy ImGuiKey_ entries with the same slots, as the SDL2 back
+// end fills it, so that widgets take the keys the harness taps.
+void install_key_map(ImGuiIO& io) {
+  using quorvane::imgui_compat::Key;
+  using quorvane::imgui_compat::key_index;
+  const std::pair<ImGuiKey, Key> legacy[] = {
+      {ImGuiKey_Tab, Key::Tab},
+      {ImGuiKey_LeftArrow, Key::LeftArrow},
+      {ImGuiKey_RightArrow, Key::RightArrow},
+      {ImGuiKey_UpArrow, Key::UpArrow},
+      {ImGuiKey_DownArrow, Key::DownArrow},
+      {ImGuiKey_PageUp, Key::PageUp},
+      {ImGuiKey_PageDown, Key::PageDown},
+      {ImGuiKey_Home, Key::Home},
+      {ImGuiKey_End, Key::End},
+      {ImGuiKey_Insert, Key::Insert},
+      {ImGuiKey_Delete, Key::Delete},
+      {ImGuiKey_Backspace, Key::Backspace},
+      {ImGuiKey_Space, Key::Space},
+      {ImGuiKey_Enter, Key::Enter},
+      {ImGuiKey_Escape, Key::Escape},
+      {ImGuiKey_KeyPadEnter, Key::KeypadEnter},
+      {ImGuiKey_A, Key::A},
+      {ImGuiKey_C, Key::C},
+      {ImGuiKey_V, Key::V},
+      {ImGuiKey_X, Key::X},
+      {ImGuiKey_Y, Key::Y},
+      {ImGuiKey_Z, Key::Z},
+  };
+  for (const auto& [imkey, key] : legacy) io.KeyMap[imkey] = key_index(key);
+}
+
+}  // namespace
 
 ImGuiHarness::ImGuiHarness(ImVec2 display_size) {
   IMGUI_CHECKVERSION();
@@ -19,7 +55,7 @@ ImGuiHarness::ImGuiHarness(ImVec2 display_size) {
   int w = 0, h = 0;
   io.Fonts->GetTexDataAsRGBA32(&pixels, &w, &h);
   io.Fonts->SetTexID(nullptr);
-  quorvane::imgui_compat::install_key_map(io);
+  install_key_map(io);
 }
 
 ImGuiHarness::~ImGuiHarness() {

@@ -337,8 +337,6 @@ void apply_event_mouse() {
 
 }  // namespace
 
-bool window_events_pending() { return !g_held_events.empty() || SDL_PollEvent(nullptr) != 0; }
-
 void wait_for_window_event(double seconds) {
   if (!g_held_events.empty()) return;
   SDL_WaitEventTimeout(nullptr, int(std::clamp(seconds, 0.0, 10.0) * 1000.0));

@@ -64,8 +64,6 @@ void poll_window_events(WindowEvents& events);
 // After ImGui::NewFrame: a click's count (double-click) as the events' own times
 // and places tell, whatever the time between frames.
 void apply_event_clicks();
-// True when an event waits (held over or queued).
-bool window_events_pending();
 // Sleeps until an event arrives or the time (seconds, at most 10) has passed;
 // returns at once when an event is held over.
 void wait_for_window_event(double seconds);

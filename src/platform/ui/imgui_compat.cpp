@@ -30,45 +30,9 @@ int key_index(Key key) {
   return (i >= 0 && i < static_cast<int>(Key::Count)) ? kScancodes[static_cast<size_t>(i)] : -1;
 }
 
-void install_key_map(ImGuiIO& io) {
-  const std::pair<ImGuiKey, Key> legacy[] = {
-      {ImGuiKey_Tab, Key::Tab},
-      {ImGuiKey_LeftArrow, Key::LeftArrow},
-      {ImGuiKey_RightArrow, Key::RightArrow},
-      {ImGuiKey_UpArrow, Key::UpArrow},
-      {ImGuiKey_DownArrow, Key::DownArrow},
-      {ImGuiKey_PageUp, Key::PageUp},
-      {ImGuiKey_PageDown, Key::PageDown},
-      {ImGuiKey_Home, Key::Home},
-      {ImGuiKey_End, Key::End},
-      {ImGuiKey_Insert, Key::Insert},
-      {ImGuiKey_Delete, Key::Delete},
-      {ImGuiKey_Backspace, Key::Backspace},
-      {ImGuiKey_Space, Key::Space},
-      {ImGuiKey_Enter, Key::Enter},
-      {ImGuiKey_Escape, Key::Escape},
-      {ImGuiKey_KeyPadEnter, Key::KeypadEnter},
-      {ImGuiKey_A, Key::A},
-      {ImGuiKey_C, Key::C},
-      {ImGuiKey_V, Key::V},
-      {ImGuiKey_X, Key::X},
-      {ImGuiKey_Y, Key::Y},
-      {ImGuiKey_Z, Key::Z},
-  };
-  for (const auto& [imkey, key] : legacy) io.KeyMap[imkey] = key_index(key);
-}
-
 const char* key_name(int key_code) {
   if (key_code < kNamedKeyBegin || key_code >= kNamedKeyEnd) return "";
   return kKeyTable[key_code - kNamedKeyBegin].name;
-}
-
-int key_code(Key key) {
-  const int slot = key_index(key);
-  if (slot < 0) return kNoKey;
-  for (int i = 0; i < kNamedKeyCount; ++i)
-    if (kKeyTable[i].slot == slot) return kNamedKeyBegin + i;
-  return kNoKey;
 }
 
 int key_code_slot(int key_code) {

@@ -61,10 +61,6 @@ enum class Key : int {
 // The io.KeysDown[] slot of a key.
 int key_index(Key key);
 
-// Fills io.KeyMap for the legacy ImGuiKey_ entries with the same slots, as the SDL2
-// back end does; headless harnesses call it to drive widgets with the same keys.
-void install_key_map(ImGuiIO& io);
-
 inline bool is_key_pressed(Key key, bool repeat = true) {
   return ImGui::IsKeyPressed(key_index(key), repeat);
 }
@@ -76,8 +72,6 @@ inline bool is_key_down(Key key) { return ImGui::IsKeyDown(key_index(key)); }
 constexpr int kNoKey = 0;
 // The key's display name ("N", "Enter", "F5", "LeftCtrl"); "" for numbers outside the table.
 const char* key_name(int key_code);
-// The stored number of a Key (0 when it has none).
-int key_code(Key key);
 // The io.KeysDown slot of a stored number, -1 when it is not a keyboard key here.
 int key_code_slot(int key_code);
 // True when the key went down in this frame (key repeat does not count).

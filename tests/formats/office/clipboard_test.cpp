@@ -18,6 +18,19 @@ namespace {
 constexpr const char* kCdxml =
     "<?xml version=\"1.0\"?><CDXML><page><fragment><n id=\"1\" p=\"0 0\"/></fragment></page></CDXML>";
 
+// The process-wide store with no desktop behind it, as the program's clipboard is
+// where no window runs.
+class StoreClipboard final : public Clipboard {
+ public:
+  bool publish(std::vector<ClipboardEntry> entries) override {
+    std::string text = clipboard_entries_text(entries);
+    clipboard_store_replace(std::move(entries), bounded_clipboard_text(text));
+    return true;
+  }
+  std::vector<ClipboardEntry> entries() override { return clipboard_store_entries(); }
+  uint32_t change_number() override { return clipboard_store_sequence(); }
+};
+
 class ClipboardTest : public ::testing::Test {
  protected:
   void register_server(const std::string& path) { ASSERT_TRUE(registry_write_value(ole_server_key(), "@", path)); }
@@ -37,12 +50,12 @@ class ClipboardTest : public ::testing::Test {
 
   void SetUp() override { setenv("XDG_CONFIG_HOME", config.path().c_str(), 1); }
   void TearDown() override { unsetenv("XDG_CONFIG_HOME"); }
-  static bool set_clipboard_plain_text(std::string_view text) { return store_clipboard().set_plain_text(text); }
-  static std::string clipboard_plain_text() { return store_clipboard().plain_text(); }
-  static uint32_t clipboard_sequence_number() { return store_clipboard().change_number(); }
+  bool set_clipboard_plain_text(std::string_view text) { return clip.set_plain_text(text); }
+  std::string clipboard_plain_text() { return clip.plain_text(); }
+  uint32_t clipboard_sequence_number() { return clip.change_number(); }
 
   test::ScratchFolder config;
-  Clipboard& clip = store_clipboard();
+  StoreClipboard clip;
 };
 
 TEST_F(ClipboardTest, ClassicRouteOffersEveryFormInOrder) {

@@ -83,8 +83,7 @@ TEST_F(MainMenuTest, ShortcutTextsFollowTheBindings) {
   show("edit");
   EXPECT_EQ(entry("Undo").shortcut, "Ctrl+Z");
   EXPECT_EQ(entry("Cut").shortcut, "Ctrl+X");
-  app->settings.key_bindings[3] = KeyBinding{quorvane::imgui_compat::key_code(quorvane::imgui_compat::Key::U),
-                                    true, true, false};
+  app->settings.key_bindings[3] = KeyBinding{566, true, true, false};  // the stored number of U
   show("edit");
   EXPECT_EQ(entry("Undo").shortcut, "Ctrl+Shift+U");
   EXPECT_EQ(entry("Cut").shortcut, "Ctrl+X");

@@ -44,7 +44,7 @@ void charge_merged_atoms(int64_t atoms);
 // The atoms a SMILES text writes: its bracket atoms and its letters of the organic
 // subset outside brackets (the second letter of Cl and Br is none of them).
 int64_t smiles_atom_count(std::string_view text);
-// The work charged in the open scope (0 without one).
+// The work charged in the open scope (0 without one); for tests, which assert on it.
 int64_t name_atom_work();
 
 }  // namespace quorvane::naming

@@ -38,10 +38,6 @@ PtNode* PtNode::last_group_child() const {
   return nullptr;
 }
 
-std::unique_ptr<PtNode> make_pt_node(const char* name, const char* value) {
-  return std::make_unique<PtNode>(std::string(name), std::string(value ? value : ""));
-}
-
 // ---- Frag ------------------------------------------------------------------------
 
 void Frag::set_spare(int32_t atom, bool on) {

@@ -333,8 +333,6 @@ struct BuildState {
   void apply_oxidation_numbers(PtNode* root);
 };
 
-std::unique_ptr<PtNode> make_pt_node(const char* name, const char* value);
-
 // Element tables of the valency model; 99 means no limit and -1 none.
 int max_valency(int element);
 int default_valency(int element);

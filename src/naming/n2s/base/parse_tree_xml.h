@@ -12,6 +12,7 @@
 namespace quorvane::naming {
 
 // Throws std::runtime_error "parse tree XML: ..." on text that is not one element.
+// For tests and benchmarks, which feed stages fixture trees: the program never reads one.
 std::unique_ptr<PtNode> parse_tree_from_xml(std::string_view xml);
 // Compact: no layout blanks, so that it reads back to the same tree.
 std::string parse_tree_to_xml(const PtNode& node);

@@ -120,8 +120,6 @@ std::string repeat_text(std::string_view text, int count) {
   return out;
 }
 
-bool text_starts_with(std::string_view text, std::string_view prefix) { return text.starts_with(prefix); }
-bool text_ends_with(std::string_view text, std::string_view suffix) { return text.ends_with(suffix); }
 
 }  // namespace quorvane::naming
 

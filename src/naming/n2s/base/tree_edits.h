@@ -44,8 +44,6 @@ int leading_number(std::string_view text);
 int int_attribute(const PtNode& node, std::string_view attr);
 
 std::string repeat_text(std::string_view text, int count);
-bool text_starts_with(std::string_view text, std::string_view prefix);
-bool text_ends_with(std::string_view text, std::string_view suffix);
 
 }  // namespace quorvane::naming
 

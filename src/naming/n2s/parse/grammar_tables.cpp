@@ -105,8 +105,6 @@ int32_t grammar_next_state(int32_t state, int32_t i) { return grammar_step(state
 int32_t regex_automaton_count() { return kRegexAutomatonCount; }
 const RegexTokenAutomaton& regex_automaton(int32_t i) { return kRegexAutomata[i]; }
 
-int32_t literal_token_count() { return kLiteralTokenCount; }
-
 const LiteralToken& literal_token(int32_t i) {
   if (i < 0 || i >= kLiteralTokenCount) throw std::out_of_range("zodev literal-token index out of range");
   return kLiteralTokens[i];

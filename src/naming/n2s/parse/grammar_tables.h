@@ -40,6 +40,7 @@ struct BakedNodeRef {
   BakedNodeRef(int32_t i) : index(i) {}  // NOLINT: node indices convert freely
 };
 
+// For tests, which walk the whole store: the parser reaches nodes from the roots.
 int32_t baked_node_count();
 // Scans the resources in order for the exact file name; -1 when there is none.
 int32_t baked_resource_root(std::string_view file);
@@ -47,6 +48,8 @@ std::string_view baked_node_tag(BakedNodeRef node);
 std::string_view baked_node_text(BakedNodeRef node);
 // The value, or an empty view with no data when the node has no such attribute.
 std::string_view baked_node_attribute(BakedNodeRef node, std::string_view name);
+// The value, or the fallback when the node has no such attribute (an empty value is
+// kept). Tests read token attributes through it; no reader of the parser needs it.
 std::string_view baked_node_attribute_or(BakedNodeRef node, std::string_view name,
                                          std::string_view fallback);
 std::vector<std::pair<std::string_view, std::string_view>> baked_node_attributes(BakedNodeRef node);
@@ -117,12 +120,13 @@ bool grammar_state_accepts(int32_t state);
 int32_t grammar_next_state(int32_t state, int32_t i);
 // The same keyed by code point.
 int32_t grammar_step(int32_t state, uint32_t code_point);
+// For tests, which check every automaton: the annotator takes indices from symbols.
 int32_t regex_automaton_count();
 const RegexTokenAutomaton& regex_automaton(int32_t i);
-int32_t literal_token_count();
 const LiteralToken& literal_token(int32_t i);
 // The whole table, for searches that step through it without a bounds check each time.
 std::span<const LiteralToken> literal_tokens();
+// For tests, which check the bound: the parser takes indices from literal tokens.
 int32_t token_list_info_count();
 const TokenListInfo& token_list_info(int32_t i);
 

@@ -235,6 +235,4 @@ NameParseResult parse_name_with(std::string_view name, const CandidateParser& pa
   return std::move(results.front());
 }
 
-MoleculeGraph name_to_graph(std::string_view name) { return std::move(parse_name(name).graph); }
-
 }  // namespace quorvane::naming

@@ -17,8 +17,6 @@ namespace quorvane::naming {
 NameParseResult parse_name(std::string_view name);
 // parse_name for the constitution alone (constitution_only_reading).
 NameParseResult parse_name_constitution(std::string_view name);
-// The graph of parse_name; the same errors.
-MoleculeGraph name_to_graph(std::string_view name);
 bool naming_strict_enabled();
 bool naming_determinism_enabled();
 // How the two switches read their variable's text: strict only for exactly "1", the

@@ -102,10 +102,6 @@ void bracket_doubled_locant(PtNode* s, std::vector<PtNode*>& brackets) {
 namespace quorvane::naming {
 namespace {
 
-bool is_component(const PtNode* e) {
-  return e && (e->name == "substituent" || e->name == "bracket" || e->name == "root");
-}
-
 bool has_locant_atom(const Frag* f, const std::string& locant) { return f && f->atom_position_by_locant(locant) >= 0; }
 
 bool has_capital(const std::string& t) {
@@ -125,7 +121,7 @@ bool later_component_pass(BuildState& state, PtNode* start, const std::string& l
     const int i = p->index_of_child(e);
     for (size_t j = 0; j < p->children.size(); ++j) {
       PtNode* c = p->children[j].get();
-      if (!is_component(c)) continue;
+      if (!is_substituent_bracket_or_root(c)) continue;
       if (first_level && int(j) <= i) continue;
       if (c->name == "bracket") {
         if (strict && !c->attribute("type")) continue;
@@ -176,7 +172,9 @@ int Frag::free_valency(int32_t atom) const {
   return std::max(0, limit - used);
 }
 
-bool is_substituent_bracket_or_root(const PtNode* e) { return is_component(e); }
+bool is_substituent_bracket_or_root(const PtNode* e) {
+  return e && (e->name == "substituent" || e->name == "bracket" || e->name == "root");
+}
 
 bool is_alkane_or_acid_stem(const PtNode* g) {
   const std::string type = g->attribute_or("type", "");
@@ -224,7 +222,7 @@ PtNode* joiner_run_start(PtNode* start, int count) {
 bool ends_at_additive_acceptor(BuildState& state, PtNode* w, PtNode* r) {
   if (!r || r->name != "substituent") return false;
   PtNode* g = first_group_child(r);
-  if (!g || !g->attribute("acceptsAdditiveBonds") || is_component(r->next_sibling())) return false;
+  if (!g || !g->attribute("acceptsAdditiveBonds") || is_substituent_bracket_or_root(r->next_sibling())) return false;
   if (w->children.empty() || w->children.front()->name != "locant") return false;
   const Frag* f = state.frag_of(g);
   for (PtNode* c = w; c; c = c->previous_sibling()) {
@@ -365,7 +363,7 @@ void insert_implicit_bracket(BuildState& state, PtNode* s, std::vector<PtNode*>&
       if (before && before->name != "hyphen") return;
     }
   }
-  if (!(is_component(r) || (!r && is_two_component_ester_word(state, s, w)))) return;
+  if (!(is_substituent_bracket_or_root(r) || (!r && is_two_component_ester_word(state, s, w)))) return;
   if (a == 0) {
     const PtNode* before = preceding_element(s->children.front().get());
     if (before && before->name == "hyphen") return;

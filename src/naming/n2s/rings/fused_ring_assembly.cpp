@@ -35,8 +35,6 @@ std::string without_terminal_primes(const std::string& letters, int primes) {
 
 }  // namespace
 
-bool ends_with(const std::string& text, const char* suffix) { return text_ends_with(text, suffix); }
-
 int value_attribute_int(const PtNode* node) {
   const std::string* v = node->attribute("value");
   if (!v) return -1;

@@ -42,7 +42,6 @@ class FusionScope {
  private:
   FusionContext* previous_;
 };
-FusionContext* current_fusion_context();
 
 struct FusionNeighbour {
   AtomRef atom;
@@ -69,8 +68,7 @@ std::vector<int32_t> ring_periphery(const Frag& frag);
 std::vector<int32_t> atoms_for_locants(const Frag& frag, const std::vector<std::string>& locants, int expected);
 // The parent's peripheral atoms in the order of its bond letters (a = first-second).
 std::vector<int32_t> lettered_periphery(const Frag& parent);
-std::vector<std::string> implicit_fusion_letters(const BuildState& state, const Frag& parent, int count);
-// The same over the parent's lettered periphery, found once by the caller.
+// The letters over the parent's lettered periphery, found once by the caller.
 std::vector<std::string> implicit_fusion_letters(const BuildState& state, const Frag& parent,
                                                  const std::vector<int32_t>& periphery, int count);
 std::vector<std::string> implicit_fusion_locants(const BuildState& state, const Frag& child, int count);
@@ -109,7 +107,6 @@ void aromatise_cycloalkane_component(PtNode* group, Frag& frag);
 std::pair<int, PtNode*> component_multiplier(const PtNode* group);
 int value_attribute_int(const PtNode* node);
 void numbering_guard(Frag& base, bool considered, bool strict);
-bool ends_with(const std::string& text, const char* suffix);
 
 // ---- phane nomenclature ---------------------------------------------------------------------
 struct SuperatomRecord {

@@ -210,10 +210,6 @@ std::vector<int32_t> lettered_periphery(const Frag& parent) {
   return std::vector<int32_t>(list.begin(), list.begin() + end + 1);
 }
 
-std::vector<std::string> implicit_fusion_letters(const BuildState& state, const Frag& parent, int count) {
-  return implicit_fusion_letters(state, parent, lettered_periphery(parent), count);
-}
-
 std::vector<std::string> implicit_fusion_letters(const BuildState& state, const Frag& parent,
                                                  const std::vector<int32_t>& list, int count) {
   const int length = int(list.size());

@@ -21,7 +21,6 @@ int first_position(const std::vector<AtomRef>& list, const AtomRef& ref) {
 
 FusionScope::FusionScope(FusionContext& context) : previous_(tl_context) { tl_context = &context; }
 FusionScope::~FusionScope() { tl_context = previous_; }
-FusionContext* current_fusion_context() { return tl_context; }
 
 std::vector<FusionNeighbour> fusion_neighbours(const BuildState& state, const AtomRef& ref) {
   std::vector<FusionNeighbour> out;

@@ -46,9 +46,11 @@ long placement_refusals();
 inline constexpr int64_t kNamingWorkBound = 10000;
 // Adds the atoms; throws OcUnported once the scope's work passes the bound.
 void charge_naming_work(int64_t atoms);
+// The work charged so far; for tests, which assert on it.
 int64_t naming_work();
 
-// Work counters of the calling thread: memo lookups and the hits among them.
+// Work counters of the calling thread: memo lookups and the hits among them; for
+// tests, which assert on them.
 struct MemoCounters {
   int64_t lookups = 0;
   int64_t hits = 0;

@@ -141,17 +141,20 @@ std::string rule_replacement_format(const std::string& r) {
   return out;
 }
 
+std::string replace_rule_pattern(const std::string& text, const std::string& pattern, const std::string& replacement) {
+  std::string expression = pattern;
+  std::string format = rule_replacement_format(replacement);
+  emulate_leading_lookbehind(expression, format);
+  return std::regex_replace(text, cached_regex(expression), format);
+}
+
 std::string apply_rule_table_replacements(const std::string& name) {
   const NamerRules& rules = namer_rules();
   std::string text = name;
   for (const PostprocessReplacement& row : rules.postprocess_literal_replacements)
     text = replace_all_literal(text, row.pattern, row.replacement);
-  for (const PostprocessReplacement& row : rules.postprocess_regex_replacements) {
-    std::string pattern = row.pattern;
-    std::string format = rule_replacement_format(row.replacement);
-    emulate_leading_lookbehind(pattern, format);
-    text = std::regex_replace(text, cached_regex(pattern), format);
-  }
+  for (const PostprocessReplacement& row : rules.postprocess_regex_replacements)
+    text = replace_rule_pattern(text, row.pattern, row.replacement);
   const std::string bare = trimmed(text);
   for (const PostprocessReplacement& row : rules.postprocess_exact_replacements)
     if (row.pattern == bare) return row.replacement;

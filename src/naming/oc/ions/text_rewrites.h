@@ -36,6 +36,9 @@ std::string shift_group_references(const std::string& format);
 // "\1" becomes "$1", "$" becomes "$$".
 std::string rule_replacement_format(const std::string& replacement);
 
+// Every match of a regular-expression row of the rules replaced, as the rule table
+// pass does it: the replacement's "\1" as a group, a leading look-behind emulated.
+std::string replace_rule_pattern(const std::string& text, const std::string& pattern, const std::string& replacement);
 // The literal, regular-expression and exact rows of the rules, in that order.
 std::string apply_rule_table_replacements(const std::string& name);
 std::string apply_acyl_amido_terms(const std::string& name);

@@ -18,6 +18,8 @@ struct SymmetryNodeLabel {
   int charge = 0;
   std::string element;
   bool operator==(const SymmetryNodeLabel& o) const = default;
+  // By element, charge, then the flag: the order for counting distinct labels,
+  // which none of the symmetry tests here needs to do.
   bool operator<(const SymmetryNodeLabel& o) const;
 };
 

@@ -201,13 +201,10 @@ std::vector<std::string> primed(const std::vector<std::string>& prefixes, const 
 
 }  // namespace
 
-namespace {
-
-// The dispiro text with the central parent's hydro prefixes (primed) in front of
-// it; the first component's locants are unprimed, as in the bracket, the second's
+// The first component's locants are unprimed, as in the bracket, the second's
 // double-primed.
-std::string dispiro_text(const std::string& hydro, const std::string& core, const std::string& suffix,
-                         const std::vector<SpiroComponent>& components) {
+std::string assemble_dispiro_name(const std::string& core, const std::string& suffix,
+                                  const std::vector<SpiroComponent>& components, const std::string& hydro) {
   std::vector<SpiroComponent> v = components;
   order_spiro_components(v);
   const SpiroComponent& a = v[0];
@@ -220,13 +217,6 @@ std::string dispiro_text(const std::string& hydro, const std::string& core, cons
   SuffixPairs pairs = a.suffixes;
   for (const auto& pair : mark_suffix_locants(b.suffixes, "''")) pairs.push_back(pair);
   return finish_spiro_text(text, suffix, pairs, prefixes);
-}
-
-}  // namespace
-
-std::string assemble_dispiro_name(const std::string& core, const std::string& suffix,
-                                  const std::vector<SpiroComponent>& components) {
-  return dispiro_text("", core, suffix, components);
 }
 
 void assemble_spiro_name(const std::string& stem, const std::string& infix, const std::string& suffix,
@@ -287,7 +277,7 @@ void assemble_spiro_name(const std::string& stem, const std::string& infix, cons
   if (components.size() == 2) {
     // The central parent's locants are primed in a dispiro name; its prefixes,
     // suffix and hydrogen come primed.
-    name = dispiro_text(hydro_text, core, primed_suffix_locants(suffix), components);
+    name = assemble_dispiro_name(core, primed_suffix_locants(suffix), components, hydro_text);
     suffix_out.clear();
     return;
   }

@@ -32,8 +32,7 @@ int32_t live_atoms(const MoleculeGraph& g) {
 
 TEST(GrammarResources, GroupValuesReadAndLabelsFitTheirAtoms) {
   int checked = 0;
-  for (int32_t k = 0; k < literal_token_count(); ++k) {
-    const LiteralToken& t = literal_token(k);
+  for (const LiteralToken& t : literal_tokens()) {
     if (std::string_view(token_list_info(t.token_list_info).tagname) != "group") continue;
     const std::string value(baked_node_attribute(int32_t(t.token_node), "value"));
     const std::string labels(baked_node_attribute_or(int32_t(t.token_node), "labels", "none"));
@@ -54,8 +53,7 @@ TEST(GrammarResources, GroupValuesReadAndLabelsFitTheirAtoms) {
 // first atom: its central atom, never one of its hydroxy oxygens.
 TEST(GrammarResources, NonCarboxylicAcidStemsBeginWithTheirCentralAtom) {
   int checked = 0;
-  for (int32_t k = 0; k < literal_token_count(); ++k) {
-    const LiteralToken& t = literal_token(k);
+  for (const LiteralToken& t : literal_tokens()) {
     const TokenListInfo& list = token_list_info(t.token_list_info);
     if (std::string_view(list.tagname) != "group" || !list.type || std::string_view(list.type) != "nonCarboxylicAcid")
       continue;
@@ -95,8 +93,7 @@ TEST(GrammarResources, SuffixValuesHaveApplicabilityRows) {
     EXPECT_NE(std::find(rule_names.begin(), rule_names.end(), baked_node_text(s)), rule_names.end())
         << baked_node_text(s);
   }
-  for (int32_t k = 0; k < literal_token_count(); ++k) {
-    const LiteralToken& t = literal_token(k);
+  for (const LiteralToken& t : literal_tokens()) {
     if (std::string_view(token_list_info(t.token_list_info).tagname) != "suffix") continue;
     const std::string value(baked_node_attribute(int32_t(t.token_node), "value"));
     EXPECT_NE(std::find(values.begin(), values.end(), value), values.end()) << t.text << " " << value;

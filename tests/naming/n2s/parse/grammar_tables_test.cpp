@@ -84,9 +84,9 @@ TEST(GrammarTables, IndicesOutsideTheTablesRaise) {
       EXPECT_STREQ(e.what(), "zodev node index out of range");
     }
   }
-  EXPECT_NO_THROW(literal_token(literal_token_count() - 1));
+  EXPECT_NO_THROW(literal_token(int32_t(literal_tokens().size()) - 1));
   try {
-    literal_token(literal_token_count());
+    literal_token(int32_t(literal_tokens().size()));
     FAIL();
   } catch (const std::out_of_range& e) {
     EXPECT_STREQ(e.what(), "zodev literal-token index out of range");
@@ -120,11 +120,11 @@ TEST(GrammarTables, SymbolsLiteralsAndAutomataFollowTheirOrder) {
     for (uint32_t k = s->literal_begin + 1; k < s->literal_end; ++k)
       EXPECT_LE(std::string_view(literal_token(int32_t(k - 1)).text), literal_token(int32_t(k)).text);
   }
-  EXPECT_EQ(int32_t(expected_begin), literal_token_count());
+  EXPECT_EQ(int32_t(expected_begin), int32_t(literal_tokens().size()));
   // "cos|icos|eicos" is one token with three spellings.
   int32_t twenty = -1;
   int spellings = 0;
-  for (int32_t k = 0; k < literal_token_count(); ++k) {
+  for (int32_t k = 0; k < int32_t(literal_tokens().size()); ++k) {
     const std::string_view text = literal_token(k).text;
     if (text == "cos" || text == "icos" || text == "eicos") {
       if (std::string_view(token_list_info(literal_token(k).token_list_info).tagname) !=

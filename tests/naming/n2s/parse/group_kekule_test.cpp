@@ -29,8 +29,7 @@ TEST(GroupKekule, AromaticGroupValuesBuildTheStructureRdkitReads) {
   std::vector<std::pair<std::string, std::string>> pairs;
   std::vector<std::string> names, errors;
   std::set<std::string> seen;
-  for (int32_t k = 0; k < literal_token_count(); ++k) {
-    const LiteralToken& t = literal_token(k);
+  for (const LiteralToken& t : literal_tokens()) {
     if (std::string_view(token_list_info(t.token_list_info).tagname) != "group") continue;
     const std::string value(baked_node_attribute(int32_t(t.token_node), "value"));
     if (value.empty() || value.find_first_of("|-=#*?") != std::string::npos || !has_aromatic_atom(value)) continue;

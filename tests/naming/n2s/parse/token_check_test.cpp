@@ -54,8 +54,7 @@ std::map<uint32_t, std::vector<std::string>> spellings_of(const std::string& fil
   if (root < 0) return tokens;
   const std::vector<int32_t> nodes = baked_node_descendants(root);
   if (nodes.empty()) return tokens;
-  for (int32_t k = 0; k < literal_token_count(); ++k) {
-    const LiteralToken& t = literal_token(k);
+  for (const LiteralToken& t : literal_tokens()) {
     if (int32_t(t.token_node) >= nodes.front() && int32_t(t.token_node) < root) tokens[t.token_node].push_back(t.text);
   }
   return tokens;

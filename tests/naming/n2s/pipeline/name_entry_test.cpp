@@ -155,7 +155,7 @@ TEST(NameEntry, RealPipelineAnswersFixedNamesAndReportsMissingPhases) {
   EXPECT_EQ(co2.graph.live_atom_count, 3);
   EXPECT_TRUE(co2.warnings.empty());
   EXPECT_TRUE(co2.atom_locants.empty());
-  EXPECT_EQ(name_to_graph("CISPLATIN").live_atom_count, 5);
+  EXPECT_EQ(parse_name("CISPLATIN").graph.live_atom_count, 5);
   EXPECT_EQ(parse_name("BF3-etherate").graph.live_atom_count, 9);
   for (const auto& [name, atoms] : {std::pair{"ethanol", 3}, {"Carbon dioxide", 3}, {"ethyl acetate", 6}})
     EXPECT_EQ(parse_name(name).graph.live_atom_count, atoms) << name;

@@ -141,7 +141,7 @@ TEST(FusedRingDescriptors, PrimesAndImplicitPositions) {
   for (int32_t a : labelled->atoms) relabelled.push_back(labelled->first_locant_at(a));
   EXPECT_EQ(relabelled, (std::vector<std::string>{"10b''", "^1", "4ab", "2'''", "N", "6''"}));
   Frag* f2 = state.build_smiles_fragment("o1cccc1", nullptr, "1/2/3/4/5");
-  EXPECT_EQ(implicit_fusion_letters(state, *f2, 1), (std::vector<std::string>{"d"}));
+  EXPECT_EQ(implicit_fusion_letters(state, *f2, lettered_periphery(*f2), 1), (std::vector<std::string>{"d"}));
   Frag* benzene = state.build_smiles_fragment("c1ccccc1", nullptr, "1/2/3/4/5/6");
   EXPECT_EQ(implicit_fusion_locants(state, *benzene, 1), (std::vector<std::string>{"1", "2"}));
   // Opposite atoms of a six-membered ring without a count: the forward path.

@@ -1,12 +1,14 @@
 #include "naming/oc/base/rule_regex.h"
 
+#include <functional>
 #include <sstream>
 
 #include <gtest/gtest.h>
 
+#include "naming/oc/base/name_text.h"
 #include "naming/oc/base/namer_rules.h"
-#include "naming/oc/base/oc_unported.h"
 #include "naming/oc/components/name_postprocess.h"
+#include "naming/oc/ions/text_rewrites.h"
 #include "naming/oc/test_molecules.h"
 #include "support/oracle.h"
 #include "support/scratch_folder.h"
@@ -15,47 +17,46 @@ namespace quorvane::naming::oc {
 namespace {
 
 TEST(RuleRegex, LookBehindIsTestedOnThePrecedingCharacter) {
-  const RulePattern p("(?<![)\\w])\\(benzyl\\)(?!\\()");
-  EXPECT_EQ(p.replace_all("(benzyl)amine", "benzyl"), "benzylamine");
-  EXPECT_EQ(p.replace_all("2-(benzyl)amine", "benzyl"), "2-benzylamine");
-  EXPECT_EQ(p.replace_all("x(benzyl)amine", "benzyl"), "x(benzyl)amine") << "after a word character";
-  EXPECT_EQ(p.replace_all("(a)(benzyl)amine", "benzyl"), "(a)(benzyl)amine") << "after a closing parenthesis";
-  EXPECT_EQ(p.replace_all("(benzyl)(x)", "benzyl"), "(benzyl)(x)") << "before an opening parenthesis";
-  EXPECT_EQ(p.replace_all("x(benzyl)y (benzyl)z", "benzyl"), "x(benzyl)y benzylz");
-  EXPECT_EQ(RulePattern("\\b1-(formyl|formamide)\\b").replace_all("1-formyl 21-formyl", "\\1"), "formyl 21-formyl");
-  EXPECT_EQ(ecmascript_replacement("(\\1)$"), "($1)$$");
-  size_t at = 0, length = 0;
-  EXPECT_TRUE(p.search("a (benzyl) (benzyl)", 0, at, length));
-  EXPECT_EQ(at, 2u);
-  EXPECT_TRUE(p.search("a (benzyl) (benzyl)", 3, at, length));
-  EXPECT_EQ(at, 11u);
+  const std::string p = "(?<![)\\w])\\(benzyl\\)(?!\\()";
+  EXPECT_EQ(replace_rule_pattern("(benzyl)amine", p, "benzyl"), "benzylamine");
+  EXPECT_EQ(replace_rule_pattern("2-(benzyl)amine", p, "benzyl"), "2-benzylamine");
+  EXPECT_EQ(replace_rule_pattern("x(benzyl)amine", p, "benzyl"), "x(benzyl)amine") << "after a word character";
+  EXPECT_EQ(replace_rule_pattern("(a)(benzyl)amine", p, "benzyl"), "(a)(benzyl)amine") << "after a closing parenthesis";
+  EXPECT_EQ(replace_rule_pattern("(benzyl)(x)", p, "benzyl"), "(benzyl)(x)") << "before an opening parenthesis";
+  EXPECT_EQ(replace_rule_pattern("x(benzyl)y (benzyl)z", p, "benzyl"), "x(benzyl)y benzylz");
+  EXPECT_EQ(replace_rule_pattern("1-formyl 21-formyl", "\\b1-(formyl|formamide)\\b", "\\1"), "formyl 21-formyl");
+  // Matches after the first, whatever stands between them.
+  EXPECT_EQ(replace_rule_pattern("a (benzyl) (benzyl)", p, "B"), "a B B");
 }
 
 TEST(RuleRegex, OverLongTextsAreDeclinedBeforeAnyExpressionRuns) {
   const std::string long_name(kMaxRuleText + 1, 'a');
-  EXPECT_NO_THROW(RulePattern("a+").replace_all(std::string(kMaxRuleText, 'a'), "b"));
-  EXPECT_EQ(test::error_of([&] { RulePattern("a+").replace_all(long_name, "b"); }),
+  EXPECT_NO_THROW(postprocess_name(std::string(kMaxRuleText, 'a')));
+  EXPECT_EQ(test::error_of([&] { postprocess_name(long_name); }),
             "vadezedevuv port (unported): name text of 2001 characters is longer than the rule patterns take");
-  EXPECT_THROW(postprocess_name(long_name), OcUnported);
 }
 
 // Every pattern of the rule documents against Node's ECMAScript engine (look-behind
-// included) on the same inputs: replacements, and first matches of the patterns
-// that only match.
+// included) on the same inputs, run as the namer runs them: replacements, and first
+// matches of the patterns that only match.
 TEST(RuleRegex, AgreesWithNodeOnEveryRulePattern) {
   QV_NEED_ORACLE(::quorvane::test::have_program("node"), "node (Debian's nodejs)");
   const NamerRules& rules = namer_rules();
   struct Row {
     std::string pattern;
     bool replace;
-    std::string replacement;
+    std::string replacement;  // as Node takes it
+    std::function<std::string(const std::string&)> ours;  // the namer's replacement
   };
   std::vector<Row> rows;
-  for (const PostprocessReplacement& r : rules.postprocess_regex_replacements) rows.push_back({r.pattern, true, r.replacement});
+  for (const PostprocessReplacement& r : rules.postprocess_regex_replacements)
+    rows.push_back({r.pattern, true, rule_replacement_format(r.replacement),
+                    [r](const std::string& text) { return replace_rule_pattern(text, r.pattern, r.replacement); }});
   for (const AnionSuffixPlacement& a : rules.anion_suffix_placements)
-    if (!a.suffix_pattern.empty()) rows.push_back({a.suffix_pattern, false, ""});
-  rows.push_back({rules.substituent_sort_prefix_pattern, false, ""});
-  rows.push_back({"(\\((?:\\d+[A-Za-z]*[RS]|[EZ])(?:,(?:\\d+[A-Za-z]*[RS]|[EZ]))*\\))(?=[A-Za-z])", true, "$1-"});
+    if (!a.suffix_pattern.empty()) rows.push_back({a.suffix_pattern, false, "", nullptr});
+  rows.push_back({rules.substituent_sort_prefix_pattern, false, "", nullptr});
+  rows.push_back({"(\\((?:\\d+[A-Za-z]*[RS]|[EZ])(?:,(?:\\d+[A-Za-z]*[RS]|[EZ]))*\\))(?=[A-Za-z])", true, "$1-",
+                  hyphenate_stereo_descriptors});
   const std::vector<std::string> inputs = {
       "(benzyloxy)benzene", "2-(benzyloxy)ethanol", "x(benzyloxy)y", ")(benzyloxy)", "(benzyloxy)(methyl)",
       "(benzyl)amine", "N-(benzyl)-N-(ethenyl)amine", "1-(ethenyl)cyclohexane", "4-(ethenyl)(phenyl)",
@@ -73,7 +74,7 @@ TEST(RuleRegex, AgreesWithNodeOnEveryRulePattern) {
   };
   for (size_t i = 0; i < rows.size(); ++i)
     spec += (i ? "," : "") + std::string("[") + quote(rows[i].pattern) + "," + (rows[i].replace ? "true" : "false") +
-            "," + quote(ecmascript_replacement(rows[i].replacement)) + "]";
+            "," + quote(rows[i].replacement) + "]";
   spec += "]";
   std::string in = "[";
   for (size_t i = 0; i < inputs.size(); ++i) in += (i ? "," : "") + quote(inputs[i]);
@@ -99,17 +100,17 @@ for (const [pattern, replace, replacement] of rows) {
   ASSERT_EQ(r.status, 0) << r.output;
   std::istringstream lines(r.output);
   for (const Row& row : rows) {
-    const RulePattern pattern(row.pattern);
     for (const std::string& text : inputs) {
       std::string node;
       ASSERT_TRUE(std::getline(lines, node));
       std::string ours;
-      if (row.replace) {
-        ours = "R " + quote(pattern.replace_all(text, row.replacement));
-      } else {
-        size_t at = 0, length = 0;
-        ours = pattern.search(text, 0, at, length) ? "M " + std::to_string(at) + " " + std::to_string(length) : "M -";
-      }
+      std::smatch m;
+      if (row.replace)
+        ours = "R " + quote(row.ours(text));
+      else if (std::regex_search(text, m, cached_regex(row.pattern)))
+        ours = "M " + std::to_string(m.position(0)) + " " + std::to_string(m.length(0));
+      else
+        ours = "M -";
       EXPECT_EQ(ours, node) << "pattern " << row.pattern << " on '" << text << "'";
     }
   }
