@@ -16,7 +16,7 @@ namespace {
 
 std::vector<uint8_t> candidates(const MoleculeGraph& g) {
   const StereoHydrogenCounts h = stereo_hydrogen_counts(g);
-  return ez_candidate_bonds(g, h.total, atom_symmetry_classes(g), extended_rings(g));
+  return ez_candidate_bonds(g, h.total, atom_symmetry_classes(g), extended_rings(g, sssr_rings(g)));
 }
 
 void place(MoleculeGraph& g, int32_t atom, float x, float y, float z = 0.0f) {
