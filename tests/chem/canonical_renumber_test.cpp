@@ -343,8 +343,8 @@ TEST(CanonicalRenumberTest, LargeSymmetricStructuresAreRankedExactly) {
     std::vector<int> order(size_t(g.atom_slot_count));
     std::iota(order.begin(), order.end(), 0);
     std::shuffle(order.begin(), order.end(), rng);
-    std::map<int32_t, int> ranks;
-    for (int32_t a : g.atom_slots()) ranks[a] = order[size_t(a)];
+    std::vector<int> ranks(size_t(g.atom_slot_count), -1);
+    for (int32_t a : g.atom_slots()) ranks[size_t(a)] = order[size_t(a)];
     const std::string other = write_component_canonical(g, molecule_components(g).front(), ranks, nullptr);
     ASSERT_NE(other, text);
     EXPECT_EQ(write_smiles(parse_smiles(other)), text) << s.substr(0, 40);
