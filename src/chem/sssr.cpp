@@ -357,8 +357,10 @@ void prepare_neighbours(Context& ctx) {
   at[size_t(g.atom_slot_count)] = int32_t(ordered.size());
 }
 
-// shortest_ring_path over the prepared neighbour lists and the bonds of one
-// block into path (empty when none); parent is all -1 on entry and on return.
+// The breadth-first path start ... end that does not use `avoid`, over the
+// prepared neighbour lists (by class, then id: among equally short paths the one
+// reached first wins) and the bonds of one block, into path (empty when none);
+// parent is all -1 on entry and on return.
 void shortest_path_prepared(const Context& ctx, int32_t start, int32_t end, int32_t avoid,
                             int32_t block, std::vector<int32_t>& parent,
                             std::vector<int32_t>& queue, Ring& path) {
