@@ -429,12 +429,6 @@ std::unordered_map<int, std::vector<CipNode*>> CipDigraph::atom_node_index() {
   return index;
 }
 
-std::vector<CipNode*> CipDigraph::nodes_of_atom(int atom) {
-  auto index = atom_node_index();
-  const auto it = index.find(atom);
-  return it == index.end() ? std::vector<CipNode*>{} : it->second;
-}
-
 char cip_descriptor_sense(char d) {
   switch (d) {
     case 'R':

@@ -124,15 +124,13 @@ class CipDigraph {
   void branches_into(CipNode* node, std::vector<CipNode*>& out);
   void reroot(CipNode* node);
   CipNode* follow_path(CipNode* start, const std::vector<int>& atoms);
-  // Atom nodes of the atom over the whole (fully expanded) digraph, by depth then seq.
-  std::vector<CipNode*> nodes_of_atom(int atom);
   // Expands everything and lists the atom nodes of each atom, by depth then seq.
   std::unordered_map<int, std::vector<CipNode*>> atom_node_index();
   void invalidate_descriptors() { ++descriptor_stamp_; }
 
   // ---- rule comparison ------------------------------------------------------
   int compare_nodes(const CipRule& rule, const CipNode* a, const CipNode* b, bool top);
-  std::vector<CipNode*> sort_by_rules(const std::vector<CipNode*>& list, const CipRule& rule);
+  // Stable insertion sort of the list, highest first, by the rule's prefix rules.
   void sort_in_place(std::vector<CipNode*>& list, const CipRule& rule);
   int compare_branches(const CipRule& rule, CipNode* p, CipNode* a, CipNode* b);
   int compare_roots(const CipRule& rule, CipNode* a, CipDigraph& other, CipNode* b);

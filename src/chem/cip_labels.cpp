@@ -174,12 +174,12 @@ CipLabels assign_cip_labels(const MoleculeGraph& graph) {
   labels.atom_labels.assign(size_t(std::max(0, graph.atom_slot_count)), 0);
   labels.bond_labels.assign(size_t(std::max(0, graph.bond_slot_count)), 0);
   try {
-    const auto record = cached_record(graph, 0);
-    if (!record) return labels;
-    std::vector<CipUnit> units = record->units;
+    CipMolecule molecule;
+    std::vector<CipUnit> units;
+    if (!get_cip_record(graph, molecule, units, 0)) return labels;
     CipWorkCounters counters;
     for (CipUnit& u : units)
-      if (!u.from_element) u.label = label_cip_unit(graph, record->molecule, units, u, counters);
+      if (!u.from_element) u.label = label_cip_unit(graph, molecule, units, u, counters);
     for (const CipUnit& u : units) {
       if (u.is_centre) {
         if (is_centre_letter(u.label) && u.atom >= 0 &&

@@ -119,13 +119,6 @@ int CipDigraph::compare_nodes(const CipRule& rule, const CipNode* a, const CipNo
   }
 }
 
-std::vector<CipNode*> CipDigraph::sort_by_rules(const std::vector<CipNode*>& list,
-                                                const CipRule& rule) {
-  std::vector<CipNode*> out = list;
-  sort_in_place(out, rule);
-  return out;
-}
-
 void CipDigraph::sort_in_place(std::vector<CipNode*>& out, const CipRule& rule) {
   const CipRuleList& prefix = *rule.prefix;
   auto compare = [&](const CipNode* x, const CipNode* y) {

@@ -132,7 +132,7 @@ class LazyRings {
 
 int perceive_mark(const MoleculeGraph& graph, int32_t bond, LazyRings& sssr);
 int mark_remaining(MoleculeGraph& graph, const std::vector<int32_t>& given, MarkSource source,
-                   LazyRings& sssr, const CipBondLabeller& labeller = {});
+                   LazyRings& sssr, const CipBondLabeller& labeller);
 
 }  // namespace
 
@@ -414,9 +414,10 @@ int cumulene_mark(const MoleculeGraph& graph, int32_t bond) {
 }
 
 int mark_remaining_double_bonds(MoleculeGraph& graph, const std::vector<int32_t>& given,
-                                MarkSource source, const CipBondLabeller& labeller) {
-  LazyRings sssr(graph);
-  return mark_remaining(graph, given, source, sssr, labeller);
+                                MarkSource source, const AtomRings* sssr,
+                                const CipBondLabeller& labeller) {
+  LazyRings rings(graph, sssr);
+  return mark_remaining(graph, given, source, rings, labeller);
 }
 
 namespace {
@@ -621,8 +622,7 @@ void perceive_stereo_keeping_rings(MoleculeGraph& g, AtomRings& sssr) {
         cumulenes.push_back(b);
       }
     }
-  LazyRings known(g, &sssr);
-  mark_remaining(g, cumulenes, MarkSource::DirectionMarks, known);
+  mark_remaining_double_bonds(g, cumulenes, MarkSource::DirectionMarks, &sssr);
 }
 
 namespace {
@@ -741,7 +741,7 @@ int perceive_double_bond_marks(MoleculeGraph& graph) {
       cumulenes.push_back(b);
     }
   }
-  return mark_remaining(graph, cumulenes, MarkSource::Drawing, known) + count;
+  return mark_remaining_double_bonds(graph, cumulenes, MarkSource::Drawing, &sssr) + count;
 }
 
 }  // namespace quorvane

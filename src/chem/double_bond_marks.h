@@ -28,8 +28,11 @@ enum class MarkSource { DirectionMarks, Drawing };
 using CipBondLabeller = std::function<std::vector<uint8_t>(const MoleculeGraph&)>;
 // Marks double bonds the candidate test rejected and keeps them only where the
 // CIP labeller gives the bond a descriptor; returns how many bonds keep a mark.
+// sssr, when given, is the graph's SSSR (found here otherwise); only tests pass a
+// labeller of their own.
 int mark_remaining_double_bonds(MoleculeGraph& graph, const std::vector<int32_t>& bonds,
-                                MarkSource source, const CipBondLabeller& labeller = {});
+                                MarkSource source, const AtomRings* sssr = nullptr,
+                                const CipBondLabeller& labeller = {});
 
 // The chain of cumulated double bonds whose central bond this is (odd chains of
 // three or more bonds only); empty otherwise.

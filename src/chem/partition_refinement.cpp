@@ -429,8 +429,6 @@ int32_t PartitionDescent::class_start(int32_t position) const {
   return refiner_->class_start(position);
 }
 
-int32_t PartitionDescent::class_size(int32_t position) const { return refiner_->class_size(position); }
-
 int32_t PartitionDescent::lowest_tied_class() {
   const PartitionRefiner& r = *refiner_;
   // Classes only split, so a slot in a class of one stays in one.

@@ -72,7 +72,6 @@ class PartitionDescent {
   // after the rest of its class and refines, as refine_individualized does.
   void individualize(int32_t position);
   int32_t class_start(int32_t position) const;
-  int32_t class_size(int32_t position) const;
   // The start of the lowest class of two or more positions, -1 when there is none.
   int32_t lowest_tied_class();
   // The positions of the class that starts at `start`.

@@ -161,10 +161,6 @@ std::vector<PlanarCandidate> find_planar_chirality_candidates(const MoleculeGrap
   return collect_planar_candidates(graph, true);
 }
 
-std::vector<PlanarCandidate> find_cyclophane_rings(const MoleculeGraph& graph) {
-  return collect_planar_candidates(graph, false);
-}
-
 std::vector<PlanarCandidate> find_cyclophane_rings(const MoleculeGraph& graph, const AtomRings& sssr) {
   return collect_planar_candidates(graph, sssr, false);
 }

@@ -29,8 +29,7 @@ std::vector<PlanarCandidate> collect_planar_candidates(const MoleculeGraph& grap
                                                        bool require_asymmetry);
 // Rings whose faces differ (element-building callers).
 std::vector<PlanarCandidate> find_planar_chirality_candidates(const MoleculeGraph& graph);
-// Every bridged ring, symmetric or not (layout).
-std::vector<PlanarCandidate> find_cyclophane_rings(const MoleculeGraph& graph);
+// Every bridged ring, symmetric or not (layout), on the graph's SSSR as the caller holds it.
 std::vector<PlanarCandidate> find_cyclophane_rings(const MoleculeGraph& graph,
                                                    const std::vector<std::vector<int32_t>>& sssr);
 

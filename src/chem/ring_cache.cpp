@@ -193,13 +193,4 @@ std::string perception_failure_message(const char* reason) {
   return std::string("Drawn without ring perception: ") + (reason && *reason ? reason : "unknown error");
 }
 
-RingCache ring_cache_from_rings(const MoleculeGraph& graph, RingSet rings) {
-  RingCache cache;
-  cache.rings = std::move(rings);
-  cache.rings_valid = true;
-  cache.ring_key = ring_perception_key(graph);
-  fill_bond_rings(graph, cache);
-  return cache;
-}
-
 }  // namespace quorvane

@@ -80,10 +80,6 @@ RingCache& update_ring_cache(const MoleculeGraph& graph, RingCache& cache);
 void carry_ring_classes(const MoleculeGraph& before, const MoleculeGraph& after,
                         const std::vector<int32_t>& atoms, RingCache& cache);
 
-// A record for rings perceived by the caller: bond_ring filled, Kekulé orders
-// left empty and marked stale.
-RingCache ring_cache_from_rings(const MoleculeGraph& graph, RingSet rings);
-
 // bond_ring for the record's rings.
 void fill_bond_rings(const MoleculeGraph& graph, RingCache& cache);
 

@@ -136,13 +136,6 @@ std::vector<int32_t> pick_chain_nodes(const RingSearchState& s,
   return picked;
 }
 
-std::vector<VertexCycle> smallest_rings_through(const RingGraph& graph, int32_t root,
-                                                const std::vector<char>& active,
-                                                const std::vector<int32_t>* forbidden) {
-  RingBfsScratch scratch;
-  return smallest_rings_through(graph, root, active, forbidden, scratch);
-}
-
 namespace {
 
 enum : char { kWhite, kGrey, kBlack };

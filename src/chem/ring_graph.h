@@ -83,11 +83,8 @@ std::vector<int32_t> pick_chain_nodes(const RingSearchState& s,
                                       const std::vector<int32_t>& component);
 
 // All smallest rings through root over the active edges, each reading root ...
-// child of root; forbidden vertices are never entered. Throws RkAbort.
-std::vector<VertexCycle> smallest_rings_through(const RingGraph& graph, int32_t root,
-                                                const std::vector<char>& active,
-                                                const std::vector<int32_t>* forbidden);
-// The same with the caller's scratch arrays.
+// child of root; forbidden vertices are never entered; scratch holds the caller's
+// search arrays. Throws RkAbort.
 std::vector<VertexCycle> smallest_rings_through(const RingGraph& graph, int32_t root,
                                                 const std::vector<char>& active,
                                                 const std::vector<int32_t>* forbidden,

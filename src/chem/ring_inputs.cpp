@@ -17,10 +17,6 @@ AtomRings sssr_rings(const MoleculeGraph& graph) {
   }
 }
 
-AtomRings extended_rings(const MoleculeGraph& graph) {
-  return extended_rings(graph, sssr_rings(graph));
-}
-
 AtomRings extended_rings(const MoleculeGraph& graph, const AtomRings& sssr) {
   if (sssr.size() <= 1) return sssr;
   try {

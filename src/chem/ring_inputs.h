@@ -8,9 +8,8 @@ namespace quorvane {
 
 // The smallest set of smallest rings; empty when ring perception fails.
 AtomRings sssr_rings(const MoleculeGraph& graph);
-// The SSSR followed by the further rings of the extended ring set.
-AtomRings extended_rings(const MoleculeGraph& graph);
-// The same from sssr = sssr_rings(graph), for callers that need both.
+// The SSSR (sssr = sssr_rings(graph)) followed by the further rings of the
+// extended ring set.
 AtomRings extended_rings(const MoleculeGraph& graph, const AtomRings& sssr);
 // Aromaticity perception on the graph; an error leaves the graph as it then is.
 void perceive_aromaticity_quietly(MoleculeGraph& graph);

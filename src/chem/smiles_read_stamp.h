@@ -48,7 +48,8 @@ bool take_unstamped_read_perception(const MoleculeGraph& graph, MoleculeGraph& c
 
 // Whether the graph carries the stamp of a read whose parts each hold one run of
 // ids, and has not changed since. The stamp is not known_canonical's: the
-// component order of a document is not claimed.
+// component order of a document is not claimed. Only tests ask (the writer
+// needs no more than known_smiles_part_order).
 bool known_smiles_order(const MoleculeGraph& graph);
 // Whether the graph carries either SMILES stamp and has not changed since: the
 // atoms of each part come in that part's canonical order.

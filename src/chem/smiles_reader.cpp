@@ -303,10 +303,6 @@ void tokenize_smiles_into(std::string_view s, std::vector<SmilesToken>& out) {
 
 SmilesBuilder::SmilesBuilder(std::vector<SmilesToken> tokens) : tokens_(std::move(tokens)) {}
 
-bool SmilesBuilder::is_tracked(int32_t atom) const {
-  return graph_.atoms[size_t(atom)].chirality != 0 || extra_tracked.count(atom) != 0;
-}
-
 int32_t SmilesBuilder::add_atom(const SmilesToken& t) {
   // The atom record holds narrower fields than the token; a value that does not
   // fit is refused rather than wrapped into a different atom.

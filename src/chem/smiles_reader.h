@@ -87,7 +87,6 @@ class SmilesBuilder {
     std::vector<std::pair<int, int32_t>> ring_slots;  // (ring number, partner or -1)
   };
 
-  bool is_tracked(int32_t atom) const;
   int32_t add_atom(const SmilesToken& t);
   int32_t add_bond(int32_t a, int32_t b, const BondFields& f);
   BondFields default_bond(int32_t a, int32_t b) const;

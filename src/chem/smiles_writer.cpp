@@ -124,15 +124,6 @@ class WriteArraysLease {
 // One component write: the walk, the ring closures, the parities and the text.
 class ComponentWrite {
  public:
-  ComponentWrite(const MoleculeGraph& g, const std::vector<int32_t>& component,
-                 const std::map<int32_t, int>& ranks)
-      : g_(g), component_(component) {
-    const size_t n = size_t(g.atom_slot_count);
-    rank_.assign(n, -1);
-    for (const auto& [atom, r] : ranks)
-      if (atom >= 0 && size_t(atom) < n) rank_[size_t(atom)] = r;
-    init(n);
-  }
   // Ranks per atom slot (-1 for none).
   ComponentWrite(const MoleculeGraph& g, const std::vector<int32_t>& component,
                  const std::vector<int>& ranks)
@@ -608,21 +599,9 @@ void append_bond_symbol(std::string& out, const MoleculeGraph& g, int32_t bond, 
 
 }  // namespace
 
-std::string smiles_atom_token(const MoleculeGraph& g, int32_t atom, int parity) {
-  std::string out;
-  append_atom_token(out, g, atom, parity);
-  return out;
-}
-
-std::string smiles_bond_symbol(const MoleculeGraph& g, int32_t bond, int32_t from, int32_t to,
-                               bool ring_opening) {
-  const char c = bond_symbol(g, bond, from, to, ring_opening);
-  return c ? std::string(1, c) : std::string();
-}
-
 std::string write_component_canonical(const MoleculeGraph& graph,
                                       const std::vector<int32_t>& component,
-                                      const std::map<int32_t, int>& ranks,
+                                      const std::vector<int>& ranks,
                                       std::vector<int32_t>* output_order) {
   ComponentWrite w(graph, component, ranks);
   return w.run(output_order);
@@ -646,17 +625,13 @@ namespace {
 std::string write_ranked_components(const std::vector<std::vector<int32_t>>& components,
                                     const MoleculeGraph& graph, const std::vector<int>& ranks,
                                     std::vector<int32_t>* output_order) {
-  if (components.size() == 1) {
-    // One component is its own text: nothing to sort or join.
-    ComponentWrite w(graph, components.front(), ranks);
-    return w.run(output_order);
-  }
+  if (components.size() == 1)  // one component is its own text: nothing to sort or join
+    return write_component_canonical(graph, components.front(), ranks, output_order);
   std::vector<std::pair<std::string, std::vector<int32_t>>> texts;
   texts.reserve(components.size());
   for (const std::vector<int32_t>& c : components) {
     std::vector<int32_t> order;
-    ComponentWrite w(graph, c, ranks);
-    std::string s = w.run(output_order ? &order : nullptr);
+    std::string s = write_component_canonical(graph, c, ranks, output_order ? &order : nullptr);
     texts.emplace_back(std::move(s), std::move(order));
   }
   std::stable_sort(texts.begin(), texts.end(),

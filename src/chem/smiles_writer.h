@@ -34,20 +34,14 @@ MoleculeGraph prepare_for_smiles(const MoleculeGraph& graph);
 std::string write_components(const std::vector<std::vector<int32_t>>& components,
                              const MoleculeGraph& graph, std::vector<int32_t>* output_order);
 
-// One connected component, walked from its lowest-ranked atom.
+// One connected component, walked from its lowest-ranked atom; ranks per atom
+// slot (-1 for none).
 std::string write_component_canonical(const MoleculeGraph& graph,
                                       const std::vector<int32_t>& component,
-                                      const std::map<int32_t, int>& ranks,
+                                      const std::vector<int>& ranks,
                                       std::vector<int32_t>* output_order);
 
 // Centres alone in their stereo group lose their stereo.
 void clear_single_member_group_stereo(MoleculeGraph& graph);
-
-// An atom as written; a parity of -1 stands for the stored chirality.
-std::string smiles_atom_token(const MoleculeGraph& graph, int32_t atom, int parity);
-
-// The symbol of a bond written from one atom to the other ("" when none is needed).
-std::string smiles_bond_symbol(const MoleculeGraph& graph, int32_t bond, int32_t from,
-                               int32_t to, bool ring_opening);
 
 }  // namespace quorvane

@@ -16,23 +16,6 @@ namespace quorvane {
 
 namespace {
 
-// Connection neighbours (other end, bond) of an atom ordered by class, then id.
-std::vector<std::pair<int32_t, int32_t>> ordered_neighbours(const MoleculeGraph& g,
-                                                            const AtomClassTable& classes,
-                                                            int32_t atom, int32_t avoid_bond) {
-  std::vector<std::pair<int32_t, int32_t>> out;
-  for (int32_t b : g.incident_bonds(atom)) {
-    if (b == avoid_bond) continue;
-    out.emplace_back(g.other_atom(b, atom), b);
-  }
-  std::stable_sort(out.begin(), out.end(), [&](const auto& x, const auto& y) {
-    const int64_t cx = classes.at(x.first), cy = classes.at(y.first);
-    if (cx != cy) return cx < cy;
-    return x.first < y.first;
-  });
-  return out;
-}
-
 // Refinement by re-sorting every atom in every round; kept for bond orders too
 // high for the packed keys of the partition refinement.
 std::vector<int64_t> ring_classes_by_sorting(const MoleculeGraph& graph, const AdjacencyTable& adj,
@@ -293,12 +276,6 @@ void smallest_rotation_into(const std::vector<int64_t>& c, std::vector<int64_t>&
         for (size_t k = 0; k < n; ++k) best[k] = c[back ? (j + n - k) % n : (j + k) % n];
 }
 
-std::vector<int64_t> smallest_rotation(const std::vector<int64_t>& c) {
-  std::vector<int64_t> best;
-  smallest_rotation_into(c, best);
-  return best;
-}
-
 // Atoms times bonds that the full candidate search may take on (a periodic grid
 // of 512 atoms and 1536 bonds is 786,432, about half a second).
 constexpr size_t kHortonBudget = 4000000;
@@ -380,8 +357,10 @@ void prepare_neighbours(Context& ctx) {
   at[size_t(g.atom_slot_count)] = int32_t(ordered.size());
 }
 
-// shortest_ring_path over the prepared neighbour lists and the bonds of one
-// block into path (empty when none); parent is all -1 on entry and on return.
+// The breadth-first path start ... end that does not use `avoid`, over the
+// prepared neighbour lists (by class, then id: among equally short paths the one
+// reached first wins) and the bonds of one block, into path (empty when none);
+// parent is all -1 on entry and on return.
 void shortest_path_prepared(const Context& ctx, int32_t start, int32_t end, int32_t avoid,
                             int32_t block, std::vector<int32_t>& parent,
                             std::vector<int32_t>& queue, Ring& path) {
@@ -528,7 +507,9 @@ void horton_candidates(Context& ctx, const HortonOrder& order, size_t least, siz
   }
 }
 
-// select_independent_rings over bit positions per bond slot.
+// Greedy GF(2) basis over the sorted candidates: appends to result the atom cycle
+// of every candidate independent of those taken before, up to wanted rings;
+// bit_of gives each bond slot its bit.
 void select_independent(const std::vector<RingCandidate>& candidates,
                         const std::vector<int32_t>& bit_of, size_t words, int32_t wanted,
                         RingSet& result) {
@@ -590,18 +571,6 @@ void ring_bonds_into(const MoleculeGraph& graph, const Ring& ring, std::vector<i
   }
 }
 
-AtomClassTable ring_atom_classes(const MoleculeGraph& graph) {
-  AtomClassTable table;
-  const AdjacencyTable adj(graph);
-  std::vector<int32_t> ids;
-  std::vector<int64_t> cls;
-  ClassScratch scratch;
-  ring_classes_dense(graph, adj, ids, cls, scratch);
-  table.reserve(ids.size());
-  for (size_t i = 0; i < ids.size(); ++i) table[ids[i]] = cls[i];
-  return table;
-}
-
 namespace {
 
 int32_t count_components(const MoleculeGraph& graph, const AdjacencyTable& adj,
@@ -633,55 +602,6 @@ int32_t component_count(const MoleculeGraph& graph) {
   std::vector<char> visited;
   std::vector<int32_t> stack;
   return count_components(graph, adj, visited, stack);
-}
-
-std::vector<int32_t> shortest_ring_path(const MoleculeGraph& graph, int32_t start,
-                                        int32_t end, int32_t avoid_bond,
-                                        const AtomClassTable& classes) {
-  std::unordered_map<int32_t, int32_t> parent{{start, start}};
-  std::vector<int32_t> queue{start};
-  for (size_t head = 0; head < queue.size(); ++head) {
-    const int32_t h = queue[head];
-    for (const auto& [u, b] : ordered_neighbours(graph, classes, h, avoid_bond)) {
-      (void)b;
-      if (parent.count(u)) continue;
-      parent[u] = h;
-      if (u == end) {
-        std::vector<int32_t> path{end};
-        for (int32_t x = end; x != start;) {
-          x = parent.at(x);
-          path.push_back(x);
-        }
-        std::reverse(path.begin(), path.end());
-        return path;
-      }
-      queue.push_back(u);
-    }
-  }
-  return {};
-}
-
-std::vector<int64_t> ring_signature(const Ring& ring, const AtomClassTable& classes) {
-  std::vector<int64_t> c(ring.size());
-  for (size_t i = 0; i < ring.size(); ++i) c[i] = classes.at(ring[i]);
-  return smallest_rotation(c);
-}
-
-void select_independent_rings(const std::vector<RingCandidate>& candidates,
-                              const std::unordered_map<int32_t, int32_t>& bit_index,
-                              int32_t wanted, RingSet& result) {
-  size_t words = 0, slots = 0;
-  for (const auto& [bond, k] : bit_index) {
-    words = std::max(words, size_t(k) / 64 + 1);
-    slots = std::max(slots, size_t(bond) + 1);
-  }
-  std::vector<int32_t> bit_of(slots, -1);
-  for (const auto& [bond, k] : bit_index) bit_of[size_t(bond)] = k;
-  for (const RingCandidate& c : candidates)
-    for (int32_t b : c.bonds)
-      if (b < 0 || size_t(b) >= slots || bit_of[size_t(b)] < 0)
-        throw std::out_of_range("ring bond without a bit");
-  select_independent(candidates, bit_of, words, wanted, result);
 }
 
 namespace {

@@ -13,10 +13,6 @@ namespace quorvane {
 // One ring as an atom cycle: atom i bonded to atom i+1, the last to the first.
 using Ring = std::vector<int32_t>;
 using RingSet = std::vector<Ring>;
-// Live atom id -> refinement class; equal classes are atoms the neighbourhood
-// refinement cannot tell apart. The numbers do not depend on atom ids.
-using AtomClassTable = std::unordered_map<int32_t, int64_t>;
-
 struct RingCandidate {
   int32_t size = 0;
   Ring atoms;
@@ -52,26 +48,7 @@ std::vector<int32_t> ring_bonds(const MoleculeGraph& graph, const Ring& ring);
 // The same into `out` (cleared first; its storage is reused).
 void ring_bonds_into(const MoleculeGraph& graph, const Ring& ring, std::vector<int32_t>& out);
 
-AtomClassTable ring_atom_classes(const MoleculeGraph& graph);
-
 // Connected components of the live atoms through connection bonds.
 int32_t component_count(const MoleculeGraph& graph);
-
-// Breadth-first path start ... end that does not use avoid_bond; empty when none.
-// Among equally short paths the one reached first by (class, id) order wins.
-std::vector<int32_t> shortest_ring_path(const MoleculeGraph& graph, int32_t start,
-                                        int32_t end, int32_t avoid_bond,
-                                        const AtomClassTable& classes);
-
-// The smallest of the ring's class sequences over all rotations and both
-// directions. Throws std::out_of_range for an atom missing from the table.
-std::vector<int64_t> ring_signature(const Ring& ring, const AtomClassTable& classes);
-
-// Greedy GF(2) basis over the sorted candidates: appends to result the atom cycle
-// of every candidate independent of those taken before, up to wanted rings.
-// bit_index maps a bond id to its bit (position in connection_bonds).
-void select_independent_rings(const std::vector<RingCandidate>& candidates,
-                              const std::unordered_map<int32_t, int32_t>& bit_index,
-                              int32_t wanted, RingSet& result);
 
 }  // namespace quorvane

@@ -176,30 +176,6 @@ int count_transpositions(std::vector<int64_t> s, const std::vector<int64_t>& t) 
   return count;
 }
 
-int ring_closure_count(const MoleculeGraph& graph, int32_t atom) {
-  int n = 0;
-  for (const auto [b, other] : bonds_at(graph, atom)) {
-    (void)other;
-    if (is_ring_closure_bond(graph, b)) ++n;
-  }
-  return n;
-}
-
-bool ring_closure_correction(const MoleculeGraph& graph, int32_t atom,
-                             const std::vector<int>& implicit_h) {
-  const std::vector<int32_t> nb = graph.neighbors(atom, false);
-  if (nb.size() != 3) return false;
-  for (int32_t b : graph.incident_bonds(atom, false)) {
-    const BondRecord& br = graph.bonds[size_t(b)];
-    if (is_aromatic_bond(br) || br.order > 1) return false;
-  }
-  int hydrogens = 0;
-  for (int32_t n : nb)
-    if (graph.atoms[size_t(n)].elem == 1) ++hydrogens;
-  if (hydrogens == 1 || implicit_h[size_t(atom)] == 1) return false;
-  return ring_closure_count(graph, atom) == 1;
-}
-
 NeighbourClassKeys neighbour_class_keys(const MoleculeGraph& graph, int32_t atom,
                                         const std::vector<int>& total_h,
                                         const std::vector<uint64_t>& classes) {
@@ -292,12 +268,10 @@ void mark_stereocentres(MoleculeGraph& graph) {
   for (int32_t a : graph.atom_slots()) graph.atoms[size_t(a)].stereocentre = uint8_t(flags[size_t(a)]);
 }
 
-namespace {
-
-// ring_stereo_ring without building the key lists: the same tests in the same
-// order on the atom's non-hydrogen neighbours.
-int ring_stereo_ring_at(const MoleculeGraph& graph, int32_t atom, const std::vector<int>& total_h,
-                        const std::vector<uint64_t>& classes, const AtomRings& rings) {
+// The tests of neighbour_class_keys without building its lists: the atom's
+// non-hydrogen neighbours, and a key 0 for hydrogen.
+int ring_stereo_ring(const MoleculeGraph& graph, int32_t atom, const std::vector<int>& total_h,
+                     const std::vector<uint64_t>& classes, const AtomRings& rings) {
   int32_t ids[4];
   size_t count = 0;
   for (const auto [b, n] : bonds_at(graph, atom)) {
@@ -330,31 +304,6 @@ int ring_stereo_ring_at(const MoleculeGraph& graph, int32_t atom, const std::vec
   return -1;
 }
 
-}  // namespace
-
-int ring_stereo_ring(const MoleculeGraph& graph, int32_t atom, const std::vector<int>& total_h,
-                     const std::vector<uint64_t>& classes, const AtomRings& rings) {
-  const NeighbourClassKeys k = neighbour_class_keys(graph, atom, total_h, classes);
-  if (k.keys.size() != 4 || !all_bonds_plain_single(graph, atom)) return -1;
-  int equal_pairs = 0;
-  size_t ti = 0, tj = 0;
-  for (size_t i = 0; i < 4; ++i)
-    for (size_t j = i + 1; j < 4; ++j)
-      if (k.keys[i] == k.keys[j]) {
-        ++equal_pairs;
-        ti = i;
-        tj = j;
-      }
-  if (equal_pairs != 1 || ti >= k.ids.size() || tj >= k.ids.size()) return -1;
-  const int32_t x = k.ids[ti], y = k.ids[tj];
-  for (size_t r = 0; r < rings.size(); ++r) {
-    const auto& ring = rings[r];
-    auto has = [&](int32_t v) { return std::find(ring.begin(), ring.end(), v) != ring.end(); };
-    if (has(atom) && has(x) && has(y)) return int(r);
-  }
-  return -1;
-}
-
 PerceivedConfigurations perceive_configurations(const MoleculeGraph& graph,
                                                 const std::vector<int>& total_h,
                                                 const std::vector<int>& implicit_h,
@@ -369,7 +318,7 @@ PerceivedConfigurations perceive_configurations(const MoleculeGraph& graph,
   std::vector<int> ring_votes(rings.size(), 0);
   if (!ring_stereo_disabled()) {
     for (int32_t a : graph.atom_slots()) {
-      const int r = ring_stereo_ring_at(graph, a, total_h, classes, rings);
+      const int r = ring_stereo_ring(graph, a, total_h, classes, rings);
       ring_of[size_t(a)] = r;
       if (r >= 0) ++ring_votes[size_t(r)];
     }

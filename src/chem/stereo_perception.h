@@ -57,11 +57,11 @@ struct NeighbourClassKeys {
 NeighbourClassKeys neighbour_class_keys(const MoleculeGraph& graph, int32_t atom,
                                         const std::vector<int>& total_h,
                                         const std::vector<uint64_t>& classes);
+// The index of the first ring holding the atom and the two neighbours whose keys
+// tie, when the atom has four keys, only plain single bonds and exactly one tied
+// pair of non-hydrogen neighbours; -1 otherwise.
 int ring_stereo_ring(const MoleculeGraph& graph, int32_t atom, const std::vector<int>& total_h,
                      const std::vector<uint64_t>& classes, const AtomRings& rings);
-int ring_closure_count(const MoleculeGraph& graph, int32_t atom);
-bool ring_closure_correction(const MoleculeGraph& graph, int32_t atom,
-                             const std::vector<int>& implicit_h);
 int count_transpositions(std::vector<int64_t> sequence, const std::vector<int64_t>& target);
 int mark_new_stereocentres(const MoleculeGraph& graph, std::vector<int>& flags,
                            const std::vector<uint64_t>& classes, const std::vector<int>& total_h,

@@ -21,11 +21,6 @@ const char* env_value(const char* name) {
   return it->second ? it->second->c_str() : nullptr;
 }
 
-bool env_flag(const char* name) {
-  const char* v = env_value(name);
-  return v && *v;
-}
-
 const char* env_value_now(const char* name) { return platform::environment_value(name); }
 
 }  // namespace quorvane

@@ -8,8 +8,6 @@ namespace quorvane {
 // The value of an environment variable, read once per process and cached
 // (thread-safe); nullptr when unset.
 const char* env_value(const char* name);
-// True when the cached value is set and not empty.
-bool env_flag(const char* name);
 // The current value, read on every call (for switches that must follow changes).
 const char* env_value_now(const char* name);
 

@@ -29,6 +29,8 @@ struct Value {
   std::vector<Value> elements;
   std::vector<Member> members;
 
+  // No reader of the program takes a flag strictly (they read a non-bool as
+  // absent); the accessor is there for the full set, and tests read replies with it.
   bool as_bool() const;
   int64_t as_int() const;
   // An int is converted to a double.

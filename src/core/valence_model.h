@@ -43,6 +43,9 @@ inline int available_pi_electrons(const MoleculeGraph& graph, int32_t atom,
   return pi_electron_count(graph, atom, hydrogens);
 }
 
+// The valence model's conjugation test and bond flags. No path of the editor
+// calls them: the force-field typing flags its conjugated bonds by its own rule
+// (conjugated_bonds, geom3d/mmff_typing.h), which they do not reproduce.
 bool is_conjugation_candidate(const MoleculeGraph& graph, int32_t atom,
                               const std::vector<int>& hydrogens);
 

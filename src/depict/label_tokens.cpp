@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "core/elements.h"
+#include "core/utf8_cut.h"
 #include "depict/chem_label.h"
 #include "depict/rich_markup.h"
 
@@ -60,13 +61,6 @@ std::vector<TokenRange> token_ranges(std::string_view t) {
     p += len;
   }
   return out;
-}
-
-std::size_t utf8_char_count(std::string_view s) {
-  std::size_t n = 0;
-  for (unsigned char c : s)
-    if (c < 0x80 || c > 0xBF) ++n;
-  return n;
 }
 
 // A space joining a number to a short unit (25 °C, 10 mol%, 5 equiv) never breaks.

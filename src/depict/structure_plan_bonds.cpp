@@ -47,20 +47,7 @@ struct DepthCue {
 
 DepthCue depth_cue(const MoleculeGraph& g) {
   DepthCue d;
-  bool any = false;
-  for (int32_t a : g.atom_slots()) {
-    if (g.atom_hidden_by_contraction(a)) continue;
-    const float z = g.atoms[size_t(a)].z;
-    if (std::isnan(z)) continue;
-    if (!any) {
-      d.zmin = d.zmax = z;
-      any = true;
-    } else {
-      d.zmin = std::min(d.zmin, z);
-      d.zmax = std::max(d.zmax, z);
-    }
-  }
-  d.enabled = any && d.zmax - d.zmin > 0.05f;
+  d.enabled = g.depth_range(d.zmin, d.zmax);
   return d;
 }
 

@@ -148,14 +148,7 @@ void prune_dead_display_records(MoleculeGraph& g) {
     std::erase_if(c.hidden, [&g](int32_t a) { return !g.is_atom_live(a); });
     if (c.hidden.empty() && !c.relabel_only) g.contractions.erase(g.contractions.begin() + ptrdiff_t(i));
   }
-  g.ring_fills.erase_if([&g](const RingFill& f) {
-    if (f.atoms.size() < 3) return true;
-    for (size_t i = 0; i < f.atoms.size(); ++i) {
-      const int32_t a = f.atoms[i], b = f.atoms[(i + 1) % f.atoms.size()];
-      if (!g.is_atom_live(a) || any_bond_between(g, a, b) < 0) return true;
-    }
-    return false;
-  });
+  prune_ring_fills(g);
   for (size_t i = g.highlights.size(); i-- > 0;) {
     Highlight& h = g.highlights[i];
     std::erase_if(h.atoms, [&g](int32_t a) { return !g.is_atom_live(a); });

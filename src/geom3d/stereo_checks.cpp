@@ -221,41 +221,8 @@ StereoMismatches3D find_stereo_mismatches_3d(const MoleculeGraph& g, const std::
     const double v = g.reference_signed_volume(atoms, coords, c);
     if (!std::isfinite(v) || std::fabs(v) < 0.001 || (v > 0) != (byte == 1)) out.centres.push_back(c);
   }
-  for (const StereoDoubleBond& b : list_stereo_double_bonds(g))
-    if (!geometry_matches(b, atoms, coords)) out.double_bonds.push_back(b.bond);
+  out.double_bonds = violated_double_bond_constraints(g, list_stereo_double_bonds(g), atoms, coords);
   out.elements = stereo_element_violations(g, atoms, coords);
-  return out;
-}
-
-int count_wrong_stereo_elements(const MoleculeGraph& g, const std::vector<int>& atoms,
-                                const std::vector<Vec3>& coords) {
-  const PositionIndex pos(atoms, coords);
-  int wrong = 0;
-  for (const StereoElement& e : g.stereo_elements) {
-    if (!g.is_stereo_element_valid(e)) continue;
-    bool present = true;
-    for (int32_t r : {e.ref0, e.ref1, e.ref2, e.ref3})
-      if (r >= 0 && !pos.find(r)) present = false;
-    if (!present) continue;
-    double magnitude = 0.0;
-    const double b = stereo_element_signed_measure(g, e, pos, &magnitude);
-    const double sigma = e.config == 1 ? 1.0 : -1.0;
-    if (!(magnitude > 0) || sigma * b < 0.05 * magnitude) ++wrong;
-  }
-  return wrong;
-}
-
-StereoEmbeddingCheck check_stereo_in_coordinates(const MoleculeGraph& g, const std::vector<int>& atoms,
-                                                 const std::vector<Vec3>& coords) {
-  StereoEmbeddingCheck out;
-  for (int32_t c : g.atom_slots()) {
-    const uint8_t byte = g.atoms[size_t(c)].chirality;
-    if (byte != 1 && byte != 2) continue;
-    const double v = g.reference_signed_volume(atoms, coords, c);
-    if (!std::isfinite(v) || std::fabs(v) < 0.001 || (v > 0) != (byte == 1)) out.wrong_centres.push_back(c);
-  }
-  out.wrong_double_bonds = violated_double_bond_constraints(g, double_bond_constraints(g), atoms, coords);
-  out.wrong_elements = count_wrong_stereo_elements(g, atoms, coords);
   return out;
 }
 

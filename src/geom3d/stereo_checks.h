@@ -45,18 +45,4 @@ struct StereoMismatches3D {
 StereoMismatches3D find_stereo_mismatches_3d(const MoleculeGraph& graph, const std::vector<int>& atoms,
                                              const std::vector<Vec3>& coords);
 
-// Stored stereo elements with all reference points present whose signed measure
-// is not at least 0.05 times its magnitude in the configured sense.
-int count_wrong_stereo_elements(const MoleculeGraph& graph, const std::vector<int>& atoms,
-                                const std::vector<Vec3>& coords);
-
-struct StereoEmbeddingCheck {
-  std::vector<int> wrong_centres;
-  std::vector<int> wrong_double_bonds;
-  int wrong_elements = 0;
-  bool ok() const { return wrong_centres.empty() && wrong_double_bonds.empty() && wrong_elements == 0; }
-};
-StereoEmbeddingCheck check_stereo_in_coordinates(const MoleculeGraph& graph, const std::vector<int>& atoms,
-                                                 const std::vector<Vec3>& coords);
-
 }  // namespace quorvane

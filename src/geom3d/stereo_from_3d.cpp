@@ -199,11 +199,6 @@ int perceive_ring_stereo_from_3d(MoleculeGraph& g, const RingSet& rings) {
   return set;
 }
 
-std::vector<int32_t> potential_stereocentres(const MoleculeGraph& graph) {
-  RingCache rings;
-  return potential_stereocentres(graph, rings);
-}
-
 std::vector<int32_t> potential_stereocentres(const MoleculeGraph& graph, RingCache& rings) {
   MoleculeGraph arom = graph.copy_structure();
   perceive_aromaticity(arom, rings);
@@ -223,11 +218,6 @@ std::vector<int32_t> potential_stereocentres(const MoleculeGraph& graph, RingCac
   }
   for (int32_t a : ring_stereocentres(arom, cached_sssr(arom, rings), in_result)) out.push_back(a);
   return out;
-}
-
-Stereo3dReport perceive_stereo_from_3d(MoleculeGraph& g, bool reset) {
-  RingCache rings;
-  return perceive_stereo_from_3d(g, reset, rings);
 }
 
 Stereo3dReport perceive_stereo_from_3d(MoleculeGraph& g, bool reset, RingCache& rings) {

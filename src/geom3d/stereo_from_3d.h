@@ -22,12 +22,10 @@ struct Stereo3dReport {
   bool ran = false;
 };
 
-Stereo3dReport perceive_stereo_from_3d(MoleculeGraph& graph, bool reset);
-// The same with the graph's ring record (empty, or perceived by the caller): its
+// rings is the graph's ring record (empty, or perceived by the caller): its
 // aromaticity and its ring centres take the rings from it, which is left current
 // for the graph. The parts cut out for the embedding checks are searched apart.
 Stereo3dReport perceive_stereo_from_3d(MoleculeGraph& graph, bool reset, RingCache& rings);
-std::vector<int32_t> potential_stereocentres(const MoleculeGraph& graph);
 std::vector<int32_t> potential_stereocentres(const MoleculeGraph& graph, RingCache& rings);
 // Ring centres of an aromatised graph with its smallest set of smallest rings: an
 // atom not taken (flag per slot) whose two ring neighbours are alike while its two

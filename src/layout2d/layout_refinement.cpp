@@ -9,7 +9,6 @@
 
 #include "chem/helicene.h"
 #include "chem/planar_chirality.h"
-#include "chem/ring_inputs.h"
 #include "core/graph_transfer.h"
 #include "layout2d/coordgen_layout.h"
 
@@ -466,10 +465,6 @@ bool apply_core_positions(MoleculeGraph& g, const PositionMap& core, float bond_
   return true;
 }
 
-void layout_helicenes(MoleculeGraph& g, float bond_length) {
-  layout_helicenes(g, bond_length, sssr_rings(g));
-}
-
 void layout_helicenes(MoleculeGraph& g, float bond_length, const std::vector<std::vector<int32_t>>& sssr) {
   for (const HeliceneCandidate& cand : find_helicene_candidates(g, sssr, 5))
     if (cand.rings.size() >= 5) layout_one_helicene(g, cand, bond_length);
@@ -503,10 +498,6 @@ void cyclophane_positions(const CyclophaneSetup& setup, PositionMap& out) {
       out[bridge[j]] = {side * (1.9 + bulge) * bl, -(h0 + (h1 - h0) * f) * bl};
     }
   }
-}
-
-void layout_cyclophanes(MoleculeGraph& g, float bond_length) {
-  layout_cyclophanes(g, bond_length, sssr_rings(g));
 }
 
 void layout_cyclophanes(MoleculeGraph& g, float bond_length, const std::vector<std::vector<int32_t>>& sssr) {

@@ -41,11 +41,9 @@ struct CyclophaneSetup {
 };
 
 // Helicenes of five or more rings become spiral helices, later rings in front.
-void layout_helicenes(MoleculeGraph& graph, float bond_length);
-// A molecule of exactly two para-bridged decks becomes two stacked hexagons.
-void layout_cyclophanes(MoleculeGraph& graph, float bond_length);
-// The same on the graph's SSSR as the caller holds it (empty when perception failed).
+// sssr is the graph's SSSR as the caller holds it (empty when perception failed).
 void layout_helicenes(MoleculeGraph& graph, float bond_length, const std::vector<std::vector<int32_t>>& sssr);
+// A molecule of exactly two para-bridged decks becomes two stacked hexagons.
 void layout_cyclophanes(MoleculeGraph& graph, float bond_length, const std::vector<std::vector<int32_t>>& sssr);
 
 // Writes the core positions and re-lays out every branch hanging off the core so

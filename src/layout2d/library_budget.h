@@ -49,9 +49,10 @@ class LibraryRun {
   LibraryRun(const LibraryRun&) = delete;
   LibraryRun& operator=(const LibraryRun&) = delete;
 
-  // True once an allocation was refused.
+  // True once an allocation was refused (read by tests; a run learns it from the
+  // LibraryBudgetExceeded it gets).
   bool exceeded() const;
-  // Allocations made so far in this run.
+  // Allocations made so far in this run (read by tests).
   uint64_t allocations() const;
 };
 

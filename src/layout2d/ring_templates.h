@@ -55,7 +55,7 @@ void normalize_template_molecule(sketcherMinimizerMolecule* molecule);
 std::vector<SkeletonRecord> ring_template_skeletons();
 void read_skeleton_file(const std::string& path, uint8_t source, std::vector<SkeletonRecord>& out);
 
-// What the load kept for the palette.
+// What the load kept: read by tests (the palette takes ring_template_skeletons).
 struct RingTemplateLibraryInfo {
   size_t user = 0;
   size_t builtin = 0;

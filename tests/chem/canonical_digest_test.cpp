@@ -145,8 +145,8 @@ std::string reordered_text(const MoleculeGraph& g, std::mt19937& rng) {
   std::vector<int> order(size_t(g.atom_slot_count));
   std::iota(order.begin(), order.end(), 0);
   std::shuffle(order.begin(), order.end(), rng);
-  std::map<int32_t, int> ranks;
-  for (int32_t a : g.atom_slots()) ranks[a] = order[size_t(a)];
+  std::vector<int> ranks(size_t(g.atom_slot_count), -1);
+  for (int32_t a : g.atom_slots()) ranks[size_t(a)] = order[size_t(a)];
   std::vector<std::vector<int32_t>> parts = molecule_components(g);
   std::shuffle(parts.begin(), parts.end(), rng);
   std::string out;

@@ -197,6 +197,16 @@ TEST(CanonicalRenumberTest, StereoRecordsAndBookkeepingAreCarried) {
   EXPECT_EQ(r.reference_order(c), (std::vector<int32_t>{map[0], map[2], map[3]}));
   EXPECT_EQ(r.stereo_group(c), pack_stereo_group(1, 3));
   EXPECT_EQ(r.atom_queries.count(map[4]), 1u);
+  // A repeat unit follows its atoms, with no map asked for.
+  MoleculeGraph unit = fixture_graph("BrCC(Cl)F");
+  PolymerSGroup s;
+  s.atoms = {0, 1};
+  unit.polymer_sgroups.push_back(s);
+  const MoleculeGraph moved = canonical_renumber(unit);
+  ASSERT_EQ(moved.polymer_sgroups.size(), 1u);
+  std::vector<int> elements;
+  for (int32_t a : moved.polymer_sgroups[0].atoms) elements.push_back(moved.atoms[size_t(a)].elem);
+  EXPECT_EQ(elements, (std::vector<int>{35, 6}));
 }
 
 TEST(CanonicalRenumberTest, ComponentsWithHydrogenBondsAndRecords) {
@@ -333,8 +343,8 @@ TEST(CanonicalRenumberTest, LargeSymmetricStructuresAreRankedExactly) {
     std::vector<int> order(size_t(g.atom_slot_count));
     std::iota(order.begin(), order.end(), 0);
     std::shuffle(order.begin(), order.end(), rng);
-    std::map<int32_t, int> ranks;
-    for (int32_t a : g.atom_slots()) ranks[a] = order[size_t(a)];
+    std::vector<int> ranks(size_t(g.atom_slot_count), -1);
+    for (int32_t a : g.atom_slots()) ranks[size_t(a)] = order[size_t(a)];
     const std::string other = write_component_canonical(g, molecule_components(g).front(), ranks, nullptr);
     ASSERT_NE(other, text);
     EXPECT_EQ(write_smiles(parse_smiles(other)), text) << s.substr(0, 40);

@@ -121,7 +121,7 @@ TEST(CipDigraphTest, RingClosuresAndLeafKinds) {
   EXPECT_EQ(from_two.front(), one);
   const auto root_branches = dg.branches(dg.base_root());
   EXPECT_EQ(std::count(root_branches.begin(), root_branches.end(), one), 0);
-  EXPECT_EQ(dg.nodes_of_atom(2).front()->depth, 2);
+  EXPECT_EQ(dg.atom_node_index().at(2).front()->depth, 2);
 }
 
 TEST(CipDigraphTest, NodeLimit) {

@@ -16,7 +16,7 @@ namespace {
 
 std::vector<uint8_t> candidates(const MoleculeGraph& g) {
   const StereoHydrogenCounts h = stereo_hydrogen_counts(g);
-  return ez_candidate_bonds(g, h.total, atom_symmetry_classes(g), extended_rings(g));
+  return ez_candidate_bonds(g, h.total, atom_symmetry_classes(g), extended_rings(g, sssr_rings(g)));
 }
 
 void place(MoleculeGraph& g, int32_t atom, float x, float y, float z = 0.0f) {
@@ -168,7 +168,7 @@ TEST(DoubleBondMarksTest, RemainingBondsNeedTheLabeller) {
   const CipBondLabeller confirm_all = [](const MoleculeGraph& m) {
     return std::vector<uint8_t>(size_t(m.bond_slot_count), 1);
   };
-  EXPECT_EQ(mark_remaining_double_bonds(two, {}, MarkSource::DirectionMarks, confirm_all), 2);
+  EXPECT_EQ(mark_remaining_double_bonds(two, {}, MarkSource::DirectionMarks, nullptr, confirm_all), 2);
   MoleculeGraph again = fixture_graph("C/C(C)=C(/C)C.C/C(C)=C(/C)C");
   EXPECT_EQ(mark_remaining_double_bonds(again, {}, MarkSource::DirectionMarks), 0);
   for (int32_t b : again.bond_slots()) EXPECT_NE(again.bonds[size_t(b)].stereo, 6);

@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include "chem/helicene.h"
+#include "chem/ring_inputs.h"
 #include "chem/smiles_reader.h"
 #include "chem/stereo_descriptors.h"
 
@@ -17,9 +18,14 @@ namespace {
 // 4-Bromo[2.2]paracyclophane.
 constexpr const char* kBromo = "C1Cc2ccc(cc2Br)CCc2ccc1cc2";
 
+size_t cyclophane_rings(const char* smiles) {
+  const MoleculeGraph g = parse_smiles(smiles);
+  return find_cyclophane_rings(g, sssr_rings(g)).size();
+}
+
 TEST(PlanarChiralityTest, Candidates) {
   EXPECT_TRUE(find_planar_chirality_candidates(parse_smiles("C1Cc2ccc(cc2)CCc2ccc1cc2")).empty());
-  EXPECT_EQ(find_cyclophane_rings(parse_smiles("C1Cc2ccc(cc2)CCc2ccc1cc2")).size(), 2u);
+  EXPECT_EQ(cyclophane_rings("C1Cc2ccc(cc2)CCc2ccc1cc2"), 2u);
   const MoleculeGraph bromo = parse_smiles(kBromo);
   const auto found = find_planar_chirality_candidates(bromo);
   ASSERT_EQ(found.size(), 1u);
@@ -31,12 +37,12 @@ TEST(PlanarChiralityTest, Candidates) {
   EXPECT_TRUE(has_bromine_neighbour);
   // Meta bridges qualify; ortho bridges (a fused ring), saturated rings and bridges
   // of more than eleven bonds do not. Kekulé rings count like aromatic ones.
-  EXPECT_EQ(find_cyclophane_rings(parse_smiles("C1Cc2cccc(c2)CCc2cccc1c2")).size(), 2u);
-  EXPECT_TRUE(find_cyclophane_rings(parse_smiles("c1ccc2c(c1)CCCC2")).empty());
-  EXPECT_TRUE(find_cyclophane_rings(parse_smiles("C1CC2CCC1CCCCC2")).empty());
-  EXPECT_EQ(find_cyclophane_rings(parse_smiles("c1cc2ccc1CCCCCCCCCC2")).size(), 1u);
-  EXPECT_TRUE(find_cyclophane_rings(parse_smiles("c1cc2ccc1CCCCCCCCCCCC2")).empty());
-  EXPECT_EQ(find_cyclophane_rings(parse_smiles("C1CCCCCCC2=CC=C1C=C2")).size(), 1u);
+  EXPECT_EQ(cyclophane_rings("C1Cc2cccc(c2)CCc2cccc1c2"), 2u);
+  EXPECT_EQ(cyclophane_rings("c1ccc2c(c1)CCCC2"), 0u);
+  EXPECT_EQ(cyclophane_rings("C1CC2CCC1CCCCC2"), 0u);
+  EXPECT_EQ(cyclophane_rings("c1cc2ccc1CCCCCCCCCC2"), 1u);
+  EXPECT_EQ(cyclophane_rings("c1cc2ccc1CCCCCCCCCCCC2"), 0u);
+  EXPECT_EQ(cyclophane_rings("C1CCCCCCC2=CC=C1C=C2"), 1u);
 }
 
 TEST(PlanarChiralityTest, ElementBuiltFromPriorities) {

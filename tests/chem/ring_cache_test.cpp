@@ -7,6 +7,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "chem/aromaticity.h"
 #include "chem/kekule_patterns.h"
 #include "chem/smiles_reader.h"
 #include "support/graph_builder.h"
@@ -101,11 +102,11 @@ TEST(RingCache, RingsKeptUntilWhatTheSearchReadsChanges) {
   }
 }
 
-TEST(RingCache, RecordFromRingsOfTheCaller) {
-  const MoleculeGraph g = parse_smiles("C1CC2CCC1CC2");
-  const RingCache cache = ring_cache_from_rings(g, find_sssr(g));
+TEST(RingCache, RecordFromThePerceptionOfTheCaller) {
+  MoleculeGraph g = parse_smiles("C1CC2CCC1CC2");
+  RingCache cache;
+  perceive_aromaticity(g, cache);
   EXPECT_TRUE(ring_record_matches(g, cache));
-  EXPECT_FALSE(cache.kekule_valid);
   RingCache copy = cache;
   EXPECT_EQ(perceptions_of([&] { cached_sssr(g, copy); }), 0u);
 }

@@ -105,11 +105,12 @@ TEST(RingGraphTest, SmallestRingsThroughStopsAtItsBound) {
   };
   const RingGraph below = fan(199999);
   std::vector<char> active(size_t(below.edge_count), 1);
+  RingBfsScratch scratch;
   // Root 0 queues all its 199999 neighbours and then still finds the four-rings.
-  EXPECT_FALSE(smallest_rings_through(below, 0, active, nullptr).empty());
+  EXPECT_FALSE(smallest_rings_through(below, 0, active, nullptr, scratch).empty());
   const RingGraph at = fan(200000);
   active.assign(size_t(at.edge_count), 1);
-  EXPECT_THROW(smallest_rings_through(at, 0, active, nullptr), RkAbort);
+  EXPECT_THROW(smallest_rings_through(at, 0, active, nullptr, scratch), RkAbort);
 }
 
 TEST(RingGraphTest, BuildAndSearchPrimitives) {
@@ -119,7 +120,8 @@ TEST(RingGraphTest, BuildAndSearchPrimitives) {
   EXPECT_EQ(rg.edge_count, 6);
   EXPECT_EQ(rg.edges[0], (std::pair<int32_t, int32_t>{0, 1}));
   std::vector<char> active(size_t(rg.edge_count), 1);
-  const auto rings = smallest_rings_through(rg, 0, active, nullptr);
+  RingBfsScratch scratch;
+  const auto rings = smallest_rings_through(rg, 0, active, nullptr, scratch);
   ASSERT_EQ(rings.size(), 1u);
   EXPECT_EQ(rings[0].size(), 6u);
   EXPECT_EQ(rings[0][0], 0);
@@ -131,7 +133,7 @@ TEST(RingGraphTest, BuildAndSearchPrimitives) {
       build_graph(repeat_atoms("C", 13), "0-1-2-3-4-5-0 7-8-9-10-11-12-7 5-6-7");
   const RingGraph lg = build_ring_graph(linked);
   std::vector<char> all(size_t(lg.edge_count), 1);
-  EXPECT_TRUE(smallest_rings_through(lg, lg.atom_to_vertex.at(6), all, nullptr).empty());
+  EXPECT_TRUE(smallest_rings_through(lg, lg.atom_to_vertex.at(6), all, nullptr, scratch).empty());
 
   // Naphthalene: one chain node for each ring's run of four degree-2 vertices.
   const RingGraph ng = build_ring_graph(naphthalene_aromatic());

@@ -221,24 +221,26 @@ TEST(SssrTest, ComponentsAndPaths) {
   const MoleculeGraph g = build_graph(repeat_atoms("c", 12) + " O O",
                                       "0:1:2:3:4:5:0 6:7:8:9:10:11:6 0-6 12~13");
   EXPECT_EQ(component_count(g), 3);
-  const AtomClassTable classes = ring_atom_classes(g);
-  EXPECT_EQ(classes.size(), 14u);
-  // The biphenyl link lies on no cycle.
-  EXPECT_TRUE(shortest_ring_path(g, 0, 6, g.bond_between(0, 6), classes).empty());
-  EXPECT_EQ(shortest_ring_path(g, 0, 1, g.bond_between(0, 1), classes).size(), 6u);
+  // The biphenyl link lies on no ring; a ring bond lies on one of six.
+  const RingSet rings = find_sssr(g);
+  ASSERT_EQ(ring_sizes(rings), (std::vector<size_t>{6, 6}));
+  for (const Ring& r : rings) {
+    const std::vector<int32_t> bonds = ring_bonds(g, r);
+    EXPECT_EQ(std::find(bonds.begin(), bonds.end(), g.bond_between(0, 6)), bonds.end());
+  }
   EXPECT_EQ(component_count(MoleculeGraph{}), 0);
 }
 
-TEST(SssrTest, ClassesAndSignatureIgnoreNumbering) {
-  const MoleculeGraph g = build_graph("c c c c c n", "0:1:2:3:4:5:0");
-  const AtomClassTable classes = ring_atom_classes(g);
+TEST(SssrTest, ClassesIgnoreNumbering) {
+  // A pyridine beside a benzene: two rings, which the search orders by class.
+  const MoleculeGraph g = build_graph("c c c c c n c c c c c c", "0:1:2:3:4:5:0 6:7:8:9:10:11:6");
+  std::vector<int64_t> classes;
+  find_sssr(g, classes);
+  ASSERT_EQ(classes.size(), 12u);
   // Symmetric pairs around the nitrogen share classes.
-  EXPECT_EQ(classes.at(0), classes.at(4));
-  EXPECT_EQ(classes.at(1), classes.at(3));
-  EXPECT_NE(classes.at(2), classes.at(5));
-  const auto sig = ring_signature(Ring{0, 1, 2, 3, 4, 5}, classes);
-  EXPECT_EQ(sig, ring_signature(Ring{3, 2, 1, 0, 5, 4}, classes));
-  EXPECT_THROW(ring_signature(Ring{0, 99}, classes), std::out_of_range);
+  EXPECT_EQ(classes[0], classes[4]);
+  EXPECT_EQ(classes[1], classes[3]);
+  EXPECT_NE(classes[2], classes[5]);
 }
 
 TEST(SssrTest, TooFewIndependentCandidatesIsAnError) {
@@ -253,30 +255,6 @@ TEST(SssrTest, TooFewIndependentCandidatesIsAnError) {
   } catch (const std::runtime_error& e) {
     EXPECT_STREQ(e.what(), "SSSR found 1 rings, expected 2");
   }
-}
-
-TEST(SssrTest, SelectionSkipsDependentRings) {
-  const MoleculeGraph g = naphthalene_aromatic();
-  const std::vector<int32_t> bonds = g.connection_bonds();
-  std::unordered_map<int32_t, int32_t> bit;
-  for (size_t k = 0; k < bonds.size(); ++k) bit[bonds[k]] = int32_t(k);
-  auto candidate = [&](Ring atoms) {
-    RingCandidate c;
-    c.atoms = atoms;
-    c.bonds = ring_bonds(g, atoms);
-    c.size = int32_t(c.bonds.size());
-    return c;
-  };
-  // The envelope is the sum of the two rings: dependent once both are taken.
-  const std::vector<RingCandidate> list{candidate({0, 1, 2, 3, 4, 5}),
-                                        candidate({4, 6, 7, 8, 9, 5}),
-                                        candidate({0, 1, 2, 3, 4, 6, 7, 8, 9, 5})};
-  RingSet result;
-  select_independent_rings(list, bit, 3, result);
-  EXPECT_EQ(result.size(), 2u);
-  result.clear();
-  select_independent_rings(list, bit, 1, result);
-  EXPECT_EQ(result.size(), 1u);
 }
 
 namespace {

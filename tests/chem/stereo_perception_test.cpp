@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <map>
 
+#include "chem/ring_closure.h"
 #include "chem/ring_inputs.h"
 #include "support/fixture_graph.h"
 
@@ -22,7 +23,7 @@ std::vector<int> flags_of(MoleculeGraph g) {
 
 PerceivedConfigurations configurations(const MoleculeGraph& g) {
   const StereoHydrogenCounts h = stereo_hydrogen_counts(g);
-  return perceive_configurations(g, h.total, h.implicit, atom_symmetry_classes(g), extended_rings(g));
+  return perceive_configurations(g, h.total, h.implicit, atom_symmetry_classes(g), extended_rings(g, sssr_rings(g)));
 }
 
 // R or S of a centre from its perceived configuration and the CIP priorities of
@@ -164,8 +165,13 @@ TEST(StereoPerceptionTest, NeighbourOrderAndHelpers) {
   // Atom 5: bonded to 4 (tree), 0 (closure), 6 (tree).
   EXPECT_EQ(smiles_neighbor_order(ring, 5, -1), (std::vector<int32_t>{4, 6, 0}));
   EXPECT_EQ(smiles_neighbor_order(ring, 5, 4), (std::vector<int32_t>{6, 0}));
-  EXPECT_EQ(ring_closure_count(ring, 5), 1);
-  EXPECT_EQ(ring_closure_count(ring, 2), 0);
+  auto closures_at = [&](int32_t atom) {
+    int n = 0;
+    for (int32_t b : ring.incident_bonds(atom)) n += is_ring_closure_bond(ring, b);
+    return n;
+  };
+  EXPECT_EQ(closures_at(5), 1);
+  EXPECT_EQ(closures_at(2), 0);
   EXPECT_EQ(count_transpositions({3, 1, 2}, {1, 2, 3}), 2);
   EXPECT_EQ(count_transpositions({2, 1, 3}, {1, 2, 3}), 1);
   const std::vector<uint64_t> cls = atom_symmetry_classes(fixture_graph("CC(C)O"));

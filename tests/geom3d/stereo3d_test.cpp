@@ -18,6 +18,12 @@ using namespace quorvane;
 
 namespace {
 
+// The pass as the crystal import runs it (with reset), on a ring record of its own.
+Stereo3dReport perceive_3d(MoleculeGraph& g) {
+  RingCache rings;
+  return perceive_stereo_from_3d(g, true, rings);
+}
+
 // The first atom of the element with the given number of heavy neighbours.
 int32_t atom_with(const MoleculeGraph& g, int element, size_t heavy_neighbours) {
   for (int32_t a : g.atom_slots()) {
@@ -190,14 +196,14 @@ TEST(StereoFrom3d, StagesOnRealCoordinates) {
     flat.atoms[size_t(a)].z = 0;
   }
   const MoleculeGraph before = flat;
-  EXPECT_FALSE(perceive_stereo_from_3d(flat, true).ran);
+  EXPECT_FALSE(perceive_3d(flat).ran);
   EXPECT_EQ(parities(flat), parities(before));
 
   // cis- and trans-1,4-dimethylcyclohexane: C1 and C4 keep their parities.
   for (const char* smiles : {"C[C@H]1CC[C@@H](C)CC1", "C[C@H]1CC[C@H](C)CC1"}) {
     MoleculeGraph g = molecule_in_3d(smiles);
     ASSERT_GT(g.live_atom_count, 0) << smiles;
-    const Stereo3dReport r = perceive_stereo_from_3d(g, true);
+    const Stereo3dReport r = perceive_3d(g);
     EXPECT_TRUE(r.ran);
     EXPECT_EQ(r.centres, 2) << smiles;
     EXPECT_EQ(r.phantom, 0) << smiles;
@@ -213,7 +219,7 @@ TEST(StereoFrom3d, StagesOnRealCoordinates) {
   for (const char* smiles : {"C[C@H]1C[C@@H](C)C[C@@H](C)C1", "C[C@H]1C[C@@H](C)C[C@H](C)C1"}) {
     MoleculeGraph g = molecule_in_3d(smiles);
     ASSERT_GT(g.live_atom_count, 0) << smiles;
-    const Stereo3dReport r = perceive_stereo_from_3d(g, true);
+    const Stereo3dReport r = perceive_3d(g);
     seen.push_back({r.phantom, parities(g)});
   }
   std::sort(seen.begin(), seen.end());
@@ -224,11 +230,11 @@ TEST(StereoFrom3d, StagesOnRealCoordinates) {
   MoleculeGraph wrong = butanol;
   const int32_t c = atom_with(wrong, 6, 3);
   ASSERT_GE(c, 0);
-  perceive_stereo_from_3d(butanol, true);
+  perceive_3d(butanol);
   wrong.atoms[size_t(c)].chirality = 1;
   wrong.set_reference_order(c, wrong.neighbors(c));
   wrong.atoms[size_t(c)].chirality = butanol.atoms[size_t(c)].chirality == 0 ? 1 : 3 - butanol.atoms[size_t(c)].chirality;
-  perceive_stereo_from_3d(wrong, true);
+  perceive_3d(wrong);
   EXPECT_EQ(wrong.atoms[size_t(c)].chirality, butanol.atoms[size_t(c)].chirality);
   EXPECT_EQ(wrong.reference_order(c), butanol.reference_order(c));
 }
@@ -245,9 +251,11 @@ TEST(StereoFrom3d, EnvironmentKeysAndRingCentres) {
       EXPECT_EQ(keys[size_t(a)], keys[size_t(c1)]);
     }
   }
-  const std::vector<int32_t> potential = potential_stereocentres(g);
+  RingCache rings;
+  const std::vector<int32_t> potential = potential_stereocentres(g, rings);
   EXPECT_EQ(potential.size(), 2u);
-  EXPECT_TRUE(potential_stereocentres(parse_smiles("CC1CCCCC1")).empty());
+  RingCache other;
+  EXPECT_TRUE(potential_stereocentres(parse_smiles("CC1CCCCC1"), other).empty());
 }
 
 TEST(StereoChecks, CoordinatesAgainstTheStoredStereo) {
@@ -258,15 +266,26 @@ TEST(StereoChecks, CoordinatesAgainstTheStoredStereo) {
   ASSERT_EQ(cs.size(), 1u);
   std::vector<int> ids;
   for (int32_t a : g.atom_slots()) ids.push_back(a);
-  EXPECT_TRUE(check_stereo_in_coordinates(g, ids, cs[0].coords).ok());
   EXPECT_TRUE(find_stereo_mismatches_3d(g, ids, cs[0].coords).none());
   // The mirror image contradicts the centre but not the double bond.
   std::vector<Vec3> mirror = cs[0].coords;
   for (Vec3& x : mirror) x[2] = -x[2];
-  const StereoEmbeddingCheck c = check_stereo_in_coordinates(g, ids, mirror);
-  EXPECT_EQ(c.wrong_centres.size(), 1u);
-  EXPECT_TRUE(c.wrong_double_bonds.empty());
-  EXPECT_EQ(find_stereo_mismatches_3d(g, ids, mirror).centres, c.wrong_centres);
+  const StereoMismatches3D c = find_stereo_mismatches_3d(g, ids, mirror);
+  EXPECT_EQ(c.centres.size(), 1u);
+  EXPECT_TRUE(c.double_bonds.empty());
+  // The other mark on the double bond: the coordinates contradict it alone.
+  MoleculeGraph cis = g;
+  int32_t marked = -1;
+  for (int32_t b : cis.bond_slots()) {
+    uint8_t& st = cis.bonds[size_t(b)].stereo;
+    if (st != BS_DB_CONF1 && st != BS_DB_CONF2) continue;
+    st = st == BS_DB_CONF1 ? BS_DB_CONF2 : BS_DB_CONF1;
+    marked = b;
+  }
+  ASSERT_GE(marked, 0);
+  const StereoMismatches3D flipped = find_stereo_mismatches_3d(cis, ids, cs[0].coords);
+  EXPECT_TRUE(flipped.centres.empty());
+  EXPECT_EQ(flipped.double_bonds, std::vector<int>{marked});
 }
 
 // Coordinates of the heavy atoms alone, as PDB and XYZ files mostly bring them:
@@ -292,10 +311,10 @@ TEST(StereoFrom3d, HeavyAtomCoordinatesGiveTheSameStereo) {
     for (int32_t a : full.atom_slots())
       if (full.atoms[size_t(a)].elem == 1) heavy.remove_atom(a);
     for (int32_t a : heavy.atom_slots()) heavy.atoms[size_t(a)].explicit_h = -1;  // hydrogens from valence
-    const Stereo3dReport r = perceive_stereo_from_3d(heavy, true);
+    const Stereo3dReport r = perceive_3d(heavy);
     EXPECT_EQ(r.centres, c.centres) << c.smiles;
     EXPECT_EQ(r.phantom, c.phantom) << c.smiles;
-    perceive_stereo_from_3d(full, true);
+    perceive_3d(full);
     EXPECT_EQ(write_smiles(heavy), write_smiles(full)) << c.smiles;
   }
 }

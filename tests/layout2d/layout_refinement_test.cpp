@@ -171,7 +171,7 @@ TEST(HeliceneLayoutTest, FourRingsAndNonHelicenesAreLeftAsDrawn) {
     MoleculeGraph g = parse_smiles(smiles);
     ASSERT_TRUE(run_coordgen_layout(g, 1.0f));
     const auto before = coordinates(g);
-    layout_helicenes(g, 1.0f);
+    layout_helicenes(g, 1.0f, sssr_rings(g));
     EXPECT_EQ(coordinates(g), before) << smiles;
     for (int32_t b : g.bond_slots()) EXPECT_EQ(g.bonds[size_t(b)].depth, 0) << smiles;
   }
@@ -204,7 +204,7 @@ TEST(CyclophaneLayoutTest, ParacyclophaneDrawnAsStackedDecks) {
   MoleculeGraph g = parse_smiles(kParacyclophane);
   const float bl = 2.0f;
   ASSERT_TRUE(layout_2d(g, bl));
-  const auto decks = find_cyclophane_rings(g);
+  const auto decks = find_cyclophane_rings(g, sssr_rings(g));
   ASSERT_EQ(decks.size(), 2u);
   const PlanarPt c0 = centroid(g, decks[0].ring), c1 = centroid(g, decks[1].ring);
   EXPECT_NEAR(c0.x, c1.x, 1e-4);
@@ -240,7 +240,7 @@ TEST(CyclophaneLayoutTest, ChiralDeckWithoutStoredSenseGetsNoBoldEdge) {
   EXPECT_NEAR(c.x, 0.0, 1e-4);
   EXPECT_NEAR(c.y, 0.0, 1e-4);
   EXPECT_EQ(bold_count(g, chiral[0].ring), 0);
-  for (const auto& deck : find_cyclophane_rings(g))
+  for (const auto& deck : find_cyclophane_rings(g, sssr_rings(g)))
     if (deck.ring != chiral[0].ring) {
       EXPECT_EQ(bold_count(g, deck.ring), 3);
     }
@@ -285,7 +285,7 @@ TEST(CyclophaneLayoutTest, LongOrMetaBridgesAreLeftAsDrawn) {
     MoleculeGraph g = parse_smiles(smiles);
     ASSERT_TRUE(run_coordgen_layout(g, 1.0f));
     const auto before = coordinates(g);
-    layout_cyclophanes(g, 1.0f);
+    layout_cyclophanes(g, 1.0f, sssr_rings(g));
     EXPECT_EQ(coordinates(g), before) << smiles;
     for (int32_t b : g.bond_slots()) EXPECT_NE(g.bonds[size_t(b)].stereo, BS_BOLD) << smiles;
   }

@@ -44,7 +44,8 @@ struct SearchCounters {
 };
 SearchCounters& search_counters();
 // Whether the calling thread's searches take their descents past the budget in
-// place (the default); off, every step makes a whole frame, for comparing.
+// place (the default); off, every step makes a whole frame: only tests switch it,
+// to compare the two.
 void set_descent_in_place(bool on);
 bool descent_in_place();
 

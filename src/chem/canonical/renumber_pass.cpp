@@ -6,6 +6,7 @@
 #include <tuple>
 
 #include "chem/canonical_ranking.h"
+#include "chem/canonical_renumber.h"
 #include "chem/double_bond_marks.h"
 #include "chem/ring_closure.h"
 #include "chem/stereo_perception.h"
@@ -292,8 +293,8 @@ MoleculeGraph renumber_pass(const MoleculeGraph& graph, MoleculeGraph& aromatic,
       const uint32_t packed = graph.stereo_group(a);
       if (stereo_group_type(packed) != 0) out.set_stereo_group(amap[size_t(a)], packed);
     }
-  const bool want_atom_map = atom_map || !graph.stereo_elements.empty() ||
-                             !graph.atom_queries.empty() || !graph.attachment_points.empty();
+  const bool want_atom_map = atom_map || !graph.stereo_elements.empty() || !graph.atom_queries.empty() ||
+                             !graph.attachment_points.empty() || !graph.polymer_sgroups.empty();
   std::unordered_map<int32_t, int32_t> atom_ids, bond_ids;
   if (want_atom_map)  // filled in new-id order, as callers have always seen it
     for (const auto& [primary, secondary, a] : keys) {
@@ -305,7 +306,8 @@ MoleculeGraph renumber_pass(const MoleculeGraph& graph, MoleculeGraph& aromatic,
     for (int32_t b : graph.bond_slots()) bond_ids[b] = bmap[size_t(b)];
   graph.copy_stereo_elements_to(out, atom_ids);
   remap_queries(graph, out, atom_ids, bond_ids);
-  remap_polymer_sgroups(graph.polymer_sgroups, out.polymer_sgroups, new_atom);
+  remap_polymer_sgroups(graph.polymer_sgroups, out.polymer_sgroups,
+                        [&](int32_t id) { return map_atom_id(atom_ids, id); });
   if (atom_map) *atom_map = std::move(atom_ids);
   // A pass that keeps every atom where it was ends the passes: nothing to carry.
   bool moved = false;

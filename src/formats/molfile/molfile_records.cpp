@@ -5,6 +5,8 @@
 
 #include "chem/aromaticity.h"
 #include "chem/double_bond_marks.h"
+#include "chem/helicene.h"
+#include "chem/planar_chirality.h"
 #include "chem/sssr.h"
 #include "core/elements.h"
 #include "geom3d/stereo_from_3d.h"
@@ -41,6 +43,10 @@ void finish_molfile_graph(MolfileRecord& rec) {
     // centres (a 1,4-disubstituted cyclohexane), which are no stereocentres alone.
     g.perceive_stereo_from_3d();
     perceive_ring_stereo_from_3d(g, rings);
+    // Helicenes and bridged benzene rings take their sense from the coordinates
+    // too; a helicene has five rings at least, a bridged ring makes two.
+    if (rings.size() >= 5) perceive_helicenes_from_3d(g);
+    if (rings.size() >= 2) perceive_planar_from_3d(g);
   }
   perceive_double_bond_marks(g);
 }

@@ -9,6 +9,7 @@
 #include "edit/edit_frame.h"
 #include "edit/structure_transforms.h"
 #include "layout2d/coordgen_layout.h"
+#include "layout2d/coordination.h"
 #include "workspace/sheets/background_layout.h"
 #include "workspace/sheets/placement.h"
 #include "workspace/state/app_records.h"
@@ -62,6 +63,12 @@ SheetSmiles read_sheet_smiles(const std::string& smiles) {
   const quorvane::MoleculeGraph written = out.graph;
   quorvane::perceive_aromaticity(out.graph, out.rings);
   out.warning = quorvane::kekule_failure_warning(written, out.graph);
+  // A lone metal ion written beside its cyclopentadienide or benzene rings is
+  // drawn as the sandwich it is: bonded to them before the layout.
+  if (quorvane::coordinate_ionic_sandwich(out.graph) > 0) {
+    out.rings = {};
+    quorvane::perceive_aromaticity(out.graph, out.rings);
+  }
   return out;
 }
 

@@ -344,5 +344,31 @@ TEST(SdReader, RingCisTransFromCoordinates) {
   EXPECT_EQ(seen.size(), 6u);  // cis and trans apart, hydrogens or not the same
 }
 
+// 3D records without wedge or bold marks of [5]helicene and of
+// 4-bromo[2.2]paracyclophane (coordinates from an independent toolkit): the
+// helix and the bridged ring take their sense from the coordinates, and the
+// mirror image reads as the other sense.
+TEST(SdReader, HelicalAndPlanarSenseFromCoordinates) {
+  std::ifstream in(QV_TEST_DATA_DIR "/molfile_corpus/chiral_faces_3d.sdf");
+  std::stringstream text;
+  text << in.rdbuf();
+  const std::vector<MolfileRecord> records = read_sdf(text.str(), nullptr);
+  ASSERT_EQ(records.size(), 2u);
+  const uint8_t kinds[] = {SE_HELICAL, SE_PLANAR};
+  for (size_t i = 0; i < records.size(); ++i) {
+    const MoleculeGraph& g = records[i].graph;
+    ASSERT_EQ(g.stereo_elements.size(), 1u) << records[i].name;
+    const StereoElement& e = g.stereo_elements[0];
+    EXPECT_EQ(e.kind, kinds[i]) << records[i].name;
+    ASSERT_TRUE(e.config == 1 || e.config == 2) << records[i].name;
+    MoleculeGraph mirror = g;
+    for (int32_t a : mirror.atom_slots()) mirror.atoms[size_t(a)].z = -mirror.atoms[size_t(a)].z;
+    const MolfileRecord back = test::read_one(test::molfile_text(mirror, 1, false));
+    ASSERT_EQ(back.graph.stereo_elements.size(), 1u) << records[i].name;
+    EXPECT_EQ(back.graph.stereo_elements[0].kind, e.kind) << records[i].name;
+    EXPECT_EQ(back.graph.stereo_elements[0].config, 3 - e.config) << records[i].name;
+  }
+}
+
 }  // namespace
 }  // namespace quorvane

@@ -145,6 +145,30 @@ TEST(SmilesToSheet, PlacingSearchesTheRingsTwiceAndJoinsTheWorkingStructure) {
   EXPECT_TRUE(quorvane::ring_record_matches(app.editor.graph, app.caches.ring_cache));
 }
 
+// An ionic metallocene comes onto the sheet as a sandwich: the lone metal ion
+// bonded to each atom of one or two rings; three rings, or a metal already
+// bonded, stay as written.
+TEST(SmilesToSheet, ALoneMetalIonBesideItsRingsLandsAsASandwich) {
+  const struct {
+    const char* smiles;
+    int dative;
+  } cases[] = {
+      {"[Fe+2].[cH-]1cccc1.[cH-]1cccc1", 10},
+      {"[Cr].c1ccccc1.c1ccccc1", 12},
+      {"[Fe+2].[cH-]1cccc1.[cH-]1cccc1.[cH-]1cccc1", 0},
+      {"Cl[Fe+].[cH-]1cccc1", 0},
+  };
+  for (const auto& c : cases) {
+    qvtest::TestApp app;
+    ASSERT_TRUE(place_smiles_on_sheet(app, c.smiles, SmilesPlacing{}).ok) << c.smiles;
+    const quorvane::MoleculeGraph& g = app.editor.graph;
+    int dative = 0;
+    for (int32_t b : g.bond_slots()) dative += g.bonds[size_t(b)].bond_type == quorvane::BT_DATIVE;
+    EXPECT_EQ(dative, c.dative) << c.smiles;
+    EXPECT_TRUE(quorvane::ring_record_matches(g, app.caches.ring_cache)) << c.smiles;
+  }
+}
+
 // A chain of benzene rings joined by implicit bonds ("c1ccc(cc1)" repeated, as
 // databases write it) lands with its rings aromatic, on the frame (13 rings, laid
 // out in pieces) and off it (24 rings, 144 atoms): the formula is the chain's.
