@@ -22,6 +22,7 @@
 #include "chem/sssr.h"
 #include "formats/crystal/bonds_from_3d.h"
 #include "formats/crystal/crystal_import.h"
+#include "formats/crystal/crystal_read.h"
 #include "formats/molfile/molfile_writer.h"
 #include "gui/objects/template_loader.h"
 #include "layout2d/coordgen_layout.h"
@@ -96,8 +97,8 @@ std::string acetate_cell(int pairs) {
 void BM_CrystalCellToMolecules(benchmark::State& state) {
   const std::string text = acetate_cell(int(state.range(0)) / 8);
   for (auto _ : state) {
-    const CifImport im = import_cif_text(text, "cell.cif", 1);
-    const CrystalDrawing d = crystal_molecules_for_drawing(im.blocks, im.selected);
+    const test::CrystalRead im = test::read_crystal_block(text);
+    const CrystalDrawing d = crystal_molecules_for_drawing(im.blocks, 0);
     benchmark::DoNotOptimize(d.molecules.size());
   }
 }
@@ -121,7 +122,7 @@ std::string many_operations_cell() {
 
 void BM_ManyOperationsOnOneSite(benchmark::State& state) {
   const std::string text = many_operations_cell();
-  for (auto _ : state) benchmark::DoNotOptimize(import_cif_text(text, "many.cif", 1).ok);
+  for (auto _ : state) benchmark::DoNotOptimize(test::read_crystal_block(text).load.ok);
 }
 BENCHMARK(BM_ManyOperationsOnOneSite)->Unit(benchmark::kMillisecond);
 
@@ -136,7 +137,7 @@ void BM_CubicGridRings(benchmark::State& state) {
       for (int k = 0; k < 8; ++k)
         t += "C" + std::to_string(++n) + " C " + std::to_string(i / 8.0) + " " +
              std::to_string(j / 8.0) + " " + std::to_string(k / 8.0) + "\n";
-  for (auto _ : state) benchmark::DoNotOptimize(import_cif_text(t, "grid.cif", 1).ok);
+  for (auto _ : state) benchmark::DoNotOptimize(test::read_crystal_block(t).load.ok);
 }
 BENCHMARK(BM_CubicGridRings)->Unit(benchmark::kMillisecond);
 

@@ -17,6 +17,7 @@
 #include "chem/ring_cache.h"
 #include "chem/smiles_reader.h"
 #include "chem/sssr.h"
+#include "depict/structure_plan.h"
 #include "depict/structure_scene.h"
 #include "depict/svg_writer.h"
 #include "layout2d/coordgen_layout.h"
@@ -96,10 +97,9 @@ void BM_RedrawFromRecord(benchmark::State& state) {
   MoleculeGraph g = testing::ring_chain_fixture(int(state.range(0)));
   const Style style;
   RingCache rings;
-  build_vector_scene(g, rings, style, 0, 0);
-  const MoleculeGraph& prepared = g;
+  prepare_for_depiction(g, rings);
   for (auto _ : state) {
-    VectorScene s = build_vector_scene(prepared, rings, style, 0, 0);
+    VectorScene s = scene_from_plan(build_structure_plan(g, rings, style));
     benchmark::DoNotOptimize(s.items.data());
   }
   state.counters["atoms"] = double(g.live_atom_count);
@@ -126,7 +126,11 @@ void BM_SmilesLayoutSvg(benchmark::State& state) {
       if (shared) {
         RingCache rings;
         layout_2d(g, 1.0f, rings);
-        svg = write_svg(build_vector_scene(g, rings, Style{}, 900, 600));
+        prepare_for_depiction(g, rings);
+        PlanOptions page;
+        page.width = 900;
+        page.height = 600;
+        svg = write_svg(scene_from_plan(build_structure_plan(g, rings, Style{}, {}, {}, page)));
       } else {
         layout_2d(g, 1.0f);
         svg = write_svg(build_vector_scene(g, Style{}, 900, 600));

@@ -9,6 +9,7 @@
 
 #include "chem/ring_cache.h"
 #include "chem/smiles_reader.h"
+#include "depict/structure_plan.h"
 #include "depict/structure_scene.h"
 #include "depict/svg_writer.h"
 #include "layout2d/coordgen_layout.h"
@@ -31,7 +32,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   quorvane::layout_2d(g, 1.0f, cache);
   for (int32_t a : g.atom_slots())
     if (!std::isfinite(g.atoms[size_t(a)].x) || !std::isfinite(g.atoms[size_t(a)].y)) __builtin_trap();
-  const quorvane::VectorScene scene = quorvane::build_vector_scene(g, cache, quorvane::Style{}, 0, 0);
+  quorvane::prepare_for_depiction(g, cache);
+  const quorvane::VectorScene scene =
+      quorvane::scene_from_plan(quorvane::build_structure_plan(g, cache, quorvane::Style{}));
   if (quorvane::write_svg(scene).empty()) __builtin_trap();
   return 0;
 }

@@ -64,6 +64,4 @@ void set_system_font_folders(const std::vector<std::string>* folders) {
   folder_override() = folders ? *folders : std::vector<std::string>{};
 }
 
-const std::vector<FontAlias>& font_alias_table() { return kAliases; }
-
 }  // namespace quorvane

@@ -18,9 +18,7 @@ struct FontAlias {
 std::vector<std::string> font_file_substitutes(const std::string& wanted);
 // The system folders searched last, each ending in '/'.
 const std::vector<std::string>& system_font_folders();
-// Replaces that list (tests pin which fonts exist); null restores it.
+// For tests only, which pin which fonts exist: replaces that list; null restores it.
 void set_system_font_folders(const std::vector<std::string>* folders);
-// Every alias row, for the About window's credits and the setup check.
-const std::vector<FontAlias>& font_alias_table();
 
 }  // namespace quorvane

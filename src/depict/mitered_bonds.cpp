@@ -461,7 +461,7 @@ class MiterBuilder {
       }
     }
 
-    const int D = is_mixed_bond_code(r.stereo) ? 2 : order;
+    const int D = drawn_bond_order_mixed(g_, kekule_, bond);
     auto axis = [&](bool dashed) { push(bond, start, end, hw_, 0, true, true, dashed); };
     if (D == 3) {
       if (!dec_multiple) axis(false);

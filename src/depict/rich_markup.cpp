@@ -1,6 +1,7 @@
 #include "depict/rich_markup.h"
 
 #include <cstdio>
+#include <utility>
 
 namespace quorvane {
 
@@ -154,11 +155,12 @@ std::vector<RichRun> markup_char_runs(std::string_view markup) {
 void split_rich_text(std::string_view markup, std::string& plain, std::vector<RichSpan>& spans) {
   plain.clear();
   spans.clear();
-  std::vector<RichRun> runs;
-  parse_markup_runs(markup, RichSpan{}, runs);
-  for (const RichRun& r : runs) {
-    plain += r.text;
-    spans.insert(spans.end(), r.text.size(), r.style);
+  std::vector<RichRun> chars = markup_char_runs(markup);
+  plain.reserve(chars.size());
+  spans.reserve(chars.size());
+  for (RichRun& c : chars) {
+    plain += c.text;
+    spans.push_back(std::move(c.style));
   }
 }
 

@@ -420,10 +420,6 @@ VectorScene scene_of(const StructurePlan& plan, std::vector<SceneItem> shapes, S
 
 }  // namespace
 
-VectorScene scene_from_plan(const StructurePlan& plan, SceneMap* scene_map) {
-  return scene_of(plan, plan.shapes, scene_map);
-}
-
 VectorScene scene_from_plan(StructurePlan&& plan, SceneMap* scene_map) {
   std::vector<SceneItem> shapes = std::move(plan.shapes);
   return scene_of(plan, std::move(shapes), scene_map);

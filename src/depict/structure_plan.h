@@ -92,11 +92,9 @@ StructurePlan build_structure_plan(const MoleculeGraph& graph, const RingCache& 
                                    const TextMeasure& measure = {}, const labelink::GlyphInkProvider& glyph_ink = {},
                                    const PlanOptions& options = {});
 
-// The plan's shapes as a scene on its page; a drawing larger than a fixed page
-// is scaled down about the page's centre to fit, and scene_map (when given)
-// receives the graph-to-scene map.
-VectorScene scene_from_plan(const StructurePlan& plan, SceneMap* scene_map = nullptr);
-// The same, taking the plan's shapes over.
+// The plan's shapes as a scene on its page, taken over from the plan; a drawing
+// larger than a fixed page is scaled down about the page's centre to fit, and
+// scene_map (when given) receives the graph-to-scene map.
 VectorScene scene_from_plan(StructurePlan&& plan, SceneMap* scene_map = nullptr);
 
 // 0xAARRGGBB of a colour text as parse_color reads it, opaque; 0 for none.

@@ -154,8 +154,9 @@ LabelLayout layout_of(const std::vector<ChemRun>& runs, const std::string& text,
                       const TextMeasure& measure);
 LabelAnchor anchor_of(const MoleculeGraph& graph, int atom, const std::string& label, const Style& style,
                       const TextMeasure& measure, const std::function<LabelLayout(const std::string&)>& layout);
-// layout_label_runs and label_runs_and_anchor with the plan's measurer and its
-// reading of label texts.
+// A label's runs laid out with the plan's measurer and its reading of label
+// texts; and the label shifted so that the letter the bonds attach to sits on
+// the atom.
 LabelLayout layout_runs(const PlanContext& c, const std::string& text, float font_size);
 LabelAnchor anchor_label(const PlanContext& c, int atom, const std::string& text);
 

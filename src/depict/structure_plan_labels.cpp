@@ -295,17 +295,6 @@ namespace quorvane {
 
 using plan_detail::PlanSink;
 
-LabelLayout layout_label_runs(const std::string& text, float f, const TextMeasure& measure) {
-  return plan_detail::layout_of(chem_label_runs(text), text, f, measure);
-}
-
-LabelAnchor label_runs_and_anchor(const MoleculeGraph& g, int atom, const std::string& label, const Style& style,
-                                  const TextMeasure& measure) {
-  return plan_detail::anchor_of(g, atom, label, style, measure, [&](const std::string& t) {
-    return layout_label_runs(t, style.font_size, measure);
-  });
-}
-
 bool split_trailing_charge(const std::string& label, std::string& body, std::string& sign) {
   body.clear();
   sign.clear();
@@ -321,14 +310,6 @@ float charge_text_width(const TextMeasure& measure, const Style& style, const st
   std::string body, sign;
   if (!style.charge_circled || !split_trailing_charge(text, body, sign)) return measure(text, c).x;
   return 0.84f * c + (body.empty() ? 0 : measure(body, c).x + 0.22f * c);
-}
-
-void VectorScene::add_charge_text(const TextMeasure& measure, const Style& style, const std::string& text,
-                                  const std::string& colour, float left, float top) {
-  StructurePlan plan;
-  PlanSink out(plan);
-  plan_detail::draw_charge_text(out, measure, style, text, colour, left, top);
-  for (SceneItem& it : plan.shapes) items.push_back(std::move(it));
 }
 
 void fallback_glyph_ink(const TextMeasure& measure, const ChemRun& run, float z, std::vector<labelink::GlyphInk>& out) {

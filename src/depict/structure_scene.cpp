@@ -102,45 +102,26 @@ const RingCache& prepare_graph(MoleculeGraph& graph, RingCache& cache, RingCache
 
 void prepare_for_depiction(MoleculeGraph& graph, RingCache& cache) {
   RingCache scratch;
-  prepare_graph(graph, cache, scratch);
+  // A preparation that changed the graph, or could not perceive it, draws with
+  // a record other than the caller's: that record becomes the caller's.
+  if (&prepare_graph(graph, cache, scratch) != &cache) cache = std::move(scratch);
 }
 
-// The scene of a graph prepared here: its coordination was perceived just now
-// when the preparation ran to its end.
-VectorScene prepared_scene(MoleculeGraph& graph, RingCache& cache, bool own_cache, const Style& style,
-                           int32_t width, int32_t height, const TextMeasure& measure, SceneMap* scene_map,
-                           const labelink::GlyphInkProvider& glyph_ink) {
-  RingCache scratch;
+VectorScene build_vector_scene(MoleculeGraph& graph, const Style& style, int32_t width, int32_t height,
+                               const TextMeasure& measure, SceneMap* scene_map,
+                               const labelink::GlyphInkProvider& glyph_ink) {
+  // The record is the call's own: it is moved, not copied, when the preparation
+  // draws from another. The coordination was perceived just now when the
+  // preparation ran to its end.
+  RingCache cache, scratch;
   bool coordination_current = false;
-  const RingCache& rings = prepare_graph(graph, cache, scratch, own_cache, &coordination_current);
+  const RingCache& rings = prepare_graph(graph, cache, scratch, true, &coordination_current);
   PlanOptions options;
   options.width = width;
   options.height = height;
   return scene_from_plan(
       plan_detail::build_plan(graph, rings, style, measure, glyph_ink, options, nullptr, coordination_current),
       scene_map);
-}
-
-VectorScene build_vector_scene(MoleculeGraph& graph, const Style& style, int32_t width, int32_t height,
-                               const TextMeasure& measure, SceneMap* scene_map,
-                               const labelink::GlyphInkProvider& glyph_ink) {
-  RingCache cache;
-  return prepared_scene(graph, cache, true, style, width, height, measure, scene_map, glyph_ink);
-}
-
-VectorScene build_vector_scene(MoleculeGraph& graph, RingCache& cache, const Style& style, int32_t width,
-                               int32_t height, const TextMeasure& measure, SceneMap* scene_map,
-                               const labelink::GlyphInkProvider& glyph_ink) {
-  return prepared_scene(graph, cache, false, style, width, height, measure, scene_map, glyph_ink);
-}
-
-VectorScene build_vector_scene(const MoleculeGraph& graph, const RingCache& rings, const Style& style,
-                               int32_t width, int32_t height, const TextMeasure& measure, SceneMap* scene_map,
-                               const labelink::GlyphInkProvider& glyph_ink) {
-  PlanOptions options;
-  options.width = width;
-  options.height = height;
-  return scene_from_plan(build_structure_plan(graph, rings, style, measure, glyph_ink, options), scene_map);
 }
 
 }  // namespace quorvane

@@ -22,40 +22,27 @@ struct RingCache;  // chem/ring_cache.h
 // least 1 give that page with the drawing centred. Empty measure and glyph_ink
 // use the estimates.
 //
-// Draws the graph as it stands: aromatic flags, coordinates and the
-// coordination cache as prepare_for_depiction leaves them, with the rings,
-// ring bonds and Kekulé orders of the ring record.
-VectorScene build_vector_scene(const MoleculeGraph& graph, const RingCache& rings, const Style& style,
-                               int32_t width, int32_t height, const TextMeasure& measure = {},
-                               SceneMap* scene_map = nullptr, const labelink::GlyphInkProvider& glyph_ink = {});
-// Prepares the graph first: aromaticity when no atom carries the flag, the
-// coordination cache, and a layout when the first live atom has no coordinates.
-// The ring record is brought up to date and reused.
-VectorScene build_vector_scene(MoleculeGraph& graph, RingCache& cache, const Style& style, int32_t width,
-                               int32_t height, const TextMeasure& measure = {}, SceneMap* scene_map = nullptr,
-                               const labelink::GlyphInkProvider& glyph_ink = {});
-// The same with a record of its own.
+// Prepares the graph first, with a ring record of its own: aromaticity when no
+// atom carries the flag, the coordination cache, and a layout when the first
+// live atom has no coordinates.
 VectorScene build_vector_scene(MoleculeGraph& graph, const Style& style, int32_t width, int32_t height,
                                const TextMeasure& measure = {}, SceneMap* scene_map = nullptr,
                                const labelink::GlyphInkProvider& glyph_ink = {});
-// The preparation alone.
+// The preparation alone: the caller's ring record becomes the one the prepared
+// graph is drawn with (by build_structure_plan, depict/structure_plan.h), which
+// matches the graph unless the preparation changed it or could not perceive it.
 void prepare_for_depiction(MoleculeGraph& graph, RingCache& cache);
 
 struct LabelLayout {
   std::vector<SceneTextRun> runs;
   VecPt size;  // sum of run widths, height of the whole text
 };
-LabelLayout layout_label_runs(const std::string& text, float font_size, const TextMeasure& measure);
 
 struct LabelAnchor {
   std::vector<SceneTextRun> runs;
   VecPt size;
   float shift = 0;  // horizontal offset of the label's centre from the atom
 };
-// Lays the label out and shifts it so that the letter the bonds attach to sits
-// on the atom.
-LabelAnchor label_runs_and_anchor(const MoleculeGraph& graph, int atom, const std::string& label,
-                                  const Style& style, const TextMeasure& measure);
 
 float charge_text_width(const TextMeasure& measure, const Style& style, const std::string& text);
 // "2+" -> ("2", "+"); false (both empty) without a trailing sign.

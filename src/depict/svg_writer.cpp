@@ -58,8 +58,8 @@ char* put_decimal(char* p, U n) {
   return end;
 }
 
-// Writes the number as append_svg_number does at p (room for 64 bytes) and
-// returns the end.
+// Writes fixed point with one digit after the point at p (room for 64 bytes; a
+// non-finite value writes 0.0) and returns the end.
 inline char* put_svg_number(char* p, float v) {
   if (!std::isfinite(v)) {
     std::memcpy(p, "0.0", 3);
@@ -190,24 +190,6 @@ std::string short_general(float v) {
 }
 
 }  // namespace
-
-void append_svg_number(std::string& out, float v) {
-  char buf[64];
-  out.append(buf, put_svg_number(buf, v));
-}
-
-std::string svg_number(float v) {
-  std::string s;
-  append_svg_number(s, v);
-  return s;
-}
-
-std::string xml_escape(std::string_view text) {
-  std::string out;
-  out.reserve(text.size());
-  append_escaped(out, text, false);
-  return out;
-}
 
 std::string xml_escape_attribute(std::string_view text) {
   std::string out;
@@ -382,12 +364,6 @@ void put_character_places(SvgDoc& out, const SceneTextRun& run, float x, const T
 }
 
 }  // namespace
-
-std::string svg_fill_attributes(const SceneItem& item) {
-  SvgDoc out(64);
-  put_fill_attributes(out, item);
-  return out.finish();
-}
 
 const char* image_mime_type(const std::vector<uint8_t>& b) {
   const size_t n = b.size();

@@ -25,24 +25,13 @@ struct SvgFaces {
 
 std::string write_svg(const VectorScene& scene, const SvgFaces& faces = {});
 
-// The fill attribute(s) of a polygon, circle or rectangle, each with its
-// leading space.
-std::string svg_fill_attributes(const SceneItem& item);
-
-// Fixed point with one digit after the point; a non-finite value writes 0.0.
-std::string svg_number(float v);
-// The same, appended to `out`.
-void append_svg_number(std::string& out, float v);
-
 // The font-family value of a run: the family (Arial when empty) quoted and
 // followed by a generic fallback list, or the family itself when it is a list.
 std::string svg_font_family(const std::string& family);
 
-// Text content: & < > escaped; bytes that XML cannot carry (control
-// characters, malformed UTF-8) are dropped.
-std::string xml_escape(std::string_view text);
-
-// Attribute values that come from documents: also escapes both quotes.
+// Attribute values that come from documents: & < > and both quotes escaped;
+// bytes that XML cannot carry (control characters, malformed UTF-8) are dropped.
+// Text content is escaped the same way, its quotes left as they are.
 std::string xml_escape_attribute(std::string_view text);
 
 // MIME type of an embedded picture from its first bytes.

@@ -98,11 +98,6 @@ struct VectorScene {
   // Appends copies of items mapped by x' = s x + dx, y' = s y + dy; lengths
   // (radius, stroke width, dash, gap, run sizes and offsets) scale by s.
   void append_items(const std::vector<SceneItem>& src, float s, float dx, float dy);
-
-  // A charge text of a structure's depiction at (left, top), plain or with a
-  // ringed sign (structure_plan_labels.cpp).
-  void add_charge_text(const TextMeasure& measure, const Style& style, const std::string& text,
-                       const std::string& colour, float left, float top);
 };
 
 // Maps one item in place as append_items maps its copies.

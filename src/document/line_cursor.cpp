@@ -2,33 +2,13 @@
 
 namespace quorvane {
 
-const std::string* LineCursor::peek_line() {
+const std::string* LineCursor::peek() {
   while (index < lines.size()) {
     const std::string& l = lines[index];
     if (!l.empty() && l[0] != '#') return &l;
     ++index;
   }
   return nullptr;
-}
-
-const std::string* LineCursor::next_line() {
-  const std::string* l = peek_line();
-  if (l) ++index;
-  return l;
-}
-
-bool LineCursor::peek(std::string& line) {
-  const std::string* l = peek_line();
-  if (!l) return false;
-  line = *l;
-  return true;
-}
-
-bool LineCursor::next(std::string& line) {
-  const std::string* l = next_line();
-  if (!l) return false;
-  line = *l;
-  return true;
 }
 
 LineCursor LineCursor::from_text(std::string_view text) {

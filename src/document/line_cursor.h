@@ -11,14 +11,9 @@ struct LineCursor {
   std::vector<std::string> lines;
   size_t index = 0;
 
-  // Skips (consumes) blank lines and lines beginning with "#", then copies the next
-  // line without consuming it; false at the end of the lines.
-  bool peek(std::string& line);
-  // peek, and on success consumes the line.
-  bool next(std::string& line);
-  // peek without the copy; null at the end.
-  const std::string* peek_line();
-  const std::string* next_line();
+  // Skips (consumes) blank lines and lines beginning with "#", then gives the next
+  // line without consuming it (the caller steps `index` past it); null at the end.
+  const std::string* peek();
 
   // Splits text at line feeds and removes one carriage return at the end of each line.
   static LineCursor from_text(std::string_view text);

@@ -1059,8 +1059,6 @@ void rebuild(const Collected& c, MoleculeGraph& g) {
 
 }  // namespace
 
-bool is_molecule_section_header(std::string_view line) { return header_index(line) >= 0; }
-
 void write_molecule_sections(std::ostream& out, const MoleculeGraph& unordered, const Style& style) {
   MoleculeGraph ordered;
   bool reordered = false;
@@ -1082,7 +1080,7 @@ bool parse_molecule_sections(LineCursor& cursor, MoleculeGraph& graph, Style& st
   graph = MoleculeGraph();
   Collected c;
   Section current = S_NONE;
-  while (const std::string* l = cursor.peek_line()) {
+  while (const std::string* l = cursor.peek()) {
     if ((*l)[0] == '[') {
       const int h = header_index(*l);
       if (h < 0) break;

@@ -22,7 +22,4 @@ void write_molecule_sections(std::ostream& out, const MoleculeGraph& graph, cons
 // always returns true.
 bool parse_molecule_sections(LineCursor& cursor, MoleculeGraph& graph, Style& style);
 
-// True when the whole line is one of the twenty molecule section headers.
-bool is_molecule_section_header(std::string_view line);
-
 }  // namespace quorvane

@@ -235,7 +235,7 @@ bool read_fragment_block(LineCursor& cursor, PlacedFragment& f) {
     else if (k == "group") f.group = int32_t(parse_int(v));
   });
   parse_molecule_sections(cursor, f.graph, f.style);
-  if (const std::string* l = cursor.peek_line(); l && *l == "[identifiers]") {
+  if (const std::string* l = cursor.peek(); l && *l == "[identifiers]") {
     cursor.index++;
     read_identifier_lines(cursor, f.identifiers.edit());
   }
@@ -249,7 +249,7 @@ bool read_fragment_block(LineCursor& cursor, PlacedFragment& f) {
     else if (!l.empty() && l[0] == '[')
       break;
   }
-  while (const std::string* l = cursor.peek_line()) {
+  while (const std::string* l = cursor.peek()) {
     if (l->rfind("[look ", 0) != 0) break;
     const int64_t k = parse_int(std::string_view(*l).substr(6));
     cursor.index++;

@@ -32,7 +32,7 @@ bool read_figure_block(LineCursor& cursor, PlacedFigure& out);
 // Calls f(key, value) for each line up to the next line that begins with "[".
 template <class F>
 void for_each_key_line(LineCursor& cursor, F&& f) {
-  while (const std::string* l = cursor.peek_line()) {
+  while (const std::string* l = cursor.peek()) {
     if ((*l)[0] == '[') break;
     cursor.index++;
     const size_t sp = l->find(' ');

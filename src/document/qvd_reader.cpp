@@ -61,7 +61,7 @@ Document read_sheets(LineCursor& cursor) {
     }
     return *current;
   };
-  while (const std::string* l = cursor.peek_line()) {
+  while (const std::string* l = cursor.peek()) {
     if ((*l)[0] != '[') {
       cursor.index++;
       continue;
@@ -104,7 +104,7 @@ Document read_sheets(LineCursor& cursor) {
       sheet_for_object().objects.emplace_back(std::move(g));
     } else {
       // A block this reader does not know: skip it whole.
-      while (const std::string* s = cursor.peek_line()) {
+      while (const std::string* s = cursor.peek()) {
         if ((*s)[0] == '[') break;
         cursor.index++;
       }

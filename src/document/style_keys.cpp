@@ -185,7 +185,7 @@ void write_look_block(std::ostream& out, const FragmentLook& look, int number) {
 }
 
 void read_look_block(LineCursor& cursor, FragmentLook& look) {
-  while (const std::string* l = cursor.peek_line()) {
+  while (const std::string* l = cursor.peek()) {
     if ((*l)[0] == '[') break;
     cursor.index++;
     std::string_view key, value;
@@ -199,7 +199,7 @@ void read_look_block(LineCursor& cursor, FragmentLook& look) {
 }
 
 void read_identifier_lines(LineCursor& cursor, CompoundIdentifiers& ids) {
-  while (const std::string* l = cursor.peek_line()) {
+  while (const std::string* l = cursor.peek()) {
     if ((*l)[0] == '[') break;
     cursor.index++;
     std::string_view key, value;

@@ -3,7 +3,6 @@
 #include <map>
 #include <tuple>
 
-#include "depict/bond_strokes.h"
 #include "platform/files.h"
 
 namespace quorvane {
@@ -32,7 +31,6 @@ bool load_font(const std::string& path, LabelFont& f) {
   return f.ok;
 }
 
-float height_scale(const LabelFont& f, float size) { return size / float(f.ascent - f.descent); }
 float em_scale(const LabelFont& f, float size) { return size / float(f.units_per_em); }
 
 float advance_units(const LabelFont& f, int cp) {
@@ -130,43 +128,6 @@ const LabelFont& cached_label_font(const std::string& path) {
     load_font(path, slot);
   }
   return slot;
-}
-
-float ttf_advance_width(const LabelFont& f, std::string_view bytes, float size) {
-  if (bytes.empty() || !f.ok) return 0;
-  const float sc = height_scale(f, size);
-  float w = 0;
-  for (size_t i = 0; i < bytes.size(); ++i) {
-    const int b = static_cast<unsigned char>(bytes[i]);
-    w += advance_units(f, b) * sc;
-    if (i + 1 < bytes.size()) w += kern_units(f, b, static_cast<unsigned char>(bytes[i + 1])) * sc;
-  }
-  return w;
-}
-
-float LabelFont::text_width(std::string_view label, float size) const {
-  if (!ok) return 0.55f * size * float(label.size());
-  float w = 0;
-  for (const ChemRun& run : chem_label_runs(label))
-    w += ttf_advance_width(*this, run.text, script_font_size(size, run.script) * run.size);
-  return w;
-}
-
-void label_font_glyph_ink(const LabelFont& f, const ChemRun& run, float size, std::vector<labelink::GlyphInk>& out) {
-  if (!f.ok || run.text.empty()) return;
-  const float sc = height_scale(f, size);
-  const float ascent = float(f.ascent);
-  byte_glyph_ink(f, run.text, sc, [&](float y) { return (ascent - y) * sc; }, out);
-}
-
-std::vector<labelink::InkBox> chem_label_ink(const LabelFont& f, std::string_view label, float cx, float cy,
-                                             float size) {
-  if (!f.ok || label.empty()) return {};
-  const float c = f.text_width(label, size);
-  return runs_ink_boxes(chem_label_runs(label), size, cx - c / 2, cy - size / 2,
-                        [&f](const ChemRun& run, float s, std::vector<labelink::GlyphInk>& out) {
-                          label_font_glyph_ink(f, run, s, out);
-                        });
 }
 
 std::vector<int> label_code_points(std::string_view text) {

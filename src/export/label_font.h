@@ -1,7 +1,6 @@
 // TrueType label fonts for exported pictures: one font file cached per
-// process, label widths and glyph ink at pixel-height sizes (ascent to
-// descent) for the software renderer, and a text measurer and glyph-ink
-// callback at em sizes (baseline 0.8 x size below the top) for scenes.
+// process, and a text measurer and glyph-ink callback at em sizes (baseline
+// 0.8 x size below the top) for scenes.
 #pragma once
 
 #include <memory>
@@ -22,10 +21,6 @@ struct LabelFont {
   bool ok = false;
   int ascent = 0, descent = 0;  // hhea; descent is negative
   int units_per_em = 0;
-
-  // Pixel width of label text (its chem_label_runs) at a height size;
-  // 0.55 x size per byte without a font.
-  float text_width(std::string_view label, float size) const;
 };
 
 // The one cached font; a different path replaces it (a failed path stays
@@ -45,16 +40,6 @@ SceneFaceQuery face_family_names(SceneFaceQuery files);
 // `files` asked once per face (a face's file is looked for in several folders);
 // empty when `files` is.
 SceneFaceQuery face_files_once(SceneFaceQuery files);
-
-// Width of bytes taken as code points 0..255, at a height size.
-float ttf_advance_width(const LabelFont& font, std::string_view bytes, float size);
-// One record per byte of the run at a height size, relative to the pen and
-// the top of the line.
-void label_font_glyph_ink(const LabelFont& font, const ChemRun& run, float size,
-                          std::vector<labelink::GlyphInk>& out);
-// The ink boxes of a label centred on (cx, cy) at a height size.
-std::vector<labelink::InkBox> chem_label_ink(const LabelFont& font, std::string_view label, float cx, float cy,
-                                             float size);
 
 // Em-size metrics over a font file: false (outputs untouched) when the file
 // is not a usable font. The callables fetch the font from the cache per call.

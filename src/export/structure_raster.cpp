@@ -1,16 +1,35 @@
 #include "export/structure_raster.h"
 
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
+#include <string_view>
 
 #include "depict/structure_scene.h"
 #include "export/label_font.h"
-#include "export/raster_canvas.h"
 #include "export/scene_raster.h"
 
 namespace quorvane {
 
 namespace {
+
+struct Rgb8 {
+  uint8_t r = 0, g = 0, b = 0;
+};
+
+int hex_digit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return 0;
+}
+
+// "#RRGGBB" (either case, non-hex characters count as 0), else the fall-back.
+Rgb8 parse_hex_color(std::string_view t, Rgb8 fallback) {
+  if (t.size() < 7 || t[0] != '#') return fallback;
+  return {uint8_t(hex_digit(t[1]) * 16 + hex_digit(t[2])), uint8_t(hex_digit(t[3]) * 16 + hex_digit(t[4])),
+          uint8_t(hex_digit(t[5]) * 16 + hex_digit(t[6]))};
+}
 
 // The picture reads "#RRGGBB" colours only: anything else is white paper and
 // #1A1A1A ink.

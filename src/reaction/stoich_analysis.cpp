@@ -7,13 +7,6 @@
 
 namespace quorvane::stoichtab {
 
-std::vector<uint64_t> reaction_species_keys(const PerceivedReaction& r) {
-  std::vector<uint64_t> keys;
-  for (const auto* list : {&r.reactants, &r.above, &r.below, &r.products})
-    for (const ReactionSpecies& s : *list) keys.push_back(species_key(s));
-  return keys;
-}
-
 namespace {
 
 // The room kept between a new table and what is around it, mm.

@@ -21,9 +21,6 @@ struct PanelAmount {
 };
 using PanelAmounts = std::map<uint64_t, PanelAmount>;
 
-// The keys of the reaction's drawn molecules: reactants, above, below, products.
-std::vector<uint64_t> reaction_species_keys(const PerceivedReaction& reaction);
-
 // For each reaction (with its rows as collect_species makes them), the index in
 // the sheet's objects of the table that belongs to it, -1 for none; no table
 // belongs to two reactions. A table belongs to the reaction whose rows continue

@@ -290,6 +290,19 @@ TEST(MiteredBonds, DashedSecondLine) {
   EXPECT_FLOAT_EQ(max_x, 80);
 }
 
+// A mixed bond is a single bond drawn with two lines, one or both of them dashed.
+TEST(MiteredBonds, MixedSingleBondsDrawTwoLines) {
+  for (int mark : {BS_MIXED1, BS_MIXED2}) {
+    MoleculeGraph g = chain({{0, 0}, {2, 0}});
+    g.bonds[0].stereo = uint8_t(mark);
+    g.bonds[0].dblpos = 3;  // both lines beside the axis
+    bool above = false, below = false;
+    for (const BondPolygon& p : mitered(g).polys)
+      for (const VecPt& q : p.points) above |= q.y > 2, below |= q.y < -2;
+    EXPECT_TRUE(above && below) << mark;
+  }
+}
+
 TEST(MiteredBonds, LabelCutBacks) {
   const MoleculeGraph g = chain({{0, 0}, {1, 0}});
   const std::map<int, std::vector<labelink::InkBox>> ink{{1, {{35, -5, 45, 5, false}}}};

@@ -70,19 +70,25 @@ class Gallery : public ::testing::Test {
     return {d.map.scale * a.x + d.map.dx, d.map.scale * a.y + d.map.dy};
   }
 
-  // The glyph ink of every label, rebuilt from the label functions.
-  std::vector<labelink::InkBox> label_ink(const Depiction& d, const Style& st = Style{}) const {
+  // The glyph ink of every text the scene draws, each run where the scene sets it.
+  std::vector<labelink::InkBox> label_ink(const Depiction& d) const {
     std::vector<labelink::InkBox> all;
-    for (int32_t a : d.graph.atom_slots()) {
-      std::string text = atom_label_text(d.graph, a, st);
-      if (text.empty()) continue;
-      std::string colour;
-      text = atom_label_color_markup(d.graph, a, st, text, colour);
-      const LabelAnchor la = label_runs_and_anchor(d.graph, a, text, st, font_->measurer());
-      const VecPt p = at(d, a);
-      const auto boxes = runs_ink_boxes(chem_label_runs(text), st.font_size, p.x + la.shift - la.size.x / 2,
-                                        p.y - la.size.y / 2, font_->ink_provider());
-      all.insert(all.end(), boxes.begin(), boxes.end());
+    std::vector<labelink::GlyphInk> glyphs;
+    for (const SceneItem& it : d.scene.items) {
+      if (it.kind != kSceneText || it.points.empty()) continue;
+      for (const SceneTextRun& r : it.runs) {
+        ChemRun run;
+        run.text = r.text;
+        glyphs.clear();
+        font_->ink_provider()(run, r.size, glyphs);
+        float pen = it.points[0].x + r.dx;
+        const float top = it.points[0].y + r.dy;
+        for (const labelink::GlyphInk& g : glyphs) {
+          if (g.visible && g.x1 > g.x0 && g.y1 > g.y0)
+            all.push_back({pen + g.x0, top + g.y0, pen + g.x1, top + g.y1, g.is_round});
+          pen += g.advance;
+        }
+      }
     }
     return all;
   }
@@ -138,24 +144,22 @@ TEST_F(Gallery, BenzeneInnerLinesSitInsideTheRing) {
 TEST_F(Gallery, CaffeineLabelsCentreTheirAtoms) {
   const Depiction d = depict("caffeine", testing::caffeine_fixture());
   expect_bonds_clear_labels(d);
+  // Single letters are centred on their atoms, the carbonyl oxygens' too, whose
+  // bonds leave vertically or sideways.
   int centred = 0;
   for (int32_t a : d.graph.atom_slots()) {
     const std::string text = atom_label_text(d.graph, a, Style{});
     if (text != "O" && text != "N") continue;
-    const LabelAnchor la = label_runs_and_anchor(d.graph, a, text, Style{}, font_->measurer());
-    EXPECT_FLOAT_EQ(la.shift, 0) << "single letters are centred";
+    const VecPt p = at(d, a);
+    bool found = false;
+    for (const SceneItem& it : d.scene.items)
+      found |= it.kind == kSceneText && it.runs.size() == 1 && it.runs[0].text == text &&
+               std::fabs(it.points[0].x + font_->measure(text, 27).x / 2 - p.x) < 1e-3f &&
+               std::fabs(it.points[0].y + 13.5f - p.y) < 1e-3f;
+    EXPECT_TRUE(found) << text << " of atom " << a;
     ++centred;
   }
   EXPECT_EQ(centred, 6);  // two O, four N
-  // The carbonyl oxygens' bonds leave vertically or sideways; the O's centre is on the atom.
-  const VecPt o = at(d, 7);
-  bool found = false;
-  for (const SceneItem& it : d.scene.items)
-    if (it.kind == kSceneText && it.runs[0].text == "O" &&
-        std::fabs(it.points[0].x + font_->measure("O", 27).x / 2 - o.x) < 1e-3f &&
-        std::fabs(it.points[0].y + 13.5f - o.y) < 1e-3f)
-      found = true;
-  EXPECT_TRUE(found);
 }
 
 TEST_F(Gallery, SteroidWedgesAndHashes) {

@@ -10,6 +10,7 @@
 #include "chem/ring_cache.h"
 #include "chem/smiles_reader.h"
 #include "chem/sssr.h"
+#include "depict/structure_plan.h"
 #include "depict/structure_scene.h"
 #include "depict/svg_writer.h"
 #include "layout2d/coordgen_layout.h"
@@ -17,6 +18,20 @@
 
 namespace quorvane {
 namespace {
+
+// A prepared graph drawn with its ring record, as the canvas draws it.
+VectorScene scene_with_record(const MoleculeGraph& g, const RingCache& rings, int32_t width, int32_t height) {
+  PlanOptions page;
+  page.width = width;
+  page.height = height;
+  return scene_from_plan(build_structure_plan(g, rings, Style{}, {}, {}, page));
+}
+
+// The preparation with the caller's record, then the drawing with it.
+VectorScene prepared_scene(MoleculeGraph& g, RingCache& rings, int32_t width, int32_t height) {
+  prepare_for_depiction(g, rings);
+  return scene_with_record(g, rings, width, height);
+}
 
 struct PathResult {
   std::string svg;
@@ -31,7 +46,7 @@ PathResult lay_out_and_draw(MoleculeGraph g, bool shared) {
   if (shared) {
     RingCache rings;
     layout_2d(g, 1.0f, rings);
-    r.svg = write_svg(build_vector_scene(g, rings, Style{}, 900, 600));
+    r.svg = write_svg(prepared_scene(g, rings, 900, 600));
   } else {
     layout_2d(g, 1.0f);
     r.svg = write_svg(build_vector_scene(g, Style{}, 900, 600));
@@ -55,12 +70,16 @@ TEST(PerceptionPath, OneStructureStateIsPerceivedOnce) {
     MoleculeGraph g = parsed;
     RingCache rings;
     const uint64_t before = sssr_perception_count();
-    const std::string svg = write_svg(build_vector_scene(g, rings, Style{}, 0, 0));
+    const std::string svg = write_svg(prepared_scene(g, rings, 0, 0));
     EXPECT_EQ(sssr_perception_count() - before, 1u);
     EXPECT_TRUE(ring_record_matches(g, rings));
-    // Drawing again from the record perceives nothing and draws the same.
-    EXPECT_EQ(write_svg(build_vector_scene(g, rings, Style{}, 0, 0)), svg);
+    // Drawing again from the record perceives nothing and draws the same, as the
+    // builder with a record of its own draws it.
+    EXPECT_EQ(write_svg(prepared_scene(g, rings, 0, 0)), svg);
+    EXPECT_EQ(write_svg(scene_with_record(g, rings, 0, 0)), svg);
     EXPECT_EQ(sssr_perception_count() - before, 1u);
+    MoleculeGraph own = parsed;
+    EXPECT_EQ(write_svg(build_vector_scene(own, Style{}, 0, 0)), svg);
   }
 }
 
@@ -95,26 +114,24 @@ TEST(PerceptionPath, SharedRecordDrawsTheSameWithFewerPerceptions) {
   RecordProperty("perceptions_separate", std::to_string(separate_total));
 }
 
-// The const builder draws what it is given: hapto lines follow atoms moved
-// after the preparation, and a graph whose coordination cache is stale is drawn
-// as if prepared.
+// The plan of a const graph draws what it is given: hapto lines follow atoms
+// moved after the preparation, and a graph whose coordination cache is stale is
+// drawn as if prepared.
 TEST(PerceptionPath, ConstBuilderOnAPreparedSandwich) {
   MoleculeGraph g = testing::sandwich_fixture();
   RingCache rings;
   prepare_for_depiction(g, rings);
   update_ring_cache(g, rings);
-  const MoleculeGraph& prepared = g;
-  const std::string svg = write_svg(build_vector_scene(prepared, rings, Style{}, 0, 0));
+  const std::string svg = write_svg(scene_with_record(g, rings, 0, 0));
 
   MoleculeGraph stale = g;
   stale.coordination.reset();
-  EXPECT_EQ(write_svg(build_vector_scene(static_cast<const MoleculeGraph&>(stale), rings, Style{}, 0, 0)), svg);
+  EXPECT_EQ(write_svg(scene_with_record(stale, rings, 0, 0)), svg);
 
   MoleculeGraph moved = g;
   for (int32_t a : moved.atom_slots()) moved.atoms[size_t(a)].x += a % 2 ? 0.3f : -0.2f;
   MoleculeGraph fresh = moved;
-  EXPECT_EQ(write_svg(build_vector_scene(static_cast<const MoleculeGraph&>(moved), rings, Style{}, 0, 0)),
-            write_svg(build_vector_scene(fresh, Style{}, 0, 0)));
+  EXPECT_EQ(write_svg(scene_with_record(moved, rings, 0, 0)), write_svg(build_vector_scene(fresh, Style{}, 0, 0)));
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "chem/ring_cache.h"
+#include "depict/structure_plan.h"
 #include "support/graph_builder.h"
 #include "support/structure_fixtures.h"
 
@@ -284,17 +285,23 @@ TEST(StructureSceneLabels, ShiftsPutTheBondedLetterOnTheAtom) {
   both.add_bond(0, 1);
   both.add_bond(0, 2);
   both.atoms[0].charge = 0;
-  const LabelAnchor centred = label_runs_and_anchor(both, 0, "O", Style{}, approx_text_size);
-  EXPECT_FLOAT_EQ(centred.shift, 0);
+  SceneMap centred;
+  s = build_vector_scene(both, Style{}, 0, 0, {}, &centred);
+  t = text_with(s, "O");
+  ASSERT_NE(t, nullptr);
+  EXPECT_NEAR(t->points[0].x + 7.425f, centred.dx, 1e-3);  // between two bonds: centred
 
+  // The B of tBu sits on the atom, the italic t before it.
   MoleculeGraph tbu = pair("C", "C", -1, 0);
   tbu.add_bond(0, 1);
   tbu.contractions.push_back({0, "tBu", {}, 0});
-  const LabelAnchor a = label_runs_and_anchor(tbu, 0, "tBu", Style{}, approx_text_size);
-  const float fp = 0.55f * 27 * 0.62f, width = fp + 0.55f * 27 * 2;
-  EXPECT_NEAR(a.shift, width / 2 - fp - 0.55f * 27 / 2, 1e-3);
-  EXPECT_EQ(a.runs[0].text, "t");
-  EXPECT_EQ(a.runs[0].slant, 1);
+  SceneMap head;
+  s = build_vector_scene(tbu, Style{}, 0, 0, {}, &head);
+  t = text_with(s, "t");
+  ASSERT_NE(t, nullptr);
+  const float fp = 0.55f * 27 * 0.62f;
+  EXPECT_NEAR(t->points[0].x, head.dx - fp - 0.55f * 27 / 2, 1e-3);
+  EXPECT_EQ(t->runs[0].slant, 1);
 }
 
 TEST(StructureSceneLabels, ChargesAndRadicals) {
@@ -317,21 +324,27 @@ TEST(StructureSceneLabels, ChargesAndRadicals) {
   EXPECT_FLOAT_EQ(t->runs[1].dx, 0.55f * 27 + 1);
   EXPECT_FLOAT_EQ(t->runs[1].dy, 0.144f * 27);
 
+  // A circled charge: its digits as text, then the bars of the sign and the ring.
   Style circled;
   circled.charge_circled = true;
-  VectorScene ring;
-  ring.add_charge_text(approx_text_size, circled, "2+", "#000000", 0, 0);
-  ASSERT_EQ(ring.items.size(), 4u);  // "2", two bars, the ring
-  EXPECT_EQ(ring.items[0].runs[0].text, "2");
-  EXPECT_EQ(ring.items[3].points.size(), 28u);
   const float c72 = 0.72f * 27;
-  EXPECT_NEAR(ring.items[3].points[0].x - (0.55f * c72 + 0.22f * c72 + 0.42f * c72), 0.42f * c72, 1e-3);
-  EXPECT_FLOAT_EQ(ring.items[3].stroke_width, 0.075f * c72);
-  VectorScene minus;
+  // A lone charged carbon draws no label: its scene is the charge alone.
+  auto charge_items = [&](int charge, const Style& style) {
+    MoleculeGraph ion;
+    add_fixture_atom(ion, "C", 0, 0, charge);
+    return build_vector_scene(ion, style, 0, 0).items;
+  };
+  const std::vector<SceneItem> ring = charge_items(2, circled);
+  ASSERT_EQ(ring.size(), 4u);  // "2", two bars, the ring
+  EXPECT_EQ(ring[0].runs[0].text, "2");
+  EXPECT_EQ(ring[3].points.size(), 28u);
+  EXPECT_NEAR(ring[3].points[0].x - ring[0].points[0].x - (0.55f * c72 + 0.22f * c72 + 0.42f * c72), 0.42f * c72,
+              1e-3);
+  EXPECT_FLOAT_EQ(ring[3].stroke_width, 0.075f * c72);
   circled.charge_bold = true;
-  minus.add_charge_text(approx_text_size, circled, "-", "#000000", 0, 0);
-  ASSERT_EQ(minus.items.size(), 2u);  // no text, one bar, the ring
-  EXPECT_NEAR(minus.items[1].stroke_width, 0.135f * c72, 1e-5);
+  const std::vector<SceneItem> minus = charge_items(-1, circled);
+  ASSERT_EQ(minus.size(), 2u);  // no text, one bar, the ring
+  EXPECT_NEAR(minus[1].stroke_width, 0.135f * c72, 1e-5);
   EXPECT_FLOAT_EQ(charge_text_width(approx_text_size, circled, "2+"), 0.84f * c72 + 0.55f * c72 + 0.22f * c72);
 
   MoleculeGraph marked = n;
@@ -489,24 +502,26 @@ TEST(StructureScene, UnperceivableStructureIsDrawnWithTheReason) {
   };
   for (const auto& c : cases) {
     MoleculeGraph g = test::build_graph(c.atoms, c.bonds);
-    RingCache cache;
+    MoleculeGraph prepared = g;
     VectorScene scene;
-    ASSERT_NO_THROW(scene = build_vector_scene(g, cache, Style{}, 0, 0)) << c.bonds;
+    ASSERT_NO_THROW(scene = build_vector_scene(g, Style{}, 0, 0)) << c.bonds;
     EXPECT_NE(scene.perception_error.find("SSSR"), std::string::npos) << scene.perception_error;
-    EXPECT_EQ(cache.perception_error, scene.perception_error);
     EXPECT_FALSE(items_of(scene, kSceneLine).empty() && items_of(scene, kScenePolygon).empty()) << c.bonds;
     for (int32_t a : g.atom_slots()) EXPECT_TRUE(std::isfinite(g.atoms[size_t(a)].x)) << c.bonds;
-    // The record's own scene builder, on the prepared graph, says the same.
-    const VectorScene again = build_vector_scene(static_cast<const MoleculeGraph&>(g), cache, Style{}, 0, 0);
-    EXPECT_EQ(again.perception_error, scene.perception_error);
+    // The preparation with a record of the caller's keeps the reason there, and
+    // the plan drawn with that record says the same.
+    RingCache cache;
+    ASSERT_NO_THROW(prepare_for_depiction(prepared, cache)) << c.bonds;
+    EXPECT_EQ(cache.perception_error, scene.perception_error);
+    EXPECT_EQ(scene_from_plan(build_structure_plan(prepared, cache, Style{})).perception_error, scene.perception_error);
   }
   // A structure that perceives clears an earlier reason from the record.
   MoleculeGraph benzene = test::build_graph("c c c c c c", "0:1:2:3:4:5:0");
   RingCache cache;
   cache.perception_error = "stale";
-  const VectorScene scene = build_vector_scene(benzene, cache, Style{}, 0, 0);
-  EXPECT_EQ(scene.perception_error, "");
+  prepare_for_depiction(benzene, cache);
   EXPECT_EQ(cache.perception_error, "");
+  EXPECT_EQ(scene_from_plan(build_structure_plan(benzene, cache, Style{})).perception_error, "");
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstring>
 #include <random>
+#include <sstream>
 
 #include "support/svg_check.h"
 
@@ -26,12 +27,25 @@ TEST(SvgWriter, EmptySceneIsRootBackgroundAndEnd) {
   EXPECT_NE(write_svg(s).find("width=\"100\" height=\"40\" viewBox=\"0 0 100 40\""), std::string::npos);
 }
 
+// The numbers write_svg writes for these values: the x of a polygon's points.
+std::vector<std::string> written_numbers(const std::vector<float>& values) {
+  VectorScene s;
+  s.width = s.height = 10;
+  std::vector<VecPt> points;
+  for (float v : values) points.push_back({v, 0});
+  s.add_polygon(points, "#000000");
+  const std::string svg = write_svg(s);
+  const size_t from = svg.find("points=\"") + 8, to = svg.find('"', from);
+  std::vector<std::string> out;
+  std::istringstream pairs(svg.substr(from, to - from));
+  for (std::string pair; pairs >> pair;) out.push_back(pair.substr(0, pair.find(',')));
+  return out;
+}
+
 TEST(SvgWriter, Numbers) {
-  EXPECT_EQ(svg_number(12.34f), "12.3");
-  EXPECT_EQ(svg_number(0), "0.0");
-  EXPECT_EQ(svg_number(-4.5f), "-4.5");
-  EXPECT_EQ(svg_number(0.35f), "0.3");  // the float lies just below 0.35
-  EXPECT_EQ(svg_number(1e30f * 1e30f), "0.0");
+  const float inf = 1e30f * 1e30f;
+  EXPECT_EQ(written_numbers({12.34f, 0, -4.5f, 0.35f, inf}),
+            (std::vector<std::string>{"12.3", "0.0", "-4.5", "0.3", "0.0"}));  // 0.35 lies just below
 }
 
 // The quick path agrees with the library's exact fixed format on every kind of
@@ -53,7 +67,9 @@ TEST(SvgWriter, NumbersMatchTheExactFormat) {
     if (std::isfinite(v)) values.push_back(v);
     values.push_back(float(int(b % 4000000) - 2000000) / 40.0f);  // many exact halves of a tenth
   }
-  for (float v : values) ASSERT_EQ(svg_number(v), exact(v)) << v;
+  const std::vector<std::string> written = written_numbers(values);
+  ASSERT_EQ(written.size(), values.size());
+  for (size_t i = 0; i < values.size(); ++i) ASSERT_EQ(written[i], exact(values[i])) << values[i];
 }
 
 TEST(SvgWriter, ElementsByKind) {
@@ -171,10 +187,24 @@ TEST(SvgWriter, FamiliesAndMime) {
 }
 
 TEST(SvgWriter, EscapesDocumentTextAndDropsIllegalBytes) {
-  EXPECT_EQ(xml_escape("R&D <b> \"q\" 'a'"), "R&amp;D &lt;b&gt; \"q\" 'a'");
+  // The content of a text run as written.
+  auto written_text = [](const std::string& text) {
+    VectorScene s;
+    s.width = s.height = 20;
+    SceneItem t;
+    t.kind = kSceneText;
+    t.points = {{1, 1}};
+    t.fill = "black";
+    t.runs.push_back({text, 5, 0, 0, -1, -1, "", ""});
+    s.items.push_back(t);
+    const std::string svg = write_svg(s);
+    const size_t open = svg.find("<text"), from = svg.find('>', open) + 1;
+    return svg.substr(from, svg.find("</text>", from) - from);
+  };
+  EXPECT_EQ(written_text("R&D <b> \"q\" 'a'"), "R&amp;D &lt;b&gt; \"q\" 'a'");
   EXPECT_EQ(xml_escape_attribute("a\"b'c<"), "a&quot;b&apos;c&lt;");
-  EXPECT_EQ(xml_escape(std::string("a\x01" "b\x1b\tc\xff\xc3\xa9", 10)), "ab\tc\xc3\xa9");
-  EXPECT_EQ(xml_escape("\xed\xa0\x80x"), "x");  // an encoded surrogate is not a character
+  EXPECT_EQ(written_text(std::string("a\x01" "b\x1b\tc\xff\xc3\xa9", 10)), "ab\tc\xc3\xa9");
+  EXPECT_EQ(written_text("\xed\xa0\x80x"), "x");  // an encoded surrogate is not a character
 
   // Text that tries to close an attribute or open an element stays text.
   VectorScene s;

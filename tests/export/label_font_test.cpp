@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "depict/bond_strokes.h"
 #include "support/oracle.h"
 #include "support/scratch_folder.h"
 
@@ -28,7 +29,7 @@ TEST(LabelFont, OneSlotReloadsAfterAnotherPath) {
   dir.write("a.ttf", "not a font");
   EXPECT_FALSE(cached_label_font(a).ok);  // read again from disk
   EXPECT_FALSE(cached_label_font("").ok);
-  EXPECT_FLOAT_EQ(cached_label_font("").text_width("OMe", 10), 16.5f);
+  EXPECT_FLOAT_EQ(ttf_measure_text(cached_label_font(""), "OMe", 10).x, 16.5f);
 }
 
 TEST(LabelFont, MeasuresDropCombiningMarksAndInkIsPerByte) {
@@ -44,14 +45,17 @@ TEST(LabelFont, MeasuresDropCombiningMarksAndInkIsPerByte) {
   EXPECT_EQ(ink.size(), 2u);
   ink.clear();
   run.text = "OD ";
-  label_font_glyph_ink(f, run, 20, ink);
+  ttf_glyph_ink(f, run, 20, ink);
   ASSERT_EQ(ink.size(), 3u);
   EXPECT_TRUE(ink[0].is_round);
   EXPECT_FALSE(ink[1].is_round);
   EXPECT_FALSE(ink[2].visible);  // a space has no outline but an advance
   EXPECT_GT(ink[2].advance, 0);
-  // Ink boxes of a centred label lie around the centre.
-  const std::vector<labelink::InkBox> boxes = chem_label_ink(f, "NH", 100, 50, 20);
+  // Ink boxes of a label set from its left edge around a centre lie around it.
+  const float width = ttf_measure_text(f, "NH", 20).x;
+  const std::vector<labelink::InkBox> boxes =
+      runs_ink_boxes(chem_label_runs("NH"), 20, 100 - width / 2, 50 - 10,
+                     [&f](const ChemRun& r, float s, std::vector<labelink::GlyphInk>& out) { ttf_glyph_ink(f, r, s, out); });
   ASSERT_EQ(boxes.size(), 2u);
   EXPECT_NEAR((boxes.front().x0 + boxes.back().x1) / 2, 100, 2);
   EXPECT_GT(boxes[0].y0, 40);
@@ -117,7 +121,6 @@ TEST(LabelFont, MetricsEqualFontToolsNumbers) {
     EXPECT_NEAR(ink[0].x1, x1 * size / upm, 1e-3) << ch;
     EXPECT_NEAR(ink[0].y0, 0.8 * size - y1 * size / upm, 1e-3) << ch;
     EXPECT_NEAR(ink[0].y1, 0.8 * size - y0 * size / upm, 1e-3) << ch;
-    EXPECT_NEAR(ttf_advance_width(f, ch, size), adv * size / (ascent - descent), 1e-3) << ch;
   }
 }
 

@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 
+#include "export/raster_files.h"
 #include "platform/image_decode.h"
 #include "support/oracle.h"
 
@@ -32,6 +34,82 @@ VectorScene page(float w, float h) {
   VectorScene s;
   s.width = w, s.height = h;
   return s;
+}
+
+// Samples of planes drawn on that differ from the white background.
+int drawn(FloatPlanes& p) {
+  int n = 0;
+  for (int j = 0; j < p.height; ++j)
+    for (int i = 0; i < p.width; ++i) n += p.peek(i, j)[0] != 1.0f;
+  return n;
+}
+
+FloatPlanes blank(int w = 20, int h = 20) {
+  FloatPlanes p;
+  p.reset(w, h, {1, 1, 1});
+  return p;
+}
+
+const FloatColour kInk{0.1f, 0.2f, 0.3f};
+
+TEST(SceneRaster, DiscsAndPolygonsSampleThePixelCentre) {
+  FloatPlanes p = blank();
+  p.blend_disc({5.5f, 5.5f}, 0.4f, kInk, 1);
+  EXPECT_EQ(drawn(p), 1);
+  EXPECT_FLOAT_EQ(p.peek(5, 5)[0], kInk.r);
+  p = blank();
+  p.blend_disc({5, 5}, 0.4f, kInk, 1);  // on a corner: no centre within 0.4
+  EXPECT_EQ(drawn(p), 0);
+  p.blend_disc({-1e12f, 5}, 3, kInk, 1);  // far outside: clipped, nothing written
+  p.blend_disc({5, 5}, 1e9f, kInk, 1);    // covers everything, still inside the planes
+  EXPECT_EQ(drawn(p), 400);
+
+  // A square whose top edge lies on the row of sample centres y = 2.5.
+  p = blank();
+  p.blend_polygon({{2, 2.5f}, {6, 2.5f}, {6, 6}, {2, 6}}, kInk, 1);
+  EXPECT_EQ(drawn(p), 4 * 4);
+  EXPECT_NE(p.peek(2, 2)[0], 1.0f);
+  EXPECT_EQ(p.peek(2, 1)[0], 1.0f);
+
+  // Even-odd: a five-pointed star keeps its centre.
+  p = blank(40, 40);
+  std::vector<VecPt> star;
+  for (int i = 0; i < 5; ++i) {
+    const double a = -M_PI / 2 + i * 4 * M_PI / 5;
+    star.push_back({float(20 + 18 * std::cos(a)), float(20 + 18 * std::sin(a))});
+  }
+  p.blend_polygon(star, kInk, 1);
+  EXPECT_EQ(p.peek(20, 20)[0], 1.0f);
+  EXPECT_NE(p.peek(20, 6)[0], 1.0f);
+
+  // A comb of 6 teeth crosses row 5 twelve times: every tooth is filled.
+  std::vector<VecPt> comb = {{0, 10}};
+  for (int t = 0; t < 6; ++t) comb.insert(comb.end(), {{t * 3.0f + 0.5f, 0}, {t * 3.0f + 1.5f, 0}, {t * 3.0f + 2.0f, 10}});
+  p = blank();
+  p.blend_polygon(comb, kInk, 1);
+  for (int x : {1, 4, 7, 10, 13, 16}) EXPECT_NE(p.peek(x, 5)[0], 1.0f) << x;
+}
+
+// Lines and circle outlines of a scene: round ends reaching half the width past
+// the end points, rings open in the middle.
+TEST(SceneRaster, LinesHaveRoundEndsAndRingsAHole) {
+  VectorScene s = page(20, 20);
+  s.add_line(3, 10, 13, 10, "#000000", 4);
+  RgbImage out;
+  ASSERT_TRUE(rasterize_scene_pixels(s, 1, 1, "", "", out));
+  auto red = [&](int x, int y) { return out.pixels[(size_t(y) * size_t(out.width) + size_t(x)) * 3]; };
+  EXPECT_EQ(red(1, 10), 0);     // within 2 of the end point
+  EXPECT_EQ(red(0, 10), 255);   // beyond it
+  EXPECT_EQ(red(1, 8), 255);    // a square end would cover this corner
+  EXPECT_EQ(red(14, 10), 0);
+  s = page(20, 20);
+  s.add_circle(10, 10, 6, "");
+  s.items.back().stroke = "#000000";
+  s.items.back().stroke_width = 2;
+  ASSERT_TRUE(rasterize_scene_pixels(s, 1, 1, "", "", out));
+  EXPECT_EQ(red(10, 10), 255);
+  EXPECT_EQ(red(15, 10), 0);
+  EXPECT_EQ(red(10, 4), 0);
 }
 
 TEST(SceneRaster, SizesFactorsAndRefusals) {
@@ -136,6 +214,27 @@ TEST(SceneRaster, OnlyGlyphsThatCanBeSeenAreRendered) {
   EXPECT_EQ(draw(p, text, 5, 100, 20, 1), 0u);   // below
   EXPECT_EQ(draw(p, text, 5, 5, 1.5f, 2), 0u);   // an em of 1.5 samples, a pixel of 2
   EXPECT_EQ(draw(p, "W", 5, 5, 1.5f, 1), 1u);
+}
+
+// Glyph coverage is blended; a space draws nothing, a letter beyond ASCII is
+// read from its UTF-8 bytes, and without a font nothing is drawn.
+TEST(SceneRaster, TextBlendsGlyphs) {
+  const std::string regular = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+  QV_NEED_ORACLE(std::filesystem::exists(regular), "fonts-dejavu-core");
+  const SceneFont font = load_scene_font(regular);
+  ASSERT_TRUE(font.ok);
+  FloatPlanes p = blank(60, 30);
+  p.draw_text(font, " ", 5, 5, 20, kInk);
+  EXPECT_EQ(drawn(p), 0);
+  p.draw_text(font, "\xC3\xA9", 5, 5, 20, kInk);
+  EXPECT_GT(drawn(p), 10);
+  bool partial = false;  // an edge sample between paper and ink
+  for (int j = 0; j < 30; ++j)
+    for (int i = 0; i < 60; ++i) partial |= p.peek(i, j)[0] < 1.0f && p.peek(i, j)[0] > kInk.r + 0.01f;
+  EXPECT_TRUE(partial);
+  FloatPlanes none = blank();
+  none.draw_text(SceneFont{}, "H", 5, 5, 10, kInk);
+  EXPECT_EQ(drawn(none), 0);
 }
 
 }  // namespace

@@ -57,11 +57,21 @@ TEST(StructureRaster, ColoursFallBackToTheirDefaults) {
   ASSERT_TRUE(render_raster_image(g, a, ia, o));
   ASSERT_TRUE(render_raster_image(g, b, ib, o));
   EXPECT_EQ(ia.pixels, ib.pixels);
-  Style red;
-  red.background = "#ff0000";
-  RasterImage ir;
-  ASSERT_TRUE(render_raster_image(g, red, ir, o));
-  EXPECT_EQ(pixel(ir, 0, 0), (std::array<int, 3>{255, 0, 0}));
+  // Only "#RRGGBB" is read, hex digits of either case, anything else in it as 0.
+  const struct {
+    const char* background;
+    std::array<int, 3> corner;
+  } cases[] = {
+      {"#ff0000", {255, 0, 0}}, {"#1a2B3c", {26, 43, 60}}, {"#zz0000", {0, 0, 0}},
+      {"#1a2B3", {255, 255, 255}}, {"#fff", {255, 255, 255}},
+  };
+  for (const auto& c : cases) {
+    Style st;
+    st.background = c.background;
+    RasterImage im;
+    ASSERT_TRUE(render_raster_image(g, st, im, o));
+    EXPECT_EQ(pixel(im, 0, 0), c.corner) << c.background;
+  }
 }
 
 TEST(StructureRaster, LaysOutStructuresWithoutCoordinates) {

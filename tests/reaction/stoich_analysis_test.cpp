@@ -258,10 +258,9 @@ TEST(AnalyzeStoichiometry, ABroughtTableIsTakenWhenHalfItsRowsMatch) {
 TEST(AnalyzeStoichiometry, PanelAmountsSeedNewRowsOnly) {
   auto b = testing::one_step({{"CCO"}}, {{"CC=O"}});
   const auto r = perceive_reactions(b.sheet, sheet_arrows(b.sheet));
-  const std::vector<uint64_t> keys = reaction_species_keys(r[0]);
   PanelAmounts panel;
-  panel[keys[0]] = {2, 46};
-  panel[keys[1]] = {0, 30};
+  panel[species_key(r[0].reactants[0])] = {2, 46};
+  panel[species_key(r[0].products[0])] = {0, 30};
   analyze(b.sheet, b.next_id, panel);
   const PlacedStoichTable* t = tables(b.sheet)[0];
   EXPECT_DOUBLE_EQ(t->rows[0].equiv, 2);

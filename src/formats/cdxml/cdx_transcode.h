@@ -25,7 +25,8 @@ bool cdxml_to_cdx(const std::string& cdxml, std::string& out);
 // A CDX stream to CDXML text; false (output untouched) for a bad header, a
 // record past the end, a missing end mark or nesting deeper than 64 levels.
 bool cdx_to_cdxml(std::string_view cdx, std::string& out);
-// Why the last cdx_to_cdxml on this thread failed ("" after a success).
+// For tests only: why the last cdx_to_cdxml on this thread failed ("" after a
+// success), so that they can tell the refusals apart.
 const std::string& cdx_last_error();
 
 bool import_cdx_bytes(std::string_view cdx, Document& doc, CdxmlImportReport* report = nullptr);

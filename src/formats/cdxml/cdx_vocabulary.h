@@ -56,6 +56,7 @@ inline constexpr uint16_t kTagColorTable = 0x0300;
 inline constexpr uint16_t kTagRepresents = 0x000E;
 inline constexpr uint16_t kTagText = 0x0700;
 
+// The whole tag tables, for tests only (the transcoders look tags up one by one).
 std::span<const CdxObjectInfo> cdx_objects();
 std::span<const CdxPropertyInfo> cdx_properties();
 

@@ -9,11 +9,9 @@
 
 #include "document/cycle_layout.h"
 #include "document/fragment_merge.h"
-#include "formats/cdxml/cdx_transcode.h"
 #include "formats/cdxml/cdx_values.h"
 #include "formats/cdxml/cdxml_writer_parts.h"
 #include "formats/cdxml/xml_reader.h"
-#include "platform/files.h"
 
 namespace quorvane {
 
@@ -320,20 +318,6 @@ void write_cdxml_conformer_row(const MoleculeGraph& graph, const std::vector<Con
     offset += row.back().bottom - row.back().top + 36;
   }
   write_cdxml_fragment_document(out, title, {row}, default_cdxml_fonts());
-}
-
-std::string save_cdxml_file(const Document& doc, const std::string& path, const std::string& name) {
-  std::ostringstream text;
-  write_cdxml_document(doc, text, name);
-  if (!platform::write_file_atomic(path, text.str())) return "ERROR: could not write " + path;
-  return {};
-}
-
-std::string save_cdx_file(const Document& doc, const std::string& path, const std::string& name) {
-  std::ostringstream bytes;
-  if (!write_cdx_document(doc, bytes, name)) return "ERROR: could not convert the document to CDX";
-  if (!platform::write_file_atomic(path, bytes.str())) return "ERROR: could not write " + path;
-  return {};
 }
 
 }  // namespace quorvane

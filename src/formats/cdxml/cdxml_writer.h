@@ -24,8 +24,4 @@ void write_cdxml_molecule(const MoleculeGraph& graph, std::ostream& out, const s
 void write_cdxml_conformer_row(const MoleculeGraph& graph, const std::vector<Conformer>& conformers,
                                std::ostream& out, const std::string& title);
 
-// Saving through an atomic write; "" on success, else the message to show.
-std::string save_cdxml_file(const Document& doc, const std::string& path, const std::string& name);
-std::string save_cdx_file(const Document& doc, const std::string& path, const std::string& name);
-
 }  // namespace quorvane

@@ -210,13 +210,6 @@ std::string_view XmlAttrs::at(std::string_view name) const {
   return a->value;
 }
 
-std::string xml_decode_entities(std::string_view s) {
-  std::string out;
-  out.reserve(s.size());
-  append_decoded(out, s);
-  return out;
-}
-
 void append_xml_escaped(std::string& out, std::string_view s) {
   size_t from = 0;
   for (size_t i = 0; i < s.size(); ++i) {

@@ -159,7 +159,5 @@ class XmlReader {
 std::string xml_escape(std::string_view s);
 // The same, appended to `out`.
 void append_xml_escaped(std::string& out, std::string_view s);
-// Decodes the predefined and numeric references of attribute values and text runs.
-std::string xml_decode_entities(std::string_view s);
 
 }  // namespace quorvane::xmlt

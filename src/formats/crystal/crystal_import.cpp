@@ -5,7 +5,6 @@
 
 #include "formats/crystal/bonds_from_3d.h"
 #include "geom3d/bounds_matrix.h"
-#include "platform/files.h"
 
 namespace quorvane {
 
@@ -84,50 +83,6 @@ void perceive_crystal_block(CrystalBlockLoad& out) {
   if (out.stereo.undecided > 0)
     r += "  (" + std::to_string(out.stereo.undecided) + " centres kept undecided: their 3D check ran out of time)";
   if (!out.stereo.error.empty()) r += "  -- stereo from the crystal: ERROR: " + out.stereo.error;
-}
-
-CrystalBlockLoad crystal_block_report(const std::vector<CifBlock>& blocks, int index, int cells) {
-  CrystalBlockLoad out = build_crystal_block(blocks, index, cells);
-  if (out.ok) perceive_crystal_block(out);
-  return out;
-}
-
-CifImport import_cif_text(const std::string& text, const std::string& path, int cells) {
-  CifImport out;
-  std::vector<CifBlock> blocks;
-  std::string error;
-  if (!read_cif_file(text, blocks, error)) {
-    out.report = "ERROR: " + error + " (" + path + ")";
-    return out;
-  }
-  int failed = 0;
-  std::string first_failure;
-  for (size_t i = 0; i < blocks.size(); ++i) {
-    CrystalBlockLoad load = crystal_block_report(blocks, int(i), cells);
-    if (!load.ok) {
-      if (failed++ == 0) first_failure = load.report;
-      continue;
-    }
-    out.ok = true;
-    out.report = load.report;
-    if (failed > 0) out.report += "  (" + std::to_string(failed) + " unbuildable blocks skipped)";
-    out.selected = int(i);
-    out.load = std::move(load);
-    out.blocks = std::move(blocks);
-    return out;
-  }
-  out.report = first_failure;
-  return out;
-}
-
-CifImport import_cif_file(const std::string& path, int cells) {
-  std::vector<unsigned char> bytes;
-  if (!read_file_bytes(path, bytes)) {
-    CifImport out;
-    out.report = "ERROR: cannot open " + path;
-    return out;
-  }
-  return import_cif_text(std::string(bytes.begin(), bytes.end()), path, cells);
 }
 
 CrystalDrawing crystal_molecules_for_drawing(const std::vector<CifBlock>& blocks, int selected) {

@@ -1,8 +1,7 @@
-// The crystal commands as values, for the menus to call: reading a CIF and
-// building its first buildable block, building one block with its one-line
-// report, and the molecules of a block's unit cell for drawing. Nothing here
-// touches the editor; the caller loads the graph, keeps the blocks and places
-// the molecules.
+// The crystal commands as values, for the menus to call: building one block of
+// a read CIF with its one-line report, and the molecules of a block's unit cell
+// for drawing. Nothing here touches the editor; the caller loads the graph,
+// keeps the blocks and places the molecules.
 #pragma once
 
 #include <string>
@@ -30,26 +29,13 @@ struct CrystalBlockLoad {
   RingCache rings;
 };
 
-// Builds block `index` as cells x cells x cells unit cells.
-CrystalBlockLoad crystal_block_report(const std::vector<CifBlock>& blocks, int index, int cells);
-// The same in two steps: the atoms with their bonds and the report of the block
-// (the only step that fails, and a quick one), then the bond orders, charges and
-// stereochemistry with the rest of the report, which may take seconds (the 3D
-// check of stereocentres) and touches nothing but the load, so it may run on
-// another thread.
+// Builds block `index` as cells x cells x cells unit cells, in two steps: the
+// atoms with their bonds and the report of the block (the only step that fails,
+// and a quick one), then the bond orders, charges and stereochemistry with the
+// rest of the report, which may take seconds (the 3D check of stereocentres) and
+// touches nothing but the load, so it may run on another thread.
 CrystalBlockLoad build_crystal_block(const std::vector<CifBlock>& blocks, int index, int cells);
 void perceive_crystal_block(CrystalBlockLoad& load);
-
-struct CifImport {
-  bool ok = false;
-  std::string report;
-  std::vector<CifBlock> blocks;  // empty unless some block could be built
-  int selected = -1;             // the block that was built
-  CrystalBlockLoad load;
-};
-
-CifImport import_cif_text(const std::string& text, const std::string& path, int cells);
-CifImport import_cif_file(const std::string& path, int cells);
 
 struct CrystalDrawing {
   bool ok = false;

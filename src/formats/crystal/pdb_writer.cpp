@@ -4,10 +4,8 @@
 #include <cstdio>
 #include <map>
 #include <ostream>
-#include <sstream>
 
 #include "core/elements.h"
-#include "core/text_files.h"
 #include "formats/crystal/number_text.h"
 
 namespace quorvane {
@@ -104,24 +102,6 @@ std::ostream& write_pdb_ensemble(const MoleculeGraph& g, const std::vector<Confo
   write_conect(g, out);
   out << "END\n";
   return out;
-}
-
-bool save_pdb_file(const std::string& path, const MoleculeGraph& g, const Conformer& c,
-                   const std::string& title, std::string& error) {
-  std::ostringstream text;
-  if (!write_pdb(g, c, text, title)) {
-    error = "ERROR: the conformer has fewer coordinates than the structure has atoms";
-    return false;
-  }
-  return save_output_file(path, with_crlf(text.str()), error);
-}
-
-bool save_pdb_ensemble_file(const std::string& path, const MoleculeGraph& g,
-                            const std::vector<Conformer>& conformers, const std::string& title,
-                            std::string& error) {
-  std::ostringstream text;
-  write_pdb_ensemble(g, conformers, text, title);
-  return save_output_file(path, with_crlf(text.str()), error);
 }
 
 }  // namespace quorvane

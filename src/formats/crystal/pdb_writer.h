@@ -18,14 +18,6 @@ std::ostream& write_pdb(const MoleculeGraph& graph, const Conformer& conformer, 
 std::ostream& write_pdb_ensemble(const MoleculeGraph& graph, const std::vector<Conformer>& conformers,
                                  std::ostream& out, const std::string& title);
 
-// The save wrappers: the text with CR LF line ends, written atomically; false
-// with the reason ("ERROR: could not write " + path, or the refusal) otherwise.
-bool save_pdb_file(const std::string& path, const MoleculeGraph& graph, const Conformer& conformer,
-                   const std::string& title, std::string& error);
-bool save_pdb_ensemble_file(const std::string& path, const MoleculeGraph& graph,
-                            const std::vector<Conformer>& conformers, const std::string& title,
-                            std::string& error);
-
 // Columns 13-16 of an atom record: symbol and serial, a blank first for a
 // one-letter symbol, cut and padded to four characters.
 std::string pdb_atom_name(const std::string& symbol, int serial);

@@ -346,11 +346,12 @@ bool place_reaction(const RxnReaction& reaction, Sheet& sheet, RxnImportReport* 
 }
 
 bool parse_rxn_rdf(const std::string& text, Document& doc, RxnImportReport* report, std::string* error,
-                   const ReactionReadBack* check) {
+                   const ReactionReadBack* check, const RxnPlacingElsewhere* elsewhere) {
   RxnImportReport local;
   if (!report) report = &local;
   std::vector<RxnReaction> reactions;
   read_rdf_blocks(text, reactions, report);
+  if (!reactions.empty() && elsewhere && *elsewhere && (*elsewhere)(reactions)) return true;
   return place_rxn_reactions(reactions, text, doc, report, error, check);
 }
 
@@ -378,7 +379,7 @@ bool place_rxn_reactions(const std::vector<RxnReaction>& reactions, const std::s
 }
 
 bool import_rxn_file(const std::string& path, Document& doc, RxnImportReport* report, std::string* error,
-                     const ReactionReadBack* check) {
+                     const ReactionReadBack* check, const RxnPlacingElsewhere* elsewhere) {
   std::ifstream in(path, std::ios::binary);
   if (!in) {
     if (error) *error = "cannot open " + path;
@@ -386,7 +387,7 @@ bool import_rxn_file(const std::string& path, Document& doc, RxnImportReport* re
   }
   std::ostringstream text;
   text << in.rdbuf();
-  return parse_rxn_rdf(text.str(), doc, report, error, check);
+  return parse_rxn_rdf(text.str(), doc, report, error, check, elsewhere);
 }
 
 }  // namespace quorvane

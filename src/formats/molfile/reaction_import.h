@@ -37,10 +37,15 @@ struct ReactionLayout {
   std::vector<std::pair<float, float>> plus_signs;
 };
 
+// Asked with the reactions read, before any is placed: true takes them over, to
+// be placed later with place_rxn_reactions (a long layout then runs elsewhere),
+// and the import ends there, true with the document untouched.
+using RxnPlacingElsewhere = std::function<bool(std::vector<RxnReaction>& reactions)>;
+
 bool import_rxn_file(const std::string& path, Document& doc, RxnImportReport* report, std::string* error,
-                     const ReactionReadBack* check = nullptr);
+                     const ReactionReadBack* check = nullptr, const RxnPlacingElsewhere* elsewhere = nullptr);
 bool parse_rxn_rdf(const std::string& text, Document& doc, RxnImportReport* report, std::string* error,
-                   const ReactionReadBack* check = nullptr);
+                   const ReactionReadBack* check = nullptr, const RxnPlacingElsewhere* elsewhere = nullptr);
 // The second half of parse_rxn_rdf: the reactions read_rdf_blocks found in
 // `text` (its report given here again), each placed on a sheet of its own; the
 // text only says why, when there are none.

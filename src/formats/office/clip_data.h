@@ -45,7 +45,9 @@ class ClipData {
   void add_emf(std::string emf);  // nothing for an empty picture
   void add_hglobal(std::string_view name, std::string bytes);
   void insert_front(std::vector<ClipFormat> formats);
-  // The first form of that name whose medium is one of the requested bits.
+  // The first form of that name whose medium is one of the requested bits: the
+  // data object's GetData, which no path of this build calls (the desktop's
+  // clipboard store takes every form from formats()).
   const ClipFormat* get_data(std::string_view name, uint32_t media) const;
   const std::vector<ClipFormat>& formats() const { return formats_; }
 

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <fstream>
 #include <memory>
-#include <sstream>
 
 #include "chem/smiles_reader.h"
 #include "core/input_files.h"
@@ -69,17 +68,9 @@ bool import_cdx_or_cdxml(AppState& app, const std::string& path, bool fit) {
 }
 
 void import_reactions_file(AppState& app, const std::string& path, bool fit) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    if (fit) view_of(app).fit_drawing_request = true;
-    set_status(app, "ERROR: cannot open " + path + " (" + path + ")", 5);
-    return;
-  }
-  std::ostringstream text;
-  text << in.rdbuf();
   // Species without a drawing are laid out as the file is read: a large one off
   // the frame, the reactions replacing the document once they are placed.
-  read_reactions_then(app, text.str(), "the reactions of " + path, [path, fit](AppState& a, ReactionsRead&& read) {
+  read_reaction_file_then(app, path, "the reactions of " + path, [path, fit](AppState& a, ReactionsRead&& read) {
     if (fit) view_of(a).fit_drawing_request = true;
     if (!read.ok) {
       set_status(a, "ERROR: " + read.error + " (" + path + ")", 5);

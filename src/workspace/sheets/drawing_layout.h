@@ -34,6 +34,8 @@ using ReactionsReadThen = std::function<void(AppState& app, ReactionsRead&& read
 
 // Reads the reactions of the text (parse_rxn_rdf) and gives `then` the result:
 // at once (true) unless a species without a drawing has more atoms than a frame
-// lays out; then the whole read runs on the worker (a failure there, a thrown
+// lays out; then their placing runs on the worker (a failure there, a thrown
 // one too, comes back as not ok with its reason).
-bool read_reactions_then(AppState& app, std::string text, const std::string& what, ReactionsReadThen then);
+bool read_reactions_then(AppState& app, const std::string& text, const std::string& what, ReactionsReadThen then);
+// The same for the reactions of an RXN or RDF file (import_rxn_file).
+bool read_reaction_file_then(AppState& app, const std::string& path, const std::string& what, ReactionsReadThen then);

@@ -536,18 +536,15 @@ TEST(CdxmlWriter, SingleStructureFrames) {
   EXPECT_EQ(a(all(row.str(), "n")[2], "xyz"), "36 " + cdx::format_cdx_number(36 + 20 + 36) + " 0");
 }
 
-TEST(CdxSave, FailuresAreReported) {
+TEST(CdxWrite, AFailedStreamIsReportedAndAnEmptyDocumentReadsBack) {
   Document doc;
-  test::ScratchFolder dir;
-  EXPECT_EQ(save_cdx_file(doc, dir.file("a.cdx"), ""), "");
-  EXPECT_EQ(save_cdxml_file(doc, dir.file("a.cdxml"), ""), "");
-  const std::string bad = dir.file("missing/a.cdx");
-  EXPECT_EQ(save_cdx_file(doc, bad, ""), "ERROR: could not write " + bad);
   std::ostringstream failed;
   failed.setstate(std::ios::badbit);
   EXPECT_FALSE(write_cdx_document(doc, failed, ""));
+  std::ostringstream bytes;
+  ASSERT_TRUE(write_cdx_document(doc, bytes, ""));
   Document back;
-  EXPECT_TRUE(import_cdx_file(dir.file("a.cdx"), back));
+  EXPECT_TRUE(import_cdx_bytes(bytes.str(), back));
 }
 
 }  // namespace

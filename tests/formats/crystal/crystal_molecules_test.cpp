@@ -6,6 +6,7 @@
 #include "formats/crystal/crystal_bond_orders.h"
 #include "formats/crystal/crystal_fixtures.h"
 #include "formats/crystal/crystal_import.h"
+#include "formats/crystal/crystal_read.h"
 #include "chem/smiles_reader.h"
 #include "geom3d/etkdg_embed.h"
 #include "geom3d/mmff_minimize.h"
@@ -113,16 +114,16 @@ const char* kRockSalt =
     "_atom_site_fract_z\nNa1 Na+ 0 0 0\nCl1 Cl- 0.5 0.5 0.5\n";
 
 TEST(CrystalCommands, RockSalt) {
-  const CifImport im = import_cif_text(kRockSalt, "nacl.cif", 1);
-  ASSERT_TRUE(im.ok) << im.report;
+  const test::CrystalRead im = test::read_crystal_block(kRockSalt);
+  ASSERT_TRUE(im.load.ok) << im.load.report;
   EXPECT_EQ(im.load.crystal.operations, 192);
   EXPECT_EQ(im.load.graph.live_atom_count, 8);
-  EXPECT_EQ(im.report.rfind("unit cell of data_NaCl: 8 atoms, 1 molecules  [F m -3 m]  Z=4  "
+  EXPECT_EQ(im.load.report.rfind("unit cell of data_NaCl: 8 atoms, 1 molecules  [F m -3 m]  Z=4  "
                             "(ops from space group 'F m -3 m')  -- bond orders from geometry "
                             "(0 double, 0 triple, 8 charged atoms)",
                             0),
             0u)
-      << im.report;
+      << im.load.report;
   const MoleculeGraph& g = im.load.graph;
   for (int32_t a : g.atom_slots()) {
     if (g.atoms[size_t(a)].elem == 11) {
@@ -132,11 +133,11 @@ TEST(CrystalCommands, RockSalt) {
   EXPECT_EQ(im.load.conformer.coords.size(), 8u);
   EXPECT_EQ(im.load.conformer.label, "NaCl");
 
-  const CrystalDrawing d = crystal_molecules_for_drawing(im.blocks, im.selected);
+  const CrystalDrawing d = crystal_molecules_for_drawing(im.blocks, 0);
   EXPECT_FALSE(d.ok);
   EXPECT_EQ(d.report, "this crystal is an extended network - no molecules to draw");
 
-  const CifImport cells = import_cif_text(kRockSalt, "nacl.cif", 2);
+  const CrystalBlockLoad cells = test::read_crystal_block(kRockSalt, 0, 2).load;
   EXPECT_EQ(cells.report.rfind("8 cells of data_NaCl: 64 atoms, 8 molecules", 0), 0u) << cells.report;
 }
 
@@ -145,22 +146,20 @@ TEST(CrystalCommands, BlocksThatCannotBeBuilt) {
   const std::string no_cell =
       "data_bad\nloop_\n_atom_site_label\n_atom_site_fract_x\n_atom_site_fract_y\n_atom_site_fract_z\n"
       "C1 0 0 0\n";
-  const CifImport im = import_cif_text(no_cell + salt, "two.cif", 1);
+  // The second block builds (the import shows it, the first skipped); the first
+  // is refused with its reason.
+  const CrystalBlockLoad im = test::read_crystal_block(no_cell + salt, 1).load;
   ASSERT_TRUE(im.ok);
-  EXPECT_EQ(im.selected, 1);
   EXPECT_NE(im.report.find("  (crystal 2/2)"), std::string::npos);
-  EXPECT_TRUE(im.report.ends_with(")  (1 unbuildable blocks skipped)")) << im.report;
-  const CifImport bad = import_cif_text(no_cell, "bad.cif", 1);
+  const CrystalBlockLoad bad = test::read_crystal_block(no_cell + salt, 0).load;
   EXPECT_FALSE(bad.ok);
   EXPECT_EQ(bad.report, "ERROR: data_bad: fractional coordinates without a unit cell");
-  EXPECT_TRUE(bad.blocks.empty());
-  EXPECT_EQ(import_cif_text("", "e.cif", 1).report,
-            "ERROR: no structure block (atom sites + coordinates) in the file (e.cif)");
-  EXPECT_EQ(import_cif_file("/nonexistent/x.cif", 1).report, "ERROR: cannot open /nonexistent/x.cif");
+  EXPECT_EQ(test::read_crystal_block("").load.report,
+            "ERROR: no structure block (atom sites + coordinates) in the file");
   const std::string fd3m = "data_d\n_space_group_name_H-M_alt 'F d -3 m'\n_cell_length_a 8\n"
                            "_cell_length_b 8\n_cell_length_c 8\nloop_\n_atom_site_label\n"
                            "_atom_site_fract_x\n_atom_site_fract_y\n_atom_site_fract_z\nC1 0 0 0\n";
-  EXPECT_EQ(import_cif_text(fd3m, "d.cif", 1).report,
+  EXPECT_EQ(test::read_crystal_block(fd3m).load.report,
             "ERROR: data_d: space group 'F d -3 m' has two origin choices and the file names neither, "
             "no symmetry-op list \u2014 refusing to guess the cell");
 }
@@ -180,8 +179,8 @@ TEST(CrystalCommands, MolecularCrystalIsDrawn) {
   };
   add(test::joined(test::acetate_atoms(), {{11, 6, 0, 0}}));
   add(test::shifted(test::joined(test::acetate_atoms(), {{11, 6, 0, 0}}), 0, 8, 0));
-  const CifImport im = import_cif_text(text, "naoac.cif", 1);
-  ASSERT_TRUE(im.ok) << im.report;
+  const test::CrystalRead im = test::read_crystal_block(text);
+  ASSERT_TRUE(im.load.ok) << im.load.report;
   const CrystalDrawing d = crystal_molecules_for_drawing(im.blocks, -1);
   ASSERT_TRUE(d.ok) << d.report;
   EXPECT_EQ(d.report, "drew 2 molecules of data_NaOAc");
@@ -234,11 +233,11 @@ int parity_count(const MoleculeGraph& g) {
 // which the graph's own pass skips; the crystal's stereo pass finds them as ring
 // centres and keeps both, since their inversion is a different, buildable molecule.
 TEST(CrystalStereo, RingCentresOfACutMoleculeKeepTheirParities) {
-  const CifImport im = import_cif_text(dimethylcyclohexane_cif(), "dmch.cif", 1);
-  ASSERT_TRUE(im.ok) << im.report;
+  const test::CrystalRead im = test::read_crystal_block(dimethylcyclohexane_cif());
+  ASSERT_TRUE(im.load.ok) << im.load.report;
   EXPECT_EQ(parity_count(im.load.graph), 2);
-  EXPECT_NE(im.report.find("  -- stereo from the crystal: 2 centres, 0 double bonds"), std::string::npos)
-      << im.report;
+  EXPECT_NE(im.load.report.find("  -- stereo from the crystal: 2 centres, 0 double bonds"), std::string::npos)
+      << im.load.report;
 
   MoleculeGraph plain = im.load.graph.copy_structure();
   for (int32_t a : plain.atom_slots()) {
@@ -248,7 +247,7 @@ TEST(CrystalStereo, RingCentresOfACutMoleculeKeepTheirParities) {
   plain.perceive_stereo_from_3d();
   EXPECT_EQ(parity_count(plain), 0);
 
-  const CrystalDrawing d = crystal_molecules_for_drawing(im.blocks, im.selected);
+  const CrystalDrawing d = crystal_molecules_for_drawing(im.blocks, 0);
   ASSERT_TRUE(d.ok) << d.report;
   ASSERT_EQ(d.molecules.size(), 1u);
   EXPECT_EQ(parity_count(d.molecules[0].graph), 2);

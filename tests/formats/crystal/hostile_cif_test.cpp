@@ -4,12 +4,15 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "chem/sssr.h"
 #include "formats/crystal/crystal_builder.h"
 #include "formats/crystal/crystal_import.h"
+#include "formats/crystal/crystal_read.h"
 #include "formats/crystal/space_groups.h"
 
 namespace quorvane {
@@ -17,6 +20,14 @@ namespace {
 
 std::string corpus(const char* name) {
   return std::string(QV_TEST_DATA_DIR "/crystal_corpus/") + name;
+}
+
+// Block `index` of a corpus file, read, built and perceived.
+test::CrystalRead corpus_block(const char* name, int index = 0) {
+  std::ifstream in(corpus(name), std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return test::read_crystal_block(text.str(), index);
 }
 
 TEST(HostileCif, FilesAreRefusedWithTheReason) {
@@ -34,7 +45,7 @@ TEST(HostileCif, FilesAreRefusedWithTheReason) {
       {"symop-long-number.cif", ""},  // its first block is fine
       {"cubic-grid8.cif", ""},
       // An infinite fractional coordinate once made an atom that was not finite.
-      {"cif-inf-coordinate.cif", "ERROR: line 11: 0.1E500 is not a finite number (" + corpus("cif-inf-coordinate.cif") + ")"},
+      {"cif-inf-coordinate.cif", "ERROR: line 11: 0.1E500 is not a finite number"},
       // A fuzz find whose 192 operations pile copies of every site on one point:
       // 880,000 bonds and gigabytes before the overlap was refused.
       {"overlapping-sites-fuzz.cif",
@@ -42,22 +53,21 @@ TEST(HostileCif, FilesAreRefusedWithTheReason) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file);
-    const CifImport im = import_cif_file(corpus(c.file), 1);
-    EXPECT_EQ(im.ok, c.report.empty()) << im.report;
+    const CrystalBlockLoad load = corpus_block(c.file).load;
+    EXPECT_EQ(load.ok, c.report.empty()) << load.report;
     if (!c.report.empty()) {
-      EXPECT_EQ(im.report, c.report);
+      EXPECT_EQ(load.report, c.report);
     }
   }
   // The long number of the second block's operation refuses that block.
-  const CifImport two = import_cif_file(corpus("symop-long-number.cif"), 1);
-  ASSERT_EQ(two.blocks.size(), 2u);
-  const CrystalBlockLoad second = crystal_block_report(two.blocks, 1, 1);
-  EXPECT_FALSE(second.ok);
-  EXPECT_EQ(second.report.find("ERROR: data_second: unreadable symmetry op '66666"), 0u)
-      << second.report;
-  const CifImport grid = import_cif_file(corpus("cubic-grid8.cif"), 1);
-  EXPECT_EQ(grid.load.graph.live_atom_count, 512);
-  EXPECT_EQ(grid.load.graph.live_bond_count, 1536);
+  const test::CrystalRead second = corpus_block("symop-long-number.cif", 1);
+  ASSERT_EQ(second.blocks.size(), 2u);
+  EXPECT_FALSE(second.load.ok);
+  EXPECT_EQ(second.load.report.find("ERROR: data_second: unreadable symmetry op '66666"), 0u)
+      << second.load.report;
+  const CrystalBlockLoad grid = corpus_block("cubic-grid8.cif").load;
+  EXPECT_EQ(grid.graph.live_atom_count, 512);
+  EXPECT_EQ(grid.graph.live_bond_count, 1536);
 }
 
 // A cubic cell of carbon sites on a grid `n` per edge, `spacing` A apart, with
@@ -84,14 +94,14 @@ std::string grid_cif(int n, double spacing, int ops = 1) {
 // crystals of more atoms than the editor takes before they are built; a grid at
 // bonding distance, a ring network of some thousand rings, still imports.
 TEST(HostileCif, OverlappingAndOversizedCellsAreRefusedBeforeTheirBonds) {
-  const CifImport dense = import_cif_text(grid_cif(11, 0.9), "dense.cif", 1);
+  const CrystalBlockLoad dense = test::read_crystal_block(grid_cif(11, 0.9)).load;
   EXPECT_FALSE(dense.ok);
   EXPECT_EQ(dense.report, "ERROR: data_g: atoms overlap: site C0 is within bonding distance of more than 24 atoms");
-  const CifImport grid = import_cif_text(grid_cif(8, 1.54), "grid.cif", 1);
+  const CrystalBlockLoad grid = test::read_crystal_block(grid_cif(8, 1.54)).load;
   EXPECT_TRUE(grid.ok) << grid.report;
-  EXPECT_EQ(grid.load.graph.live_bond_count, 3 * 512);
+  EXPECT_EQ(grid.graph.live_bond_count, 3 * 512);
   // 15,625 sites in 8 copies are more atoms than a crystal may bring (100,000).
-  EXPECT_EQ(import_cif_text(grid_cif(25, 2.5, 8), "big.cif", 1).report,
+  EXPECT_EQ(test::read_crystal_block(grid_cif(25, 2.5, 8)).load.report,
             "ERROR: data_g: crystal too large to build (125000 symmetry copies in 1 cells)");
 }
 
@@ -109,7 +119,7 @@ TEST(HostileCif, ARingNetworkIsPerceivedWithOneRingSearch) {
   EXPECT_EQ(sssr_perception_count() - before, 1u);
   EXPECT_TRUE(ring_record_matches(load.graph, load.rings));
   EXPECT_EQ(load.rings.rings.size(), 1025u);
-  EXPECT_EQ(load.report, crystal_block_report(blocks, 0, 1).report);
+  EXPECT_EQ(load.report, test::read_crystal_block(grid_cif(8, 1.54)).load.report);
 }
 
 // Draw 2D builds one cell of the block itself: a ring network beyond the rings

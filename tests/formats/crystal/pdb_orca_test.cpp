@@ -83,14 +83,13 @@ TEST(PdbWriter, ConnectionsDummiesAndEnsembles) {
   EXPECT_EQ(t.rfind("CONECT"), t.find("CONECT    3    9"));
 }
 
-// RDKit reads the saved file: 9 atoms, 8 bonds, the coordinates to 1e-3.
-TEST(PdbWriter, RdkitReadsTheSavedFile) {
+// RDKit reads the written file: 9 atoms, 8 bonds, the coordinates to 1e-3.
+TEST(PdbWriter, RdkitReadsTheWrittenFile) {
   QV_NEED_ORACLE(test::have_python_module("rdkit"), "python3-rdkit");
   test::ScratchFolder dir;
-  const std::string path = dir.file("ethanol.pdb");
-  std::string error;
-  ASSERT_TRUE(save_pdb_file(path, ethanol(), conformer_of(test::ethanol_atoms()), "CCO", error)) << error;
-  EXPECT_NE(dir.read("ethanol.pdb").find("END\r\n"), std::string::npos);
+  std::ostringstream text;
+  ASSERT_TRUE(write_pdb(ethanol(), conformer_of(test::ethanol_atoms()), text, "CCO"));
+  const std::string path = dir.write("ethanol.pdb", text.str());
   const test::CommandResult r = test::run_python(
       "import sys\nfrom rdkit import Chem\n"
       "m=Chem.MolFromPDBFile(sys.argv[1], removeHs=False)\n"
@@ -109,10 +108,6 @@ TEST(PdbWriter, RdkitReadsTheSavedFile) {
     EXPECT_NEAR(y, a.y, 1e-3);
     EXPECT_NEAR(z, a.z, 1e-3);
   }
-  // A folder that does not exist: the failure is reported and nothing is left.
-  EXPECT_FALSE(save_pdb_file(dir.file("missing/x.pdb"), ethanol(), conformer_of(test::ethanol_atoms()), "",
-                             error));
-  EXPECT_EQ(error, "ERROR: could not write " + dir.file("missing/x.pdb"));
 }
 
 TEST(OrcaInput, TextAndMultiplicity) {

@@ -87,8 +87,15 @@ TEST_F(CrystalCommandsTest, UnbuildableFilesEmptyTheListAndUnreadableOnesKeepIt)
   std::string report;
   ASSERT_TRUE(import_cif_file(*app, dir.write("salt.cif", kRockSalt), report));
   finish_layouts();
-  EXPECT_FALSE(import_cif_file(*app, dir.write("syntax.cif", "loop_ garbage"), report));
+  const std::string syntax = dir.write("syntax.cif", "loop_ garbage");
+  EXPECT_FALSE(import_cif_file(*app, syntax, report));
+  EXPECT_TRUE(report.starts_with("ERROR: ") && report.ends_with(" (" + syntax + ")")) << report;
   EXPECT_EQ(app->crystal.blocks.size(), 1u);  // read failure: unchanged
+  const std::string none = dir.file("none.cif");
+  EXPECT_FALSE(import_cif_file(*app, none, report));
+  EXPECT_EQ(report, "ERROR: cannot open " + none);
+  EXPECT_FALSE(import_cif_file(*app, dir.write("empty.cif", ""), report));
+  EXPECT_EQ(report, "ERROR: no structure block (atom sites + coordinates) in the file (" + dir.file("empty.cif") + ")");
   const std::string bad = dir.write("bad.cif", kNoCell);
   EXPECT_FALSE(import_cif_file(*app, bad, report));
   EXPECT_EQ(report, "ERROR: data_bad: fractional coordinates without a unit cell");
@@ -275,7 +282,8 @@ TEST_F(CrystalCommandsTest, EachAtomKeepsItsPositionInTheCrystal) {
     }
     return out;
   };
-  const quorvane::CrystalBlockLoad built = quorvane::crystal_block_report(app->crystal.blocks, 0, 1);
+  quorvane::CrystalBlockLoad built = quorvane::build_crystal_block(app->crystal.blocks, 0, 1);
+  quorvane::perceive_crystal_block(built);
   ASSERT_EQ(app->editor.graph.conformers.size(), 1u);
   EXPECT_EQ(lengths(app->editor.graph, app->editor.graph.conformers[0]), lengths(built.graph, built.conformer));
 }

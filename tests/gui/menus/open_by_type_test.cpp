@@ -170,6 +170,7 @@ TEST_F(OpenByTypeTest, FailuresLeaveTheOpenDocumentAsItWas) {
   const std::string bad_cdxml = dir.write("x.CDXML", "<nothing/>");
   const std::string bad_cdx = dir.write("x.cdx", "nothing");
   const std::string bad_rxn = dir.file("missing.rxn");
+  const std::string not_rxn = dir.write("plain.rxn", "nothing\n");
   const std::string cif = dir.write("empty.cif", "data_x\n");
   std::string lattice = "2197\na carbon lattice 13 atoms an edge\n";
   for (int i = 0; i < 13 * 13 * 13; ++i)
@@ -183,6 +184,7 @@ TEST_F(OpenByTypeTest, FailuresLeaveTheOpenDocumentAsItWas) {
       {not_png, "ERROR: could not decode image " + not_png + " (not a PNG, JPEG, BMP or GIF picture)"},
       {bad_cdxml, "ERROR: no readable CDXML page in " + bad_cdxml},
       {bad_cdx, "ERROR: no readable CDX page in " + bad_cdx},
+      {not_rxn, "ERROR: not an RXN or RDF file (no $RXN block) (" + not_rxn + ")"},
       {dir.file("noext"), "unsupported drop type:  (" + dir.file("noext") + ")"},
       {dir.file("a.b/plain"), "unsupported drop type: b/plain (" + dir.file("a.b/plain") + ")"},
   };

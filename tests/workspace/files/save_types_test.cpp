@@ -7,6 +7,7 @@
 
 #include "chem/smiles_reader.h"
 #include "chem/smiles_writer.h"
+#include "formats/cdxml/cdx_transcode.h"
 #include "formats/molfile/sd_reader.h"
 #include "support/scratch_folder.h"
 #include "support/test_app.h"
@@ -45,6 +46,46 @@ TEST(SaveTypes, TheSdRecordIsNamedByItsSmiles) {
   const std::vector<MolfileRecord> read = read_sdf(dir.read("named.sdf"), nullptr);
   ASSERT_EQ(read.size(), 1u);
   EXPECT_EQ(read[0].name, write_smiles(app.editor.graph));
+}
+
+// A PDB file is text with CR LF line ends; a conformer short of atoms, or a
+// folder that is not there, writes nothing.
+TEST(SaveTypes, PdbSaverWritesCrlfAndReportsFailures) {
+  test::ScratchFolder dir;
+  const MoleculeGraph g = parse_smiles("CCO");
+  Conformer c;
+  c.coords = {{0, 0, 0}, {1.5, 0, 0}, {2.2, 1.2, 0}};
+  const std::string path = dir.file("a.pdb");
+  ASSERT_TRUE(save_pdb_file(g, c, path, "t"));
+  const std::string written = dir.read("a.pdb");
+  EXPECT_NE(written.find("END\r\n"), std::string::npos);
+  Conformer short_one = c;
+  short_one.coords.pop_back();
+  EXPECT_FALSE(save_pdb_file(g, short_one, path, "t"));
+  EXPECT_EQ(dir.read("a.pdb"), written);
+  const std::string missing = dir.file("missing/a.pdb");
+  EXPECT_FALSE(save_pdb_file(g, c, missing, "t"));
+  EXPECT_FALSE(std::filesystem::exists(missing));
+}
+
+// The drawing savers: an empty document writes and reads back; a folder that is
+// not there is reported with the path.
+TEST(SaveTypes, CdxAndCdxmlSaversReportFailures) {
+  test::ScratchFolder dir;
+  const Document doc;
+  std::string error;
+  ASSERT_TRUE(save_cdx_file(doc, dir.file("a.cdx"), error)) << error;
+  ASSERT_TRUE(save_cdxml_file(doc, dir.file("a.cdxml"), error)) << error;
+  Document back;
+  EXPECT_TRUE(import_cdx_file(dir.file("a.cdx"), back));
+  for (const char* name : {"missing/a.cdx", "missing/a.cdxml"}) {
+    const std::string bad = dir.file(name);
+    error.clear();
+    const bool cdx = std::string_view(name).ends_with(".cdx");
+    EXPECT_FALSE(cdx ? save_cdx_file(doc, bad, error) : save_cdxml_file(doc, bad, error)) << name;
+    EXPECT_EQ(error.rfind("could not write " + bad, 0), 0u) << error;
+    EXPECT_FALSE(std::filesystem::exists(bad));
+  }
 }
 
 }  // namespace
