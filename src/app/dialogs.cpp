@@ -160,6 +160,14 @@ bool begin_centred_question(const std::string& id) {
                                 ImGuiWindowFlags_AlwaysAutoResize | ImGuiWindowFlags_NoSavedSettings);
 }
 
+// A question's text under its warning mark, and the line before its buttons.
+void question_text(const std::string& text) {
+  ImGui::TextColored(ImVec4(0.9f, 0.6f, 0.1f, 1), "!");
+  ImGui::SameLine();
+  ImGui::TextUnformatted(text.c_str());
+  ImGui::Separator();
+}
+
 }  // namespace
 
 std::vector<FileFilter> parse_file_filter(const char* filter) {
@@ -386,10 +394,7 @@ bool confirm_action(void*, const std::string& caption, const std::string& text, 
   run_modal([&] {
     bool done = false;
     if (begin_centred_question(id)) {
-      ImGui::TextColored(ImVec4(0.9f, 0.6f, 0.1f, 1), "!");
-      ImGui::SameLine();
-      ImGui::TextUnformatted(text.c_str());
-      ImGui::Separator();
+      question_text(text);
       if (ImGui::Button(action)) answer = done = true;
       ImGui::SameLine();
       if (ImGui::IsWindowAppearing()) ImGui::SetKeyboardFocusHere();  // Cancel is the default button
@@ -420,10 +425,7 @@ int ask_three_way(void*, const std::string& caption, const std::string& text, co
   run_modal([&] {
     bool done = false;
     if (begin_centred_question(id)) {
-      ImGui::TextColored(ImVec4(0.9f, 0.6f, 0.1f, 1), "!");
-      ImGui::SameLine();
-      ImGui::TextUnformatted(text.c_str());
-      ImGui::Separator();
+      question_text(text);
       if (ImGui::IsWindowAppearing()) ImGui::SetKeyboardFocusHere();
       if (ImGui::Button(yes)) answer = 0, done = true;
       ImGui::SameLine();

@@ -109,29 +109,39 @@ std::vector<LayoutPiece> layout_pieces(size_t atoms, const std::vector<DrawingBo
   }
   cut[size_t(order[0])] = 1;
 
+  return pieces_from_cuts(atoms, bonds, node, order, parent_bond, cut);
+}
+
+std::vector<LayoutPiece> pieces_from_cuts(size_t atoms, const std::vector<DrawingBond>& bonds,
+                                          const std::vector<int32_t>& node, const std::vector<int32_t>& order,
+                                          const std::vector<int32_t>& parent_bond, const std::vector<uint8_t>& cut) {
+  auto parent_of = [&](int32_t v) {
+    const DrawingBond& b = bonds[size_t(parent_bond[size_t(v)])];
+    return node[size_t(b.first)] == v ? node[size_t(b.second)] : node[size_t(b.first)];
+  };
   // Pieces in the order of their first nodes: a parent's comes first.
   std::vector<int32_t> piece_of_node(atoms, -1);
   std::vector<LayoutPiece> pieces;
   for (int32_t v : order) {
-    if (cut[size_t(v)]) {
-      LayoutPiece p;
-      if (parent_bond[size_t(v)] >= 0) {
-        const DrawingBond& b = bonds[size_t(parent_bond[size_t(v)])];
-        const bool first_here = node[size_t(b.first)] == v;
-        p.atom = first_here ? b.first : b.second;
-        p.stub = first_here ? b.second : b.first;
-        p.parent = piece_of_node[size_t(parent_of(v))];
-      }
-      piece_of_node[size_t(v)] = int32_t(pieces.size());
-      pieces.push_back(std::move(p));
-    } else {
+    if (!cut[size_t(v)]) {
       piece_of_node[size_t(v)] = piece_of_node[size_t(parent_of(v))];
+      continue;
     }
+    LayoutPiece p;
+    if (parent_bond[size_t(v)] >= 0) {
+      const DrawingBond& b = bonds[size_t(parent_bond[size_t(v)])];
+      const bool first_here = node[size_t(b.first)] == v;
+      p.atom = first_here ? b.first : b.second;
+      p.stub = first_here ? b.second : b.first;
+      p.parent = piece_of_node[size_t(parent_of(v))];
+    }
+    piece_of_node[size_t(v)] = int32_t(pieces.size());
+    pieces.push_back(std::move(p));
   }
-  for (size_t a = 0; a < atoms; ++a) pieces[size_t(piece_of_node[size_t(node[a])])].atoms.push_back(int32_t(a));
-  for (LayoutPiece& p : pieces) p.own = p.atoms.size();
   // One ring system past the bounds on its own cannot be cut.
   if (pieces.size() < 2) return {};
+  for (size_t a = 0; a < atoms; ++a) pieces[size_t(piece_of_node[size_t(node[a])])].atoms.push_back(int32_t(a));
+  for (LayoutPiece& p : pieces) p.own = p.atoms.size();
   for (size_t i = 1; i < pieces.size(); ++i) {
     pieces[i].atoms.push_back(pieces[i].stub);
     pieces[size_t(pieces[i].parent)].atoms.push_back(pieces[i].atom);

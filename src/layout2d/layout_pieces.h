@@ -36,6 +36,14 @@ struct LayoutPiece {
 std::vector<LayoutPiece> layout_pieces(size_t atoms, const std::vector<DrawingBond>& bonds,
                                        const std::vector<uint8_t>& cuttable);
 
+// The pieces of a tree of nodes (the node of each atom; per node the bond to its
+// parent, -1 for the root) cut where `cut` marks a node that starts a piece,
+// walked in the breadth-first `order`: parents first, own atoms then stubs; empty
+// when fewer than two. The last step of layout_pieces and sized_pieces.
+std::vector<LayoutPiece> pieces_from_cuts(size_t atoms, const std::vector<DrawingBond>& bonds,
+                                          const std::vector<int32_t>& node, const std::vector<int32_t>& order,
+                                          const std::vector<int32_t>& parent_bond, const std::vector<uint8_t>& cut);
+
 // The molecule's drawing from its pieces' drawings, each in its piece's atom
 // order (own atoms and stubs); bonds bond_length long.
 std::vector<DrawingPoint> join_pieces(size_t atoms, const std::vector<LayoutPiece>& pieces,

@@ -71,33 +71,7 @@ std::vector<LayoutPiece> sized_pieces(size_t atoms, const std::vector<DrawingBon
     }
   }
   cut[size_t(order[0])] = 1;
-  // Pieces in the order of their first nodes: a parent's comes first.
-  std::vector<int32_t> piece_of_node(atoms, -1);
-  std::vector<LayoutPiece> pieces;
-  for (int32_t v : order) {
-    if (!cut[size_t(v)]) {
-      piece_of_node[size_t(v)] = piece_of_node[size_t(parent_of(v))];
-      continue;
-    }
-    LayoutPiece p;
-    if (parent_bond[size_t(v)] >= 0) {
-      const DrawingBond& b = bonds[size_t(parent_bond[size_t(v)])];
-      const bool first_here = node[size_t(b.first)] == v;
-      p.atom = first_here ? b.first : b.second;
-      p.stub = first_here ? b.second : b.first;
-      p.parent = piece_of_node[size_t(parent_of(v))];
-    }
-    piece_of_node[size_t(v)] = int32_t(pieces.size());
-    pieces.push_back(std::move(p));
-  }
-  if (pieces.size() < 2) return {};
-  for (size_t a = 0; a < atoms; ++a) pieces[size_t(piece_of_node[size_t(node[a])])].atoms.push_back(int32_t(a));
-  for (LayoutPiece& p : pieces) p.own = p.atoms.size();
-  for (size_t i = 1; i < pieces.size(); ++i) {
-    pieces[i].atoms.push_back(pieces[i].stub);
-    pieces[size_t(pieces[i].parent)].atoms.push_back(pieces[i].atom);
-  }
-  return pieces;
+  return pieces_from_cuts(atoms, bonds, node, order, parent_bond, cut);
 }
 
 }  // namespace quorvane

@@ -125,27 +125,22 @@ std::vector<std::pair<int32_t, int32_t>> exact_pairing(const Frag& f, const std:
 
 bool pair_flagged_atoms_greedily(Frag& f, const std::vector<int32_t>& atoms, int t);
 
-// The most six-membered rings of `sixes` that a pairing of the open atoms makes
-// benzenoid (three of the ring's own bonds double), over every pairing; -1 when
-// the open atoms do not pair, or the bounded search runs out.
-int most_benzenoid_rings(const Frag& f, const std::vector<int32_t>& open, const RingSet& sixes) {
-  if (open.size() % 2 == 1) return -1;
+// Every way the open atoms pair off along their bonds, each handed to `whole` as
+// the partner of every atom slot (-1: none), until it answers true or 20,000 steps
+// are spent; false when the steps ran out.
+bool each_pairing(const Frag& f, const std::vector<int32_t>& open,
+                  const std::function<bool(const std::vector<int32_t>& mate)>& whole) {
   std::vector<int32_t> mate(size_t(f.graph.atom_slot_count), -1);
   std::vector<uint8_t> is_open(mate.size(), 0);
   for (int32_t a : open) is_open[size_t(a)] = 1;
-  int best = -1;
+  if (open.size() % 2 == 1) return true;
+  bool done = false;
   long budget = 20000;
   std::function<void(size_t)> search = [&](size_t i) {
-    if (--budget < 0) return;
+    if (done || --budget < 0) return;
     while (i < open.size() && mate[size_t(open[i])] >= 0) ++i;
     if (i == open.size()) {
-      int rings = 0;
-      for (const Ring& r : sixes) {
-        int doubles = 0;
-        for (size_t k = 0; k < r.size(); ++k) doubles += mate[size_t(r[k])] == r[(k + 1) % r.size()];
-        rings += doubles == 3;
-      }
-      best = std::max(best, rings);
+      done = whole(mate);
       return;
     }
     const int32_t a = open[i];
@@ -158,7 +153,26 @@ int most_benzenoid_rings(const Frag& f, const std::vector<int32_t>& open, const 
     }
   };
   search(0);
-  return budget < 0 ? -1 : best;
+  return budget >= 0;
+}
+
+// The most six-membered rings of `sixes` that a pairing of the open atoms makes
+// benzenoid (three of the ring's own bonds double), over every pairing; -1 when
+// the open atoms do not pair, or the bounded search runs out.
+int most_benzenoid_rings(const Frag& f, const std::vector<int32_t>& open, const RingSet& sixes) {
+  if (open.size() % 2 == 1) return -1;
+  int best = -1;
+  const bool finished = each_pairing(f, open, [&](const std::vector<int32_t>& mate) {
+    int rings = 0;
+    for (const Ring& r : sixes) {
+      int doubles = 0;
+      for (size_t k = 0; k < r.size(); ++k) doubles += mate[size_t(r[k])] == r[(k + 1) % r.size()];
+      rings += doubles == 3;
+    }
+    best = std::max(best, rings);
+    return false;
+  });
+  return finished ? best : -1;
 }
 
 // Whether the ring atom chosen for the hydrogen a fusion name leaves out is the one
@@ -189,10 +203,9 @@ bool sole_benzenoid_place(const Frag& f, const std::vector<int32_t>& atoms, int3
 // needs no double bond). Bonds already double count.
 bool pairs_with_every_ring_aromatic(const Frag& f, const std::vector<int32_t>& open, const RingSet& rings, int32_t nh) {
   if (open.size() % 2 == 1) return false;
-  std::vector<int32_t> mate(size_t(f.graph.atom_slot_count), -1);
-  std::vector<uint8_t> is_open(mate.size(), 0);
-  for (int32_t a : open) is_open[size_t(a)] = 1;
+  const std::vector<int32_t>* mate_now = nullptr;
   const auto double_bond = [&](int32_t a, int32_t b) {
+    const std::vector<int32_t>& mate = *mate_now;
     if (mate[size_t(a)] == b) return true;
     const int32_t bond = f.graph.bond_between(a, b);
     return bond >= 0 && f.graph.bonds[size_t(bond)].order == 2;
@@ -213,24 +226,10 @@ bool pairs_with_every_ring_aromatic(const Frag& f, const std::vector<int32_t>& o
     return false;
   };
   bool found = false;
-  long budget = 20000;
-  std::function<void(size_t)> search = [&](size_t i) {
-    if (found || --budget < 0) return;
-    while (i < open.size() && mate[size_t(open[i])] >= 0) ++i;
-    if (i == open.size()) {
-      found = std::all_of(rings.begin(), rings.end(), aromatic);
-      return;
-    }
-    const int32_t a = open[i];
-    for (int32_t n : f.live_neighbours(a)) {
-      if (!is_open[size_t(n)] || mate[size_t(n)] >= 0) continue;
-      mate[size_t(a)] = n;
-      mate[size_t(n)] = a;
-      search(i + 1);
-      mate[size_t(a)] = mate[size_t(n)] = -1;
-    }
-  };
-  search(0);
+  each_pairing(f, open, [&](const std::vector<int32_t>& mate) {
+    mate_now = &mate;
+    return found = std::all_of(rings.begin(), rings.end(), aromatic);
+  });
   return found;
 }
 
