@@ -9,6 +9,7 @@
 #include <deque>
 #include <filesystem>
 #include <functional>
+#include <optional>
 
 #include "app/font_atlas.h"
 #include "app/ui_scale.h"
@@ -66,6 +67,14 @@ struct Scripted {
 Scripted& scripted() {
   static Scripted s;
   return s;
+}
+// The next queued answer of one kind, taken off its queue; none when a real dialog must ask.
+template <class T>
+std::optional<T> take_scripted(std::deque<T>& queue) {
+  if (queue.empty()) return std::nullopt;
+  T answer = std::move(queue.front());
+  queue.pop_front();
+  return answer;
 }
 
 // Takes over the window with a user-interface context of its own until `frame`
@@ -348,11 +357,7 @@ bool draw_file_dialog(FileDialogState& s) {
 
 bool confirm_box(void*, const std::string& caption, const std::string& text, int mode) {
   if (mode != 0 && mode != 1) return false;
-  if (!scripted().confirms.empty()) {
-    const bool answer = scripted().confirms.front();
-    scripted().confirms.pop_front();
-    return answer;
-  }
+  if (const std::optional<bool> answer = take_scripted(scripted().confirms)) return *answer;
   bool answer = false;
   const std::string id = caption + "##confirm";
   run_modal([&] {
@@ -383,11 +388,9 @@ bool confirm_box(void*, const std::string& caption, const std::string& text, int
 }
 
 bool confirm_action(void*, const std::string& caption, const std::string& text, const char* action) {
-  if (!scripted().confirms.empty()) {
-    const bool answer = scripted().confirms.front();
-    scripted().confirms.pop_front();
+  if (const std::optional<bool> answer = take_scripted(scripted().confirms)) {
     scripted().asked.push_back(caption + ": " + text + " [" + action + " / Cancel]");
-    return answer;
+    return *answer;
   }
   bool answer = false;
   const std::string id = caption + "##action";
@@ -412,13 +415,11 @@ int ask_yes_no_cancel(void* owner, const std::string& caption, const std::string
 }
 
 int ask_three_way(void*, const std::string& caption, const std::string& text, const char* yes, const char* no) {
-  if (!scripted().choices.empty()) {
-    const int answer = scripted().choices.front();
-    scripted().choices.pop_front();
+  if (const std::optional<int> answer = take_scripted(scripted().choices)) {
     const bool yes_no = std::string(yes) == "Yes" && std::string(no) == "No";
     scripted().asked.push_back(caption + ": " + text +
                                (yes_no ? std::string() : " [" + std::string(yes) + " / " + no + " / Cancel]"));
-    return answer;
+    return *answer;
   }
   int answer = 2;
   const std::string id = caption + "##choice";
@@ -443,12 +444,10 @@ int ask_three_way(void*, const std::string& caption, const std::string& text, co
 }
 
 std::string choose_open_file(const char* filter, const char* default_extension, const char* title) {
-  if (!scripted().paths.empty()) {
-    std::string path = scripted().paths.front().first;
-    scripted().paths.pop_front();
+  if (std::optional<std::pair<std::string, int>> answer = take_scripted(scripted().paths)) {
     const std::vector<FileFilter> filters = parse_file_filter(filter);
     scripted().asked.push_back(std::string(title ? title : "Open") + ": [" + filters[0].name + "]");
-    return path;
+    return std::move(answer->first);
   }
   FileDialogState state;
   state.start(false, filter, "", title ? title : "Open");
@@ -462,9 +461,8 @@ std::string choose_open_file(const char* filter, const char* default_extension, 
 
 SaveDialogResult choose_save_file(void*, const char* filter, const std::string& initial_name,
                                   const char* title) {
-  if (!scripted().paths.empty()) {
-    auto [path, index] = scripted().paths.front();
-    scripted().paths.pop_front();
+  if (std::optional<std::pair<std::string, int>> answer = take_scripted(scripted().paths)) {
+    const auto& [path, index] = *answer;
     const std::vector<FileFilter> filters = parse_file_filter(filter);
     scripted().asked.push_back(std::string(title ? title : "") + ": " + initial_name + " [" +
                                (filters.empty() ? std::string() : filters[0].name) + "]");
