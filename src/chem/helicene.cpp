@@ -211,8 +211,8 @@ int helical_config_from_3d(const MoleculeGraph& g, const HeliceneCandidate& c) {
   return m > 0 ? 1 : 2;
 }
 
-void perceive_helicenes_from_3d(MoleculeGraph& g) {
-  for (const HeliceneCandidate& c : find_helicene_candidates(g, 5)) {
+void perceive_helicenes_from_3d(MoleculeGraph& g, const std::vector<std::vector<int32_t>>& rings) {
+  for (const HeliceneCandidate& c : find_helicene_candidates(g, rings, 5)) {
     StereoElement e = make_helical_element(c);
     if (g.find_stereo_element(4, e.end0, e.end1) >= 0) continue;
     const int config = helical_config_from_3d(g, c);

@@ -30,8 +30,10 @@ int helical_config_from_2d(const MoleculeGraph& graph, const HeliceneCandidate& 
 // 1, 2, or 0 when the coordinates do not decide.
 int helical_config_from_3d(const MoleculeGraph& graph, const HeliceneCandidate& candidate);
 // Stores a helical element for every candidate that has none and whose 3D
-// coordinates decide its configuration.
-void perceive_helicenes_from_3d(MoleculeGraph& graph);
+// coordinates decide its configuration. rings: the graph's smallest rings as
+// sssr_in_any_order gives them; a graph that holds a helicene is never one
+// that call serves without the search, so they come in the search's order.
+void perceive_helicenes_from_3d(MoleculeGraph& graph, const std::vector<std::vector<int32_t>>& rings);
 // Adds or updates helical elements from the drawing; returns how many changed.
 int update_helicenes_from_drawing(MoleculeGraph& graph);
 // Index of the candidate whose rim holds the element's four references; -1 when none.

@@ -89,13 +89,17 @@ std::vector<PlanarCandidate> collect_planar_candidates(const MoleculeGraph& g,
 std::vector<PlanarCandidate> collect_planar_candidates(const MoleculeGraph& g, const AtomRings& rings,
                                                        bool require_asymmetry) {
   std::vector<PlanarCandidate> out;
+  // The symmetry classes are ranked only once a bridged ring asks for its mirror
+  // test: most graphs with rings have none.
   std::unordered_map<int32_t, int> classes;
-  if (require_asymmetry) {
-    MoleculeGraph copy = g.copy_structure();
-    perceive_aromaticity_quietly(copy);
-    classes = symmetry_class_map(copy);
-  }
+  bool classes_ranked = false;
   auto cls = [&](int32_t a) {
+    if (!classes_ranked) {
+      MoleculeGraph copy = g.copy_structure();
+      perceive_aromaticity_quietly(copy);
+      classes = symmetry_class_map(copy);
+      classes_ranked = true;
+    }
     const auto it = classes.find(a);
     return it == classes.end() ? -1 - a : it->second;
   };

@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "chem/smiles_reader.h"
+#include "chem/sssr.h"
 #include "chem/stereo_descriptors.h"
 
 namespace quorvane {
@@ -160,10 +161,10 @@ TEST(HeliceneTest, HelicityFromCoordinates) {
   lift(right, 0.5);
   const HeliceneCandidate c = find_helicene_candidates(right.g, 5).at(0);
   EXPECT_EQ(helical_config_from_3d(right.g, c), 1);
-  perceive_helicenes_from_3d(right.g);
+  perceive_helicenes_from_3d(right.g, sssr_in_any_order(right.g, true));
   ASSERT_EQ(right.g.stereo_elements.size(), 1u);
   EXPECT_EQ(right.g.stereo_elements[0].config, 1);
-  perceive_helicenes_from_3d(right.g);  // already stored
+  perceive_helicenes_from_3d(right.g, sssr_in_any_order(right.g, true));  // already stored
   EXPECT_EQ(right.g.stereo_elements.size(), 1u);
 
   FusedRings left({1, 1, 1, 1});

@@ -45,7 +45,7 @@ void finish_molfile_graph(MolfileRecord& rec) {
     perceive_ring_stereo_from_3d(g, rings);
     // Helicenes and bridged benzene rings take their sense from the coordinates
     // too; a helicene has five rings at least, a bridged ring makes two.
-    if (rings.size() >= 5) perceive_helicenes_from_3d(g);
+    if (rings.size() >= 5) perceive_helicenes_from_3d(g, rings);
     if (rings.size() >= 2) perceive_planar_from_3d(g);
   }
   perceive_double_bond_marks(g);
