@@ -8,6 +8,7 @@
 #include <unordered_set>
 
 #include "chem/query_labels.h"
+#include "core/utf8_cut.h"
 #include "formats/molfile/mdl_numbers.h"
 #include "formats/molfile/v3000_grammar.h"
 
@@ -67,7 +68,7 @@ struct PolymerText {
 };
 
 // A field of the file as a refusal names it: at most 24 characters of it.
-std::string clipped(const std::string& field) { return field.size() <= 24 ? field : field.substr(0, 24) + "..."; }
+std::string clipped(const std::string& field) { return utf8_shortened(field, 24); }
 
 // An attribute value that must fit its field; out of range refuses the record.
 int bounded_attribute(const char* key, const std::string& value, int lo, int hi) {

@@ -279,6 +279,10 @@ TEST(SdReader, EveryRefusedRecordSaysWhy) {
       {"no end", good + "open\n\n\n" + counts + atoms + "  1  2  1  0\n",
        "record at line 12: no \"M  END\" line ends the record"},
       {"V3000 bond", v3000, "record at line 1: bond 1 names atom index 9, which no atom line gives"},
+      // A field is named by its characters, never cut inside one: 13 characters, 25 bytes.
+      {"V3000 wide field", std::string(v3000).replace(v3000.find("M  V30 1 C"), 10,
+                                                      "M  V30 -\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9 C"),
+       "record at line 1: atom index -\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9 is below 1"},
       {"ring network", sheet,
        "record at line 1: ring perception stopped: 2114 atoms and 3103 bonds in ring systems are beyond its "
        "budget"},
