@@ -173,11 +173,19 @@ Frag* parent_fragment(const BuildState& state, const PtNode* sub) {
   return groups.size() == 1 ? state.frag_of(groups.front()) : nullptr;
 }
 
-}  // namespace
-
 bool fragment_can_carry(const BuildState& state, const Frag& f, const IsotopeSpec& spec) {
   const size_t n = spec.element == 1 ? hydrogen_slots(state, f, spec.count).size() : atoms_of_element(f, spec.element).size();
   return n >= size_t(spec.count);
+}
+
+}  // namespace
+
+std::optional<IsotopeSpec> share_per_copy(const BuildState& state, const Frag& f, const IsotopeSpec& spec, int copies) {
+  if (spec.count % copies != 0) return std::nullopt;
+  IsotopeSpec share = spec;
+  share.count = spec.count / copies;
+  if (!fragment_can_carry(state, f, share)) return std::nullopt;
+  return share;
 }
 
 void apply_isotope_specification(BuildState& state, Frag& f, PtNode* element, bool locanted_pass) {
@@ -190,14 +198,12 @@ void apply_isotope_specification(BuildState& state, Frag& f, PtNode* element, bo
     PtNode* holder = element->parent;
     const bool multiplied = holder && holder->name == "substituent" && holder->attribute("multiplier");
     const int copies = multiplied ? std::max(1, int_attribute(*holder, "multiplier")) : 1;
-    IsotopeSpec share = spec;
-    share.count = spec.count / copies;
-    const bool fits = spec.count % copies == 0 && fragment_can_carry(state, f, share);
-    if (!fits && parent_fragment(state, holder)) {
+    const std::optional<IsotopeSpec> share = share_per_copy(state, f, spec, copies);
+    if (!share && parent_fragment(state, holder)) {
       state.parent_isotopes.emplace_back(holder, holder->detach_child(size_t(holder->index_of_child(element))));
       return;
     }
-    if (fits) spec = share;
+    if (share) spec = *share;
   }
   if (spec.has_locants) {
     apply_locanted(f, spec);
