@@ -54,7 +54,7 @@ bool overfilled_ring_carbon(const BuildState& state, Frag& f, int32_t a) {
     else if (!ring(f, n)) ++groups;  // a spiro partner ring is no group
   }
   for (const InterFragmentBond& q : state.pending_bonds)
-    if ((q.frag_a == &f && q.atom_a == a) || (q.frag_b == &f && q.atom_b == a)) {
+    if (q.ends_at(&f, a)) {
       if (q.order != 1) return false;
       ++groups;
     }
@@ -67,9 +67,7 @@ bool filled_by_name(const BuildState& state, const Frag& f, int32_t a) {
   if (size_t(a) < f.proton_adjustment.size() && f.proton_adjustment[size_t(a)] < 0) return true;
   for (int32_t n : f.live_neighbours(a))
     if (!ring(f, n)) return true;
-  for (const InterFragmentBond& q : state.pending_bonds)
-    if ((q.frag_a == &f && q.atom_a == a) || (q.frag_b == &f && q.atom_b == a)) return true;
-  return false;
+  return state.has_pending_bond(&f, a);
 }
 
 // A prefix such as diazo or hydrazono bonded double to an atom of an aromatic ring
@@ -78,7 +76,7 @@ bool filled_by_name(const BuildState& state, const Frag& f, int32_t a) {
 bool aromatic_ring_atom_bonded_double(const BuildState& state, const Frag& f, int32_t a) {
   if (!ring(f, a) || !f.graph.atoms[size_t(a)].aromatic) return false;
   for (const InterFragmentBond& q : state.pending_bonds)
-    if (((q.frag_a == &f && q.atom_a == a) || (q.frag_b == &f && q.atom_b == a)) && q.order >= 2) return true;
+    if (q.ends_at(&f, a) && q.order >= 2) return true;
   return false;
 }
 
