@@ -101,7 +101,7 @@ Frag* BuildState::frag_of_or_throw(const PtNode* group) const {
 int BuildState::bond_order_sum_with_pending(const Frag* f, int32_t atom) const {
   int sum = f->incoming_valency(atom);
   for (const InterFragmentBond& b : pending_bonds)
-    if ((b.frag_a == f && b.atom_a == atom) || (b.frag_b == f && b.atom_b == atom)) sum += b.order;
+    if (b.ends_at(f, atom)) sum += b.order;
   return sum;
 }
 

@@ -36,6 +36,10 @@ struct InterFragmentBond {
   Frag* frag_b = nullptr;
   int32_t atom_b = -1;
   int32_t order = 1;
+
+  bool ends_at(const Frag* f, int32_t atom) const {
+    return (frag_a == f && atom_a == atom) || (frag_b == f && atom_b == atom);
+  }
 };
 
 // A parity waiting for unification: -2 in refs stands for a neighbour not placed
@@ -260,6 +264,8 @@ struct BuildState {
   Frag* frag_of(const PtNode* element) const;
   void add_bond(Frag* a, int32_t atom_a, Frag* b, int32_t atom_b, int order);
   int bond_count_with_pending(const Frag* frag, int32_t atom) const;
+  // Whether a bond still to be made ends at the atom.
+  bool has_pending_bond(const Frag* frag, int32_t atom) const;
   int substitutable_hydrogen_count(const Frag* frag, int32_t atom) const;
 
   Frag* build_smiles_fragment(const std::string& smiles, PtNode* element, const std::string& labels);

@@ -31,6 +31,13 @@ std::vector<int32_t> flagged_among(const Frag& f, const std::vector<int32_t>& at
   return out;
 }
 
+std::vector<int32_t> all_but(const std::vector<int32_t>& atoms, int32_t x) {
+  std::vector<int32_t> out;
+  for (int32_t a : atoms)
+    if (a != x) out.push_back(a);
+  return out;
+}
+
 std::vector<int32_t> flagged_neighbours(const Frag& f, int32_t a) {
   std::vector<int32_t> out;
   for (int32_t n : f.live_neighbours(a))
@@ -54,7 +61,7 @@ bool overfilled_ring_carbon(const BuildState& state, Frag& f, int32_t a) {
     else if (!ring(f, n)) ++groups;  // a spiro partner ring is no group
   }
   for (const InterFragmentBond& q : state.pending_bonds)
-    if ((q.frag_a == &f && q.atom_a == a) || (q.frag_b == &f && q.atom_b == a)) {
+    if (q.ends_at(&f, a)) {
       if (q.order != 1) return false;
       ++groups;
     }
@@ -67,9 +74,7 @@ bool filled_by_name(const BuildState& state, const Frag& f, int32_t a) {
   if (size_t(a) < f.proton_adjustment.size() && f.proton_adjustment[size_t(a)] < 0) return true;
   for (int32_t n : f.live_neighbours(a))
     if (!ring(f, n)) return true;
-  for (const InterFragmentBond& q : state.pending_bonds)
-    if ((q.frag_a == &f && q.atom_a == a) || (q.frag_b == &f && q.atom_b == a)) return true;
-  return false;
+  return state.has_pending_bond(&f, a);
 }
 
 // A prefix such as diazo or hydrazono bonded double to an atom of an aromatic ring
@@ -78,7 +83,7 @@ bool filled_by_name(const BuildState& state, const Frag& f, int32_t a) {
 bool aromatic_ring_atom_bonded_double(const BuildState& state, const Frag& f, int32_t a) {
   if (!ring(f, a) || !f.graph.atoms[size_t(a)].aromatic) return false;
   for (const InterFragmentBond& q : state.pending_bonds)
-    if (((q.frag_a == &f && q.atom_a == a) || (q.frag_b == &f && q.atom_b == a)) && q.order >= 2) return true;
+    if (q.ends_at(&f, a) && q.order >= 2) return true;
   return false;
 }
 
@@ -179,17 +184,14 @@ int most_benzenoid_rings(const Frag& f, const std::vector<int32_t>& open, const 
 // place that leaves the most six-membered rings benzenoid: 1H-2-benzopyran and
 // 2H-naphtho[1,8-bc]furan keep their benzene rings; cyclopenta[b]pyridine keeps its
 // pyridine as 5H and as 7H, and the name does not say which.
-bool sole_benzenoid_place(const Frag& f, const std::vector<int32_t>& atoms, int32_t chosen) {
+bool sole_benzenoid_place(const Frag& f, const RingSet& rings, const std::vector<int32_t>& atoms, int32_t chosen) {
   RingSet sixes;
-  for (Ring& r : find_sssr(f.graph))
-    if (r.size() == 6) sixes.push_back(std::move(r));
+  for (const Ring& r : rings)
+    if (r.size() == 6) sixes.push_back(r);
   const std::vector<int32_t> flagged_atoms = flagged_among(f, atoms);
   int best = -1, at_best = 0, chosen_score = -1;
   for (int32_t x : flagged_atoms) {
-    std::vector<int32_t> open;
-    for (int32_t a : flagged_atoms)
-      if (a != x) open.push_back(a);
-    const int score = most_benzenoid_rings(f, open, sixes);
+    const int score = most_benzenoid_rings(f, all_but(flagged_atoms, x), sixes);
     if (x == chosen) chosen_score = score;
     if (score > best) best = score, at_best = 0;
     if (score == best) ++at_best;
@@ -203,18 +205,16 @@ bool sole_benzenoid_place(const Frag& f, const std::vector<int32_t>& atoms, int3
 // needs no double bond). Bonds already double count.
 bool pairs_with_every_ring_aromatic(const Frag& f, const std::vector<int32_t>& open, const RingSet& rings, int32_t nh) {
   if (open.size() % 2 == 1) return false;
-  const std::vector<int32_t>* mate_now = nullptr;
-  const auto double_bond = [&](int32_t a, int32_t b) {
-    const std::vector<int32_t>& mate = *mate_now;
+  const auto double_bond = [&](const std::vector<int32_t>& mate, int32_t a, int32_t b) {
     if (mate[size_t(a)] == b) return true;
     const int32_t bond = f.graph.bond_between(a, b);
     return bond >= 0 && f.graph.bonds[size_t(bond)].order == 2;
   };
-  const auto aromatic = [&](const Ring& r) {
+  const auto aromatic = [&](const std::vector<int32_t>& mate, const Ring& r) {
     int doubles = 0;
     std::vector<uint8_t> in_double(r.size(), 0);
     for (size_t k = 0; k < r.size(); ++k)
-      if (double_bond(r[k], r[(k + 1) % r.size()])) ++doubles, in_double[k] = in_double[(k + 1) % r.size()] = 1;
+      if (double_bond(mate, r[k], r[(k + 1) % r.size()])) ++doubles, in_double[k] = in_double[(k + 1) % r.size()] = 1;
     if (r.size() == 6) return doubles == 3;
     if (r.size() != 5 || doubles != 2) return false;
     for (size_t k = 0; k < r.size(); ++k) {
@@ -227,8 +227,7 @@ bool pairs_with_every_ring_aromatic(const Frag& f, const std::vector<int32_t>& o
   };
   bool found = false;
   each_pairing(f, open, [&](const std::vector<int32_t>& mate) {
-    mate_now = &mate;
-    return found = std::all_of(rings.begin(), rings.end(), aromatic);
+    return found = std::all_of(rings.begin(), rings.end(), [&](const Ring& r) { return aromatic(mate, r); });
   });
   return found;
 }
@@ -239,8 +238,7 @@ bool pairs_with_every_ring_aromatic(const Frag& f, const std::vector<int32_t>& o
 // nitrogens whose hydrogen lets the rest pair, the one of lowest locant, when it
 // keeps every ring aromatic; else -1 (cyclopenta[b]pyridine and 1,4-benzoxazine have
 // no such nitrogen, and pyrazolo[3,4-c]quinoline's lowest, 2H, would be quinoid).
-int32_t aromatic_five_ring_nitrogen(const Frag& f, const std::vector<int32_t>& atoms) {
-  const RingSet rings = find_sssr(f.graph);
+int32_t aromatic_five_ring_nitrogen(const Frag& f, const RingSet& rings, const std::vector<int32_t>& atoms) {
   const std::vector<int32_t> flagged_atoms = flagged_among(f, atoms);
   const auto locant_key = [&](int32_t a) {
     const std::string l = f.first_locant_at(a);
@@ -249,23 +247,19 @@ int32_t aromatic_five_ring_nitrogen(const Frag& f, const std::vector<int32_t>& a
     return std::make_pair(digits == 0 ? 1 << 20 : std::atoi(l.substr(0, digits).c_str()), l.substr(digits));
   };
   int32_t best = -1;
+  std::vector<int32_t> best_open;
   for (int32_t x : flagged_atoms) {
     if (f.element(x) != 7 || f.charge(x) != 0 || f.live_neighbours(x).size() != 2) continue;
     if (std::none_of(rings.begin(), rings.end(), [&](const Ring& r) {
           return r.size() == 5 && std::find(r.begin(), r.end(), x) != r.end();
         }))
       continue;
-    std::vector<int32_t> open;
-    for (int32_t a : flagged_atoms)
-      if (a != x) open.push_back(a);
+    std::vector<int32_t> open = all_but(flagged_atoms, x);
     if (exact_pairing(f, open).empty()) continue;
-    if (best < 0 || locant_key(x) < locant_key(best)) best = x;
+    if (best < 0 || locant_key(x) < locant_key(best)) best = x, best_open = std::move(open);
   }
   if (best < 0) return -1;
-  std::vector<int32_t> open;
-  for (int32_t a : flagged_atoms)
-    if (a != best) open.push_back(a);
-  return pairs_with_every_ring_aromatic(f, open, rings, best) ? best : -1;
+  return pairs_with_every_ring_aromatic(f, best_open, rings, best) ? best : -1;
 }
 
 // The bond orders, atom records and spare valencies a trial pairing changes.
@@ -565,11 +559,14 @@ void BuildState::convert_spare_valencies(Frag* f) {
     // leaves out stands only where the base component's own NH gives it
     // ("pyrido[3,4-b]indole" is 9H), where it alone keeps the most benzene rings, or
     // on the five-membered ring's nitrogen that leaves every ring aromatic.
-    if (drop < 0 && f->fused_parent_needs_hydrogen && !f->hydrogen_named && !sole_benzenoid_place(*f, atoms, chosen)) {
-      chosen = aromatic_five_ring_nitrogen(*f, atoms);
-      if (chosen < 0)
-        throw std::runtime_error("The fusion name leaves out the indicated hydrogen its ring system needs, which could "
-                                 "stand at more than one place");
+    if (drop < 0 && f->fused_parent_needs_hydrogen && !f->hydrogen_named) {
+      const RingSet rings = find_sssr(f->graph);
+      if (!sole_benzenoid_place(*f, rings, atoms, chosen)) {
+        chosen = aromatic_five_ring_nitrogen(*f, rings, atoms);
+        if (chosen < 0)
+          throw std::runtime_error("The fusion name leaves out the indicated hydrogen its ring system needs, which "
+                                   "could stand at more than one place");
+      }
     }
     f->spare_valency[size_t(chosen)] = 0;
     --t;

@@ -190,8 +190,13 @@ void BuildState::add_bond(Frag* a, int32_t atom_a, Frag* b, int32_t atom_b, int 
 int BuildState::bond_count_with_pending(const Frag* frag, int32_t atom) const {
   int n = int(frag->graph.incident_bonds(atom).size());
   for (const InterFragmentBond& q : pending_bonds)
-    if ((q.frag_a == frag && q.atom_a == atom) || (q.frag_b == frag && q.atom_b == atom)) ++n;
+    if (q.ends_at(frag, atom)) ++n;
   return n;
+}
+
+bool BuildState::has_pending_bond(const Frag* frag, int32_t atom) const {
+  return std::any_of(pending_bonds.begin(), pending_bonds.end(),
+                     [&](const InterFragmentBond& q) { return q.ends_at(frag, atom); });
 }
 
 }  // namespace quorvane::naming

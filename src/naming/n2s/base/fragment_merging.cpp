@@ -20,10 +20,6 @@ std::string reprimed(const Frag& source, const std::string& locant, int primes) 
   return base + std::string(t + p * size_t(primes), '\'');
 }
 
-bool names(const InterFragmentBond& q, const Frag* f, int32_t atom) {
-  return (q.frag_a == f && q.atom_a == atom) || (q.frag_b == f && q.atom_b == atom);
-}
-
 }  // namespace
 
 std::unique_ptr<Frag> copy_fragment(const Frag& source, int primes) {
@@ -240,7 +236,7 @@ void BuildState::replace_atom_with_fragment(Frag* frag, int32_t atom, Frag* othe
 }
 
 void BuildState::remove_atom(Frag* frag, int32_t atom) {
-  std::erase_if(pending_bonds, [&](const InterFragmentBond& q) { return names(q, frag, atom); });
+  std::erase_if(pending_bonds, [&](const InterFragmentBond& q) { return q.ends_at(frag, atom); });
   frag->remove_atom_with_bonds(atom);
 }
 

@@ -13,12 +13,6 @@
 namespace quorvane::naming {
 namespace {
 
-bool bonded_by_name(const BuildState& state, const Frag& f, int32_t a) {
-  for (const InterFragmentBond& q : state.pending_bonds)
-    if ((q.frag_a == &f && q.atom_a == a) || (q.frag_b == &f && q.atom_b == a)) return true;
-  return false;
-}
-
 // The ring nitrogens that carry the parent's own hydrogen and still want a double bond.
 std::vector<int32_t> own_hydrogen_nitrogens(const Frag& f) {
   std::vector<int32_t> out;
@@ -60,9 +54,9 @@ bool move_hydrogen_from_one_of(Frag& f, const std::vector<int32_t>& own, const s
 void BuildState::move_ring_hydrogen_for_substituents(Frag* f) {
   if (f->hydrogen_named) return;
   for (int32_t x : f->live_atom_list()) {
+    if (!has_pending_bond(f, x)) continue;
     const std::vector<int32_t> own = own_hydrogen_nitrogens(*f);
     if (own.empty()) return;
-    if (!bonded_by_name(*this, *f, x)) continue;
     const AtomRecord& r = f->atom_rec(x);
     if (r.elem == 7 && r.aromatic && r.charge == 0 && f->ring_atom(x) && !f->spare(x) &&
         std::find(own.begin(), own.end(), x) == own.end()) {

@@ -54,9 +54,8 @@ void Frag::forget_stereo_neighbour(int32_t atom, int32_t lost) {
 }
 
 void BuildState::remove_terminal_atom(Frag* frag, int32_t atom) {
-  for (const InterFragmentBond& q : pending_bonds)
-    if ((q.frag_a == frag && q.atom_a == atom) || (q.frag_b == frag && q.atom_b == atom))
-      throw std::runtime_error("Subtractive nomenclature would remove an atom that a substituent is already bonded to");
+  if (has_pending_bond(frag, atom))
+    throw std::runtime_error("Subtractive nomenclature would remove an atom that a substituent is already bonded to");
   const std::vector<int32_t> neighbours = frag->graph.neighbors(atom);
   if (!neighbours.empty()) {
     frag->forget_stereo_neighbour(neighbours.front(), atom);
@@ -99,9 +98,7 @@ void remove_terminal_oxygen(BuildState& state, Frag& frag, int32_t atom, int ord
     if (rec.elem != 8 || rec.charge != 0 || p.order != order) continue;
     if (state.bond_count_with_pending(p.frag, p.atom) != 1) continue;
     if (p.queue_index < 0) frag.forget_stereo_neighbour(atom, p.atom);
-    std::erase_if(state.pending_bonds, [&](const InterFragmentBond& q) {
-      return (q.frag_a == p.frag && q.atom_a == p.atom) || (q.frag_b == p.frag && q.atom_b == p.atom);
-    });
+    std::erase_if(state.pending_bonds, [&](const InterFragmentBond& q) { return q.ends_at(p.frag, p.atom); });
     p.frag->remove_atom_with_bonds(p.atom);
     restore_charge_separated_double_bond(frag, atom);
     return;

@@ -25,7 +25,9 @@ void trace(const char* format, const std::string& a, const std::string& b = {}) 
   std::fprintf(stderr, format, a.c_str(), b.c_str());
 }
 
-std::vector<std::string> fallback_candidates(std::string_view name, const MultipliedParent& multiplied) {
+// The caller makes the rewrites it also compares candidates with.
+std::vector<std::string> fallback_candidates(std::string_view name, const MultipliedParent& multiplied,
+                                             const std::string& addition, const std::string& deuterium) {
   std::vector<std::string> out;
   const std::string peptide = expand_peptide_shorthand(name);
   if (!peptide.empty()) out.push_back(peptide);
@@ -35,8 +37,8 @@ std::vector<std::string> fallback_candidates(std::string_view name, const Multip
   if (std::string c = conjunctive_rewrite(name); !c.empty()) out.push_back(std::move(c));
   if (std::string h = hydrazine_locant_rewrite(name); !h.empty()) out.push_back(std::move(h));
   if (std::string t = carbamimidothioate_rewrite(name); !t.empty()) out.push_back(std::move(t));
-  if (std::string c = addition_compound_rewrite(name); !c.empty()) out.push_back(std::move(c));
-  if (std::string d = deuterium_label_rewrite(name); !d.empty()) out.push_back(std::move(d));
+  if (!addition.empty()) out.push_back(addition);
+  if (!deuterium.empty()) out.push_back(deuterium);
   for (const std::string& s : stereo_rewrites(name)) {
     out.push_back(s);
     for (std::string& o : o_locant_rewrites(s)) out.push_back(std::move(o));
@@ -164,12 +166,13 @@ NameParseResult parse_name_with(std::string_view name, const CandidateParser& pa
     results = parse_candidates(input);
   } catch (const std::runtime_error& first) {
     const MultipliedParent multiplied = multiplied_parent_rewrite(input);
-    const std::vector<std::string> candidates = fallback_candidates(input, multiplied);
+    const std::string addition = addition_compound_rewrite(input);
+    const std::string deuterium = deuterium_label_rewrite(input);
+    const std::vector<std::string> candidates = fallback_candidates(input, multiplied, addition, deuterium);
     if (env_value_now("QV_ONO_DEBUG"))
       std::fprintf(stderr, "[o-prefix] %zu candidate(s) for '%s'\n", candidates.size(), input.c_str());
     bool accepted = false;
     // An addition compound refused for its ratio says so, not that its dash is unparsable.
-    const std::string addition = addition_compound_rewrite(input);
     std::string addition_error;
     for (const std::string& candidate : candidates) {
       trace("[o-prefix]   try '%s'\n", candidate);
@@ -186,7 +189,7 @@ NameParseResult parse_name_with(std::string_view name, const CandidateParser& pa
         trace("[o-prefix]   '%s' -> refused: hemiketal/peroxide the name does not ask for\n", candidate);
         continue;
       }
-      if (candidate == deuterium_label_rewrite(input) && !fully_deuterated(tried.front().graph)) {
+      if (candidate == deuterium && !fully_deuterated(tried.front().graph)) {
         trace("[o-prefix]   '%s' -> refused: the label after the name leaves hydrogens unlabelled\n", candidate);
         continue;
       }

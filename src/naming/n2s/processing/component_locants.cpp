@@ -33,11 +33,11 @@ void share_isotope_label_among_copies(const BuildState& state, PtNode* w, const 
   if (!f) return;
   for (const std::unique_ptr<PtNode>& x : aside) {
     if (x->name != "isotopeSpecification" || x->attribute_or("type", "") != "iupacSystem") continue;
-    IsotopeSpec share = parse_isotope_specification("iupacSystem", x->value);
-    if (share.has_locants || share.element <= 0 || share.count % n != 0) continue;
-    share.count /= n;
-    if (!fragment_can_carry(state, *f, share)) continue;
-    x->value = "(" + std::to_string(share.mass) + element_symbol(share.element) + std::to_string(share.count) + ")";
+    const IsotopeSpec spec = parse_isotope_specification("iupacSystem", x->value);
+    if (spec.has_locants || spec.element <= 0) continue;
+    const std::optional<IsotopeSpec> share = share_per_copy(state, *f, spec, n);
+    if (!share) continue;
+    x->value = "(" + std::to_string(share->mass) + element_symbol(share->element) + std::to_string(share->count) + ")";
     PtNode* copy = w;
     for (int k = 1; k < n; ++k) {
       copy = copy->next_sibling();

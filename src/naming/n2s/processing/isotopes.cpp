@@ -143,11 +143,9 @@ std::vector<int32_t> hydrogen_slots(const BuildState& state, const Frag& f, int 
       f.next_suitable_atom(f.default_in_atom, count, 1, true, true, promised.empty() ? nullptr : &promised);
   if (int(slots.size()) >= count) return slots;
   std::vector<int32_t> every;
-  for (int32_t a : f.atoms) {
-    if (!f.graph.is_atom_live(a)) continue;
+  for (int32_t a : f.live_atom_list()) {
     const auto it = promised.find(a);
-    const int spare = size_t(a) < f.spare_valency.size() && f.spare_valency[size_t(a)] ? 1 : 0;
-    const int room = f.substitutable_hydrogen_count(a, it == promised.end() ? 0 : it->second) - spare;
+    const int room = f.substitutable_hydrogen_count(a, it == promised.end() ? 0 : it->second) - (f.spare(a) ? 1 : 0);
     for (int i = 0; i < room; ++i) every.push_back(a);
   }
   return int(every.size()) == count ? every : slots;
@@ -173,11 +171,19 @@ Frag* parent_fragment(const BuildState& state, const PtNode* sub) {
   return groups.size() == 1 ? state.frag_of(groups.front()) : nullptr;
 }
 
-}  // namespace
-
 bool fragment_can_carry(const BuildState& state, const Frag& f, const IsotopeSpec& spec) {
   const size_t n = spec.element == 1 ? hydrogen_slots(state, f, spec.count).size() : atoms_of_element(f, spec.element).size();
   return n >= size_t(spec.count);
+}
+
+}  // namespace
+
+std::optional<IsotopeSpec> share_per_copy(const BuildState& state, const Frag& f, const IsotopeSpec& spec, int copies) {
+  if (spec.count % copies != 0) return std::nullopt;
+  IsotopeSpec share = spec;
+  share.count = spec.count / copies;
+  if (!fragment_can_carry(state, f, share)) return std::nullopt;
+  return share;
 }
 
 void apply_isotope_specification(BuildState& state, Frag& f, PtNode* element, bool locanted_pass) {
@@ -190,14 +196,12 @@ void apply_isotope_specification(BuildState& state, Frag& f, PtNode* element, bo
     PtNode* holder = element->parent;
     const bool multiplied = holder && holder->name == "substituent" && holder->attribute("multiplier");
     const int copies = multiplied ? std::max(1, int_attribute(*holder, "multiplier")) : 1;
-    IsotopeSpec share = spec;
-    share.count = spec.count / copies;
-    const bool fits = spec.count % copies == 0 && fragment_can_carry(state, f, share);
-    if (!fits && parent_fragment(state, holder)) {
+    const std::optional<IsotopeSpec> share = share_per_copy(state, f, spec, copies);
+    if (!share && parent_fragment(state, holder)) {
       state.parent_isotopes.emplace_back(holder, holder->detach_child(size_t(holder->index_of_child(element))));
       return;
     }
-    if (fits) spec = share;
+    if (share) spec = *share;
   }
   if (spec.has_locants) {
     apply_locanted(f, spec);
@@ -211,14 +215,13 @@ void apply_isotope_specification(BuildState& state, Frag& f, PtNode* element, bo
         const int32_t first = f.atoms.front();
         const AtomRecord& r = f.graph.atoms[size_t(first)];
         if (f.atoms.size() == 2 && f.graph.atoms[size_t(f.atoms[1])].elem == r.elem) symmetric = true;
-        if (!symmetric && size_t(first) < f.in_ring.size() && f.in_ring[size_t(first)]) {
+        if (!symmetric && f.ring_atom(first)) {
           bool alike = true;
-          const bool spare = size_t(first) < f.spare_valency.size() && f.spare_valency[size_t(first)];
+          const bool spare = f.spare(first);
           for (size_t i = 1; i < f.atoms.size() && alike; ++i) {
             const int32_t a = f.atoms[i];
-            const bool s = size_t(a) < f.spare_valency.size() && f.spare_valency[size_t(a)];
             alike = f.graph.atoms[size_t(a)].elem == r.elem && bond_order_sum(f, a) == bond_order_sum(f, first) &&
-                    s == spare;
+                    f.spare(a) == spare;
           }
           symmetric = alike;
         }

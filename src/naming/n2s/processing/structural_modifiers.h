@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -35,9 +36,11 @@ struct IsotopeSpec {
 };
 std::string superscript_digits_to_ascii(std::string text);
 IsotopeSpec parse_isotope_specification(const std::string& type, const std::string& text);
-// Whether the fragment has the hydrogens (or atoms of the element) the
-// specification labels, without locants.
-bool fragment_can_carry(const BuildState& state, const Frag& frag, const IsotopeSpec& spec);
+// One copy's share of an unlocanted specification that `copies` copies of the
+// fragment divide evenly, when the fragment has the hydrogens (or atoms of the
+// element) that share labels; none otherwise.
+std::optional<IsotopeSpec> share_per_copy(const BuildState& state, const Frag& frag, const IsotopeSpec& spec,
+                                          int copies);
 // The substituent and root pass: applies only locanted (or only unlocanted) ones.
 void apply_isotope_specification(BuildState& state, Frag& frag, PtNode* element, bool locanted_pass);
 // The isotope specifications a substituent handed to its parent, applied to the

@@ -124,7 +124,6 @@ void apply_descriptor_list(StereoRun& run, PtNode* element) {
       bond = unlocanted_bond(run, element);
       if (bond < 0) throw_deferred_feature("unlocanted E/Z descriptor with no free stereogenic double bond to apply it to");
       atom = run.graph.bonds[size_t(bond)].atom1;
-      release_parent_geometry(run, atom);
       run.registry.free_bonds.erase(bond);
     } else if (!place_locanted_descriptor(run, element, r, false, atom, bond)) {
       if ((l == 'R' || l == 'S') && place_locanted_descriptor(run, element, r, true, atom, bond)) {

@@ -199,10 +199,9 @@ std::vector<std::string> primed(const std::vector<std::string>& prefixes, const 
   return out;
 }
 
-}  // namespace
-
-// The first component's locants are unprimed, as in the bracket, the second's
-// double-primed.
+// The dispiro text of the two components; the central parent's hydro prefixes
+// (primed) stand in front of it. The first component's locants are unprimed, as in
+// the bracket, the second's double-primed.
 std::string assemble_dispiro_name(const std::string& core, const std::string& suffix,
                                   const std::vector<SpiroComponent>& components, const std::string& hydro) {
   std::vector<SpiroComponent> v = components;
@@ -218,6 +217,8 @@ std::string assemble_dispiro_name(const std::string& core, const std::string& su
   for (const auto& pair : mark_suffix_locants(b.suffixes, "''")) pairs.push_back(pair);
   return finish_spiro_text(text, suffix, pairs, prefixes);
 }
+
+}  // namespace
 
 void assemble_spiro_name(const std::string& stem, const std::string& infix, const std::string& suffix,
                          const std::vector<SpiroComponent>& components, std::string& name, std::string& suffix_out,

@@ -35,10 +35,6 @@ void order_spiro_components(std::vector<SpiroComponent>& components);
 void assemble_spiro_name(const std::string& stem, const std::string& infix, const std::string& suffix,
                          const std::vector<SpiroComponent>& components, std::string& name, std::string& suffix_out,
                          const std::string& tail = "e");
-// The dispiro text of the two components; the central parent's hydro prefixes
-// (primed) stand in front of it.
-std::string assemble_dispiro_name(const std::string& core, const std::string& suffix,
-                                  const std::vector<SpiroComponent>& components, const std::string& hydro = "");
 std::string render_suffix_pairs(const SuffixPairs& pairs);
 std::string merge_suffix_pairs(const std::string& suffix, const SuffixPairs& pairs);
 SuffixPairs mark_suffix_locants(const SuffixPairs& pairs, const std::string& mark);
