@@ -183,17 +183,17 @@ const TextureRef* image_texture(uint64_t key, uint64_t revision, const std::vect
     e.revision = revision;
     e.tried = true;
     e.miss = ImageMiss::undecodable;
-    int w = 0, h = 0;
-    if (bytes.empty() || !image_dimensions(bytes.data(), bytes.size(), 16384, w, h)) {
-    } else if (!picture_damage(bytes.data(), bytes.size()).empty()) {
-      // Cut short: the decoder would draw the missing rows black, or fail.
+    const PictureCost check = picture_decode_cost(bytes.data(), bytes.size());
+    const uint64_t cost = check.bytes;
+    if (check.fault == PictureFault::undecodable) {
+    } else if (check.fault == PictureFault::damaged) {
       e.miss = ImageMiss::damaged;
-    } else if (const uint64_t cost = uint64_t(w) * uint64_t(h) * 4; !make_room(cost, frame)) {
+    } else if (!make_room(cost, frame)) {
       if (!waiting) ++budget().refusals;
       e.miss = ImageMiss::over_budget;
     } else {
       RgbaImage img;
-      if (decode_image_rgba(bytes.data(), bytes.size(), 16384, img.width, img.height, img.pixels)) {
+      if (decode_image_rgba(bytes.data(), bytes.size(), kLargestPictureSide, img.width, img.height, img.pixels)) {
         // A picture larger than any canvas shows it is kept, and uploaded, halved
         // to kMaxImageTextureSide: its full pixels go at once.
         if (std::max(img.width, img.height) > kMaxImageTextureSide) {

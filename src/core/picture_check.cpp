@@ -106,6 +106,14 @@ std::string picture_damage(const unsigned char* b, size_t n) {
   return {};
 }
 
+PictureCost picture_decode_cost(const unsigned char* b, size_t n) {
+  int w = 0, h = 0;
+  if (!image_dimensions(b, n, kLargestPictureSide, w, h)) return {};
+  // Cut short: the decoder would draw the missing rows black, or fail.
+  if (!picture_damage(b, n).empty()) return {PictureFault::damaged, 0};
+  return {PictureFault::none, uint64_t(w) * uint64_t(h) * 4};
+}
+
 std::string picture_refusal(const unsigned char* b, size_t n, int largest_side) {
   int w = 0, h = 0;
   if (!image_header_size(b, n, w, h)) return "not a PNG, JPEG, BMP or GIF picture";

@@ -82,7 +82,7 @@ bool decode_image_rgba(const unsigned char* bytes, size_t byte_count, int larges
 
 bool decode_image_rgb(const std::vector<unsigned char>& bytes, int& width, int& height,
                       std::vector<unsigned char>& pixels) {
-  return decode_image(bytes.data(), bytes.size(), 3, 16384, width, height, pixels);
+  return decode_image(bytes.data(), bytes.size(), 3, kLargestPictureSide, width, height, pixels);
 }
 
 }  // namespace quorvane

@@ -11,6 +11,8 @@ namespace quorvane {
 // three copies of the pixels for a moment (the decoder's buffers and ours), a
 // quarter of a gigabyte each at 4 bytes a pixel.
 inline constexpr long long kMaxDecodedPixels = 8192LL * 8192;
+// The longest side of a picture placed on a sheet (decode_image_rgb's limit).
+inline constexpr int kLargestPictureSide = 16384;
 
 // Decodes the first frame of a PNG, JPEG, BMP or GIF file into `channels` bytes per
 // pixel (3 RGB or 4 RGBA, straight alpha). False, with the outputs emptied, for
@@ -28,7 +30,7 @@ bool image_dimensions(const unsigned char* bytes, size_t byte_count, int largest
 // The width and height a picture's header states, with no limit applied (what a
 // refusal of its size names); false when no size can be read.
 bool image_header_size(const unsigned char* bytes, size_t byte_count, int& width, int& height);
-// 3 bytes per pixel, largest side 16384.
+// 3 bytes per pixel, largest side kLargestPictureSide.
 bool decode_image_rgb(const std::vector<unsigned char>& bytes, int& width, int& height,
                       std::vector<unsigned char>& pixels);
 
