@@ -28,6 +28,7 @@ struct ImageTextureEntry {
   bool decoded = false;
   ImageMiss miss = ImageMiss::none;  // why a tried entry has no texture
   uint64_t cost = 0;                 // decoded bytes counted against the budget
+  uint64_t wanted = 0;               // what this revision costs decoded (0: it is refused)
   int last_frame = -1;               // the frame that last drew it
   std::vector<RgbaImage> levels;
   TextureRef full;
@@ -179,15 +180,20 @@ const TextureRef* image_texture(uint64_t key, uint64_t revision, const std::vect
   const bool waiting = e.tried && e.miss == ImageMiss::over_budget;
   e.last_frame = frame;
   if (revision != e.revision || (!e.decoded && !e.tried) || waiting) {
+    // A picture waiting for the budget has passed its checks, and the same
+    // revision has the same bytes: only the room is asked for again.
+    const bool checked = waiting && revision == e.revision;
     release_entry(e);
     e.revision = revision;
     e.tried = true;
     e.miss = ImageMiss::undecodable;
-    const PictureCost check = picture_decode_cost(bytes.data(), bytes.size());
-    const uint64_t cost = check.bytes;
-    if (check.fault == PictureFault::undecodable) {
-    } else if (check.fault == PictureFault::damaged) {
-      e.miss = ImageMiss::damaged;
+    if (!checked) {
+      const PictureCost check = picture_decode_cost(bytes.data(), bytes.size());
+      e.wanted = check.bytes;
+      if (check.fault == PictureFault::damaged) e.miss = ImageMiss::damaged;
+    }
+    const uint64_t cost = e.wanted;
+    if (cost == 0) {
     } else if (!make_room(cost, frame)) {
       if (!waiting) ++budget().refusals;
       e.miss = ImageMiss::over_budget;
