@@ -3,24 +3,15 @@
 #include <cstdint>
 #include <cstring>
 
+#include "core/input_files.h"
 #include "platform/image_decode.h"
 
 namespace quorvane {
 
 namespace {
 
-std::string grouped(uint64_t n) {
-  const std::string digits = std::to_string(n);
-  std::string out;
-  for (size_t i = 0; i < digits.size(); ++i) {
-    if (i > 0 && (digits.size() - i) % 3 == 0) out += ',';
-    out += digits[i];
-  }
-  return out;
-}
-
 std::string ends_early(size_t have, uint64_t should = 0) {
-  return "its data ends early (" + grouped(have) + (should > have ? " of " + grouped(should) : std::string()) +
+  return "its data ends early (" + with_thousands(have) + (should > have ? " of " + with_thousands(should) : std::string()) +
          " bytes)";
 }
 
