@@ -10,7 +10,8 @@ namespace quorvane {
 // The most pixels a decoded picture may have: 8192 x 8192. A decode holds two or
 // three copies of the pixels for a moment (the decoder's buffers and ours), a
 // quarter of a gigabyte each at 4 bytes a pixel.
-inline constexpr long long kMaxDecodedPixels = 8192LL * 8192;
+inline constexpr int kMaxDecodedSquareSide = 8192;
+inline constexpr long long kMaxDecodedPixels = (long long)kMaxDecodedSquareSide * kMaxDecodedSquareSide;
 // The longest side of a picture placed on a sheet (decode_image_rgb's limit).
 inline constexpr int kLargestPictureSide = 16384;
 
@@ -19,6 +20,12 @@ inline constexpr int kLargestPictureSide = 16384;
 // any other format, for bytes that do not decode, and when either side is 0 or
 // above `largest_side` or the picture has more than kMaxDecodedPixels; the size is
 // checked before the pixels are decoded, so oversized pictures cost nothing.
+// The formats decoded, by their signatures: stb_image also reads TGA, PSD, HDR,
+// PIC and PNM, which no picture here needs, and TGA has no signature at all, so a
+// few stray bytes would read as a picture of any size. Every other format is none.
+enum class PictureFormat { none, png, jpeg, bmp, gif };
+PictureFormat picture_format(const unsigned char* bytes, size_t byte_count);
+
 bool decode_image(const unsigned char* bytes, size_t byte_count, int channels, int largest_side,
                   int& width, int& height, std::vector<unsigned char>& pixels);
 bool decode_image_rgba(const unsigned char* bytes, size_t byte_count, int largest_side, int& width,
