@@ -15,17 +15,17 @@ inline constexpr long long kMaxDecodedPixels = (long long)kMaxDecodedSquareSide 
 // The longest side of a picture placed on a sheet (decode_image_rgb's limit).
 inline constexpr int kLargestPictureSide = 16384;
 
-// Decodes the first frame of a PNG, JPEG, BMP or GIF file into `channels` bytes per
-// pixel (3 RGB or 4 RGBA, straight alpha). False, with the outputs emptied, for
-// any other format, for bytes that do not decode, and when either side is 0 or
-// above `largest_side` or the picture has more than kMaxDecodedPixels; the size is
-// checked before the pixels are decoded, so oversized pictures cost nothing.
 // The formats decoded, by their signatures: stb_image also reads TGA, PSD, HDR,
 // PIC and PNM, which no picture here needs, and TGA has no signature at all, so a
 // few stray bytes would read as a picture of any size. Every other format is none.
 enum class PictureFormat { none, png, jpeg, bmp, gif };
 PictureFormat picture_format(const unsigned char* bytes, size_t byte_count);
 
+// Decodes the first frame of a PNG, JPEG, BMP or GIF file into `channels` bytes per
+// pixel (3 RGB or 4 RGBA, straight alpha). False, with the outputs emptied, for
+// any other format, for bytes that do not decode, and when either side is 0 or
+// above `largest_side` or the picture has more than kMaxDecodedPixels; the size is
+// checked before the pixels are decoded, so oversized pictures cost nothing.
 bool decode_image(const unsigned char* bytes, size_t byte_count, int channels, int largest_side,
                   int& width, int& height, std::vector<unsigned char>& pixels);
 bool decode_image_rgba(const unsigned char* bytes, size_t byte_count, int largest_side, int& width,
