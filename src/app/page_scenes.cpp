@@ -158,12 +158,11 @@ SheetSceneOptions sheet_scene_options(AppState& app, bool opaque_background) {
   // as the canvas's do; a cut-short picture is not decoded into black rows.
   auto spent = std::make_shared<uint64_t>(0);
   o.decode_image = [spent](const std::vector<uint8_t>& bytes, int& w, int& h, std::vector<uint8_t>& px) {
-    int W = 0, H = 0;
-    if (!quorvane::image_dimensions(bytes.data(), bytes.size(), 16384, W, H) ||
-        !quorvane::picture_damage(bytes.data(), bytes.size()).empty())
+    const quorvane::PictureCost check = quorvane::picture_decode_cost(bytes.data(), bytes.size());
+    const uint64_t cost = check.bytes;
+    if (check.fault != quorvane::PictureFault::none || *spent + cost > quorvane::picture_budget() ||
+        !quorvane::decode_image_rgb(bytes, w, h, px))
       return false;
-    const uint64_t cost = uint64_t(W) * uint64_t(H) * 4;
-    if (*spent + cost > quorvane::picture_budget() || !quorvane::decode_image_rgb(bytes, w, h, px)) return false;
     *spent += cost;
     return true;
   };

@@ -28,6 +28,7 @@ struct ImageTextureEntry {
   bool decoded = false;
   ImageMiss miss = ImageMiss::none;  // why a tried entry has no texture
   uint64_t cost = 0;                 // decoded bytes counted against the budget
+  uint64_t wanted = 0;               // what this revision costs decoded (0: it is refused)
   int last_frame = -1;               // the frame that last drew it
   std::vector<RgbaImage> levels;
   TextureRef full;
@@ -179,21 +180,26 @@ const TextureRef* image_texture(uint64_t key, uint64_t revision, const std::vect
   const bool waiting = e.tried && e.miss == ImageMiss::over_budget;
   e.last_frame = frame;
   if (revision != e.revision || (!e.decoded && !e.tried) || waiting) {
+    // A picture waiting for the budget has passed its checks, and the same
+    // revision has the same bytes: only the room is asked for again.
+    const bool checked = waiting && revision == e.revision;
     release_entry(e);
     e.revision = revision;
     e.tried = true;
     e.miss = ImageMiss::undecodable;
-    int w = 0, h = 0;
-    if (bytes.empty() || !image_dimensions(bytes.data(), bytes.size(), 16384, w, h)) {
-    } else if (!picture_damage(bytes.data(), bytes.size()).empty()) {
-      // Cut short: the decoder would draw the missing rows black, or fail.
-      e.miss = ImageMiss::damaged;
-    } else if (const uint64_t cost = uint64_t(w) * uint64_t(h) * 4; !make_room(cost, frame)) {
+    if (!checked) {
+      const PictureCost check = picture_decode_cost(bytes.data(), bytes.size());
+      e.wanted = check.bytes;
+      if (check.fault == PictureFault::damaged) e.miss = ImageMiss::damaged;
+    }
+    const uint64_t cost = e.wanted;
+    if (cost == 0) {
+    } else if (!make_room(cost, frame)) {
       if (!waiting) ++budget().refusals;
       e.miss = ImageMiss::over_budget;
     } else {
       RgbaImage img;
-      if (decode_image_rgba(bytes.data(), bytes.size(), 16384, img.width, img.height, img.pixels)) {
+      if (decode_image_rgba(bytes.data(), bytes.size(), kLargestPictureSide, img.width, img.height, img.pixels)) {
         // A picture larger than any canvas shows it is kept, and uploaded, halved
         // to kMaxImageTextureSide: its full pixels go at once.
         if (std::max(img.width, img.height) > kMaxImageTextureSide) {

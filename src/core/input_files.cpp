@@ -16,6 +16,16 @@ std::string byte_size_text(uint64_t bytes) {
   return text;
 }
 
+std::string with_thousands(uint64_t n) {
+  const std::string digits = std::to_string(n);
+  std::string out;
+  for (size_t i = 0; i < digits.size(); ++i) {
+    if (i > 0 && (digits.size() - i) % 3 == 0) out += ',';
+    out += digits[i];
+  }
+  return out;
+}
+
 std::string input_file_problem(const InputFile& file, uint64_t limit) {
 
   switch (file.kind) {

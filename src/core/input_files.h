@@ -25,6 +25,8 @@ inline constexpr uint64_t kMaxPackageFileBytes = 512 * kMiB;
 
 // "100 bytes", "12.5 KiB", "1.6 GiB": three significant digits at most.
 std::string byte_size_text(uint64_t bytes);
+// 12345678 -> "12,345,678"
+std::string with_thousands(uint64_t n);
 
 // Why the path is no file a reader with that limit takes ("" when it is one):
 // "no such file", "a folder, not a file", "a pipe, socket or device, not a file",

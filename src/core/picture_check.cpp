@@ -3,24 +3,15 @@
 #include <cstdint>
 #include <cstring>
 
+#include "core/input_files.h"
 #include "platform/image_decode.h"
 
 namespace quorvane {
 
 namespace {
 
-std::string grouped(uint64_t n) {
-  const std::string digits = std::to_string(n);
-  std::string out;
-  for (size_t i = 0; i < digits.size(); ++i) {
-    if (i > 0 && (digits.size() - i) % 3 == 0) out += ',';
-    out += digits[i];
-  }
-  return out;
-}
-
 std::string ends_early(size_t have, uint64_t should = 0) {
-  return "its data ends early (" + grouped(have) + (should > have ? " of " + grouped(should) : std::string()) +
+  return "its data ends early (" + with_thousands(have) + (should > have ? " of " + with_thousands(should) : std::string()) +
          " bytes)";
 }
 
@@ -97,13 +88,22 @@ std::string gif_damage(const unsigned char* b, size_t n) {
 }  // namespace
 
 std::string picture_damage(const unsigned char* b, size_t n) {
-  static const unsigned char png[8] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
-  if (!b) return {};
-  if (n >= 8 && std::memcmp(b, png, 8) == 0) return png_damage(b, n);
-  if (n >= 3 && b[0] == 0xFF && b[1] == 0xD8 && b[2] == 0xFF) return jpeg_damage(b, n);
-  if (n >= 2 && b[0] == 'B' && b[1] == 'M') return bmp_damage(b, n);
-  if (n >= 6 && std::memcmp(b, "GIF8", 4) == 0) return gif_damage(b, n);
+  switch (picture_format(b, n)) {
+    case PictureFormat::png: return png_damage(b, n);
+    case PictureFormat::jpeg: return jpeg_damage(b, n);
+    case PictureFormat::bmp: return bmp_damage(b, n);
+    case PictureFormat::gif: return gif_damage(b, n);
+    case PictureFormat::none: break;
+  }
   return {};
+}
+
+PictureCost picture_decode_cost(const unsigned char* b, size_t n) {
+  int w = 0, h = 0;
+  if (!image_dimensions(b, n, kLargestPictureSide, w, h)) return {};
+  // Cut short: the decoder would draw the missing rows black, or fail.
+  if (!picture_damage(b, n).empty()) return {PictureFault::damaged, 0};
+  return {PictureFault::none, uint64_t(w) * uint64_t(h) * 4};
 }
 
 std::string picture_refusal(const unsigned char* b, size_t n, int largest_side) {
@@ -112,7 +112,8 @@ std::string picture_refusal(const unsigned char* b, size_t n, int largest_side) 
   if (std::string damage = picture_damage(b, n); !damage.empty()) return damage;
   if (int dw = 0, dh = 0; image_dimensions(b, n, largest_side, dw, dh)) return {};
   if (w <= 0 || h <= 0) return "no width or height";
-  return std::to_string(w) + " x " + std::to_string(h) + " pixels, more than 8192 x 8192 (or " +
+  const std::string most = std::to_string(kMaxDecodedSquareSide);
+  return std::to_string(w) + " x " + std::to_string(h) + " pixels, more than " + most + " x " + most + " (or " +
          std::to_string(largest_side) + " on a side)";
 }
 

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 
 namespace quorvane {
@@ -22,5 +23,15 @@ std::string picture_damage(const unsigned char* bytes, size_t byte_count);
 // JPEG, BMP or GIF picture", the damage, "no width or height", or "12000 x 12000
 // pixels, more than 8192 x 8192 (or 16384 on a side)".
 std::string picture_refusal(const unsigned char* bytes, size_t byte_count, int largest_side);
+
+// Why a placed picture is not decoded to be shown, before any pixel is: its header
+// is no picture of sides up to kLargestPictureSide and kMaxDecodedPixels, or its
+// data is cut short (picture_damage).
+enum class PictureFault { none, undecodable, damaged };
+struct PictureCost {
+  PictureFault fault = PictureFault::undecodable;
+  uint64_t bytes = 0;  // with no fault, what its decoded pixels take: 4 a pixel
+};
+PictureCost picture_decode_cost(const unsigned char* bytes, size_t byte_count);
 
 }  // namespace quorvane

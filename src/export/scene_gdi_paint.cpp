@@ -213,7 +213,8 @@ class Painter {
     int pw = 0, ph = 0;
     std::vector<unsigned char> rgb;
     // A cut-short picture would decode into black rows.
-    if (picture_damage(it.image_bytes.data(), it.image_bytes.size()).empty() && decode_image_rgb(it.image_bytes, pw, ph, rgb))
+    if (picture_decode_cost(it.image_bytes.data(), it.image_bytes.size()).fault == PictureFault::none &&
+        decode_image_rgb(it.image_bytes, pw, ph, rgb))
       dc_.stretch_rgb(lx, ly, lw, lh, rgb.data(), pw, ph);
   }
 

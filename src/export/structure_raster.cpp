@@ -56,8 +56,8 @@ bool render_raster_image(MoleculeGraph& graph, const Style& style, RasterImage& 
   const float scale = float(std::max(options.scale, 1));
   const double w = std::ceil(double(scene.width) * scale * kSupersampling);
   const double h = std::ceil(double(scene.height) * scale * kSupersampling);
-  if (!(w >= kSupersampling && w <= kMaxRenderCanvasSide && h >= kSupersampling && h <= kMaxRenderCanvasSide))
-    return false;
+  // A picture under a pixel is refused by rasterize_scene_pixels, with the same sizes.
+  if (!(w <= kMaxRenderCanvasSide && h <= kMaxRenderCanvasSide)) return false;
   RgbImage out;
   if (!rasterize_scene_pixels(scene, scale, kSupersampling, font ? options.font_file : std::string(), {}, out))
     return false;

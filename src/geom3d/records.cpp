@@ -1,13 +1,8 @@
 #include "geom3d/records.h"
 
-#include <chrono>
 #include <limits>
 
 namespace quorvane {
-
-double steady_seconds() {
-  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
-}
 
 double seconds_now(const SecondsClock& clock) { return clock ? clock() : steady_seconds(); }
 

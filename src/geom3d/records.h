@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "core/graph_records.h"
+#include "core/steady_clock.h"
 #include "core/vec_pt.h"
 
 namespace quorvane {
@@ -30,7 +31,6 @@ struct EtkdgStats {
 
 // Seconds on a monotonic clock; tests hand in their own to drive time limits.
 using SecondsClock = std::function<double()>;
-double steady_seconds();
 // clock() when given, else steady_seconds().
 double seconds_now(const SecondsClock& clock);
 

@@ -550,13 +550,26 @@ bool write_file_atomic(const std::string& path, std::string_view bytes, LinkAtPa
   return true;
 }
 
-LockFile::LockFile(const std::string& path) : path_(path) {
-  // Never through a link (a dangling one would create its target) and never
-  // waiting on a pipe planted at the name.
-  const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY, 0600);
-  if (fd < 0) return;
+namespace {
+
+// A lock file is opened never through a link (a dangling one would create its
+// target) and never waiting on a pipe planted at the name. -1 (errno set) when it
+// cannot be opened, -2 when what is there is no regular file.
+int open_lock_file(const std::string& path, int flags) {
+  const int fd = ::open(path.c_str(), flags | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY, 0600);
+  if (fd < 0) return -1;
   struct stat st;
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || ::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+  if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) return fd;
+  ::close(fd);
+  return -2;
+}
+
+}  // namespace
+
+LockFile::LockFile(const std::string& path) : path_(path) {
+  const int fd = open_lock_file(path, O_RDWR | O_CREAT);
+  if (fd < 0) return;
+  if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
     ::close(fd);
     return;
   }
@@ -573,13 +586,9 @@ void LockFile::release() {
 }
 
 LockState probe_lock_file(const std::string& path) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY);
-  if (fd < 0) return (errno == EACCES || errno == EPERM) ? LockState::Held : LockState::Absent;
-  struct stat st;
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    ::close(fd);
-    return LockState::Absent;
-  }
+  const int fd = open_lock_file(path, O_RDONLY);
+  if (fd == -1) return (errno == EACCES || errno == EPERM) ? LockState::Held : LockState::Absent;
+  if (fd < 0) return LockState::Absent;
   LockState state = LockState::Free;
   if (::flock(fd, LOCK_EX | LOCK_NB) != 0)
     state = (errno == EWOULDBLOCK) ? LockState::Held : LockState::Free;

@@ -9,16 +9,7 @@ namespace quorvane {
 
 namespace {
 
-// By signature: stb_image also reads TGA, PSD, HDR, PIC and PNM, which no picture
-// here needs, and TGA has no signature at all, so a few stray bytes would read as a
-// picture of any size.
-bool is_picture_file(const unsigned char* b, size_t n) {
-  static const unsigned char png[8] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
-  if (n >= 8 && std::memcmp(b, png, 8) == 0) return true;
-  if (n >= 3 && b[0] == 0xFF && b[1] == 0xD8 && b[2] == 0xFF) return true;  // JPEG
-  if (n >= 2 && b[0] == 'B' && b[1] == 'M') return true;
-  return n >= 6 && std::memcmp(b, "GIF8", 4) == 0;
-}
+bool is_picture_file(const unsigned char* b, size_t n) { return picture_format(b, n) != PictureFormat::none; }
 
 bool size_allowed(int w, int h, int largest_side) {
   return w > 0 && h > 0 && w <= largest_side && h <= largest_side &&
@@ -26,6 +17,16 @@ bool size_allowed(int w, int h, int largest_side) {
 }
 
 }  // namespace
+
+PictureFormat picture_format(const unsigned char* b, size_t n) {
+  static const unsigned char png[8] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
+  if (!b) return PictureFormat::none;
+  if (n >= 8 && std::memcmp(b, png, 8) == 0) return PictureFormat::png;
+  if (n >= 3 && b[0] == 0xFF && b[1] == 0xD8 && b[2] == 0xFF) return PictureFormat::jpeg;
+  if (n >= 2 && b[0] == 'B' && b[1] == 'M') return PictureFormat::bmp;
+  if (n >= 6 && std::memcmp(b, "GIF8", 4) == 0) return PictureFormat::gif;
+  return PictureFormat::none;
+}
 
 bool image_dimensions(const unsigned char* bytes, size_t byte_count, int largest_side, int& width, int& height) {
   width = height = 0;
@@ -82,7 +83,7 @@ bool decode_image_rgba(const unsigned char* bytes, size_t byte_count, int larges
 
 bool decode_image_rgb(const std::vector<unsigned char>& bytes, int& width, int& height,
                       std::vector<unsigned char>& pixels) {
-  return decode_image(bytes.data(), bytes.size(), 3, 16384, width, height, pixels);
+  return decode_image(bytes.data(), bytes.size(), 3, kLargestPictureSide, width, height, pixels);
 }
 
 }  // namespace quorvane

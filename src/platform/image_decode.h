@@ -10,7 +10,16 @@ namespace quorvane {
 // The most pixels a decoded picture may have: 8192 x 8192. A decode holds two or
 // three copies of the pixels for a moment (the decoder's buffers and ours), a
 // quarter of a gigabyte each at 4 bytes a pixel.
-inline constexpr long long kMaxDecodedPixels = 8192LL * 8192;
+inline constexpr int kMaxDecodedSquareSide = 8192;
+inline constexpr long long kMaxDecodedPixels = (long long)kMaxDecodedSquareSide * kMaxDecodedSquareSide;
+// The longest side of a picture placed on a sheet (decode_image_rgb's limit).
+inline constexpr int kLargestPictureSide = 16384;
+
+// The formats decoded, by their signatures: stb_image also reads TGA, PSD, HDR,
+// PIC and PNM, which no picture here needs, and TGA has no signature at all, so a
+// few stray bytes would read as a picture of any size. Every other format is none.
+enum class PictureFormat { none, png, jpeg, bmp, gif };
+PictureFormat picture_format(const unsigned char* bytes, size_t byte_count);
 
 // Decodes the first frame of a PNG, JPEG, BMP or GIF file into `channels` bytes per
 // pixel (3 RGB or 4 RGBA, straight alpha). False, with the outputs emptied, for
@@ -28,7 +37,7 @@ bool image_dimensions(const unsigned char* bytes, size_t byte_count, int largest
 // The width and height a picture's header states, with no limit applied (what a
 // refusal of its size names); false when no size can be read.
 bool image_header_size(const unsigned char* bytes, size_t byte_count, int& width, int& height);
-// 3 bytes per pixel, largest side 16384.
+// 3 bytes per pixel, largest side kLargestPictureSide.
 bool decode_image_rgb(const std::vector<unsigned char>& bytes, int& width, int& height,
                       std::vector<unsigned char>& pixels);
 

@@ -4,7 +4,6 @@
 #include <imgui_internal.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -19,6 +18,7 @@
 #include "app/textures.h"
 #include "app/ui_scale.h"
 #include "bridge/live_bridge.h"
+#include "core/steady_clock.h"
 #include "export/raster_files.h"
 #include "workspace/sheets/structure_upkeep.h"
 #include "gui/canvas_window.h"
@@ -213,7 +213,7 @@ void draw_frame(AppState& app) {
 void draw_frame_ui(AppState& app) {
   app.frame_count = ImGui::GetFrameCount();
   app.frame_time = ImGui::GetTime();
-  app.frame_clock = std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+  app.frame_clock = quorvane::steady_seconds();
   app.export_frame.capture_in_progress =
       app.export_frame.sheet_export_state == kSheetExportFrame || app.export_frame.capture_request.countdown == 1;
   if (app.export_frame.sheet_export_state == kSheetExportDrawn) {

@@ -157,6 +157,13 @@ TEST_F(TexturesTest, PicturesOnShowShareTheDecodedBudget) {
   EXPECT_EQ(miss[2], quorvane::ImageMiss::over_budget);
   EXPECT_EQ(quorvane::take_budget_refusals(), 1);  // once, not once a frame
   EXPECT_EQ(uploads.sizes.size(), 2u);
+  // While it waits its bytes are not checked again (the same revision has the
+  // same bytes): handed others, it still waits for room.
+  ui.frame([&] {
+    for (int k = 0; k < 2; ++k) t[k] = quorvane::image_texture(uint64_t(k + 1), 1, bytes, 20, 10, false, &miss[k]);
+    t[2] = quorvane::image_texture(3, 1, {1, 2, 3}, 20, 10, false, &miss[2]);
+  });
+  EXPECT_EQ(miss[2], quorvane::ImageMiss::over_budget);
   // The first goes off the view for two frames: the third takes its share.
   for (int frame = 0; frame < 2; ++frame)
     ui.frame([&] {

@@ -10,6 +10,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "core/input_files.h"
 #include "document/qvd_syntax.h"
 #include "formats/cdxml/cdxml_reader_context.h"
 #include "formats/cdxml/text_window.h"
@@ -48,23 +49,16 @@ std::string CdxmlImportReport::summary() const {
     s += "  |  " + std::to_string(unsupported_skipped) + " unsupported object(s) skipped";
   if (unknown_ignored > 0)
     s += "  |  " + std::to_string(unknown_ignored) + " unknown element(s) ignored";
-  auto grouped = [](int64_t n) {
-    std::string digits = std::to_string(n), out;
-    for (size_t i = 0; i < digits.size(); ++i) {
-      if (i > 0 && (digits.size() - i) % 3 == 0) out += ',';
-      out += digits[i];
-    }
-    return out;
-  };
   if (large_structures_skipped > 0)
     s += "  |  " + std::to_string(large_structures_skipped) + " structure(s) of more than " +
-         grouped(kMaxCdxmlFragmentAtoms) + " atoms skipped (the largest " + grouped(largest_skipped_atoms) + ")";
+         with_thousands(kMaxCdxmlFragmentAtoms) + " atoms skipped (the largest " +
+         with_thousands(largest_skipped_atoms) + ")";
   if (structures_past_total > 0)
-    s += "  |  " + std::to_string(structures_past_total) + " structure(s) skipped past " + grouped(kMaxCdxmlAtoms) +
-         " atoms in all";
+    s += "  |  " + std::to_string(structures_past_total) + " structure(s) skipped past " +
+         with_thousands(kMaxCdxmlAtoms) + " atoms in all";
   if (text_sizes_clamped > 0)
     s += "  |  " + std::to_string(text_sizes_clamped) + " text size(s) above " +
-         grouped(int64_t(cdxml_in::kMaxTextPt)) + " pt set to that";
+         with_thousands(int64_t(cdxml_in::kMaxTextPt)) + " pt set to that";
   return s;
 }
 

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "chem/aromaticity.h"
+#include "core/input_files.h"
 #include "chem/kekule_warning.h"
 #include "chem/smiles_reader.h"
 #include "edit/edit_frame.h"
@@ -19,20 +20,6 @@
 #include "workspace/state/status_line.h"
 #include "workspace/state/undo_history.h"
 
-namespace {
-
-// 12345678 -> "12,345,678"
-std::string with_thousands(size_t n) {
-  std::string digits = std::to_string(n), out;
-  for (size_t i = 0; i < digits.size(); ++i) {
-    if (i > 0 && (digits.size() - i) % 3 == 0) out += ',';
-    out += digits[i];
-  }
-  return out;
-}
-
-}  // namespace
-
 size_t sheet_smiles_atoms(std::string_view smiles) {
   if (smiles.size() > kMaxSheetSmilesBytes) return 0;
   size_t atoms = 0;
@@ -47,12 +34,12 @@ size_t sheet_smiles_atoms(std::string_view smiles) {
 
 std::string sheet_smiles_size_refusal(std::string_view smiles) {
   if (smiles.size() > kMaxSheetSmilesBytes)
-    return "structure refused: a SMILES of " + with_thousands(smiles.size()) + " bytes (the editor takes up to " +
-           with_thousands(size_t(kMaxSheetAtoms)) + " atoms)";
+    return "structure refused: a SMILES of " + quorvane::with_thousands(smiles.size()) +
+           " bytes (the editor takes up to " + quorvane::with_thousands(kMaxSheetAtoms) + " atoms)";
   const size_t atoms = sheet_smiles_atoms(smiles);
   if (atoms <= size_t(kMaxSheetAtoms)) return "";
-  return "structure refused: " + with_thousands(atoms) + " atoms (the editor takes up to " +
-         with_thousands(size_t(kMaxSheetAtoms)) + ")";
+  return "structure refused: " + quorvane::with_thousands(atoms) + " atoms (the editor takes up to " +
+         quorvane::with_thousands(kMaxSheetAtoms) + ")";
 }
 
 SheetSmiles read_sheet_smiles(const std::string& smiles) {

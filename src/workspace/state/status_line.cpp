@@ -2,24 +2,16 @@
 
 #include <algorithm>
 #include <cctype>
-#include <chrono>
 
+#include "core/steady_clock.h"
 #include "workspace/state/app_records.h"
-
-namespace {
-
-double steady_seconds() {
-  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
-}
-
-}  // namespace
 
 double set_status(AppState& app, const std::string& text, double seconds) {
   status_text_of(app) = text;
   // The frame's time, and the time a question of the frame has been waiting for
   // an answer since the frame began (the next frame's clock will have moved on by
   // as much).
-  const double waited = frame_clock_of(app) > 0 ? std::max(0.0, steady_seconds() - frame_clock_of(app)) : 0.0;
+  const double waited = frame_clock_of(app) > 0 ? std::max(0.0, quorvane::steady_seconds() - frame_clock_of(app)) : 0.0;
   status_until_of(app) = frame_time_of(app) + waited + seconds;
   status_error_of(app) = 0;
   ++status_serial_of(app);

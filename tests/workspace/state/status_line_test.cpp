@@ -1,9 +1,8 @@
+#include "core/steady_clock.h"
 #include "support/test_app.h"
 #include "workspace/state/status_line.h"
 
 #include <gtest/gtest.h>
-
-#include <chrono>
 
 TEST(StatusLine, LaterMessagesReplaceEarlierOnes) {
   qvtest::TestApp app;
@@ -21,7 +20,7 @@ TEST(StatusLine, LaterMessagesReplaceEarlierOnes) {
 TEST(StatusLine, AMessageSetAfterAQuestionCountsFromWhenItIsSet) {
   qvtest::TestApp app;
   app.frame_time = 10;
-  app.frame_clock = std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count() - 60;
+  app.frame_clock = quorvane::steady_seconds() - 60;
   const double until = set_status(app, "not saved", 5);
   EXPECT_GE(until, 75);
   EXPECT_LT(until, 80);
