@@ -31,10 +31,10 @@ int32_t place_image_bytes(AppState& app, const std::vector<uint8_t>& bytes, floa
   if (bytes.empty()) return refuse("no bytes");
   // The size from the header, once the file's structure shows the whole picture
   // is there: the pixels are decoded where the picture is drawn.
-  if (std::string problem = quorvane::picture_refusal(bytes.data(), bytes.size(), 16384); !problem.empty())
+  if (std::string problem = quorvane::picture_refusal(bytes.data(), bytes.size(), quorvane::kLargestPictureSide); !problem.empty())
     return refuse(std::move(problem));
   int W = 0, H = 0;
-  if (!quorvane::image_dimensions(bytes.data(), bytes.size(), 16384, W, H)) return refuse("no width or height");
+  if (!quorvane::image_dimensions(bytes.data(), bytes.size(), quorvane::kLargestPictureSide, W, H)) return refuse("no width or height");
   quorvane::Sheet* sheet = document_of(app).current_sheet();
   if (!sheet || W <= 0 || H <= 0) return refuse("no sheet to place it on");
   float w, h;
