@@ -58,9 +58,8 @@ void CanonicalSearch::descend_in_place(const std::vector<int>& ranks, std::vecto
     seq.push_back(p);
     d.part.individualize(p);
     if (d.part.lowest_tied_class() < 0) {
-      // Every class is one position: its start is its rank.
-      d.ranks.resize(n);
-      for (size_t q = 0; q < n; ++q) d.ranks[q] = d.part.class_start(int32_t(q));
+      // Every class is one position: its dense index is its start, its rank.
+      d.part.dense_classes(d.ranks);
       pending_fixed_ = -1;
       pending_bound_ = {};
       pending_stop_ = {-1, 0, 0};
