@@ -10,7 +10,6 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace quorvane;
   const std::string_view text(reinterpret_cast<const char*>(data), size);
-  (void)markup_char_runs(text);
   std::string plain;
   std::vector<RichSpan> spans;
   split_rich_text(text, plain, spans);

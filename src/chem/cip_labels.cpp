@@ -10,11 +10,6 @@ namespace quorvane {
 
 namespace {
 
-struct CipRecord {
-  CipMolecule molecule;
-  std::vector<CipUnit> units;
-};
-
 struct CipCacheSlot {
   uint8_t filled = 0;
   uint8_t valid = 0;
@@ -27,31 +22,6 @@ struct Fingerprint {
   void add_signed(int64_t v) { add(uint64_t(v)); }
   void add(uint64_t v) { seed ^= v + 0x9e3779b97f4a7c15ULL + (seed << 6) + (seed >> 2); }
 };
-
-// Shared read-only view of the cached record for the graph's state, or null.
-std::shared_ptr<const CipRecord> cached_record(const MoleculeGraph& graph, int mode) {
-  if (graph.live_atom_count > kCipMaxAtoms) return nullptr;
-  thread_local std::array<CipCacheSlot, 2> slots;
-  CipCacheSlot& slot = slots[mode == 1 ? 1 : 0];
-  const uint64_t fp = cip_graph_fingerprint(graph);
-  if (!slot.filled || slot.fingerprint != fp) {
-    slot.filled = 1;
-    slot.valid = 0;
-    slot.fingerprint = fp;
-    slot.record.reset();
-    try {
-      auto record = std::make_shared<CipRecord>();
-      record->molecule = build_cip_molecule(graph);
-      record->molecule.mode = uint8_t(mode == 1 ? 1 : 0);
-      record->units = prepare_cip_units(graph, record->molecule);
-      slot.record = std::move(record);
-      slot.valid = 1;
-    } catch (...) {
-      // Remembered as failed for this graph state.
-    }
-  }
-  return slot.valid ? slot.record : nullptr;
-}
 
 const CipUnit* first_centre_unit(const std::vector<CipUnit>& units, int atom) {
   for (const CipUnit& u : units)
@@ -160,13 +130,28 @@ uint64_t cip_graph_fingerprint(const MoleculeGraph& g) {
   return f.seed;
 }
 
-bool get_cip_record(const MoleculeGraph& graph, CipMolecule& molecule,
-                    std::vector<CipUnit>& units, int mode) {
-  const auto record = cached_record(graph, mode);
-  if (!record) return false;
-  molecule = record->molecule;
-  units = record->units;
-  return true;
+std::shared_ptr<const CipRecord> get_cip_record(const MoleculeGraph& graph, int mode) {
+  if (graph.live_atom_count > kCipMaxAtoms) return nullptr;
+  thread_local std::array<CipCacheSlot, 2> slots;
+  CipCacheSlot& slot = slots[mode == 1 ? 1 : 0];
+  const uint64_t fp = cip_graph_fingerprint(graph);
+  if (!slot.filled || slot.fingerprint != fp) {
+    slot.filled = 1;
+    slot.valid = 0;
+    slot.fingerprint = fp;
+    slot.record.reset();
+    try {
+      auto record = std::make_shared<CipRecord>();
+      record->molecule = build_cip_molecule(graph);
+      record->molecule.mode = uint8_t(mode == 1 ? 1 : 0);
+      record->units = prepare_cip_units(graph, record->molecule);
+      slot.record = std::move(record);
+      slot.valid = 1;
+    } catch (...) {
+      // Remembered as failed for this graph state.
+    }
+  }
+  return slot.valid ? slot.record : nullptr;
 }
 
 CipLabels assign_cip_labels(const MoleculeGraph& graph) {
@@ -174,12 +159,12 @@ CipLabels assign_cip_labels(const MoleculeGraph& graph) {
   labels.atom_labels.assign(size_t(std::max(0, graph.atom_slot_count)), 0);
   labels.bond_labels.assign(size_t(std::max(0, graph.bond_slot_count)), 0);
   try {
-    CipMolecule molecule;
-    std::vector<CipUnit> units;
-    if (!get_cip_record(graph, molecule, units, 0)) return labels;
+    const auto record = get_cip_record(graph, 0);
+    if (!record) return labels;
+    std::vector<CipUnit> units = record->units;
     CipWorkCounters counters;
     for (CipUnit& u : units)
-      if (!u.from_element) u.label = label_cip_unit(graph, molecule, units, u, counters);
+      if (!u.from_element) u.label = label_cip_unit(graph, record->molecule, units, u, counters);
     for (const CipUnit& u : units) {
       if (u.is_centre) {
         if (is_centre_letter(u.label) && u.atom >= 0 &&
@@ -201,7 +186,7 @@ CipLabels assign_cip_labels(const MoleculeGraph& graph) {
 char cip_atom_descriptor(const MoleculeGraph& graph, int atom) {
   if (!graph.is_atom_live(atom) || graph.atoms[size_t(atom)].chirality == 0) return 0;
   try {
-    const auto record = cached_record(graph, 0);
+    const auto record = get_cip_record(graph, 0);
     if (!record) return 0;
     const CipUnit* unit = first_centre_unit(record->units, atom);
     if (!unit) return 0;
@@ -218,7 +203,7 @@ char cip_bond_descriptor(const MoleculeGraph& graph, int bond) {
   const uint8_t s = graph.bonds[size_t(bond)].stereo;
   if (s != BS_DB_CONF1 && s != BS_DB_CONF2 && s != BS_CUMULENE_CONF1 && s != BS_CUMULENE_CONF2) return 0;
   try {
-    const auto record = cached_record(graph, 0);
+    const auto record = get_cip_record(graph, 0);
     if (!record) return 0;
     for (const CipUnit& u : record->units) {
       if (u.is_centre || u.from_element || u.bond != bond) continue;
@@ -234,7 +219,7 @@ char cip_bond_descriptor(const MoleculeGraph& graph, int bond) {
 int cip_compare(const MoleculeGraph& graph, int centre, int a, int b, int mode) {
   if (a == b) return 0;
   try {
-    const auto record = cached_record(graph, mode);
+    const auto record = get_cip_record(graph, mode);
     if (!record) return 0;
     if (centre >= 0) return compare_around_centre(graph, *record, centre, a, b);
     if (!graph.is_atom_live(a) || !graph.is_atom_live(b)) return 0;

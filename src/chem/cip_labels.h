@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "chem/cip_digraph.h"
@@ -26,10 +27,15 @@ struct CipLabels {
 inline constexpr int kCipMaxAtoms = 1000;
 
 uint64_t cip_graph_fingerprint(const MoleculeGraph& graph);
-// Copies of the cached molecule view and units for the graph's current state;
-// false when the graph is too large or building them failed.
-bool get_cip_record(const MoleculeGraph& graph, CipMolecule& molecule,
-                    std::vector<CipUnit>& units, int mode);
+// The labeller's molecule view and units for one graph state.
+struct CipRecord {
+  CipMolecule molecule;
+  std::vector<CipUnit> units;
+};
+
+// The thread's cached record for the graph's current state, shared read-only;
+// null when the graph is too large or building it failed.
+std::shared_ptr<const CipRecord> get_cip_record(const MoleculeGraph& graph, int mode);
 
 CipLabels assign_cip_labels(const MoleculeGraph& graph);
 char cip_atom_descriptor(const MoleculeGraph& graph, int atom);

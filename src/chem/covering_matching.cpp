@@ -148,6 +148,13 @@ bool augment_all(const std::vector<std::vector<int32_t>>& adj, std::vector<int32
 
 }  // namespace
 
+bool largest_matching(const std::vector<std::vector<int32_t>>& adjacency, std::vector<int32_t>& mate,
+                      long work_limit) {
+  long work = 0;
+  mate.assign(adjacency.size(), -1);
+  return augment_all(adjacency, mate, work, work_limit, [](size_t) { return false; });
+}
+
 bool largest_covering_matching(const std::vector<std::vector<int32_t>>& adjacency,
                                const std::vector<uint8_t>& required, std::vector<int32_t>& mate, long work_limit) {
   const size_t n = adjacency.size();

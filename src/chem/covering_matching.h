@@ -24,4 +24,9 @@ bool largest_covering_matching(const std::vector<std::vector<int32_t>>& adjacenc
                                const std::vector<uint8_t>& required, std::vector<int32_t>& mate,
                                long work_limit = kCoveringMatchingWorkLimit);
 
+// A largest matching with no vertex required: mate as above; false only when the
+// work limit was reached.
+bool largest_matching(const std::vector<std::vector<int32_t>>& adjacency, std::vector<int32_t>& mate,
+                      long work_limit = kCoveringMatchingWorkLimit);
+
 }  // namespace quorvane

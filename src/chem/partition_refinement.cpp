@@ -31,19 +31,21 @@ class PartitionRefiner {
     } else if (!rounds_from(seed)) {
       return false;
     }
-    int32_t dense = -1;
-    {
-      const int32_t* const order = order_.data();
-      const int32_t* const cell_of = cell_of_.data();
-      const int32_t* const start = start_.data();
-      int* const cls = classes.data();
-      for (int32_t i = 0; i < n_; ++i) {
-        const int32_t p = order[i];
-        if (start[cell_of[p]] == i) ++dense;
-        cls[p] = dense;
-      }
-    }
+    dense_classes(classes.data());
     return true;
+  }
+
+  // The dense class index of every position into cls[0, n): 0 for the first class.
+  void dense_classes(int* const cls) const {
+    const int32_t* const order = order_.data();
+    const int32_t* const cell_of = cell_of_.data();
+    const int32_t* const start = start_.data();
+    int32_t dense = -1;
+    for (int32_t i = 0; i < n_; ++i) {
+      const int32_t p = order[i];
+      if (start[cell_of[p]] == i) ++dense;
+      cls[p] = dense;
+    }
   }
 
   // The partition `classes` laid out to be refined in place (see PartitionDescent);
@@ -442,14 +444,8 @@ std::span<const int32_t> PartitionDescent::members(int32_t start) const {
 }
 
 void PartitionDescent::dense_classes(std::vector<int>& out) const {
-  const PartitionRefiner& r = *refiner_;
-  out.resize(size_t(r.size()));
-  int dense = 0;
-  for (int32_t slot = 0; slot < r.size(); ++dense) {
-    const int32_t size = r.class_size(r.at(slot));
-    for (int32_t k = 0; k < size; ++k) out[size_t(r.at(slot + k))] = dense;
-    slot += size;
-  }
+  out.resize(size_t(refiner_->size()));
+  refiner_->dense_classes(out.data());
 }
 
 }  // namespace quorvane

@@ -191,10 +191,6 @@ int drawn_bond_order(const MoleculeGraph& g, const std::map<int32_t, int>& kekul
   return it == kekule.end() ? 1 : it->second;
 }
 
-int drawn_bond_order_mixed(const MoleculeGraph& g, const std::map<int32_t, int>& kekule, int32_t bond) {
-  return is_mixed_bond_code(g.bonds[size_t(bond)].stereo) ? 2 : drawn_bond_order(g, kekule, bond);
-}
-
 namespace {
 
 constexpr float kMiss = -1e30f;

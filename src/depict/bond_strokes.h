@@ -68,8 +68,6 @@ bool bond_has_decoration(const BondRecord& bond);
 // Lines a bond is drawn with: the Kekulé order for aromatic bonds (1 when
 // unassigned), 2 for bond type 1, else the order byte.
 int drawn_bond_order(const MoleculeGraph& g, const std::map<int32_t, int>& kekule, int32_t bond);
-// As above, but 2 for the mixed codes 12 and 13.
-int drawn_bond_order_mixed(const MoleculeGraph& g, const std::map<int32_t, int>& kekule, int32_t bond);
 
 // Distance along the ray at which it leaves the box grown by margin (an
 // ellipse for round boxes); -1e30 when the ray misses it, enters it at or

@@ -160,8 +160,9 @@ class BoxGrid {
     }
     hits_.clear();
     ++stamp_;
+    uint64_t looked = 0;
     auto take = [&](int i) {
-      ++boxes_looked_at;
+      ++looked;
       if (seen_[size_t(i)] == stamp_) return;
       seen_[size_t(i)] = stamp_;
       const auto& b = (*boxes_)[size_t(i)];
@@ -184,6 +185,7 @@ class BoxGrid {
           for (int j = cell_start_[cell]; j < cell_start_[cell + 1]; ++j) take(cell_items_[size_t(j)]);
         }
     }
+    boxes_looked_at += looked;
     std::sort(hits_.begin(), hits_.end());
     return {hits_.data(), hits_.data() + hits_.size()};
   }
@@ -461,7 +463,7 @@ class MiterBuilder {
       }
     }
 
-    const int D = drawn_bond_order_mixed(g_, kekule_, bond);
+    const int D = is_mixed_bond_code(r.stereo) ? 2 : order;
     auto axis = [&](bool dashed) { push(bond, start, end, hw_, 0, true, true, dashed); };
     if (D == 3) {
       if (!dec_multiple) axis(false);

@@ -143,24 +143,14 @@ void parse_markup_runs(std::string_view s, const RichSpan& inherited, std::vecto
   flush();
 }
 
-std::vector<RichRun> markup_char_runs(std::string_view markup) {
-  std::vector<RichRun> runs;
-  parse_markup_runs(markup, RichSpan{}, runs);
-  std::vector<RichRun> out;
-  for (const RichRun& r : runs)
-    for (char c : r.text) out.push_back(RichRun{std::string(1, c), r.style});
-  return out;
-}
-
 void split_rich_text(std::string_view markup, std::string& plain, std::vector<RichSpan>& spans) {
   plain.clear();
   spans.clear();
-  std::vector<RichRun> chars = markup_char_runs(markup);
-  plain.reserve(chars.size());
-  spans.reserve(chars.size());
-  for (RichRun& c : chars) {
-    plain += c.text;
-    spans.push_back(std::move(c.style));
+  std::vector<RichRun> runs;
+  parse_markup_runs(markup, RichSpan{}, runs);
+  for (const RichRun& r : runs) {
+    plain += r.text;
+    spans.insert(spans.end(), r.text.size(), r.style);
   }
 }
 

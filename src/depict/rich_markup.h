@@ -43,7 +43,6 @@ bool parse_markup_code(std::string_view markup, std::size_t p, const RichSpan& i
 // Position of the "}" that closes the "{" at `open`, or kNoBrace.
 std::size_t matching_brace(std::string_view text, std::size_t open);
 
-std::vector<RichRun> markup_char_runs(std::string_view markup);
 void split_rich_text(std::string_view markup, std::string& plain, std::vector<RichSpan>& spans);
 std::string strip_rich_markup(std::string_view text);
 std::string escape_markup_text(std::string_view text);

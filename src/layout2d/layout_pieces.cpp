@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <numeric>
+#include <optional>
 #include <unordered_map>
+#include <utility>
 
 #include "core/union_find.h"
 
@@ -20,101 +22,78 @@ struct Weight {
     rings += o.rings;
     return *this;
   }
+  bool operator<(const Weight& o) const { return std::pair(systems, rings) < std::pair(o.systems, o.rings); }
   bool fits() const { return systems <= kPieceRingSystems && rings <= kPieceRings; }
 };
 
-std::vector<int32_t> union_find_over(size_t atoms, const std::vector<DrawingBond>& bonds,
-                                     const std::vector<uint8_t>& joined) {
-  std::vector<int32_t> parent(atoms);
-  std::iota(parent.begin(), parent.end(), 0);
-  for (size_t k = 0; k < bonds.size(); ++k)
-    if (joined[k]) parent[size_t(union_find_root(parent, bonds[k].first))] = union_find_root(parent, bonds[k].second);
-  for (size_t a = 0; a < atoms; ++a) parent[a] = union_find_root(parent, int32_t(a));
-  return parent;
-}
-
 }  // namespace
 
-std::vector<LayoutPiece> layout_pieces(size_t atoms, const std::vector<DrawingBond>& bonds,
-                                       const std::vector<uint8_t>& cuttable) {
-  if (atoms == 0) return {};
-  const std::vector<uint8_t> acyclic = acyclic_bonds(atoms, bonds);
-  std::vector<uint8_t> kept(bonds.size());
-  for (size_t k = 0; k < bonds.size(); ++k) kept[k] = !acyclic[k] || !cuttable[k];
-  // Ring systems (atoms joined by ring bonds) and their rings.
-  const RingSystems systems = ring_systems(atoms, bonds, acyclic);
-  const std::vector<int32_t>& system = systems.root;
-  const std::vector<int64_t>& system_rings = systems.rings;
-  const std::vector<uint8_t>& in_ring = systems.on_ring;
-  // Nodes: atoms joined by every bond that may not be cut; the bonds between
-  // them make a tree.
-  const std::vector<int32_t> node = union_find_over(atoms, bonds, kept);
-  std::vector<Weight> weight(atoms);
-  Weight total;
-  for (size_t a = 0; a < atoms; ++a)
-    if (in_ring[a] && system[a] == int32_t(a)) {
-      const Weight w{1, size_t(system_rings[a])};
-      weight[size_t(node[a])] += w;
-      total += w;
-    }
-  if (total.fits()) return {};
-
+std::optional<PieceTree> piece_tree(size_t atoms, const std::vector<DrawingBond>& bonds,
+                                    const std::vector<uint8_t>& acyclic, const std::vector<uint8_t>& cuttable) {
+  PieceTree t;
+  std::vector<int32_t>& node = t.node;
+  node.resize(atoms);
+  std::iota(node.begin(), node.end(), 0);
+  auto kept = [&](size_t k) { return !acyclic[k] || !cuttable[k]; };
+  for (size_t k = 0; k < bonds.size(); ++k)
+    if (kept(k)) node[size_t(union_find_root(node, bonds[k].first))] = union_find_root(node, bonds[k].second);
+  for (size_t a = 0; a < atoms; ++a) node[a] = union_find_root(node, int32_t(a));
   std::vector<std::vector<std::pair<int32_t, int32_t>>> tree(atoms);  // node -> (other node, bond)
   for (size_t k = 0; k < bonds.size(); ++k)
-    if (!kept[k]) {
+    if (!kept(k)) {
       const int32_t u = node[size_t(bonds[k].first)], v = node[size_t(bonds[k].second)];
       tree[size_t(u)].emplace_back(v, int32_t(k));
       tree[size_t(v)].emplace_back(u, int32_t(k));
     }
   // Breadth-first order from the node of atom 0, parents before children.
-  std::vector<int32_t> order, parent_bond(atoms, -1);
+  t.parent_bond.assign(atoms, -1);
+  t.children.resize(atoms);
   std::vector<uint8_t> seen(atoms, 0);
-  order.push_back(node[0]);
+  t.order.push_back(node[0]);
   seen[size_t(node[0])] = 1;
-  for (size_t i = 0; i < order.size(); ++i)
-    for (const auto& [v, k] : tree[size_t(order[i])])
+  for (size_t i = 0; i < t.order.size(); ++i) {
+    const int32_t u = t.order[i];
+    for (const auto& [v, k] : tree[size_t(u)])
       if (!seen[size_t(v)]) {
         seen[size_t(v)] = 1;
-        parent_bond[size_t(v)] = k;
-        order.push_back(v);
+        t.parent_bond[size_t(v)] = k;
+        t.children[size_t(u)].push_back(v);
+        t.order.push_back(v);
       }
+  }
   size_t nodes = 0;
   for (size_t a = 0; a < atoms; ++a) nodes += node[a] == int32_t(a);
-  if (order.size() != nodes) return {};  // not one molecule
-  auto parent_of = [&](int32_t v) {
-    const DrawingBond& b = bonds[size_t(parent_bond[size_t(v)])];
-    return node[size_t(b.first)] == v ? node[size_t(b.second)] : node[size_t(b.first)];
-  };
-  // From the leaves up, each node keeps the smallest of its children's open
-  // pieces while they fit and cuts the others off as pieces of their own.
-  std::vector<Weight> open = weight;
-  std::vector<uint8_t> cut(atoms, 0);  // the node starts a piece
-  std::vector<std::vector<int32_t>> children(atoms);
-  for (size_t i = 1; i < order.size(); ++i) children[size_t(parent_of(order[i]))].push_back(order[i]);
-  for (size_t i = order.size(); i-- > 0;) {
-    const int32_t v = order[i];
-    std::vector<int32_t>& kids = children[size_t(v)];
-    std::stable_sort(kids.begin(), kids.end(), [&](int32_t a, int32_t b) {
-      return std::pair(open[size_t(a)].systems, open[size_t(a)].rings) <
-             std::pair(open[size_t(b)].systems, open[size_t(b)].rings);
-    });
-    for (int32_t c : kids) {
-      Weight joined = open[size_t(v)];
-      joined += open[size_t(c)];
-      if (joined.fits())
-        open[size_t(v)] = joined;
-      else
-        cut[size_t(c)] = 1;
-    }
-  }
-  cut[size_t(order[0])] = 1;
-
-  return pieces_from_cuts(atoms, bonds, node, order, parent_bond, cut);
+  if (t.order.size() != nodes) return std::nullopt;  // not one molecule
+  return t;
 }
 
-std::vector<LayoutPiece> pieces_from_cuts(size_t atoms, const std::vector<DrawingBond>& bonds,
-                                          const std::vector<int32_t>& node, const std::vector<int32_t>& order,
-                                          const std::vector<int32_t>& parent_bond, const std::vector<uint8_t>& cut) {
+std::vector<LayoutPiece> layout_pieces(size_t atoms, const std::vector<DrawingBond>& bonds,
+                                       const std::vector<uint8_t>& cuttable) {
+  if (atoms == 0) return {};
+  const std::vector<uint8_t> acyclic = acyclic_bonds(atoms, bonds);
+  // Ring systems (atoms joined by ring bonds) and their rings.
+  const RingSystems systems = ring_systems(atoms, bonds, acyclic);
+  const std::vector<int32_t>& system = systems.root;
+  const std::vector<int64_t>& system_rings = systems.rings;
+  const std::vector<uint8_t>& in_ring = systems.on_ring;
+  auto system_weight = [&](size_t a) { return Weight{1, size_t(system_rings[a])}; };
+  auto system_root = [&](size_t a) { return in_ring[a] && system[a] == int32_t(a); };
+  Weight total;
+  for (size_t a = 0; a < atoms; ++a)
+    if (system_root(a)) total += system_weight(a);
+  if (total.fits()) return {};
+  std::optional<PieceTree> tree = piece_tree(atoms, bonds, acyclic, cuttable);
+  if (!tree) return {};
+  std::vector<Weight> weight(atoms);
+  for (size_t a = 0; a < atoms; ++a)
+    if (system_root(a)) weight[size_t(tree->node[a])] += system_weight(a);
+  return pieces_by_weight(atoms, bonds, *tree, std::move(weight), [](const Weight& w) { return w.fits(); });
+}
+
+std::vector<LayoutPiece> pieces_from_cuts(size_t atoms, const std::vector<DrawingBond>& bonds, const PieceTree& tree,
+                                          const std::vector<uint8_t>& cut) {
+  const std::vector<int32_t>& node = tree.node;
+  const std::vector<int32_t>& parent_bond = tree.parent_bond;
   auto parent_of = [&](int32_t v) {
     const DrawingBond& b = bonds[size_t(parent_bond[size_t(v)])];
     return node[size_t(b.first)] == v ? node[size_t(b.second)] : node[size_t(b.first)];
@@ -122,7 +101,7 @@ std::vector<LayoutPiece> pieces_from_cuts(size_t atoms, const std::vector<Drawin
   // Pieces in the order of their first nodes: a parent's comes first.
   std::vector<int32_t> piece_of_node(atoms, -1);
   std::vector<LayoutPiece> pieces;
-  for (int32_t v : order) {
+  for (int32_t v : tree.order) {
     if (!cut[size_t(v)]) {
       piece_of_node[size_t(v)] = piece_of_node[size_t(parent_of(v))];
       continue;

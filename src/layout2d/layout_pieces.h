@@ -9,8 +9,11 @@
 // from, mirrored or not, whichever crowds the atoms placed before it less.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
+#include <utility>
 #include <vector>
 
 #include "layout2d/drawing_clashes.h"
@@ -36,13 +39,49 @@ struct LayoutPiece {
 std::vector<LayoutPiece> layout_pieces(size_t atoms, const std::vector<DrawingBond>& bonds,
                                        const std::vector<uint8_t>& cuttable);
 
-// The pieces of a tree of nodes (the node of each atom; per node the bond to its
-// parent, -1 for the root) cut where `cut` marks a node that starts a piece,
-// walked in the breadth-first `order`: parents first, own atoms then stubs; empty
-// when fewer than two. The last step of layout_pieces and sized_pieces.
-std::vector<LayoutPiece> pieces_from_cuts(size_t atoms, const std::vector<DrawingBond>& bonds,
-                                          const std::vector<int32_t>& node, const std::vector<int32_t>& order,
-                                          const std::vector<int32_t>& parent_bond, const std::vector<uint8_t>& cut);
+// Nodes of atoms joined by the bonds that stay (on a ring, or not cuttable) and
+// the tree the other bonds make between them, walked breadth-first from the node
+// of atom 0. A node is named by its root atom.
+struct PieceTree {
+  std::vector<int32_t> node;                   // per atom, its node
+  std::vector<int32_t> order;                  // the nodes, parents before children
+  std::vector<int32_t> parent_bond;            // per node, the bond to its parent; -1 for the root
+  std::vector<std::vector<int32_t>> children;  // per node, in order
+};
+
+// The tree of a molecule given its bonds on no ring (acyclic) and those that may
+// be cut; nothing when the molecule is not connected.
+std::optional<PieceTree> piece_tree(size_t atoms, const std::vector<DrawingBond>& bonds,
+                                    const std::vector<uint8_t>& acyclic, const std::vector<uint8_t>& cuttable);
+
+// The pieces of the tree cut where `cut` marks a node that starts a piece,
+// parents first, own atoms then stubs; empty when fewer than two.
+std::vector<LayoutPiece> pieces_from_cuts(size_t atoms, const std::vector<DrawingBond>& bonds, const PieceTree& tree,
+                                          const std::vector<uint8_t>& cut);
+
+// The pieces of the tree by a weight per node (added with +=, ordered by <):
+// from the leaves up, each node keeps the lightest of its children's open pieces
+// while the sum fits and cuts the others off as pieces of their own.
+template <class Weight, class Fits>
+std::vector<LayoutPiece> pieces_by_weight(size_t atoms, const std::vector<DrawingBond>& bonds, PieceTree& tree,
+                                          std::vector<Weight> open, Fits fits) {
+  std::vector<uint8_t> cut(atoms, 0);  // the node starts a piece
+  for (size_t i = tree.order.size(); i-- > 0;) {
+    const int32_t v = tree.order[i];
+    std::vector<int32_t>& kids = tree.children[size_t(v)];
+    std::stable_sort(kids.begin(), kids.end(), [&](int32_t a, int32_t b) { return open[size_t(a)] < open[size_t(b)]; });
+    for (int32_t c : kids) {
+      Weight joined = open[size_t(v)];
+      joined += open[size_t(c)];
+      if (fits(joined))
+        open[size_t(v)] = joined;
+      else
+        cut[size_t(c)] = 1;
+    }
+  }
+  cut[size_t(tree.order[0])] = 1;
+  return pieces_from_cuts(atoms, bonds, tree, cut);
+}
 
 // The molecule's drawing from its pieces' drawings, each in its piece's atom
 // order (own atoms and stubs); bonds bond_length long.

@@ -198,9 +198,7 @@ TEST(CipLabelsTest, GraphsAboveOneThousandAtomsGetNothing) {
   const int32_t centre = atom_at(big, 1);
   EXPECT_EQ(cip_atom_descriptor(big, centre), 0);
   EXPECT_EQ(cip_compare(big, centre, atom_at(big, 0), atom_at(big, 2), 0), 0);
-  CipMolecule m;
-  std::vector<CipUnit> units;
-  EXPECT_FALSE(get_cip_record(big, m, units, 0));
+  EXPECT_FALSE(get_cip_record(big, 0));
 
   const MoleculeGraph limit = parse_smiles(chain_with_centre(1000));
   EXPECT_EQ(cip_atom_descriptor(limit, atom_at(limit, 1)), 'S');

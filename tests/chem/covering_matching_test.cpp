@@ -10,6 +10,7 @@
 namespace {
 
 using quorvane::largest_covering_matching;
+using quorvane::largest_matching;
 using Edges = std::vector<std::pair<int32_t, int32_t>>;
 
 // The size of the largest matching that matches every required vertex, by trying
@@ -35,7 +36,8 @@ int best_by_trying_all(int n, const Edges& edges, const std::vector<uint8_t>& re
 
 // Random small graphs, odd cycles and optional vertices among them, against
 // every subset of their edges: the matching serves every required vertex, is a
-// matching of the graph, and is as large as any that does.
+// matching of the graph, and is as large as any that does; with none required,
+// as large as any matching.
 TEST(CoveringMatching, AgreesWithTryingEverySubsetOnSmallGraphs) {
   std::mt19937 rng(82);
   for (int round = 0; round < 400; ++round) {
@@ -53,6 +55,16 @@ TEST(CoveringMatching, AgreesWithTryingEverySubsetOnSmallGraphs) {
     const bool all_required = round % 2 == 0;
     for (uint8_t& r : required) r = all_required || rng() % 3 != 0;
     SCOPED_TRACE(round);
+    // With no vertex required: a largest matching of the graph.
+    std::vector<int32_t> plain;
+    ASSERT_TRUE(largest_matching(adjacency, plain));
+    int plain_size = 0;
+    for (int v = 0; v < n; ++v)
+      if (const int32_t m = plain[size_t(v)]; m >= 0) {
+        EXPECT_EQ(plain[size_t(m)], v);
+        plain_size += m > v;
+      }
+    EXPECT_EQ(plain_size, best_by_trying_all(n, edges, std::vector<uint8_t>(size_t(n), 0)));
     const int best = best_by_trying_all(n, edges, required);
     std::vector<int32_t> mate;
     const bool found = largest_covering_matching(adjacency, required, mate);

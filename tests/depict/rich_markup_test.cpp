@@ -136,10 +136,11 @@ TEST(RichMarkup, SplitGivesOneSpanPerByte) {
   EXPECT_EQ(spans[0], spans[1]);
   EXPECT_EQ(spans[0].bold, 1);
   EXPECT_EQ(spans[2].bold, -1);
-  auto chars = markup_char_runs("\\b{ab}");
-  ASSERT_EQ(chars.size(), 2u);
-  EXPECT_EQ(chars[1].text, "b");
-  EXPECT_EQ(chars[1].style.bold, 1);
+  split_rich_text("\\b{ab}", plain, spans);
+  ASSERT_EQ(plain.size(), 2u);
+  ASSERT_EQ(spans.size(), 2u);
+  EXPECT_EQ(plain[1], 'b');
+  EXPECT_EQ(spans[1].bold, 1);
 }
 
 TEST(RichMarkup, TextExtentCountsCharactersAndLines) {

@@ -20,10 +20,8 @@
 
 #include <cstdint>
 #include <memory>
-#include <span>
 #include <vector>
 
-#include "chem/canonical/orbit_descent.h"
 #include "chem/canonical/rank_context.h"
 #include "chem/canonical/search_records.h"
 #include "chem/canonical/value_sequences.h"
@@ -202,8 +200,6 @@ class CanonicalSearch {
   // alone. A node where that is not shown gets its frame from push_frame, the
   // descent going on below it. seq as for push_frame.
   void descend_in_place(const std::vector<int>& ranks, std::vector<int> seq);
-  // Whether every member is the image of p (see descend_in_place).
-  bool all_images_of(int32_t p, std::span<const int32_t> members);
   // A path entry for the child of step `step` of run `run`, and the ranks of
   // that child, made again from the run's start.
   uint64_t stepped_invariant(int32_t run, int32_t step);
@@ -588,13 +584,11 @@ class CanonicalSearch {
   // Values of each candidate's original part that order_by_bound compares.
   static constexpr size_t kOrderValues = 96;
   std::vector<size_t> part_at_;
-  // The descents taken in place: the partition, the maps and orbits of their
-  // steps, the name of their runs for replay_step, and per run the start ranks
-  // and the positions singled out.
+  // The descents taken in place: the partition of their steps, the name of their
+  // runs for replay_step, and per run the start ranks and the positions singled
+  // out.
   struct InPlace {
     PartitionDescent part;
-    LocalAutomorphism local;
-    Orbits orbits;
     std::vector<int> ranks;
     uint64_t owner = next_replay_owner();
   };

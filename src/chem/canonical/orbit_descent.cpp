@@ -2,7 +2,58 @@
 
 #include <algorithm>
 
+#include "core/union_find.h"
+
 namespace quorvane::canonical {
+
+namespace {
+
+// An automorphism of the coloured graph that keeps every class of the descent's
+// partition and takes one position to another, found as the identity wherever
+// it can be: only the positions it moves are looked at, so a ring flip costs the
+// ring. Each moved position's arcs go to unused arcs of its image with the same
+// code, far ends kept where they are when they may be, else sent to the first
+// far end of their class that is no image yet; an image left without one of its
+// own takes a moved position of its class that is no image yet. Every arc of a moved
+// position is checked, and arcs between positions that stay are kept, so a map
+// that completes is an automorphism; a wrong choice on the way gives false.
+class LocalAutomorphism {
+ public:
+  bool find(const RefineGraph& g, const PartitionDescent& part, int32_t from, int32_t to);
+
+  // Calls join(p, image) for every position the last map found moves.
+  template <class Join>
+  void each_move(Join join) const {
+    for (int32_t p : touched_)
+      if (image_[size_t(p)] >= 0 && image_[size_t(p)] != p) join(p, image_[size_t(p)]);
+  }
+
+ private:
+  void note(int32_t p) {
+    if (image_[size_t(p)] < 0 && source_[size_t(p)] < 0) touched_.push_back(p);
+  }
+  void assign(int32_t p, int32_t q);
+  // The arcs of moved position x against those of its image.
+  bool match_arcs(int32_t x);
+
+  const RefineGraph* g_ = nullptr;
+  const PartitionDescent* part_ = nullptr;
+  std::vector<int32_t> image_, source_, touched_, queue_, open_;
+};
+
+// The orbits the maps found at one node join, over positions; emptied per node
+// by undoing what it joined (path halving moves only positions joined).
+class Orbits {
+ public:
+  void clear(size_t n);
+  int32_t root(int32_t p) { return union_find_root(up_, p); }
+  void join(int32_t p, int32_t q);
+
+ private:
+  std::vector<int32_t> up_, joined_;
+};
+
+}  // namespace
 
 bool LocalAutomorphism::find(const RefineGraph& g, const PartitionDescent& part, int32_t from,
                              int32_t to) {
@@ -189,12 +240,38 @@ bool note_level(StabilizerChain& chain, int32_t p, std::span<const int32_t> memb
 
 }  // namespace
 
+bool level_is_orbit(const RankContext& c, const PartitionDescent& part, int32_t p,
+                    std::span<const int32_t> members, bool by_leaves, std::vector<int32_t>* found) {
+  thread_local LocalAutomorphism local;
+  thread_local Orbits orbits;
+  thread_local std::vector<int32_t> map;
+  const size_t n = size_t(c.n);
+  // A member already joined to p by the maps found here needs none of its own.
+  orbits.clear(n);
+  if (found) found->clear();
+  for (int32_t q : members) {
+    if (orbits.root(q) == orbits.root(p)) continue;
+    if (local.find(c.refine, part, p, q)) {
+      local.each_move([&](int32_t x, int32_t y) { orbits.join(x, y); });
+      if (found) {
+        map.resize(n);
+        for (size_t x = 0; x < n; ++x) map[x] = int32_t(x);
+        local.each_move([&](int32_t x, int32_t y) { map[size_t(x)] = y; });
+      }
+    } else if (by_leaves && leaves_map_onto(c, part, p, q, map)) {
+      for (size_t x = 0; x < n; ++x) orbits.join(int32_t(x), map[x]);
+    } else {
+      return false;
+    }
+    if (found) found->insert(found->end(), map.begin(), map.end());
+  }
+  return true;
+}
+
 bool descend_through_orbits(const RankContext& c, const std::vector<int>& start, bool check_orbits,
                             std::vector<int>& leaf, StabilizerChain* chain) {
   thread_local PartitionDescent part;
-  thread_local LocalAutomorphism local;
-  thread_local Orbits orbits;
-  thread_local std::vector<int32_t> map, found;
+  thread_local std::vector<int32_t> found;
   if (chain) {
     const size_t limit = chain->limit, least = chain->least;
     *chain = StabilizerChain();
@@ -218,25 +295,7 @@ bool descend_through_orbits(const RankContext& c, const std::vector<int>& start,
     const std::span<const int32_t> members = part.members(cell);
     const int32_t p = *std::min_element(members.begin(), members.end());
     if (check_orbits) {
-      // A member already joined to p by the maps found here needs none of its own.
-      orbits.clear(n);
-      found.clear();
-      for (int32_t q : members) {
-        if (orbits.root(q) == orbits.root(p)) continue;
-        if (local.find(c.refine, part, p, q)) {
-          local.each_move([&](int32_t x, int32_t y) { orbits.join(x, y); });
-          if (chain) {
-            map.resize(n);
-            for (size_t x = 0; x < n; ++x) map[x] = int32_t(x);
-            local.each_move([&](int32_t x, int32_t y) { map[size_t(x)] = y; });
-          }
-        } else if (leaves_map_onto(c, part, p, q, map)) {
-          for (size_t x = 0; x < n; ++x) orbits.join(int32_t(x), map[x]);
-        } else {
-          return false;
-        }
-        if (chain) found.insert(found.end(), map.begin(), map.end());
-      }
+      if (!level_is_orbit(c, part, p, members, true, chain ? &found : nullptr)) return false;
       if (chain && !note_level(*chain, p, members, found, n)) return false;
     }
     part.individualize(p);

@@ -9,57 +9,12 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "chem/canonical/rank_context.h"
-#include "core/union_find.h"
 
 namespace quorvane::canonical {
-
-// An automorphism of the coloured graph that keeps every class of the descent's
-// partition and takes one position to another, found as the identity wherever
-// it can be: only the positions it moves are looked at, so a ring flip costs the
-// ring. Each moved position's arcs go to unused arcs of its image with the same
-// code, far ends kept where they are when they may be, else sent to the first
-// far end of their class that is no image yet; an image left without one of its
-// own takes a moved position of its class that is no image yet. Every arc of a moved
-// position is checked, and arcs between positions that stay are kept, so a map
-// that completes is an automorphism; a wrong choice on the way gives false.
-class LocalAutomorphism {
- public:
-  bool find(const RefineGraph& g, const PartitionDescent& part, int32_t from, int32_t to);
-
-  // Calls join(p, image) for every position the last map found moves.
-  template <class Join>
-  void each_move(Join join) const {
-    for (int32_t p : touched_)
-      if (image_[size_t(p)] >= 0 && image_[size_t(p)] != p) join(p, image_[size_t(p)]);
-  }
-
- private:
-  void note(int32_t p) {
-    if (image_[size_t(p)] < 0 && source_[size_t(p)] < 0) touched_.push_back(p);
-  }
-  void assign(int32_t p, int32_t q);
-  // The arcs of moved position x against those of its image.
-  bool match_arcs(int32_t x);
-
-  const RefineGraph* g_ = nullptr;
-  const PartitionDescent* part_ = nullptr;
-  std::vector<int32_t> image_, source_, touched_, queue_, open_;
-};
-
-// The orbits the maps found at one node join, over positions; emptied per node
-// by undoing what it joined (path halving moves only positions joined).
-class Orbits {
- public:
-  void clear(size_t n);
-  int32_t root(int32_t p) { return union_find_root(up_, p); }
-  void join(int32_t p, int32_t q);
-
- private:
-  std::vector<int32_t> up_, joined_;
-};
 
 // The automorphisms of the coloured graph the descent met, as a chain of
 // stabilisers: per level the position singled out, the class it was singled out
@@ -88,5 +43,14 @@ struct StabilizerChain {
 // allow more than its limit or fewer than its least.
 bool descend_through_orbits(const RankContext& c, const std::vector<int>& start, bool check_orbits,
                             std::vector<int>& leaf, StabilizerChain* chain = nullptr);
+
+// One level of such a descent: whether every member of the class `members` of
+// `part` that p is singled out of is an image of p under an automorphism found
+// for the node, each member not yet joined to p by the maps found before tried
+// with a local automorphism and, with `by_leaves`, where none is found, with the
+// first leaves below the two. With `found` every map found (n values each) is
+// kept there, in member order.
+bool level_is_orbit(const RankContext& c, const PartitionDescent& part, int32_t p,
+                    std::span<const int32_t> members, bool by_leaves, std::vector<int32_t>* found);
 
 }  // namespace quorvane::canonical

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "chem/canonical/canonical_search.h"
+#include "chem/canonical/orbit_descent.h"
 
 namespace quorvane::canonical {
 
@@ -33,7 +34,7 @@ void CanonicalSearch::descend_in_place(const std::vector<int>& ranks, std::vecto
   for (;;) {
     const std::span<const int32_t> members = d.part.members(d.part.lowest_tied_class());
     const int32_t p = *std::min_element(members.begin(), members.end());
-    if (!all_images_of(p, members)) {
+    if (!level_is_orbit(c_, d.part, p, members, false, nullptr)) {
       d.part.dense_classes(d.ranks);
       push_frame(d.ranks, -1, seq, -1);
       return;
@@ -58,9 +59,8 @@ void CanonicalSearch::descend_in_place(const std::vector<int>& ranks, std::vecto
     seq.push_back(p);
     d.part.individualize(p);
     if (d.part.lowest_tied_class() < 0) {
-      // Every class is one position: its start is its rank.
-      d.ranks.resize(n);
-      for (size_t q = 0; q < n; ++q) d.ranks[q] = d.part.class_start(int32_t(q));
+      // Every class is one position: its dense index is its start, its rank.
+      d.part.dense_classes(d.ranks);
       pending_fixed_ = -1;
       pending_bound_ = {};
       pending_stop_ = {-1, 0, 0};
@@ -68,17 +68,6 @@ void CanonicalSearch::descend_in_place(const std::vector<int>& ranks, std::vecto
       return;
     }
   }
-}
-
-bool CanonicalSearch::all_images_of(int32_t p, std::span<const int32_t> members) {
-  InPlace& d = *in_place_;
-  d.orbits.clear(size_t(c_.n));
-  for (int32_t q : members) {
-    if (q == p || d.orbits.root(q) == d.orbits.root(p)) continue;
-    if (!d.local.find(c_.refine, d.part, p, q)) return false;
-    d.local.each_move([&](int32_t x, int32_t y) { d.orbits.join(x, y); });
-  }
-  return true;
 }
 
 uint64_t CanonicalSearch::stepped_invariant(int32_t run, int32_t step) {

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "chem/covering_matching.h"
 #include "naming/oc/base/name_text.h"
 #include "naming/oc/base/namer_rules.h"
 #include "naming/oc/retained/hantzsch_widman.h"
@@ -84,80 +85,16 @@ int named_double_bonds(const std::string& name, size_t size) {
 }
 
 int maximum_matching(const std::vector<uint64_t>& adjacency) {
-  // Edmonds' blossom algorithm on at most 64 vertices.
-  const int n = int(adjacency.size());
-  const size_t size = adjacency.size();
-  std::vector<int> match(size, -1), parent(size), base(size), queue(size);
-  std::vector<char> used(size), blossom(size), seen(size);
-  const auto lca = [&](int a, int b) {
-    std::fill(seen.begin(), seen.end(), 0);
-    for (;;) {
-      a = base[size_t(a)];
-      seen[size_t(a)] = 1;
-      if (match[size_t(a)] < 0) break;
-      a = parent[size_t(match[size_t(a)])];
-    }
-    for (;;) {
-      b = base[size_t(b)];
-      if (seen[size_t(b)]) return b;
-      b = parent[size_t(match[size_t(b)])];
-    }
-  };
-  const auto mark_path = [&](int v, int b, int child) {
-    while (base[size_t(v)] != b) {
-      blossom[size_t(base[size_t(v)])] = blossom[size_t(base[size_t(match[size_t(v)])])] = 1;
-      parent[size_t(v)] = child;
-      child = match[size_t(v)];
-      v = parent[size_t(match[size_t(v)])];
-    }
-  };
-  const auto find_path = [&](int root) {
-    std::fill(used.begin(), used.end(), 0);
-    std::fill(parent.begin(), parent.end(), -1);
-    for (int i = 0; i < n; ++i) base[size_t(i)] = i;
-    used[size_t(root)] = 1;
-    int head = 0, tail = 0;
-    queue[size_t(tail++)] = root;
-    while (head < tail) {
-      const int v = queue[size_t(head++)];
-      for (uint64_t rest = adjacency[size_t(v)]; rest; rest &= rest - 1) {
-        const int to = std::countr_zero(rest);
-        if (base[size_t(v)] == base[size_t(to)] || match[size_t(v)] == to) continue;
-        if (to == root || (match[size_t(to)] >= 0 && parent[size_t(match[size_t(to)])] >= 0)) {
-          const int current = lca(v, to);
-          std::fill(blossom.begin(), blossom.end(), 0);
-          mark_path(v, current, to);
-          mark_path(to, current, v);
-          for (int i = 0; i < n; ++i)
-            if (blossom[size_t(base[size_t(i)])]) {
-              base[size_t(i)] = current;
-              if (!used[size_t(i)]) {
-                used[size_t(i)] = 1;
-                queue[size_t(tail++)] = i;
-              }
-            }
-        } else if (parent[size_t(to)] < 0) {
-          parent[size_t(to)] = v;
-          if (match[size_t(to)] < 0) return to;
-          used[size_t(match[size_t(to)])] = 1;
-          queue[size_t(tail++)] = match[size_t(to)];
-        }
-      }
-    }
-    return -1;
-  };
-  int pairs = 0;
-  for (int v = 0; v < n; ++v) {
-    if (match[size_t(v)] >= 0) continue;
-    for (int u = find_path(v); u >= 0;) {
-      const int pv = parent[size_t(u)], next = match[size_t(pv)];
-      match[size_t(u)] = pv;
-      match[size_t(pv)] = u;
-      u = next;
-    }
-    if (match[size_t(v)] >= 0) ++pairs;
-  }
-  return pairs;
+  // At most 64 vertices: a few thousand edge scans per augmenting search, far
+  // below the matcher's work limit.
+  std::vector<std::vector<int32_t>> lists(adjacency.size());
+  for (size_t v = 0; v < adjacency.size(); ++v)
+    for (uint64_t rest = adjacency[v]; rest; rest &= rest - 1) lists[v].push_back(int32_t(std::countr_zero(rest)));
+  std::vector<int32_t> mate;
+  largest_matching(lists, mate);
+  int matched = 0;
+  for (const int32_t m : mate) matched += m >= 0;
+  return matched / 2;
 }
 
 std::optional<RingHydrogen> resolve_ring_hydrogen(const Molecule& m, const std::vector<int>& P, int named,
