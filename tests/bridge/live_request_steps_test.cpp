@@ -146,10 +146,12 @@ TEST_F(BridgeTest, ALargeStructureIsAnsweredOnceLaidOut) {
   std::string reply;
   ++app.frame_count;
   const size_t steps = app.undo_stack.size();
-  EXPECT_FALSE(live::serve_live_request(app, request, [&](const std::string& r, const std::string&) {
-    reply = r;
-    return true;
-  }));
+  EXPECT_EQ(live::serve_live_request(app, request,
+                                     [&](const std::string& r, const std::string&) {
+                                       reply = r;
+                                       return true;
+                                     }),
+            live::LiveServed::later);
   EXPECT_TRUE(reply.empty());
   EXPECT_TRUE(background_layout_running(app));
   EXPECT_EQ(app.editor.graph.live_atom_count, 0);
