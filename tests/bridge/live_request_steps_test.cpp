@@ -226,6 +226,17 @@ TEST_F(BridgeTest, AStructureBeyondTheLimitIsRefusedAtOnce) {
     EXPECT_EQ(app.undo_stack.size(), steps);
     EXPECT_EQ(app.editor.graph.live_atom_count, 0);
   }
+  // Past the length limit the live request is refused by its length as well, at
+  // once (nothing goes to the worker).
+  std::string said;
+  EXPECT_EQ(live::serve_live_request(
+                app, "{\"cmd\":\"add_structure\",\"smiles\":\"" + std::string(kMaxSheetSmilesBytes + 1, 'C') + "\"}",
+                [&](const std::string& r, const std::string&) {
+                  said = r;
+                  return true;
+                }),
+            live::LiveServed::answered);
+  EXPECT_EQ(said, live::error_reply("structure refused: a SMILES of 1,000,001 bytes (the editor takes up to 10,000 atoms)"));
   EXPECT_EQ(sheet_smiles_size_refusal(std::string(kMaxSheetAtoms, 'C')), "");
   // A text too long to hold a structure within the limit is refused by its length,
   // before it is tokenised (10^8 carbons took 5 GB to count).
