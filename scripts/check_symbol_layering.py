@@ -40,9 +40,11 @@ RUNTIME_REPLACED = ("_Znw", "_Zna", "_Zdl", "_Zda")
 PROGRAM = "program's own files"
 
 
-def nm(path, *flags):
-    """(symbol, type) of each line of nm's portable output for the object."""
-    out = subprocess.run(["nm", "-P", *flags, path], capture_output=True, text=True, check=True).stdout
+def nm(path, *flags, check=True):
+    """(symbol, type) of each line of nm's portable output for the object; with
+    check=False a failing nm gives what it printed (nothing, mostly) instead of
+    raising."""
+    out = subprocess.run(["nm", "-P", *flags, path], capture_output=True, text=True, check=check).stdout
     rows = []
     for line in out.splitlines():
         fields = line.split()

@@ -18,9 +18,13 @@ whenever the build could be read.
 
 import os
 import re
-import subprocess
 import sys
 from concurrent.futures import ThreadPoolExecutor
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from check_layering import library_order  # noqa: E402
+from check_symbol_layering import demangle as demangle_all  # noqa: E402
+from check_symbol_layering import library_objects as objects_under, nm, object_dir  # noqa: E402
 
 TEXT = set("TtWw")  # code, global or local, strong or weak
 LEFT_OUT_PREFIXES = ("std::", "__gnu_cxx::", "decltype", "tao::", "gemmi::", "ImGui::", "void std::", "bool std::", "operator new", "operator delete",
@@ -29,14 +33,9 @@ LEFT_OUT_PREFIXES = ("std::", "__gnu_cxx::", "decltype", "tao::", "gemmi::", "Im
 
 
 def nm_text(path):
-    """Mangled names of the code symbols an object or program defines."""
-    out = subprocess.run(["nm", "-P", "--defined-only", path], capture_output=True, text=True).stdout
-    names = []
-    for line in out.splitlines():
-        fields = line.split()
-        if len(fields) >= 2 and fields[1] in TEXT:
-            names.append(fields[0])
-    return names
+    """Mangled names of the code symbols an object or program defines (none when
+    nm cannot read it: a report, not a check)."""
+    return [symbol for symbol, kind in nm(path, "--defined-only", check=False) if kind in TEXT]
 
 
 SHORT_TYPES = [
@@ -51,11 +50,8 @@ SHORT_TYPES = [
 def demangle(symbols):
     """Mangled name -> demangled text with the standard library's default
     arguments left out (std::string, std::vector<int>)."""
-    if not symbols:
-        return {}
-    out = subprocess.run(["c++filt"], input="\n".join(symbols) + "\n", capture_output=True, text=True).stdout
-    names = {}
-    for mangled, name in zip(symbols, out.splitlines()):
+    names = demangle_all(symbols)
+    for mangled, name in names.items():
         for pattern, short in SHORT_TYPES:
             name = pattern.sub(short, name)
         names[mangled] = name
@@ -95,21 +91,15 @@ def is_special(mangled, name):
 
 
 def library_objects(build, src):
-    """(object path, source path relative to ROOT) of each object of a library under src."""
+    """(object path, source path relative to ROOT) of each object of a library under
+    src, the libraries in the order of their folders' names (the first object
+    defining a symbol names its source)."""
     found = []
-    top = os.path.join(build, "src")
-    for walk_dir, dirs, names in os.walk(top):
-        dirs.sort()
-        for name in sorted(names):
-            if not name.endswith(".o") or "/CMakeFiles/qv_" not in walk_dir.replace(os.sep, "/") + "/":
-                continue
-            path = os.path.join(walk_dir, name)
-            rel = os.path.relpath(path, top).replace(os.sep, "/")
-            lib, _, inner = rel.partition("/CMakeFiles/")
-            inner = inner.split("/", 1)[1] if "/" in inner else inner
-            source = f"src/{lib}/{inner[:-2]}"
-            if os.path.isfile(os.path.join(src, "..", source)):
-                found.append((path, source))
+    for lib in sorted(library_order(src), key=lambda lib: lib.split("/")):
+        for path, rel, generated in objects_under(object_dir(build, lib), os.path.join(src, lib),
+                                                    os.path.join(build, "src", lib)):
+            if not generated:
+                found.append((path, f"src/{lib}/{rel}"))
     return found
 
 

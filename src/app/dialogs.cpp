@@ -169,12 +169,33 @@ bool begin_centred_question(const std::string& id) {
                                 ImGuiWindowFlags_AlwaysAutoResize | ImGuiWindowFlags_NoSavedSettings);
 }
 
-// A question's text under its warning mark, and the line before its buttons.
-void question_text(const std::string& text) {
-  ImGui::TextColored(ImVec4(0.9f, 0.6f, 0.1f, 1), "!");
+// A question's text under its warning mark (or, not a warning, its question
+// mark), and the line before its buttons.
+void question_text(const std::string& text, bool warning = true) {
+  ImGui::TextColored(warning ? ImVec4(0.9f, 0.6f, 0.1f, 1) : ImVec4(0.25f, 0.47f, 0.78f, 1), warning ? "!" : "?");
   ImGui::SameLine();
   ImGui::TextUnformatted(text.c_str());
   ImGui::Separator();
+}
+
+// The modal question `id` with two buttons: true when `yes` answers it; `no` or
+// Escape closes it. A warning's `no` is the default button.
+bool ask_two_buttons(const std::string& id, const std::string& text, const char* yes, const char* no, bool warning) {
+  bool answer = false;
+  run_modal([&] {
+    bool done = false;
+    if (begin_centred_question(id)) {
+      question_text(text, warning);
+      if (ImGui::Button(yes)) answer = done = true;
+      ImGui::SameLine();
+      if (warning && ImGui::IsWindowAppearing()) ImGui::SetKeyboardFocusHere();
+      if (ImGui::Button(no) || ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Escape), false)) done = true;
+      if (done) ImGui::CloseCurrentPopup();
+      ImGui::EndPopup();
+    }
+    return done;
+  });
+  return answer;
 }
 
 }  // namespace
@@ -358,33 +379,8 @@ bool draw_file_dialog(FileDialogState& s) {
 bool confirm_box(void*, const std::string& caption, const std::string& text, int mode) {
   if (mode != 0 && mode != 1) return false;
   if (const std::optional<bool> answer = take_scripted(scripted().confirms)) return *answer;
-  bool answer = false;
-  const std::string id = caption + "##confirm";
-  run_modal([&] {
-    bool done = false;
-    if (begin_centred_question(id)) {
-      ImGui::TextColored(mode == 0 ? ImVec4(0.25f, 0.47f, 0.78f, 1) : ImVec4(0.9f, 0.6f, 0.1f, 1),
-                         mode == 0 ? "?" : "!");
-      ImGui::SameLine();
-      ImGui::TextUnformatted(text.c_str());
-      ImGui::Separator();
-      if (mode == 0) {
-        if (ImGui::Button("OK")) answer = done = true;
-        ImGui::SameLine();
-        if (ImGui::Button("Cancel")) done = true;
-      } else {
-        if (ImGui::Button("Yes")) answer = done = true;
-        ImGui::SameLine();
-        if (ImGui::IsWindowAppearing()) ImGui::SetKeyboardFocusHere();  // No is the default button
-        if (ImGui::Button("No")) done = true;
-      }
-      if (ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Escape), false)) done = true;
-      if (done) ImGui::CloseCurrentPopup();
-      ImGui::EndPopup();
-    }
-    return done;
-  });
-  return answer;
+  return mode == 0 ? ask_two_buttons(caption + "##confirm", text, "OK", "Cancel", false)
+                   : ask_two_buttons(caption + "##confirm", text, "Yes", "No", true);
 }
 
 bool confirm_action(void*, const std::string& caption, const std::string& text, const char* action) {
@@ -392,22 +388,7 @@ bool confirm_action(void*, const std::string& caption, const std::string& text, 
     scripted().asked.push_back(caption + ": " + text + " [" + action + " / Cancel]");
     return *answer;
   }
-  bool answer = false;
-  const std::string id = caption + "##action";
-  run_modal([&] {
-    bool done = false;
-    if (begin_centred_question(id)) {
-      question_text(text);
-      if (ImGui::Button(action)) answer = done = true;
-      ImGui::SameLine();
-      if (ImGui::IsWindowAppearing()) ImGui::SetKeyboardFocusHere();  // Cancel is the default button
-      if (ImGui::Button("Cancel") || ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Escape), false)) done = true;
-      if (done) ImGui::CloseCurrentPopup();
-      ImGui::EndPopup();
-    }
-    return done;
-  });
-  return answer;
+  return ask_two_buttons(caption + "##action", text, action, "Cancel", true);
 }
 
 int ask_yes_no_cancel(void* owner, const std::string& caption, const std::string& text) {

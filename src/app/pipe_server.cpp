@@ -43,6 +43,18 @@ void append(std::string& to, const char* bytes, size_t n, size_t longest) {
   to.append(bytes, n);
 }
 
+// The client's unfinished line is thrown away from here on, and then refused
+// with `reply`.
+void refuse_line(PipeClient& c, const char* reply) {
+  c.refusal = reply;
+  c.discarded = c.inbox.size();
+  std::string().swap(c.inbox);
+  c.scanned = 0;
+}
+
+// Still sending a request that was refused: it hears nothing before it ends it.
+bool refused_while_sending(const PipeClient& c) { return c.refusal && !c.writing; }
+
 }  // namespace
 
 PipeMailbox::PipeMailbox() : waker(local_waker_open()) {}
@@ -69,10 +81,7 @@ void PipeServer::keep_within_budget() {
           (!longest || c.inbox.size() > longest->inbox.size()))
         longest = &c;
     if (!longest) return;
-    longest->refusal = kPipeCrowdedReply;
-    longest->discarded = longest->inbox.size();
-    std::string().swap(longest->inbox);
-    longest->scanned = 0;
+    refuse_line(*longest, kPipeCrowdedReply);
   }
 }
 
@@ -110,7 +119,7 @@ bool PipeServer::next_request(PipeClient& c) {
     if (line.size() - (line.back() == '\n') > limits.max_request_bytes) return start_reply(c, kPipeTooLargeReply);
     while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.pop_back();
     if (line.empty()) {
-      if (c.inbox.empty() && !c.ended && !more_sent(c)) return false;  // all it sent is dealt with
+      if (all_dealt_with(c)) return false;
       continue;
     }
     if (!handler) return start_reply(c, {});
@@ -139,13 +148,15 @@ bool PipeServer::more_sent(PipeClient& c) {
   return true;
 }
 
+bool PipeServer::all_dealt_with(PipeClient& c) { return c.inbox.empty() && !c.ended && !more_sent(c); }
+
 bool PipeServer::after_reply(PipeClient& c) {
   c.writing = false;
   std::string().swap(c.reply);
   if (c.close_after) return false;
   // A line sent after the one answered may be waiting already; otherwise the
   // connection has done its work.
-  if (c.inbox.empty() && !c.ended && !more_sent(c)) return false;
+  if (all_dealt_with(c)) return false;
   c.deadline = now() + limits.client_time;
   return next_request(c);
 }
@@ -186,10 +197,7 @@ bool PipeServer::read_request(PipeClient& c) {
     if (c.inbox.find('\n', c.scanned) != std::string::npos) return next_request(c);
     c.scanned = c.inbox.size();
     if (c.inbox.size() > limits.max_request_bytes) {
-      c.refusal = kPipeTooLargeReply;
-      c.discarded = c.inbox.size();
-      std::string().swap(c.inbox);
-      c.scanned = 0;
+      refuse_line(c, kPipeTooLargeReply);
     } else {
       keep_within_budget();
     }
@@ -232,7 +240,7 @@ bool PipeServer::idle(const PipeClient& c) const {
   return !c.writing && !c.asking && !c.refusal && c.inbox.empty() && c.accepted_turn < turn;
 }
 
-bool PipeServer::may_give_way(const PipeClient& c) const { return idle(c) || (c.refusal && !c.writing); }
+bool PipeServer::may_give_way(const PipeClient& c) const { return idle(c) || refused_while_sending(c); }
 
 void PipeServer::accept_clients() {
   for (;;) {
@@ -243,7 +251,7 @@ void PipeServer::accept_clients() {
     if (full) {
       make_room = std::find_if(clients.begin(), clients.end(), [this](const PipeClient& c) { return idle(c); });
       if (make_room == clients.end())
-        make_room = std::find_if(clients.begin(), clients.end(), [](const PipeClient& c) { return c.refusal && !c.writing; });
+        make_room = std::find_if(clients.begin(), clients.end(), refused_while_sending);
       if (make_room == clients.end()) return;
     }
     int fd = -1;

@@ -138,6 +138,9 @@ struct PipeServer {
   bool after_reply(PipeClient& c);
   // Takes what the client has sent already, without waiting: false when nothing.
   bool more_sent(PipeClient& c);
+  // All the client sent is dealt with: nothing waits in its inbox, it has not
+  // ended, and nothing more has come (what has is taken: more_sent).
+  bool all_dealt_with(PipeClient& c);
   void take_replies();
   void keep_within_budget();
   std::chrono::steady_clock::time_point now() const;

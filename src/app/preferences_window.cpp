@@ -407,26 +407,29 @@ void draw_preferences_toolbar(AppState& app) {
   }
 }
 
-void draw_preferences_shortcuts(AppState& app) {
-  ImGui::TextWrapped(
-      "Click Change, then press the new key combination. Drawing keys (digits, element letters, w "
-      "/ H) are fixed "
-      "defaults.");
-  ImGui::Spacing();
+void draw_key_binding_rows(AppState& app, float change_column) {
   for (int i = 0; i < kKeyBindingCount; ++i) {
     if (!binding_listed(i)) continue;
     ImGui::PushID(i);
     ImGui::TextUnformatted(command_name(i));
     ImGui::SameLine(220);
     if (binding_capture_of(app) == i)
-      ImGui::TextColored(ImVec4(0.3f, 0.6f, 1.0f, 1.0f),
-                         "press a key... (Esc cancels, Del unbinds)");
+      ImGui::TextColored(ImVec4(0.3f, 0.6f, 1.0f, 1.0f), "press a key... (Esc cancels, Del unbinds)");
     else
       ImGui::TextUnformatted(shortcut_text(settings_of(app).key_bindings[size_t(i)]).c_str());
-    ImGui::SameLine(400);
+    ImGui::SameLine(change_column);
     if (ImGui::SmallButton("Change")) binding_capture_of(app) = i;
     ImGui::PopID();
   }
+}
+
+void draw_preferences_shortcuts(AppState& app) {
+  ImGui::TextWrapped(
+      "Click Change, then press the new key combination. Drawing keys (digits, element letters, w "
+      "/ H) are fixed "
+      "defaults.");
+  ImGui::Spacing();
+  draw_key_binding_rows(app, 400);
   ImGui::Spacing();
   if (ImGui::SmallButton("Reset all to defaults")) {
     reset_key_bindings(app);

@@ -27,6 +27,9 @@ void draw_preferences_window(AppState& app);
 void draw_preferences_general(AppState& app);
 void draw_preferences_toolbar(AppState& app);
 void draw_preferences_shortcuts(AppState& app);
+// One row per listed command: its name, its shortcut (or the capture prompt
+// while it is being changed) and its Change button at x = change_column.
+void draw_key_binding_rows(AppState& app, float change_column);
 // One checkbox of a 32-bit bit set; saves the settings when clicked.
 bool bit_option_checkbox(const BitOption& option, uint32_t& bits, AppState& app);
 // The Toolbar page's scale change: icon scale p percent and the tool strip width

@@ -69,8 +69,7 @@ void answer(Job& job, std::string text) {
 // Serves `job` (taken from the queue, now the current one) through the
 // dispatcher. The reply is stored unless the request was taken out meanwhile or
 // has overrun its deadline, in which case the dispatcher takes its change back.
-bool serve(AppState& app, const std::shared_ptr<Job>& job, quorvane::live::LiveServe mode,
-           std::string* replied = nullptr) {
+quorvane::live::LiveServed serve(AppState& app, const std::shared_ptr<Job>& job, quorvane::live::LiveServe mode) {
   AppState* editor = &app;
   auto begin = [job] {
     LiveJobQueue& queue = live_job_queue();
@@ -81,7 +80,7 @@ bool serve(AppState& app, const std::shared_ptr<Job>& job, quorvane::live::LiveS
   };
   // Called on the frame that finishes it; or, for a request whose layout was let
   // go, from the thread that lets it go, with no status.
-  auto reply = [job, editor, replied](const std::string& text, const std::string& status) {
+  auto reply = [job, editor](const std::string& text, const std::string& status) {
     LiveJobQueue& queue = live_job_queue();
     {
       std::lock_guard<std::mutex> lock(queue.mutex);
@@ -93,7 +92,6 @@ bool serve(AppState& app, const std::shared_ptr<Job>& job, quorvane::live::LiveS
         answer(*job, taken_out_reply(job->wait));
         return false;
       }
-      if (replied) *replied = text;
       answer(*job, text);
     }
     if (!status.empty()) set_status(*editor, status, 2.0);
@@ -208,7 +206,7 @@ void pump_live_requests(AppState& app) {
   bool answered = false;
   {
     Serving serving(q);
-    answered = serve(app, job, quorvane::live::LiveServe::normal);
+    answered = serve(app, job, quorvane::live::LiveServe::normal) != quorvane::live::LiveServed::later;
   }
   if (!answered) {
     std::lock_guard<std::mutex> lock(q.mutex);
@@ -230,17 +228,18 @@ void answer_live_requests_during_question(AppState& app) {
       q.questioned = job;
       q.serving = true;
     }
-    std::string replied;
+    quorvane::live::LiveServed served = quorvane::live::LiveServed::later;
     {
       Serving serving(q);
-      serve(app, job, quorvane::live::LiveServe::question_open, &replied);
+      served = serve(app, job, quorvane::live::LiveServe::question_open);
     }
     {
-      // What is served here is answered before the dispatcher returns.
+      // What is served here is answered before the dispatcher returns. The reply
+      // function lets it go, but one taken out before it began never gets there.
       std::lock_guard<std::mutex> lock(q.mutex);
       if (q.questioned == job) q.questioned.reset();
     }
-    if (replied != quorvane::live::error_reply(quorvane::live::kQuestionOpenError)) return;
+    if (served != quorvane::live::LiveServed::refused_for_question) return;
   }
 }
 

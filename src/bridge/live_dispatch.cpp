@@ -207,7 +207,8 @@ std::string error_reply(const std::string& message) {
   return "{\"ok\":false,\"error\":" + json_string(message) + "}";
 }
 
-bool serve_live_request(AppState& app, const std::string& text, LiveReply reply, LiveBegin begin, LiveServe mode) {
+LiveServed serve_live_request(AppState& app, const std::string& text, LiveReply reply, LiveBegin begin,
+                              LiveServe mode) {
   auto pending = std::make_shared<LiveFinish::Pending>();
   pending->reply = std::move(reply);
   pending->begin = std::move(begin);
@@ -231,9 +232,10 @@ bool serve_live_request(AppState& app, const std::string& text, LiveReply reply,
     else
       finish(app, [&](AppState& a) { return c.handler(a, request); });
   } catch (...) {
-    pending->answer(error_reply(failure_text(std::current_exception())), "");
+    const std::string why = failure_text(std::current_exception());
+    if (pending->answer(error_reply(why), "") && why == kQuestionOpenError) return LiveServed::refused_for_question;
   }
-  return pending->answered;
+  return pending->answered ? LiveServed::answered : LiveServed::later;
 }
 
 }  // namespace quorvane::live

@@ -42,11 +42,14 @@ inline constexpr const char* kQuestionOpenError =
 // The status line when a request was taken out after a frame had begun it.
 inline constexpr const char* kTakenOutStatus = "assistant: a request was taken out (not finished in time)";
 
+// What serving a request came to: answered before the call returned, or later
+// (its structure laid out off the frame), or refused before the call returned
+// with kQuestionOpenError, the refusal taken by the reply function.
+enum class LiveServed { later, answered, refused_for_question };
 // Serves one request: answered at once, or on a later frame when its structure
-// is laid out off the frame (add_structure of a large structure). True when it
-// was answered before the call returned.
-bool serve_live_request(AppState& app, const std::string& request, LiveReply reply, LiveBegin begin = nullptr,
-                        LiveServe mode = LiveServe::normal);
+// is laid out off the frame (add_structure of a large structure).
+LiveServed serve_live_request(AppState& app, const std::string& request, LiveReply reply, LiveBegin begin = nullptr,
+                              LiveServe mode = LiveServe::normal);
 
 // The reply envelope of a refusal.
 std::string error_reply(const std::string& message);

@@ -206,7 +206,9 @@ void live_edit_structure(AppState& app, const Json& request, const LiveFinish& f
     finish(app, [ops](AppState& a) { return run_edit_ops(a, *ops, {}); });
     return;
   }
-  prepare_smiles_off_frame(app, std::move(smiles),
+  size_t atoms = 0;  // for the progress line, counted without reading
+  for (const std::string& text : smiles) atoms += sheet_smiles_atoms(text);
+  prepare_smiles_off_frame(app, std::move(smiles), atoms,
                            [ops = *ops, finish](AppState& a, std::vector<PreparedSmiles>&& prepared) {
                              finish(a, [&](AppState& b) { return run_edit_ops(b, ops, std::move(prepared)); });
                            });

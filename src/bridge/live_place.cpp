@@ -74,13 +74,11 @@ void invalidate_label_texts(AppState& app) {
   caches_of(app).label_text_cache.valid = false;
 }
 
-void prepare_smiles_off_frame(AppState& app, std::vector<std::string> smiles, SmilesPrepared then) {
+void prepare_smiles_off_frame(AppState& app, std::vector<std::string> smiles, size_t atoms, SmilesPrepared then) {
   struct Job {
     std::vector<std::string> smiles;
     std::vector<PreparedSmiles> prepared;
   };
-  size_t atoms = 0;  // for the progress line, counted without reading
-  for (const std::string& text : smiles) atoms += sheet_smiles_atoms(text);
   auto job = std::make_shared<Job>(Job{std::move(smiles), {}});
   run_off_frame_then(
       app, "the assistant's SMILES", int(std::min(atoms, size_t(INT32_MAX))),
@@ -166,9 +164,12 @@ void live_add_structure(AppState& app, const Json& request, const LiveFinish& fi
       return describe_added_structure(b, landing.warning, request, at, x, y);
     });
   };
-  // Past the limit it is refused at once, before anything is read.
-  if (const std::string refusal = sheet_smiles_size_refusal(smiles); !refusal.empty()) throw LiveError(refusal);
-  prepare_smiles_off_frame(app, {smiles}, [how, finish](AppState& a, std::vector<PreparedSmiles>&& prepared) {
+  // Past the limit it is refused at once, before anything is read; the tokens
+  // are counted once, for the limit and the progress line.
+  const size_t atoms = sheet_smiles_atoms(smiles);
+  if (smiles.size() > kMaxSheetSmilesBytes || atoms > size_t(kMaxSheetAtoms))
+    throw LiveError(sheet_smiles_size_refusal(smiles));
+  prepare_smiles_off_frame(app, {smiles}, atoms, [how, finish](AppState& a, std::vector<PreparedSmiles>&& prepared) {
     try {
       refuse_unplaced_smiles(place_prepared_smiles(a, std::move(prepared.front()), how));
     } catch (const std::exception& e) {

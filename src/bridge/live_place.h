@@ -32,9 +32,10 @@ void invalidate_label_texts(AppState& app);
 
 // The SMILES read and laid out off the frame as the sheet's SMILES road reads and
 // lays them out (prepare_sheet_smiles), then handed to `then`, in order, on the
-// frame that takes them.
+// frame that takes them. `atoms` (sheet_smiles_atoms of them, summed) is the
+// progress line's measure.
 using SmilesPrepared = std::function<void(AppState& app, std::vector<PreparedSmiles>&& prepared)>;
-void prepare_smiles_off_frame(AppState& app, std::vector<std::string> smiles, SmilesPrepared then);
+void prepare_smiles_off_frame(AppState& app, std::vector<std::string> smiles, size_t atoms, SmilesPrepared then);
 
 // Sets the fields of the text members given in the object.
 void apply_text_options(PlacedText& text, const Json& options);

@@ -75,4 +75,12 @@ bool free_spot(const std::vector<ObjectBounds>& occupied, float w, float h, floa
   return true;
 }
 
+bool clear_move(const std::vector<ObjectBounds>& occupied, const ObjectBounds& box, const Sheet& sheet, VecPt& by) {
+  float x = box.x0, y = box.y0;
+  if (!free_spot(occupied, box.x1 - box.x0, box.y1 - box.y0, sheet.page_width, sheet.page_height, 4, 5, x, y))
+    return false;
+  by = {x - box.x0, y - box.y0};
+  return true;
+}
+
 }  // namespace quorvane

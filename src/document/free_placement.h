@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/document_records.h"
+#include "core/vec_pt.h"
 #include "depict/object_bounds.h"
 
 namespace quorvane {
@@ -30,5 +31,10 @@ std::vector<ObjectBounds> occupied_boxes(const Sheet& sheet, int32_t edited_id =
 // y are left as they are and false returned when the page has no such place.
 bool free_spot(const std::vector<ObjectBounds>& occupied, float w, float h, float page_w, float page_h,
                float gap, float margin, float& x, float& y);
+
+// The move that takes a group of objects drawn in `box` to the nearest place on
+// the sheet's page clear of the occupied boxes (free_spot 4 mm from each, 5 mm
+// inside the page's edges); false when the page has no such place.
+bool clear_move(const std::vector<ObjectBounds>& occupied, const ObjectBounds& box, const Sheet& sheet, VecPt& by);
 
 }  // namespace quorvane

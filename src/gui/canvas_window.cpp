@@ -8,6 +8,7 @@
 #include <exception>
 
 #include "app/key_bindings.h"
+#include "app/preferences_window.h"
 #include "chem/smiles_reader.h"
 #include "chem/stereo_perception.h"
 #include "edit/structure_check.h"
@@ -112,19 +113,7 @@ void keyboard_shortcuts_dialog(AppState& app) {
   ImGui::TextUnformatted("Click Change, then press the new key combination.");
   ImGui::TextDisabled("Drawing keys (digits, element letters, w/H) are fixed defaults.");
   ImGui::Separator();
-  for (int i = 0; i < kKeyBindingCount; ++i) {
-    if (!binding_listed(i)) continue;
-    ImGui::PushID(i);
-    ImGui::TextUnformatted(command_name(i));
-    ImGui::SameLine(220);
-    if (app.binding_capture == i)
-      ImGui::TextColored(ImVec4(0.3f, 0.6f, 1, 1), "press a key... (Esc cancels, Del unbinds)");
-    else
-      ImGui::TextUnformatted(shortcut_text(app.settings.key_bindings[size_t(i)]).c_str());
-    ImGui::SameLine(520);
-    if (ImGui::SmallButton("Change")) app.binding_capture = i;
-    ImGui::PopID();
-  }
+  draw_key_binding_rows(app, 520);
   ImGui::Separator();
   if (ImGui::Button("Reset all to defaults", ImVec2(180, 0))) {
     reset_key_bindings(app);

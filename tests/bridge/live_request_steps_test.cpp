@@ -146,10 +146,12 @@ TEST_F(BridgeTest, ALargeStructureIsAnsweredOnceLaidOut) {
   std::string reply;
   ++app.frame_count;
   const size_t steps = app.undo_stack.size();
-  EXPECT_FALSE(live::serve_live_request(app, request, [&](const std::string& r, const std::string&) {
-    reply = r;
-    return true;
-  }));
+  EXPECT_EQ(live::serve_live_request(app, request,
+                                     [&](const std::string& r, const std::string&) {
+                                       reply = r;
+                                       return true;
+                                     }),
+            live::LiveServed::later);
   EXPECT_TRUE(reply.empty());
   EXPECT_TRUE(background_layout_running(app));
   EXPECT_EQ(app.editor.graph.live_atom_count, 0);
@@ -224,6 +226,17 @@ TEST_F(BridgeTest, AStructureBeyondTheLimitIsRefusedAtOnce) {
     EXPECT_EQ(app.undo_stack.size(), steps);
     EXPECT_EQ(app.editor.graph.live_atom_count, 0);
   }
+  // Past the length limit the live request is refused by its length as well, at
+  // once (nothing goes to the worker).
+  std::string said;
+  EXPECT_EQ(live::serve_live_request(
+                app, "{\"cmd\":\"add_structure\",\"smiles\":\"" + std::string(kMaxSheetSmilesBytes + 1, 'C') + "\"}",
+                [&](const std::string& r, const std::string&) {
+                  said = r;
+                  return true;
+                }),
+            live::LiveServed::answered);
+  EXPECT_EQ(said, live::error_reply("structure refused: a SMILES of 1,000,001 bytes (the editor takes up to 10,000 atoms)"));
   EXPECT_EQ(sheet_smiles_size_refusal(std::string(kMaxSheetAtoms, 'C')), "");
   // A text too long to hold a structure within the limit is refused by its length,
   // before it is tokenised (10^8 carbons took 5 GB to count).

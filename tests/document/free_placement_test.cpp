@@ -60,3 +60,20 @@ TEST(FreeSpot, NoPlaceLeavesTheCornerAsItWas) {
   EXPECT_FLOAT_EQ(x, 5);
   EXPECT_FLOAT_EQ(y, 5);
 }
+
+// A group's move to a clear place keeps the gap of 4 and the margin of 5.
+TEST(FreeSpot, ClearMoveTakesTheGroupToTheNearestClearPlace) {
+  Sheet sheet;
+  sheet.page_width = sheet.page_height = 200;
+  VecPt by{-1, -1};
+  ASSERT_TRUE(clear_move({box(80, 80, 120, 120)}, box(110, 100, 120, 110), sheet, by));
+  EXPECT_FLOAT_EQ(by.x, 14);
+  EXPECT_FLOAT_EQ(by.y, 0);
+  ASSERT_TRUE(clear_move({}, box(-3, 2, 7, 12), sheet, by));
+  EXPECT_FLOAT_EQ(by.x, 8);
+  EXPECT_FLOAT_EQ(by.y, 3);
+  by = {-1, -1};
+  sheet.page_width = 30;
+  EXPECT_FALSE(clear_move({}, box(0, 0, 21, 10), sheet, by));
+  EXPECT_EQ(by.x, -1);
+}

@@ -346,12 +346,11 @@ bool place_reaction(const RxnReaction& reaction, Sheet& sheet, RxnImportReport* 
 }
 
 bool parse_rxn_rdf(const std::string& text, Document& doc, RxnImportReport* report, std::string* error,
-                   const ReactionReadBack* check, const RxnPlacingElsewhere* elsewhere) {
+                   const ReactionReadBack* check) {
   RxnImportReport local;
   if (!report) report = &local;
   std::vector<RxnReaction> reactions;
   read_rdf_blocks(text, reactions, report);
-  if (!reactions.empty() && elsewhere && *elsewhere && (*elsewhere)(reactions)) return true;
   return place_rxn_reactions(reactions, text, doc, report, error, check);
 }
 
@@ -378,16 +377,22 @@ bool place_rxn_reactions(const std::vector<RxnReaction>& reactions, const std::s
   return false;
 }
 
-bool import_rxn_file(const std::string& path, Document& doc, RxnImportReport* report, std::string* error,
-                     const ReactionReadBack* check, const RxnPlacingElsewhere* elsewhere) {
+bool read_rxn_file_text(const std::string& path, std::string& text, std::string* error) {
   std::ifstream in(path, std::ios::binary);
   if (!in) {
     if (error) *error = "cannot open " + path;
     return false;
   }
-  std::ostringstream text;
-  text << in.rdbuf();
-  return parse_rxn_rdf(text.str(), doc, report, error, check, elsewhere);
+  std::ostringstream read;
+  read << in.rdbuf();
+  text = read.str();
+  return true;
+}
+
+bool import_rxn_file(const std::string& path, Document& doc, RxnImportReport* report, std::string* error,
+                     const ReactionReadBack* check) {
+  std::string text;
+  return read_rxn_file_text(path, text, error) && parse_rxn_rdf(text, doc, report, error, check);
 }
 
 }  // namespace quorvane

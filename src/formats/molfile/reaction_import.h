@@ -37,18 +37,15 @@ struct ReactionLayout {
   std::vector<std::pair<float, float>> plus_signs;
 };
 
-// Asked with the reactions read, before any is placed: true takes them over, to
-// be placed later with place_rxn_reactions (a long layout then runs elsewhere),
-// and the import ends there, true with the document untouched.
-using RxnPlacingElsewhere = std::function<bool(std::vector<RxnReaction>& reactions)>;
-
 bool import_rxn_file(const std::string& path, Document& doc, RxnImportReport* report, std::string* error,
-                     const ReactionReadBack* check = nullptr, const RxnPlacingElsewhere* elsewhere = nullptr);
+                     const ReactionReadBack* check = nullptr);
 bool parse_rxn_rdf(const std::string& text, Document& doc, RxnImportReport* report, std::string* error,
-                   const ReactionReadBack* check = nullptr, const RxnPlacingElsewhere* elsewhere = nullptr);
-// The second half of parse_rxn_rdf: the reactions read_rdf_blocks found in
-// `text` (its report given here again), each placed on a sheet of its own; the
-// text only says why, when there are none.
+                   const ReactionReadBack* check = nullptr);
+// The text of the file import_rxn_file reads; false with "cannot open " + path.
+bool read_rxn_file_text(const std::string& path, std::string& text, std::string* error);
+// The second half of parse_rxn_rdf (a long layout may run it elsewhere): the
+// reactions read_rdf_blocks found in `text` (its report given here again), each
+// placed on a sheet of its own; the text only says why, when there are none.
 bool place_rxn_reactions(const std::vector<RxnReaction>& reactions, const std::string& text, Document& doc,
                          RxnImportReport* report, std::string* error, const ReactionReadBack* check = nullptr);
 // False (sheet untouched) for a reaction without species.

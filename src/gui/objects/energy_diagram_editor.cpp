@@ -56,10 +56,9 @@ void move_diagram_clear(AppState& app, Sheet& sheet, uint8_t tag) {
   if (!box.valid) return;
   const std::vector<quorvane::ObjectBounds> occupied =
       quorvane::occupied_boxes(sheet, edited_fragment_id_of(app), &editor_of(app).graph, members);
-  float x = box.x0, y = box.y0;
-  if (!quorvane::free_spot(occupied, box.x1 - box.x0, box.y1 - box.y0, sheet.page_width, sheet.page_height, 4, 5, x, y))
-    return;
-  const float dx = x - box.x0, dy = y - box.y0;
+  quorvane::VecPt by;
+  if (!quorvane::clear_move(occupied, box, sheet, by)) return;
+  const float dx = by.x, dy = by.y;
   for (SheetObject& o : sheet.objects)
     if (std::find(members.begin(), members.end(), o.id()) != members.end()) quorvane::translate_sheet_object(o, dx, dy);
   if (quorvane::EnergyDiagram* d = quorvane::find_energy_diagram(sheet, tag)) d->x += dx, d->y += dy;

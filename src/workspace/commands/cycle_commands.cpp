@@ -187,11 +187,8 @@ void move_cycle_clear(AppState& app, Sheet& s, size_t index) {
   if (!box.valid) return;
   const std::vector<quorvane::ObjectBounds> occupied =
       quorvane::occupied_boxes(s, edited, &g, texts, nullptr, &member_atoms);
-  float x = box.x0, y = box.y0;
-  if (!quorvane::free_spot(occupied, box.x1 - box.x0, box.y1 - box.y0, s.page_width, s.page_height, 4, 5, x, y))
-    return;
-  const VecPt by{x - box.x0, y - box.y0};
-  if (by.x == 0 && by.y == 0) return;
+  VecPt by;
+  if (!quorvane::clear_move(occupied, box, s, by) || (by.x == 0 && by.y == 0)) return;
   const float scale = edited_scale(app);
   MoleculeGraph& moved = editor_of(app).graph;
   for (int32_t a : moved.atom_slots())

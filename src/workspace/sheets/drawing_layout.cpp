@@ -54,27 +54,15 @@ bool lay_out_drawing_then(AppState& app, quorvane::Document doc, const quorvane:
       small);
 }
 
-namespace {
-
-// One reader of reactions (parse_rxn_rdf or import_rxn_file) with the hook that
-// takes the reactions it read over.
-using ReactionsReader = std::function<bool(quorvane::Document& doc, quorvane::RxnImportReport* report,
-                                           std::string* error, const quorvane::RxnPlacingElsewhere* elsewhere)>;
-
-bool read_then(AppState& app, const ReactionsReader& reader, const std::string& what, ReactionsReadThen then) {
-  // The blocks are read once, here; only their placing (which lays out) may go
-  // to the worker.
+// The blocks are read once, here; only their placing (which lays out) may go to
+// the worker.
+bool read_reactions_then(AppState& app, const std::string& text, const std::string& what, ReactionsReadThen then) {
   auto read = std::make_shared<ReactionsRead>();
   auto reactions = std::make_shared<std::vector<quorvane::RxnReaction>>();
-  int atoms = 0;
-  const quorvane::RxnPlacingElsewhere off_frame = [&](std::vector<quorvane::RxnReaction>& read_ones) {
-    atoms = long_species_layout_atoms(read_ones);
-    if (atoms == 0) return false;
-    *reactions = std::move(read_ones);
-    return true;
-  };
-  read->ok = reader(read->doc, &read->report, &read->error, &off_frame);
+  quorvane::read_rdf_blocks(text, *reactions, &read->report);
+  const int atoms = long_species_layout_atoms(*reactions);
   if (atoms == 0) {
+    read->ok = quorvane::place_rxn_reactions(*reactions, text, read->doc, &read->report, &read->error);
     then(app, std::move(*read));
     return true;
   }
@@ -94,24 +82,11 @@ bool read_then(AppState& app, const ReactionsReader& reader, const std::string& 
   return false;
 }
 
-}  // namespace
-
-bool read_reactions_then(AppState& app, const std::string& text, const std::string& what, ReactionsReadThen then) {
-  return read_then(
-      app,
-      [&text](quorvane::Document& doc, quorvane::RxnImportReport* report, std::string* error,
-              const quorvane::RxnPlacingElsewhere* elsewhere) {
-        return quorvane::parse_rxn_rdf(text, doc, report, error, nullptr, elsewhere);
-      },
-      what, std::move(then));
-}
-
 bool read_reaction_file_then(AppState& app, const std::string& path, const std::string& what, ReactionsReadThen then) {
-  return read_then(
-      app,
-      [&path](quorvane::Document& doc, quorvane::RxnImportReport* report, std::string* error,
-              const quorvane::RxnPlacingElsewhere* elsewhere) {
-        return quorvane::import_rxn_file(path, doc, report, error, nullptr, elsewhere);
-      },
-      what, std::move(then));
+  std::string text;
+  if (ReactionsRead unread; !quorvane::read_rxn_file_text(path, text, &unread.error)) {
+    then(app, std::move(unread));
+    return true;
+  }
+  return read_reactions_then(app, text, what, std::move(then));
 }

@@ -381,16 +381,54 @@ bool set_molecules_in_rows(MoleculeGraph& g, float width, float gap) {
   return true;
 }
 
+namespace {
+
+// A graph's atom box at scale k with what its drawing reaches past it
+// (drawn_pads): the drawn box a placing fits on the page.
+struct DrawnBox {
+  const AppState& app;
+  MoleculeGraph& g;
+  const quorvane::RingCache* rings;
+  float k;
+  float gx0 = 0, gy0 = 0, gx1 = 0, gy1 = 0;
+  DrawnPads pads;
+
+  DrawnBox(const AppState& app, MoleculeGraph& g, const quorvane::RingCache* rings, float k)
+      : app(app), g(g), rings(rings), k(k) {
+    measure();
+  }
+  void measure() {
+    g.bounding_box(gx0, gy0, gx1, gy1);
+    pads = drawn_pads(app, g, rings);
+  }
+  float w() const { return k * (gx1 - gx0) + pads.left + pads.right; }
+  float h() const { return k * (gy1 - gy0) + pads.top + pads.bottom; }
+  // The drawn box's corner for the atom box's corner (ax, ay), moved the least
+  // into the page's margins (to the top or left margin where it is larger).
+  VecPt clamp_into(const Sheet& page, float ax, float ay) const {
+    return {std::min(std::max(ax - pads.left, kMargin), std::max(page.page_width - kMargin - w(), kMargin)),
+            std::min(std::max(ay - pads.top, kMargin), std::max(page.page_height - kMargin - h(), kMargin))};
+  }
+  // The molecules set in rows as wide as the page allows, then measured again;
+  // false (untouched) for a graph of one molecule.
+  bool set_in_rows(const Sheet& page) {
+    if (!set_molecules_in_rows(g, row_width_units(app, page, pads), kRowGap)) return false;
+    measure();
+    return true;
+  }
+};
+
+}  // namespace
+
 ClearCorner beside_content_corner(AppState& app, Sheet& s, MoleculeGraph& m, const quorvane::RingCache* rings) {
   const float W = s.page_width, H = s.page_height, k = app.new_fragment_scale;
-  float gx0, gy0, gx1, gy1;
-  m.bounding_box(gx0, gy0, gx1, gy1);
+  DrawnBox box(app, m, rings, k);
   float x = 60, y = 60;
   float cx0, cy0, cx1, cy1;
   if (placed_structures_bounds(app, cx0, cy0, cx1, cy1)) {
     x = cx1 + kGap;
     y = cy0;
-    if (x + k * (gx1 - gx0) > W - kMargin) {
+    if (x + k * (box.gx1 - box.gx0) > W - kMargin) {
       x = kMargin;
       y = cy1 + kGap;
     }
@@ -402,37 +440,26 @@ ClearCorner beside_content_corner(AppState& app, Sheet& s, MoleculeGraph& m, con
   const quorvane::RingCache& editor_rings = quorvane::update_ring_cache(app.editor.graph, app.caches.ring_cache);
   const std::vector<ObjectBounds> occupied =
       quorvane::occupied_boxes(s, app.edited_fragment_id, &app.editor.graph, {}, &editor_rings);
-  DrawnPads pads = drawn_pads(app, m, rings);
   // Molecules piled on one another are set in rows before anything else.
-  if (molecules_overlap(m) && set_molecules_in_rows(m, row_width_units(app, s, pads), kRowGap)) {
-    m.bounding_box(gx0, gy0, gx1, gy1);
-    pads = drawn_pads(app, m, rings);
-  }
-  // The drawn box's corner and size for the atom box's corner (ax, ay).
-  auto drawn_w = [&] { return k * (gx1 - gx0) + pads.left + pads.right; };
-  auto drawn_h = [&] { return k * (gy1 - gy0) + pads.top + pads.bottom; };
+  if (molecules_overlap(m)) box.set_in_rows(s);
+  // The drawn box placed clear for the atom box's corner (ax, ay).
   auto clear_place = [&](float ax, float ay, VecPt& out) {
-    float dx = std::min(std::max(ax - pads.left, kMargin), std::max(W - kMargin - drawn_w(), kMargin));
-    float dy = std::min(std::max(ay - pads.top, kMargin), std::max(H - kMargin - drawn_h(), kMargin));
-    if (!quorvane::free_spot(occupied, drawn_w(), drawn_h(), W, H, kClearance, kMargin, dx, dy)) return false;
-    out = {dx + pads.left, dy + pads.top};
+    VecPt d = box.clamp_into(s, ax, ay);
+    if (!quorvane::free_spot(occupied, box.w(), box.h(), W, H, kClearance, kMargin, d.x, d.y)) return false;
+    out = {d.x + box.pads.left, d.y + box.pads.top};
     return true;
   };
   ClearCorner out;
   if (clear_place(x, y, out.corner)) return out;
   // Too large for any clear place as drawn: a set of molecules in reading-order
   // rows as wide as the page may find one.
-  if (set_molecules_in_rows(m, row_width_units(app, s, pads), kRowGap)) {
-    m.bounding_box(gx0, gy0, gx1, gy1);
-    pads = drawn_pads(app, m, rings);
-    if (clear_place(kMargin, y, out.corner)) return out;
-  }
+  if (box.set_in_rows(s) && clear_place(kMargin, y, out.corner)) return out;
   // Below everything at the left margin, the page growing to hold it.
   float bottom = -1e30f;
   for (const ObjectBounds& b : occupied) bottom = std::max(bottom, b.y1);
   const float top = bottom > -1e30f ? std::max(bottom + kGap, kMargin) : kMargin;
-  out.corner = {kMargin + pads.left, top + pads.top};
-  grow_page_to(s, top + drawn_h());
+  out.corner = {kMargin + box.pads.left, top + box.pads.top};
+  grow_page_to(s, top + box.h());
   out.off_page = molecules_past_page(m, k, out.corner, s.page_width, s.page_height);
   return out;
 }
@@ -453,30 +480,22 @@ int fit_new_working_structure(AppState& app) {
   if (!piled && f->x + k * gx0 >= spare && f->y + k * gy0 >= spare && f->x + k * gx1 <= s->page_width - spare &&
       f->y + k * gy1 <= s->page_height - spare)
     return 0;
-  DrawnPads pads = drawn_pads(app, g, &app.caches.ring_cache);
-  auto drawn_w = [&] { return k * (gx1 - gx0) + pads.left + pads.right; };
-  auto drawn_h = [&] { return k * (gy1 - gy0) + pads.top + pads.bottom; };
-  const float x0 = f->x + k * gx0 - pads.left, y0 = f->y + k * gy0 - pads.top;
-  const bool inside = x0 >= kMargin && y0 >= kMargin && x0 + drawn_w() <= s->page_width - kMargin &&
-                      y0 + drawn_h() <= s->page_height - kMargin;
+  DrawnBox box(app, g, &app.caches.ring_cache, k);
+  const float x0 = f->x + k * box.gx0 - box.pads.left, y0 = f->y + k * box.gy0 - box.pads.top;
+  const bool inside = x0 >= kMargin && y0 >= kMargin && x0 + box.w() <= s->page_width - kMargin &&
+                      y0 + box.h() <= s->page_height - kMargin;
   if (inside && !piled) return 0;
-  if ((piled || drawn_w() > inside_w || drawn_h() > inside_h) && set_molecules_in_rows(g, row_width_units(app, *s, pads), kRowGap)) {
-    g.bounding_box(gx0, gy0, gx1, gy1);
-    pads = drawn_pads(app, g, &app.caches.ring_cache);
-  }
+  if (piled || box.w() > inside_w || box.h() > inside_h) box.set_in_rows(*s);
   // Where it reaches past the page, it starts at the nearest place inside the
   // margins; the page grows below it when it is taller than the page.
-  const float nx = std::min(std::max(f->x + k * gx0 - pads.left, kMargin),
-                            std::max(s->page_width - kMargin - drawn_w(), kMargin));
-  const float ny = std::min(std::max(f->y + k * gy0 - pads.top, kMargin),
-                            std::max(s->page_height - kMargin - drawn_h(), kMargin));
-  f->x = nx + pads.left - k * gx0;
-  f->y = ny + pads.top - k * gy0;
-  grow_page_to(*s, ny + drawn_h());
+  const VecPt n = box.clamp_into(*s, f->x + k * box.gx0, f->y + k * box.gy0);
+  f->x = n.x + box.pads.left - k * box.gx0;
+  f->y = n.y + box.pads.top - k * box.gy0;
+  grow_page_to(*s, n.y + box.h());
   ++app.sheet_change_counter;
   app.caches.canvas_cache_valid = false;
   app.view.recenter_request = true;
-  return molecules_past_page(g, k, {f->x + k * gx0, f->y + k * gy0}, s->page_width, s->page_height);
+  return molecules_past_page(g, k, {f->x + k * box.gx0, f->y + k * box.gy0}, s->page_width, s->page_height);
 }
 
 std::string off_page_note(int count) {

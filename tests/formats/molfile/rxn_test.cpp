@@ -368,35 +368,27 @@ TEST(ReactionImport, LargePagesAndFailures) {
   EXPECT_EQ(error, "cannot open /no/such/file.rxn");
 }
 
-// The reactions read may be taken over before they are placed: the import then
-// leaves the document as it was; declined, they are placed as without the hook.
+// The reactions read may be placed later (elsewhere): read_rdf_blocks then
+// place_rxn_reactions places them as parse_rxn_rdf does.
 TEST(ReactionImport, ReadReactionsMayBePlacedElsewhere) {
   const std::string text = reaction_text({{drawn("CCO", -4, 0), true}}, {{drawn("CC=O", 3, 0), true}}, {});
   std::vector<RxnReaction> taken;
-  const RxnPlacingElsewhere take = [&](std::vector<RxnReaction>& read) {
-    taken = std::move(read);
-    return true;
-  };
-  Document doc;
-  doc.sheets[0].page_width = 123;
   std::string error;
-  ASSERT_TRUE(parse_rxn_rdf(text, doc, nullptr, &error, nullptr, &take));
+  ASSERT_TRUE(read_rdf_blocks(text, taken, nullptr));
   ASSERT_EQ(taken.size(), 1u);
-  EXPECT_FLOAT_EQ(doc.sheets[0].page_width, 123);
+  Document doc;
   ASSERT_TRUE(place_rxn_reactions(taken, {}, doc, nullptr, &error)) << error;
-  const RxnPlacingElsewhere decline = [](std::vector<RxnReaction>&) { return false; };
   Document here;
-  ASSERT_TRUE(parse_rxn_rdf(text, here, nullptr, &error, nullptr, &decline)) << error;
+  ASSERT_TRUE(parse_rxn_rdf(text, here, nullptr, &error)) << error;
   ASSERT_EQ(here.sheets.size(), 1u);
   ASSERT_EQ(doc.sheets.size(), 1u);
   EXPECT_EQ(parts_of(here.sheets[0]).fragments.size(), 2u);
   EXPECT_EQ(parts_of(doc.sheets[0]).fragments.size(), 2u);
   EXPECT_FLOAT_EQ(here.sheets[0].objects[0].get<PlacedFragment>().x, doc.sheets[0].objects[0].get<PlacedFragment>().x);
-  // A text without reactions asks nothing.
-  bool asked = false;
-  const RxnPlacingElsewhere ask = [&](std::vector<RxnReaction>&) { return asked = true; };
-  EXPECT_FALSE(parse_rxn_rdf("hello", here, nullptr, &error, nullptr, &ask));
-  EXPECT_FALSE(asked);
+  // A text without reactions gives none to place.
+  std::vector<RxnReaction> none;
+  EXPECT_FALSE(read_rdf_blocks("hello", none, nullptr));
+  EXPECT_TRUE(none.empty());
 }
 
 TEST(RxnOracle, RdkitReactionsBothWays) {
