@@ -167,8 +167,8 @@ void live_add_structure(AppState& app, const Json& request, const LiveFinish& fi
   // Past the limit it is refused at once, before anything is read; the tokens
   // are counted once, for the limit and the progress line.
   const size_t atoms = sheet_smiles_atoms(smiles);
-  if (smiles.size() > kMaxSheetSmilesBytes || atoms > size_t(kMaxSheetAtoms))
-    throw LiveError(sheet_smiles_size_refusal(smiles));
+  if (const std::string refusal = sheet_smiles_size_refusal(smiles, atoms); !refusal.empty())
+    throw LiveError(refusal);
   prepare_smiles_off_frame(app, {smiles}, atoms, [how, finish](AppState& a, std::vector<PreparedSmiles>&& prepared) {
     try {
       refuse_unplaced_smiles(place_prepared_smiles(a, std::move(prepared.front()), how));

@@ -33,10 +33,13 @@ size_t sheet_smiles_atoms(std::string_view smiles) {
 }
 
 std::string sheet_smiles_size_refusal(std::string_view smiles) {
+  return sheet_smiles_size_refusal(smiles, sheet_smiles_atoms(smiles));
+}
+
+std::string sheet_smiles_size_refusal(std::string_view smiles, size_t atoms) {
   if (smiles.size() > kMaxSheetSmilesBytes)
     return "structure refused: a SMILES of " + quorvane::with_thousands(smiles.size()) +
            " bytes (the editor takes up to " + quorvane::with_thousands(kMaxSheetAtoms) + " atoms)";
-  const size_t atoms = sheet_smiles_atoms(smiles);
   if (atoms <= size_t(kMaxSheetAtoms)) return "";
   return "structure refused: " + quorvane::with_thousands(atoms) + " atoms (the editor takes up to " +
          quorvane::with_thousands(kMaxSheetAtoms) + ")";

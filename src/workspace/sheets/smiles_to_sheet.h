@@ -40,6 +40,8 @@ struct SheetSmilesTooLarge : std::length_error {
 // within the limit or one that does not tokenise (the reader says why). Counts the
 // atoms of the tokens, which takes no reading.
 std::string sheet_smiles_size_refusal(std::string_view smiles);
+// The same with the atoms already counted (sheet_smiles_atoms of the same text).
+std::string sheet_smiles_size_refusal(std::string_view smiles, size_t atoms);
 // The atoms of the SMILES's tokens, counted as that counts them (0 for a text
 // that does not tokenise or is longer than kMaxSheetSmilesBytes).
 size_t sheet_smiles_atoms(std::string_view smiles);
