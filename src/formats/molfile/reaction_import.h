@@ -37,6 +37,9 @@ struct ReactionLayout {
   std::vector<std::pair<float, float>> plus_signs;
 };
 
+// A whole RXN/RDF file or text read and placed in one call. The editor's Open and
+// Paste take the two halves below apart (the placing may go off the frame), so no
+// path of the program calls these; the tests read files with them.
 bool import_rxn_file(const std::string& path, Document& doc, RxnImportReport* report, std::string* error,
                      const ReactionReadBack* check = nullptr);
 bool parse_rxn_rdf(const std::string& text, Document& doc, RxnImportReport* report, std::string* error,
