@@ -374,6 +374,8 @@ bool leads_with_mono(const std::vector<PtNode*>& rules) {
 // count and no oxidation number, any common state of the metal balances.
 bool leaves_the_state_open(BuildState& state, const std::vector<PtNode*>& rules, const Frag* metal) {
   if (lowest_state_is_meant(metal->element(metal->first_atom_id())) || rules.size() != 2) return false;
+  // A stated ratio counts the ions: "copper chloride (1:1)" is CuCl.
+  if (rules.front()->attribute("ratioComponent")) return false;
   for (const PtNode* w : rules)
     if (first_leaf(w)->name == "multiplier" || word_rule_states_a_count(w)) return false;
   for (PtNode* w : rules) {

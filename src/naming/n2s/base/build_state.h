@@ -332,9 +332,12 @@ struct BuildState {
   std::pair<std::vector<PtNode*>, bool> apply_fractional_multipliers(PtNode* root);
   PtNode* duplicate_word_rule(PtNode* word_rule);
   void duplicate_other_word_rules(PtNode* root, const std::vector<PtNode*>& list);
-  // A stated ratio of neutral components ("piperazine compound with acetic acid
-  // (1:2)") as that many copies of each.
+  // A stated ratio of components ("piperazine compound with acetic acid (1:2)",
+  // "iron chloride (1:3)") as that many copies of each.
   void apply_component_ratios(PtNode* root);
+  // Ions copied by their ratio must be balanced by those copies alone: "sodium
+  // chloride (1:2)" is refused, not read as NaCl.
+  void refuse_ion_ratio_the_balance_changed(PtNode* root) const;
   void resolve_oxido_groups(PtNode* root);
   void apply_oxidation_numbers(PtNode* root);
 };

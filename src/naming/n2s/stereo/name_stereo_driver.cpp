@@ -3,6 +3,7 @@
 // R and S on atoms outside the registry are settled together at the end.
 #include <algorithm>
 #include <cctype>
+#include <map>
 
 #include "chem/cip_labels.h"
 #include "chem/smiles_reader.h"
@@ -141,6 +142,16 @@ void apply_descriptor_list(StereoRun& run, PtNode* element) {
       run.registry.free_centres.erase(atom);
       continue;
     }
+    if ((l == 'R' || l == 'S') && run.dl_fixed.count(atom)) {
+      // "D-(2S)-alanine", "(S)-L-cysteine": the letters disagree with D or L.
+      const char now = round_trip_cip_label(run.graph, atom, run.graph.atoms[size_t(atom)].chirality);
+      if (now != 0 && now != l)
+        throw std::runtime_error(
+            "A D/L prefix and an R/S descriptor give one centre opposite configurations: the name contradicts itself");
+      run.assigned.insert(atom);
+      run.registry.free_centres.erase(atom);
+      continue;
+    }
     if (l == 'R' || l == 'S') {
       if (run.before_atoms.count(atom) && !run.assigned.count(atom)) run.graph.clear_atom_stereo(atom);
       run.assigned.insert(atom);
@@ -259,6 +270,11 @@ void apply_stereochemistry(BuildState& state, PtNode* root, Frag& result, const 
     else
       ordinary.push_back(e);
   }
+  // D and L set their parent's configuration before any R or S is read against it
+  // ("(2R)-D-alanine").
+  if (!carbohydrate)
+    std::stable_partition(ordinary.begin(), ordinary.end(),
+                          [](const PtNode* e) { return type_of(e) == "dlStereochemistry"; });
   if (carbohydrate) {
     std::vector<PtNode*> reordered;
     for (PtNode* e : ordinary)
@@ -302,8 +318,13 @@ void apply_stereochemistry(BuildState& state, PtNode* root, Frag& result, const 
     const PtNode* before = p->previous_sibling();
     if (!before || before->name != "substituent" || before->children.empty()) return false;
     const PtNode* twin = before->children.front().get();
-    return twin->name == "stereoChemistry" && twin->value == e->value && type_of(twin) == type_of(e);
+    if (twin->name != "stereoChemistry" || twin->value != e->value || type_of(twin) != type_of(e)) return false;
+    // A copy stands before a copy of the same group; "17alpha-ethynyl-17alpha-hydroxy"
+    // are two descriptors.
+    const std::vector<PtNode*> mine = p->children_named("group"), theirs = before->children_named("group");
+    return mine.size() == 1 && theirs.size() == 1 && mine.front()->value == theirs.front()->value;
   };
+  std::map<const PtNode*, std::string> dl_of_group;
   for (PtNode* e : list) {
     if (e && copied_prefix(e)) continue;
     if (!e) {
@@ -339,6 +360,12 @@ void apply_stereochemistry(BuildState& state, PtNode* root, Frag& result, const 
         inverting = {"l", "lg"};
       else
         throw_deferred_feature("D/L stereochemistry before unsupported group type '" + gt + "'");
+      // "L-D-alanine": two letters for one parent.
+      if (const auto [seen, fresh] = dl_of_group.emplace(group, v); !fresh) {
+        if (seen->second != v)
+          throw std::runtime_error("Two D/L prefixes give one parent opposite configurations: the name contradicts itself");
+        continue;
+      }
       const bool racemic_dl = v == "dl";
       bool invert = !racemic_dl && inverting.count(v);
       if (group->attribute_or("naturalEntIsOpposite", "") == "yes") invert = !invert;
@@ -350,6 +377,9 @@ void apply_stereochemistry(BuildState& state, PtNode* root, Frag& result, const 
           uint8_t& p = g.atoms[size_t(a)].chirality;
           if (p == 1 || p == 2) p = uint8_t(3 - p);
         }
+      if (!racemic_dl)
+        for (int32_t a : atoms)
+          if (g.atoms[size_t(a)].chirality == 1 || g.atoms[size_t(a)].chirality == 2) run.dl_fixed.insert(a);
       if (racemic_dl) {
         ++state.stereo_group_count;
         for (int32_t a : atoms)
