@@ -83,6 +83,49 @@ int32_t unlocanted_bond(StereoRun& run, const PtNode* element) {
   return -1;
 }
 
+// The sign of an optical rotation ("(+)-", "[-]"): '+', '-', or 0 for both or none.
+char rotation_sign(const std::string& text) {
+  const size_t open = text.find_first_of("([");
+  const size_t close = text.find_first_of(")]", open == std::string::npos ? 0 : open);
+  const std::string inside = open == std::string::npos || close == std::string::npos
+                                 ? text
+                                 : text.substr(open + 1, close - open - 1);
+  const bool plus = inside.find('+') != std::string::npos, minus = inside.find('-') != std::string::npos;
+  return plus == minus ? 0 : plus ? '+' : '-';
+}
+
+// A sign of rotation before a trivial parent whose table entry fixes an absolute
+// configuration ("menthol" is the natural (-) enantiomer): the entry records that
+// enantiomer's sign, so the opposite sign names the mirror image ("(+)-menthol").
+// A sign the entry does not record, or one before a compound built on such a parent
+// (a derivative or salt, whose own sign no table holds), cannot be checked and is
+// refused. Beside other descriptors, or with no configured parent, the sign says
+// nothing more.
+void apply_optical_rotation(StereoRun& run, PtNode* root, const PtNode* element) {
+  const char sign = rotation_sign(element->value);
+  if (sign == 0) return;
+  for (const PtNode* e : root->descendants_named("stereoChemistry"))
+    if (type_of(e) != "opticalRotation") return;
+  const std::vector<PtNode*> groups = root->descendants_named("group");
+  std::vector<const PtNode*> configured;
+  for (const PtNode* g : groups)
+    if (g->attribute_or("value", "").find('@') != std::string::npos) configured.push_back(g);
+  if (configured.empty()) return;
+  const bool parent_alone = groups.size() == 1 && root->descendants_named("word").size() == 1;
+  const std::string recorded = parent_alone ? configured.front()->attribute_or("signOfRotation", "") : std::string();
+  if (recorded != "+" && recorded != "-")
+    throw std::runtime_error(
+        "No sign of rotation is recorded for the compound, so the sign cannot be checked against the configuration "
+        "its parent fixes");
+  if (recorded[0] == sign) return;
+  const Frag* f = run.state.frag_of(configured.front());
+  if (!f || !run.atom_map.count(f)) throw_deferred_feature("a sign of rotation whose parent has no fragment");
+  for (int32_t a : run.structure_atoms(f)) {
+    uint8_t& p = run.graph.atoms[size_t(a)].chirality;
+    if (p == 1 || p == 2) p = uint8_t(3 - p);
+  }
+}
+
 }  // namespace
 
 void apply_descriptor_list(StereoRun& run, PtNode* element) {
@@ -391,6 +434,7 @@ void apply_stereochemistry(BuildState& state, PtNode* root, Frag& result, const 
     } else if (t == "RAC" || t == "REL") {
       apply_racemic_or_relative(run, e, t == "RAC" ? 1 : 2);
     } else if (t == "opticalRotation") {
+      apply_optical_rotation(run, root, e);
     } else if (t == "cisOrTrans") {
       const std::string v = e->attribute_or("value", "");
       if (v != "cis" && v != "trans") throw_deferred_feature("unexpected cis/trans stereochemistry value '" + v + "'");
