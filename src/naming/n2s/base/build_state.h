@@ -10,6 +10,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -397,6 +398,9 @@ void radical_warning(BuildState& state, const Frag& frag, const OutAtom& out, co
 [[noreturn]] void throw_no_room_for_radicals();
 
 bool parse_element_locant(const std::string& text, std::string& element, int& primes, std::string& plain);
+// A locant of letters and primes that starts with a capital ("S", "O'", "N"): an
+// element symbol, not a numbering locant.
+bool is_element_locant(std::string_view locant);
 std::unique_ptr<Frag> copy_fragment(const Frag& source, int primes);
 void append_fragment_contents(const Frag& source, Frag& target, std::vector<int32_t>& map,
                               bool with_aromatic_hydrogen_atoms);

@@ -126,7 +126,7 @@ void assign_locant_and_multiplier(BuildState& state, PtNode* e) {
     // Element locants of an ester's polyvalent alcohol part ("S,S'-ethane-1,2-diyl")
     // stay whole: one for each free valence.
     const bool element_list = pieces.size() > 1 && std::all_of(pieces.begin(), pieces.end(), [](const std::string& p) {
-      return !p.empty() && p[0] >= 'A' && p[0] <= 'Z';
+      return is_element_locant(p);
     });
     if (pieces.size() > 1 && !element_list) count_mismatch();
     w->set_attribute("locant", element_list ? locants[0]->value : pieces[0]);

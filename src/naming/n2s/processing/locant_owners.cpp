@@ -13,16 +13,6 @@ namespace {
 
 bool primed(const std::string& t) { return !t.empty() && t.back() == '\''; }
 
-// "S", "O'": an element symbol with primes, the locant of an acid's functional atom.
-bool element_locant(const std::string& t) {
-  size_t i = 0;
-  if (i < t.size() && t[i] >= 'A' && t[i] <= 'Z') ++i;
-  else return false;
-  if (i < t.size() && t[i] >= 'a' && t[i] <= 'z') ++i;
-  while (i < t.size() && t[i] == '\'') ++i;
-  return i == t.size();
-}
-
 int value_or(const PtNode* e, const char* fallback) { return text_to_int(e->attribute_or("value", fallback)); }
 
 }  // namespace
@@ -174,7 +164,7 @@ void assign_multiple_locants(BuildState& state, PtNode* f, PtNode* c) {
     if (!chosen) {
       // "S,S'-ethane-1,2-diyl diethanethioate": the functional atoms the alcohol
       // part's free valences take, one locant each, are the word's (the ester reads them).
-      if (std::all_of(texts.begin(), texts.end(), element_locant) && locants_belong_to_word(state, c, {l}))
+      if (std::all_of(texts.begin(), texts.end(), [](const std::string& t) { return is_element_locant(t); }) && locants_belong_to_word(state, c, {l}))
         continue;
       if (!resolve_unmultiplied_locants(state, l, texts, f))
         throw std::runtime_error("Multiple locants without a multiplier: " + l->value);
