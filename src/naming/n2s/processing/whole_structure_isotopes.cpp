@@ -142,9 +142,13 @@ HydrogenSet hydrogens_to_label(const Frag& f, const std::vector<int32_t>& scope,
   std::vector<HydrogenSet> fits;
   if (spec.count == 1) {
     // One deuterium goes to the hydrogen that exchanges: the OH, NH or SH.
-    for (bool hetero : {true, false}) {
+    const auto exchanges = [&](int32_t a) {
+      const int z = g.atoms[size_t(a)].elem;
+      return z == 7 || z == 8 || z == 16;
+    };
+    for (bool exchanging : {true, false}) {
       for (const auto& [a, k] : all)
-        if ((g.atoms[size_t(a)].elem != 6) == hetero) fits.push_back({{a, 1}});
+        if (!exchanging || exchanges(a)) fits.push_back({{a, 1}});
       if (!fits.empty()) break;
     }
   } else {
