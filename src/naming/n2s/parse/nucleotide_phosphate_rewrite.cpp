@@ -4,7 +4,9 @@
 // "3',5'-bis(dihydrogen phosphate)" the 3',5'-bisphosphate; "guanosine
 // 3',5'-cyclic monophosphate", "cyclic 3',5'-phosphate", "3':5'-cyclic phosphate",
 // "3',5'-(hydrogen phosphate)" and "cyclic guanosine monophosphate" are the one
-// phosphate on both positions, "guanosine 3',5'-phosphate".
+// phosphate on both positions, "guanosine 3',5'-phosphate"; the nucleotide acids
+// by their own names ("5'-adenylic acid", "deoxyguanylic acid", "inosinic acid";
+// without a locant the 5'-phosphate) are the nucleoside's phosphates.
 #include <algorithm>
 #include <regex>
 #include <string>
@@ -25,6 +27,20 @@ bool acid_hydrogens_match(const std::string& hydrogens, const std::string& multi
 }  // namespace
 
 std::string nucleotide_phosphate_rewrite(std::string_view name) {
+  const std::string text(name);
+  std::smatch m;
+  static const std::regex nucleotide_acid(
+      "^(?:([235]')-)?(deoxy)?(?:(aden|guan|cytid|urid|thymid|xanth)yl|(inosin))ic acid$");
+  if (std::regex_match(text, m, nucleotide_acid)) {
+    static const std::pair<const char*, const char*> kNucleosides[] = {
+        {"aden", "adenosine"}, {"guan", "guanosine"}, {"cytid", "cytidine"}, {"urid", "uridine"},
+        {"thymid", "thymidine"}, {"xanth", "xanthosine"}, {"inosin", "inosine"}};
+    const std::string stem = m[3].matched ? m[3].str() : m[4].str();
+    for (const auto& [s, nucleoside] : kNucleosides)
+      if (stem == s)
+        return std::string(m[2].matched ? "2'-deoxy" : "") + nucleoside + " " + (m[1].matched ? m[1].str() : "5'") +
+               "-phosphate";
+  }
   if (name.find("phosphate") == std::string_view::npos) return {};
   static const std::string locant = R"(\d+'*)";
   static const std::regex acid_form("^(.+ )(" + locant + ")-\\((di|tri|tetra)hydrogen ((mono|di|tri)?phosphate)\\)$");
@@ -35,8 +51,6 @@ std::string nucleotide_phosphate_rewrite(std::string_view name) {
   static const std::regex cyclic_unlocanted(
       "^cyclic ((?:(?:2'-)?deoxy)?(?:adenosine|guanosine|cytidine|uridine|inosine|xanthosine|thymidine)) "
       "(?:mono)?phosphate$");
-  const std::string text(name);
-  std::smatch m;
   if (std::regex_match(text, m, acid_form))
     return acid_hydrogens_match(m[3].str(), m[5].str()) ? m[1].str() + m[2].str() + "-" + m[4].str() : std::string();
   if (std::regex_match(text, m, bis_acid_form)) {

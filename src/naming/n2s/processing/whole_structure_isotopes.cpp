@@ -16,11 +16,13 @@ namespace {
 // Hydrogens per atom; a set of them to label.
 using HydrogenSet = std::map<int32_t, int>;
 
-// The atoms of the connected components that hold any of the atoms.
-std::vector<int32_t> components_of(const MoleculeGraph& g, const std::vector<int32_t>& atoms) {
+// The atoms reached from the seeds through neighbours that `enter` admits, in
+// ascending order.
+template <class Enter>
+std::vector<int32_t> reached_from(const MoleculeGraph& g, const std::vector<int32_t>& seeds, Enter enter) {
   std::vector<char> seen(size_t(g.atom_slot_count), 0);
   std::vector<int32_t> stack, out;
-  for (int32_t a : atoms)
+  for (int32_t a : seeds)
     if (a >= 0 && g.is_atom_live(a)) stack.push_back(a);
   while (!stack.empty()) {
     const int32_t a = stack.back();
@@ -29,7 +31,7 @@ std::vector<int32_t> components_of(const MoleculeGraph& g, const std::vector<int
     seen[size_t(a)] = 1;
     out.push_back(a);
     for (int32_t n : g.neighbors(a))
-      if (!seen[size_t(n)]) stack.push_back(n);
+      if (!seen[size_t(n)] && enter(n)) stack.push_back(n);
   }
   std::sort(out.begin(), out.end());
   return out;
@@ -92,23 +94,13 @@ std::vector<HydrogenSet> hydrogen_groups(const MoleculeGraph& g, const std::vect
     systems.push_back(std::move(merged));
   }
   for (const std::vector<int32_t>& s : systems) groups.push_back(restricted(all, s));
-  std::vector<char> seen(size_t(g.atom_slot_count), 0);
+  const auto chain_carbon = [&](int32_t n) { return g.atoms[size_t(n)].elem == 6 && !in_ring[size_t(n)]; };
   for (const auto& [a, k] : all) {
     if (g.atoms[size_t(a)].elem != 6) continue;
     groups.push_back({{a, k}});
-    if (in_ring[size_t(a)] || seen[size_t(a)]) continue;
-    std::vector<int32_t> chain, stack{a};
-    while (!stack.empty()) {
-      const int32_t c = stack.back();
-      stack.pop_back();
-      if (seen[size_t(c)]) continue;
-      seen[size_t(c)] = 1;
-      chain.push_back(c);
-      for (int32_t n : g.neighbors(c))
-        if (g.atoms[size_t(n)].elem == 6 && !in_ring[size_t(n)] && !seen[size_t(n)]) stack.push_back(n);
-    }
-    groups.push_back(restricted(all, chain));
+    if (!in_ring[size_t(a)]) groups.push_back(restricted(all, reached_from(g, {a}, chain_carbon)));
   }
+  // A chain is found from each of its carbons: the copies are dropped by the caller.
   return groups;
 }
 
@@ -201,7 +193,7 @@ void apply_whole_structure_labels(const BuildState& state, Frag& result,
       f = it->second;
     const auto at = positions.find(f);
     if (at == positions.end()) throw std::runtime_error("ZODEV Bug: an isotope label's fragment is gone");
-    const std::vector<int32_t> scope = components_of(result.graph, at->second);
+    const std::vector<int32_t> scope = reached_from(result.graph, at->second, [](int32_t) { return true; });
     apply_label(result, scope, parse_isotope_specification(label.type, label.text), label.text);
   }
 }
