@@ -259,10 +259,32 @@ void refuse_metal_with_neutral_ligands(const std::vector<ComponentSummary>& summ
   const bool ligand = std::any_of(summaries.begin(), summaries.end(), [](const ComponentSummary& s) {
     return s.charge == 0 && !s.water && s.anion_name.empty() && !s.metal_other;
   });
-  if (cation && ligand)
+  if (!cation || !ligand) return;
+  // Anions that balance the cations make a salt of their own: the neutral
+  // component beside it may be a mixture partner as well as a ligand.
+  const bool anion = std::any_of(summaries.begin(), summaries.end(), [](const ComponentSummary& s) { return s.charge < 0; });
+  const int charge = std::accumulate(summaries.begin(), summaries.end(), 0,
+                                     [](int sum, const ComponentSummary& s) { return sum + s.charge; });
+  if (anion && charge == 0)
     throw OcUnported(
-        "metal cation with neutral ligand components (a coordination compound drawn disconnected): additive nomenclature "
-        "not supported");
+        "a metal salt beside a neutral component (a mixture, or ligands drawn apart from their metal): neither mixture "
+        "names nor additive nomenclature are supported");
+  throw OcUnported(
+      "metal cation with neutral ligand components (a coordination compound drawn disconnected): additive nomenclature "
+      "not supported");
+}
+
+void refuse_metal_rings(const Molecule& m, const std::set<int>& atoms) {
+  const std::set<int> cyclic = m.cyclic_atoms();
+  for (const int a : atoms) {
+    if (!cyclic.count(a)) continue;
+    const std::string& symbol = m.atom(a).symbol;
+    if (!is_metal_symbol(symbol)) continue;
+    const auto it = element_table().find(symbol);
+    if (it == element_table().end() || !it->second.has_replacement_prefix)
+      throw OcUnported("a ring through the metal '" + symbol +
+                       "' (a chelate or a metallocycle): additive nomenclature not supported");
+  }
 }
 
 // A name that cannot be parsed back is refused: without the parser's answer the
@@ -303,6 +325,7 @@ std::string name_one_component(const Molecule& m, const std::set<int>& atoms, Na
       record->has_parts = false;
     }
   } else {
+    refuse_metal_rings(m, atoms);
     name = name_component_directly(m, atoms, record, isotopes);
   }
   summary = summarize_component(m, atoms, name);
