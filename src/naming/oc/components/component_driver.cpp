@@ -9,7 +9,9 @@
 #include "naming/oc/base/namer_rules.h"
 #include "naming/oc/base/vocabulary.h"
 #include "naming/oc/components/component_namer.h"
+#include "naming/oc/components/component_helpers.h"
 #include "naming/oc/components/composition.h"
+#include "naming/oc/components/unlocanted_isotopes.h"
 
 namespace quorvane::naming::oc {
 namespace {
@@ -313,6 +315,37 @@ void check_composition_read_back(const Molecule& m, const std::string& name) {
   if (found != molecule_composition(m)) throw OcUnported(refusal);
 }
 
+namespace {
+
+// A component whose labels the parent numbering leaves uncited is named without
+// them, after the unlocanted descriptor that places them: "(15N)urea".
+std::string name_component_citing_isotopes(const Molecule& m, const std::set<int>& atoms, NamedComponent* record,
+                                           bool isotopes) {
+  try {
+    return name_component_directly(m, atoms, record, isotopes);
+  } catch (const OcUnported&) {
+    const std::string descriptor =
+        isotopes && has_isotope_labels(m, atoms) ? unlocanted_isotope_descriptor(m, atoms) : std::string();
+    if (descriptor.empty()) throw;
+    const std::exception_ptr refusal = std::current_exception();
+    std::string name;
+    try {
+      name = name_component_directly(without_isotope_labels(m, atoms), atoms, record, false);
+    } catch (const std::exception&) {
+      std::rethrow_exception(refusal);
+    }
+    // A name that opens with descriptors of its own would need them ordered with
+    // it; a descriptor before a functional-class name would label its first word.
+    if (name.find(' ') != std::string::npos) name = oxygen_chain_parent_name(m, atoms);
+    if (name.empty() || name.front() == '(') std::rethrow_exception(refusal);
+    name = descriptor + name;
+    if (record) record->name = name;
+    return name;
+  }
+}
+
+}  // namespace
+
 std::string name_one_component(const Molecule& m, const std::set<int>& atoms, NamedComponent* record, bool isotopes,
                                ComponentSummary& summary) {
   std::string name;
@@ -326,7 +359,7 @@ std::string name_one_component(const Molecule& m, const std::set<int>& atoms, Na
     }
   } else {
     refuse_metal_rings(m, atoms);
-    name = name_component_directly(m, atoms, record, isotopes);
+    name = name_component_citing_isotopes(m, atoms, record, isotopes);
   }
   summary = summarize_component(m, atoms, name);
   summary.metal_cation = metal && cation;
