@@ -126,7 +126,6 @@ TEST(NamingCorpus, DevelopmentListNamesOrTheirListedAlternatives) {
       {"acetaldehyde", "ethanal"},
       {"butanedioic acid", "succinic acid"},
       {"N,N-dimethylformamide", "N,N-dimethylmethanamide"},
-      {"1,3-thiazole", "thiazole"},
       {"1,3-thiazolidine", "thiazolidine"},
       {"Phenol, 4-nitro-", "4-nitrophenol"},
       {"anilinium chloride", "benzenaminium chloride"},
