@@ -207,7 +207,6 @@ void apply_isotope_specification(BuildState& state, Frag& f, PtNode* element, bo
     // that cannot carry it (one copy's share, when it is multiplied) hands it to the
     // hydrogens of its parent; a word that cannot ("(18O2)carbon dioxide", where the
     // oxygens are the oxide word's) to the whole compound.
-
     const bool multiplied = holder && holder->name == "substituent" && holder->attribute("multiplier");
     const int copies = multiplied ? std::max(1, int_attribute(*holder, "multiplier")) : 1;
     const std::optional<IsotopeSpec> share = share_per_copy(state, f, spec, copies);
