@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <utility>
 #include <vector>
@@ -14,8 +15,20 @@
 
 namespace quorvane::naming::fixture {
 
-// "same" per pair, else "differs " + ours + " " + RDKit's reading of ours.
+// "same" per pair, else "differs " + ours + " " + RDKit's reading of ours. The pairs
+// go to RDKit a few hundred at a time: one shell command line holds at most 128 KiB.
 inline std::vector<std::string> rdkit_compare(const std::vector<std::pair<std::string, std::string>>& pairs) {
+  constexpr size_t kChunk = 500;
+  if (pairs.size() > kChunk) {
+    std::vector<std::string> all;
+    for (size_t begin = 0; begin < pairs.size(); begin += kChunk) {
+      const size_t end = std::min(pairs.size(), begin + kChunk);
+      const std::vector<std::string> part =
+          rdkit_compare(std::vector<std::pair<std::string, std::string>>(pairs.begin() + long(begin), pairs.begin() + long(end)));
+      all.insert(all.end(), part.begin(), part.end());
+    }
+    return all;
+  }
   const std::string script =
       "import sys\n"
       "from rdkit import Chem\n"

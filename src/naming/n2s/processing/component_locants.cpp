@@ -122,8 +122,9 @@ void assign_locant_and_multiplier(BuildState& state, PtNode* e) {
   if (locants.empty()) return;
   if (m == 1 && in_word && w->children.front().get() == e && locants_belong_to_word(state, e, locants)) {
     const std::vector<std::string> pieces = split_at_commas(locants[0]->value);
-    if (pieces.size() > 1) count_mismatch();
-    w->set_attribute("locant", pieces[0]);
+    const bool cyclic = is_cyclic_phosphate_locant(state, locants[0], pieces.size());
+    if (pieces.size() > 1 && !cyclic) count_mismatch();
+    w->set_attribute("locant", cyclic ? locants[0]->value : pieces[0]);
     locants[0]->remove_from_parent();
     locants.erase(locants.begin());
     if (locants.empty()) return;
