@@ -16,16 +16,15 @@
 namespace quorvane::naming::fixture {
 
 // "same" per pair, else "differs " + ours + " " + RDKit's reading of ours. The pairs
-// go to Python in batches: one shell command line holds at most 128 KiB.
+// go to RDKit a few hundred at a time: one shell command line holds at most 128 KiB.
 inline std::vector<std::string> rdkit_compare(const std::vector<std::pair<std::string, std::string>>& pairs) {
-  constexpr size_t kBatch = 500;
-  if (pairs.size() > kBatch) {
+  constexpr size_t kChunk = 500;
+  if (pairs.size() > kChunk) {
     std::vector<std::string> all;
-    for (size_t start = 0; start < pairs.size(); start += kBatch) {
-      const size_t end = std::min(pairs.size(), start + kBatch);
+    for (size_t begin = 0; begin < pairs.size(); begin += kChunk) {
+      const size_t end = std::min(pairs.size(), begin + kChunk);
       const std::vector<std::string> part =
-          rdkit_compare(std::vector<std::pair<std::string, std::string>>(pairs.begin() + long(start), pairs.begin() + long(end)));
-      if (part.size() != end - start) return {};
+          rdkit_compare(std::vector<std::pair<std::string, std::string>>(pairs.begin() + long(begin), pairs.begin() + long(end)));
       all.insert(all.end(), part.begin(), part.end());
     }
     return all;

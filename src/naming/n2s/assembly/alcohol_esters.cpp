@@ -167,8 +167,9 @@ void build_alcohol_ester(BuildState& state, const std::vector<PtNode*>& words) {
   static const std::regex kPhosphateOrSulfate("((mono|di|tri)?phosph|sulf).*", std::regex::ECMAScript | std::regex::icase);
   const std::vector<int32_t> h = hydroxy_oxygens(*alcohol);
   auto in_h = [&](int32_t p) { return std::find(h.begin(), h.end(), p) != h.end(); };
-  std::vector<int32_t> chosen;
+  std::vector<int32_t> chosen, second;  // second: the other oxygen of a cyclic ester, or -1
   auto is_chosen = [&](int32_t p) { return std::find(chosen.begin(), chosen.end(), p) != chosen.end(); };
+  auto is_chosen_second = [&](int32_t p) { return std::find(second.begin(), second.end(), p) != second.end(); };
   std::vector<WordGroups> acids;
   for (size_t k = 1; k < words.size(); ++k) {
     PtNode* word = words[k];
@@ -188,14 +189,24 @@ void build_alcohol_ester(BuildState& state, const std::vector<PtNode*>& words) {
       return;
     }
     if (const std::string* u = word->attribute("locant")) {
-      const std::string error = "locant " + *u + " did not point to a hydroxy group to be used for ester formation";
-      int32_t p = alcohol->atom_position_by_locant(*u);
-      if (p < 0 || !in_h(p) || is_chosen(p)) {
-        p = alcohol->atom_position_by_locant("O" + *u);
-        if (p < 0) throw std::runtime_error(error);
+      // Two locants on one phosphate ("3',5'-phosphate") name the cyclic diester.
+      const std::vector<std::string> pieces = split_at_commas(*u);
+      for (size_t i = 0; i < pieces.size(); ++i) {
+        const std::string& l = pieces[i];
+        const std::string error = "locant " + l + " did not point to a hydroxy group to be used for ester formation";
+        int32_t p = alcohol->atom_position_by_locant(l);
+        if (p < 0 || !in_h(p) || is_chosen(p) || is_chosen_second(p)) {
+          p = alcohol->atom_position_by_locant("O" + l);
+          if (p < 0) throw std::runtime_error(error);
+        }
+        if (!in_h(p) || is_chosen(p) || is_chosen_second(p)) throw std::runtime_error(error);
+        if (i == 0) {
+          chosen.push_back(p);
+        } else {
+          second.resize(chosen.size(), -1);
+          second.back() = p;
+        }
       }
-      if (!in_h(p) || is_chosen(p)) throw std::runtime_error(error);
-      chosen.push_back(p);
     } else if (words.size() == 2) {
       const int32_t p = alcohol->atom_position_by_locant("O5'");
       if (p >= 0 && in_h(p)) chosen.push_back(p);
@@ -230,23 +241,29 @@ void build_alcohol_ester(BuildState& state, const std::vector<PtNode*>& words) {
     }
     chosen.assign(c.begin(), c.begin() + long(z));
   }
+  second.resize(z, -1);
   for (size_t k = 0; k < z; ++k) {
     WordGroups& acid = acids[k];
-    const int32_t o = chosen[k];
-    for (int i = int(acid.functional_atoms.size()) - 1; i >= 1; --i) {
+    std::vector<int32_t> targets{chosen[k]};
+    if (second[k] >= 0) targets.push_back(second[k]);
+    if (acid.functional_atoms.size() < targets.size())
+      throw std::runtime_error("the acid has too few hydroxy groups for a cyclic ester");
+    for (int i = int(acid.functional_atoms.size()) - 1; i >= int(targets.size()); --i) {
       const auto [f, a] = acid.functional_atoms[size_t(i)];
       acid.take_functional_atom(i);
       f->clear_charge(a);
     }
-    const auto [f, p] = acid.functional_atoms.front();
-    acid.take_functional_atom(0);
-    f->clear_charge(p);
-    std::vector<std::pair<int32_t, int>> ends;
-    for (int32_t b : f->graph.incident_bonds(p)) ends.emplace_back(f->graph.other_atom(b, p), f->graph.bonds[size_t(b)].order);
-    for (const auto& [far, order] : ends) state.add_bond(alcohol, o, f, far, order);
-    for (int32_t b : f->graph.incident_bonds(p)) f->graph.remove_bond(b);
-    f->graph.remove_atom(p);
-    f->remove_out_atoms_of(p);
+    for (size_t t = targets.size(); t-- > 0;) {
+      const auto [f, p] = acid.functional_atoms[t];
+      acid.take_functional_atom(int(t));
+      f->clear_charge(p);
+      std::vector<std::pair<int32_t, int>> ends;
+      for (int32_t b : f->graph.incident_bonds(p)) ends.emplace_back(f->graph.other_atom(b, p), f->graph.bonds[size_t(b)].order);
+      for (const auto& [far, order] : ends) state.add_bond(alcohol, targets[t], f, far, order);
+      for (int32_t b : f->graph.incident_bonds(p)) f->graph.remove_bond(b);
+      f->graph.remove_atom(p);
+      f->remove_out_atoms_of(p);
+    }
   }
 }
 

@@ -134,6 +134,9 @@ void refuse_unlocanted_amino_acid_prefix(const Frag& s, const Frag& parent) {
 int32_t usual_prefix_atom(const BuildState& state, const Frag& s, const Frag& parent, int count) {
   const std::string* at = parent.token ? parent.token->attribute("unlocantedPrefixAt") : nullptr;
   if (!at) return -1;
+  if (*at == "none")
+    throw_deferred_feature("an unlocanted prefix on " + parent.token->value +
+                           ", whose positions differ (the name must give its locant)");
   const int32_t a = parent.atom_position_by_locant(*at);
   if (count != 1 || s.out_atoms.empty() || s.element(s.out_atoms.front().atom) != 6 || a < 0 ||
       state.substitutable_hydrogen_count(&parent, a) < 1)

@@ -257,6 +257,14 @@ struct BuildState {
   // Unlocanted isotope specifications that a substituent cannot carry, taken off it
   // (so that its copies do not repeat them) until it has bonded to its parent.
   std::vector<std::pair<const PtNode*, std::unique_ptr<PtNode>>> parent_isotopes;
+  // Unlocanted isotope labels of the whole compound ("toluene-d5", "(18O2)carbon
+  // dioxide"): the fragment they were written on, their notation and text, applied
+  // once the structure is whole.
+  struct WholeStructureLabel {
+    const Frag* frag = nullptr;
+    std::string type, text;
+  };
+  std::vector<WholeStructureLabel> whole_structure_labels;
 
   BuildState() = default;
   BuildState(const BuildState&) = delete;

@@ -46,6 +46,7 @@ void component_generate(PtNode& root) {
     expand_stereo_tokens(c);
     place_lambda_convention_tokens(c);
     split_indicated_hydrogen(c);
+    split_isotope_lists(c);
     attach_infixes_to_suffix(c);
     fold_suffix_prefixes(c);
   }

@@ -23,6 +23,7 @@ void process_heteroatom_chains(PtNode* component);
 void expand_stereo_tokens(PtNode* component);
 void place_lambda_convention_tokens(PtNode* component);
 void split_indicated_hydrogen(PtNode* component);
+void split_isotope_lists(PtNode* component);
 void attach_infixes_to_suffix(PtNode* component);
 void fold_suffix_prefixes(PtNode* component);
 void build_semi_trivial_hydrocarbon_rings(PtNode* component);

@@ -1,5 +1,6 @@
-// Indicated-hydrogen lists (2H,6H-) split into one element per position, and
-// functional-replacement infixes collected onto the suffix they modify.
+// Indicated-hydrogen lists (2H,6H-) split into one element per position, isotope
+// lists ((1-13C,15N)) into one element per isotope, and functional-replacement
+// infixes collected onto the suffix they modify.
 #include <stdexcept>
 
 #include "naming/n2s/base/tree_edits.h"
@@ -42,6 +43,32 @@ void split_indicated_hydrogen(PtNode* component) {
       auto h = make_node("indicatedHydrogen");
       h->set_attribute("locant", lowercase_locant_letter(piece.substr(0, piece.size() - 1)));
       x->insert_before(std::move(h));
+    }
+    x->remove_from_parent();
+  }
+}
+
+void split_isotope_lists(PtNode* component) {
+  // An item ends with its mass and symbol; the pieces before it are its locants.
+  const auto names_isotope = [](const std::string& piece) {
+    for (size_t i = 1; i < piece.size(); ++i)
+      if (piece[i] >= 'A' && piece[i] <= 'Z' && piece[i - 1] >= '0' && piece[i - 1] <= '9') return true;
+    return false;
+  };
+  for (PtNode* x : component->children_named("isotopeSpecification")) {
+    const std::string& t = x->value;
+    if (x->attribute_or("type", "") != "iupacSystem" || t.size() < 3) continue;
+    std::vector<std::string> items;
+    std::string current;
+    for (const std::string& piece : split_at(t.substr(1, t.size() - 2), ',')) {
+      current += (current.empty() ? "" : ",") + piece;
+      if (names_isotope(piece)) items.push_back(std::move(current)), current.clear();
+    }
+    if (items.size() < 2 || !current.empty()) continue;
+    for (const std::string& item : items) {
+      auto y = make_node("isotopeSpecification", t.front() + item + t.back());
+      y->set_attribute("type", "iupacSystem");
+      x->insert_before(std::move(y));
     }
     x->remove_from_parent();
   }

@@ -145,6 +145,22 @@ std::string normalise_locant_text(std::string x) {
 void merge_element_locant_after_multiplier(PtNode* locant) {
   if (!is_element_symbol(locant->value)) return;
   PtNode* m = locant->previous_sibling();
+  // "2'-O-methyl", "2',3'-O-isopropylidene": the atoms' locants, then the element
+  // of each, as "2,3-di-O-methyl" writes them after its multiplier; in
+  // "N6,2'-O-dimethyl" the element is only that of the numbered atom.
+  if (m && m->name == "locant" && !m->attribute("type")) {
+    std::vector<std::string> fields = split_locant_list(m->value);
+    const auto numbered = [](const std::string& f) { return !f.empty() && is_digit(f[0]); };
+    const auto named = [](const std::string& f) { return !f.empty() && f[0] >= 'A' && f[0] <= 'Z'; };
+    if (std::none_of(fields.begin(), fields.end(), numbered) ||
+        !std::all_of(fields.begin(), fields.end(), [&](const std::string& f) { return numbered(f) || named(f); }))
+      return;
+    for (std::string& f : fields)
+      if (numbered(f)) f = locant->value + f;
+    m->value = join_with_commas(fields);
+    locant->remove_from_parent();
+    return;
+  }
   if (!m || m->name != "multiplier") return;
   const int count = int_attribute(*m, "value");
   if (PtNode* p = m->previous_sibling()) {

@@ -81,8 +81,12 @@ OxygenCandidates suffix_oxygens_for_replacement(BuildState& state, const PtNode*
 
 bool Frag::oxygen_matches_locants(int32_t oxygen, const std::vector<std::string>& wanted) const {
   auto in_wanted = [&](const std::string& l) { return std::find(wanted.begin(), wanted.end(), l) != wanted.end(); };
+  // An oxygen named by the atom it stands on ("O2", "O4'") answers to that atom's
+  // locant too: 2-thiouridine and 4'-thiouridine replace O2 and the ring oxygen O4'.
+  auto named_for = [&](const std::string& l) { return l.size() > 1 && l[0] == 'O' && in_wanted(l.substr(1)); };
   if (size_t(oxygen) < locants.size() && !locants[size_t(oxygen)].empty())
-    return std::any_of(locants[size_t(oxygen)].begin(), locants[size_t(oxygen)].end(), in_wanted);
+    return std::any_of(locants[size_t(oxygen)].begin(), locants[size_t(oxygen)].end(),
+                       [&](const std::string& l) { return in_wanted(l) || named_for(l); });
   if (!wanted.empty() && std::all_of(wanted.begin(), wanted.end(), [](const std::string& l) { return l == "P"; })) {
     for (int32_t n : graph.neighbors(oxygen))
       if (graph.atoms[size_t(n)].elem == 15) return true;

@@ -57,6 +57,23 @@ bool chalcogen_takes_hydroxy(const PtNode* prefix, const PtNode* acid, int count
          acid->attribute_or("suffixAppliesTo", "").find(',') == std::string::npos;
 }
 
+// A parent whose token refuses unlocanted prefixes (the nucleosides and purine bases)
+// takes an unlocanted thio only where its oxo oxygens leave no choice: thioguanosine
+// and thioinosine are the 6-thio compounds, dithiouridine the 2,4-dithio one, but
+// thiouridine and thiothymidine name the 2- and the 4-thio compound alike, and
+// thioadenosine would put the sulfur into the sugar.
+void refuse_unlocanted_chalcogen_among_unlike_oxygens(BuildState& state, const PtNode* prefix, const PtNode* parent,
+                                                      int count) {
+  if (parent->attribute_or("unlocantedPrefixAt", "") != "none") return;
+  const Frag* f = state.frag_of(parent);
+  if (!f) return;
+  int oxo = 0;
+  for (int32_t o : live_oxygens(*f))
+    oxo += f->graph.incident_bonds(o).size() == 1 && bond_order_sum(*f, o) == 2;
+  if (oxo != count)
+    throw_deferred_feature("an unlocanted " + prefix->value + " on " + parent->value + " (its locant is needed)");
+}
+
 [[noreturn]] void misplaced_dedicated(const std::string& text) {
   throw std::runtime_error("dedicated Functional Replacement Prefix used in an inappropriate position: " + text);
 }
@@ -175,6 +192,7 @@ bool apply_prefix_functional_replacement(BuildState& state, std::vector<PtNode*>
     int r = 0;
     switch (kind) {
       case PrefixKind::chalcogen:
+        if (!locant) refuse_unlocanted_chalcogen_among_unlike_oxygens(state, p, acid, count);
         r = replace_oxygens_by_chalcogen(state, acid, locant, count, smiles, chalcogen_takes_hydroxy(p, acid, count));
         // "trithioformate": more sulfurs asked for than an acid or its anion has
         // oxygens is no thio acid at all, and a multiplier moved onto it would be

@@ -113,4 +113,10 @@ std::string addition_compound_rewrite(std::string_view name);
 // that shape. The reading counts only when it labels every hydrogen.
 std::string deuterium_label_rewrite(std::string_view name);
 
+// ---- nucleotides by their acid forms or as cyclic phosphates --------------------------
+// "adenosine 5'-(dihydrogen phosphate)" to "adenosine 5'-phosphate", "guanosine
+// 3',5'-cyclic monophosphate" to "guanosine 3',5'-phosphate" (one phosphate on both
+// positions); empty when the name is not of that shape.
+std::string nucleotide_phosphate_rewrite(std::string_view name);
+
 }  // namespace quorvane::naming

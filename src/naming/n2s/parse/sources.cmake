@@ -21,4 +21,5 @@ list(APPEND QV_NAMING_N2S_SOURCES
   parse/carbamimidothioate_rewrite.cpp
   parse/addition_compound_rewrite.cpp
   parse/deuterium_label_rewrite.cpp
+  parse/nucleotide_phosphate_rewrite.cpp
 )

@@ -8,6 +8,7 @@
 #include <unordered_map>
 
 #include "naming/n2s/assembly/structure_building.h"
+#include "naming/n2s/processing/structural_modifiers.h"
 #include "naming/n2s/stereo/name_stereo.h"
 
 namespace quorvane::naming {
@@ -59,6 +60,7 @@ Frag build_molecule(BuildState& state, PtNode* root) {
   Frag result;
   std::unordered_map<const Frag*, std::vector<int32_t>> positions;
   state.unify(result, positions);
+  apply_whole_structure_labels(state, result, positions);
   clock.line("unify");
   resolve_pending_parities(result);
   clock.line("pending parities");

@@ -38,6 +38,7 @@ std::vector<std::string> fallback_candidates(std::string_view name, const Multip
   if (std::string c = conjunctive_rewrite(name); !c.empty()) out.push_back(std::move(c));
   if (std::string h = hydrazine_locant_rewrite(name); !h.empty()) out.push_back(std::move(h));
   if (std::string t = carbamimidothioate_rewrite(name); !t.empty()) out.push_back(std::move(t));
+  if (std::string p = nucleotide_phosphate_rewrite(name); !p.empty()) out.push_back(std::move(p));
   if (!addition.empty()) out.push_back(addition);
   if (!deuterium.empty()) out.push_back(deuterium);
   for (const std::string& s : stereo_rewrites(name)) {

@@ -123,13 +123,14 @@ void assign_locant_and_multiplier(BuildState& state, PtNode* e) {
   if (locants.empty()) return;
   if (m == 1 && in_word && w->children.front().get() == e && locants_belong_to_word(state, e, locants)) {
     const std::vector<std::string> pieces = split_at_commas(locants[0]->value);
+    const bool cyclic = is_cyclic_phosphate_locant(state, locants[0], pieces.size());
     // Element locants of an ester's polyvalent alcohol part ("S,S'-ethane-1,2-diyl")
     // stay whole: one for each free valence.
     const bool element_list = pieces.size() > 1 && std::all_of(pieces.begin(), pieces.end(), [](const std::string& p) {
       return is_element_locant(p);
     });
-    if (pieces.size() > 1 && !element_list) count_mismatch();
-    w->set_attribute("locant", element_list ? locants[0]->value : pieces[0]);
+    if (pieces.size() > 1 && !cyclic && !element_list) count_mismatch();
+    w->set_attribute("locant", cyclic || element_list ? locants[0]->value : pieces[0]);
     locants[0]->remove_from_parent();
     locants.erase(locants.begin());
     if (locants.empty()) return;

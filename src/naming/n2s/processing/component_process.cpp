@@ -113,6 +113,27 @@ void place_epoxy_like_locants(BuildState& state, PtNode* group) {
   if (group->parent) group->parent->set_attribute("locant", parts[0]);
 }
 
+// "2',3'-O-isopropylidene", "4,6-O-benzylidene": an ylidene carbon on two named
+// heteroatoms (an acetal of two hydroxy groups) bonds to each once, as a bridge.
+void bridge_ylidene_across_two_heteroatoms(BuildState& state, PtNode* component) {
+  const std::vector<PtNode*> groups = component->children_named("group");
+  PtNode* g = groups.empty() ? nullptr : groups.front();
+  PtNode* l = g ? g->previous_sibling_named("locant") : nullptr;
+  Frag* f = g ? state.frag_of(g) : nullptr;
+  if (!f || !l || f->out_atoms.size() != 1 || f->out_atoms.front().valency != 2) return;
+  const std::vector<std::string> parts = split_string(l->value, ',');
+  if (!is_ylidene_across_two_heteroatoms(state, g, parts)) return;
+  const int32_t atom = f->out_atoms.front().atom;
+  f->remove_out_atom_at(0);
+  for (const std::string& part : parts) {
+    f->add_out_atom(atom, 1, true);
+    f->out_atoms.back().locant = part;
+  }
+  g->set_attribute("subType", "epoxyLike");
+  l->remove_from_parent();
+  component->set_attribute("locant", parts.front());
+}
+
 void mark_multi_radical(BuildState& state, PtNode* group) {
   const Frag* f = state.frag_of(group);
   int count = f ? int(f->out_atoms.size()) : 0;
@@ -204,6 +225,7 @@ void process_word_components(BuildState& state, PtNode* word, int word_count) {
     const std::vector<PtNode*> groups = c->children_named("group");
     const std::vector<PtNode*> suffixes = c->children_named("suffix");
     if (!groups.empty() && !suffixes.empty()) apply_suffix_rules(state, groups.front(), suffixes);
+    bridge_ylidene_across_two_heteroatoms(state, c);
     for (PtNode* g : c->children_named("group"))
       if (Frag* f = state.frag_of(g)) assign_element_locants(*f);
   }

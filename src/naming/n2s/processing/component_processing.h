@@ -111,6 +111,12 @@ std::string subtree_text(const PtNode* element);
 void assign_multiple_locants(BuildState& state, PtNode* final_component, PtNode* component);
 bool resolve_unmultiplied_locants(BuildState& state, PtNode* locant, const std::vector<std::string>& texts,
                                   PtNode* final_component);
+// Two element locants ("O2',O3'") before an ylidene: the acetal carbon of both.
+bool is_ylidene_across_two_heteroatoms(const BuildState& state, const PtNode* group,
+                                       const std::vector<std::string>& texts);
+// Two locants before the phosphate word of a nucleotide ("guanosine 3',5'-phosphate"):
+// one phosphate on both positions, the cyclic diester.
+bool is_cyclic_phosphate_locant(const BuildState& state, const PtNode* locant, size_t count);
 bool make_multiplicative_locant(PtNode* locant, const std::vector<std::string>& texts, PtNode* final_component);
 void assign_heteroatom_and_item_locants(BuildState& state, PtNode* component);
 void attach_single_locants(std::vector<PtNode*>& locants);

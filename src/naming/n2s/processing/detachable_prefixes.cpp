@@ -91,7 +91,8 @@ bool process_detachable_hydro(BuildState& state, PtNode* s) {
     }
   }
   if (!target) throw std::runtime_error("Cannot find ring for hydro substituent to apply to");
-  move_to_target(s, target, {"hydro"}, "Unexpected term found before detachable hydro prefix: ");
+  // A label before the hydro prefixes ("(2H8)tetrahydrofuran") is the ring's.
+  move_to_target(s, target, {"hydro", "isotopeSpecification"}, "Unexpected term found before detachable hydro prefix: ");
   return true;
 }
 

@@ -25,6 +25,8 @@ const std::regex& boughton_pattern() {
   return re;
 }
 
+}  // namespace
+
 void add_isotope_hydrogen(Frag& f, int32_t atom, int mass) {
   const int32_t h = f.graph.add_atom(1, int16_t(mass), 0, 0, 0);
   f.graph.add_bond(atom, h, 1, BT_SINGLE, BS_NONE, false);
@@ -33,6 +35,8 @@ void add_isotope_hydrogen(Frag& f, int32_t atom, int mass) {
   f.adjust_reference_order_for_new_bond(atom, h);
   f.atoms.push_back(h);
 }
+
+namespace {
 
 void apply_locanted(Frag& f, const IsotopeSpec& spec) {
   for (const std::string& l : spec.locants) {
@@ -68,13 +72,13 @@ void read_mass(IsotopeSpec& spec, const std::string& digits) {
                                               : "Isotope mass number");
 }
 
-[[noreturn]] void too_few_atoms(const IsotopeSpec& spec) {
+}  // namespace
+
+void too_few_isotope_atoms(const IsotopeSpec& spec) {
   if (spec.element == 1)
     throw std::runtime_error("Failed to find sufficient hydrogen atoms for unlocanted hydrogen isotope replacement");
   throw std::runtime_error("Failed to find sufficient atoms for " + element_symbol(spec.element) + " isotope replacement");
 }
-
-}  // namespace
 
 std::string superscript_digits_to_ascii(std::string text) {
   static const char* const kDigits[] = {"\u2070", "\u00b9", "\u00b2", "\u00b3", "\u2074",
@@ -190,10 +194,19 @@ void apply_isotope_specification(BuildState& state, Frag& f, PtNode* element, bo
   IsotopeSpec spec = parse_isotope_specification(element->attribute_or("type", ""), element->value);
   if (locanted_pass != spec.has_locants) return;
   if (!spec.has_locants) {
+    PtNode* holder = element->parent;
+    const auto to_whole_structure = [&] {
+      state.whole_structure_labels.push_back({&f, element->attribute_or("type", ""), element->value});
+      element->remove_from_parent();
+    };
+    // "toluene-d5", "N,N-dimethylformamide-d7": a label after the parent's name is
+    // the compound's, substituents and all.
+    if (holder && holder->name == "root" && element->attribute_or("type", "") == "boughtonSystem")
+      return to_whole_structure();
     // "(2H1)trichloromethane": the label stands before the whole name. A substituent
     // that cannot carry it (one copy's share, when it is multiplied) hands it to the
-    // hydrogens of its parent.
-    PtNode* holder = element->parent;
+    // hydrogens of its parent; a word that cannot ("(18O2)carbon dioxide", where the
+    // oxygens are the oxide word's) to the whole compound.
     const bool multiplied = holder && holder->name == "substituent" && holder->attribute("multiplier");
     const int copies = multiplied ? std::max(1, int_attribute(*holder, "multiplier")) : 1;
     const std::optional<IsotopeSpec> share = share_per_copy(state, f, spec, copies);
@@ -201,13 +214,14 @@ void apply_isotope_specification(BuildState& state, Frag& f, PtNode* element, bo
       state.parent_isotopes.emplace_back(holder, holder->detach_child(size_t(holder->index_of_child(element))));
       return;
     }
-    if (share) spec = *share;
+    if (!share) return to_whole_structure();
+    spec = *share;
   }
   if (spec.has_locants) {
     apply_locanted(f, spec);
   } else if (spec.element == 1) {
     const std::vector<int32_t> slots = hydrogen_slots(state, f, spec.count);
-    if (int(slots.size()) < spec.count) too_few_atoms(spec);
+    if (int(slots.size()) < spec.count) too_few_isotope_atoms(spec);
     // Labelling every hydrogen there is leaves no choice of position.
     if (slots.size() >= 2 && slots.size() > size_t(spec.count)) {
       bool symmetric = false;
@@ -232,7 +246,7 @@ void apply_isotope_specification(BuildState& state, Frag& f, PtNode* element, bo
     f.resize_atom_arrays();
   } else {
     const std::vector<int32_t> candidates = atoms_of_element(f, spec.element);
-    if (int(candidates.size()) < spec.count) too_few_atoms(spec);
+    if (int(candidates.size()) < spec.count) too_few_isotope_atoms(spec);
     if (candidates.size() >= 2) state.warnings.push_back("Position of isotope on " + element->value);
     for (int i = 0; i < spec.count; ++i) f.graph.atoms[size_t(candidates[size_t(i)])].iso = int16_t(spec.mass);
   }
@@ -252,14 +266,14 @@ void apply_parent_isotopes(BuildState& state, const PtNode* sub) {
     const IsotopeSpec spec = parse_isotope_specification(element->attribute_or("type", ""), element->value);
     if (spec.element == 1) {
       const std::vector<int32_t> slots = hydrogen_slots(state, *parent, spec.count);
-      if (int(slots.size()) < spec.count) too_few_atoms(spec);
+      if (int(slots.size()) < spec.count) too_few_isotope_atoms(spec);
       // Labelling every hydrogen left leaves no choice of position.
       if (slots.size() > size_t(spec.count)) state.warnings.push_back("Position of hydrogen isotope on " + element->value);
       for (int i = 0; i < spec.count; ++i) add_isotope_hydrogen(*parent, slots[size_t(i)], spec.mass);
       parent->resize_atom_arrays();
     } else {
       const std::vector<int32_t> candidates = atoms_of_element(*parent, spec.element);
-      if (int(candidates.size()) < spec.count) too_few_atoms(spec);
+      if (int(candidates.size()) < spec.count) too_few_isotope_atoms(spec);
       if (candidates.size() > size_t(spec.count)) state.warnings.push_back("Position of isotope on " + element->value);
       for (int i = 0; i < spec.count; ++i) parent->graph.atoms[size_t(candidates[size_t(i)])].iso = int16_t(spec.mass);
     }
@@ -275,11 +289,13 @@ bool apply_suffix_isotope_specification(BuildState& state, Frag& f, PtNode* elem
     return true;
   }
   const std::vector<int32_t> candidates(f.atoms.size() > 1 ? f.atoms.begin() + 1 : f.atoms.end(), f.atoms.end());
-  if (candidates.size() < 2) return false;
+  // A label written before the suffix is the suffix's even when it has one atom to
+  // take it ("methan(2H)ol" is CH3OD); one after it may be the compound's.
+  if (candidates.size() < (must_apply ? 1u : 2u)) return false;
   if (spec.element == 1) {
     const std::vector<int32_t> slots = f.suitable_atoms_among(candidates, -1, spec.count, 1, true, false, nullptr);
     if (int(slots.size()) < spec.count) {
-      if (must_apply) too_few_atoms(spec);
+      if (must_apply) too_few_isotope_atoms(spec);
       return false;
     }
     if (slots.size() >= 2) state.warnings.push_back("Position of hydrogen isotope on " + element->value);
@@ -290,7 +306,7 @@ bool apply_suffix_isotope_specification(BuildState& state, Frag& f, PtNode* elem
     for (int32_t a : candidates)
       if (f.graph.is_atom_live(a) && f.graph.atoms[size_t(a)].elem == spec.element) of_element.push_back(a);
     if (int(of_element.size()) < spec.count) {
-      if (must_apply) too_few_atoms(spec);
+      if (must_apply) too_few_isotope_atoms(spec);
       return false;
     }
     if (of_element.size() >= 2) state.warnings.push_back("Position of isotope on " + element->value);

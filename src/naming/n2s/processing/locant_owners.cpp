@@ -48,6 +48,29 @@ bool make_multiplicative_locant(PtNode* l, const std::vector<std::string>& texts
   return false;
 }
 
+bool is_ylidene_across_two_heteroatoms(const BuildState& state, const PtNode* group,
+                                       const std::vector<std::string>& texts) {
+  const bool element_locants = texts.size() == 2 && std::all_of(texts.begin(), texts.end(), [](const std::string& t) {
+    return t.size() >= 2 && t[0] >= 'A' && t[0] <= 'Z' && t.find_first_of("0123456789") != std::string::npos;
+  });
+  if (!element_locants) return false;
+  const PtNode* suffix = group->next_sibling();
+  if (suffix && suffix->name == "suffix") return suffix->attribute_or("value", "") == "ylidene";
+  const Frag* f = state.frag_of(group);
+  return f && f->out_atoms.size() == 1 && f->out_atoms.front().valency == 2;
+}
+
+bool is_cyclic_phosphate_locant(const BuildState& state, const PtNode* locant, size_t count) {
+  const PtNode* root = locant->parent;
+  const PtNode* word = root ? root->parent : nullptr;
+  if (count != 2 || state.word_rule != "potentialAlcoholEster" || root->name != "root" || !word ||
+      word->name != "word" || !word->parent || word->parent->children.front().get() == word)
+    return false;
+  const PtNode* g = locant->next_sibling();
+  return g && g->name == "group" && g->attribute_or("type", "") == "nonCarboxylicAcid" &&
+         g->attribute_or("value", "") == "P(=O)(O)(O)O";
+}
+
 bool resolve_unmultiplied_locants(BuildState& state, PtNode* l, const std::vector<std::string>& texts, PtNode* f) {
   const int n = int(texts.size());
   PtNode* x = nullptr;
@@ -108,6 +131,8 @@ bool resolve_unmultiplied_locants(BuildState& state, PtNode* l, const std::vecto
   }
   if (make_multiplicative_locant(l, texts, f)) return true;
   if (n != 2) return false;
+  if (x && x->name == "group" && is_ylidene_across_two_heteroatoms(state, x, texts)) return true;
+  if (is_cyclic_phosphate_locant(state, l, texts.size())) return true;
   if (x && x->name == "group") {
     if (x->attribute_or("subType", "") == "epoxyLike") return true;
     if (x->attribute_or("iminoLike", "") == "yes") {

@@ -28,6 +28,7 @@ list(APPEND QV_NAMING_N2S_SOURCES
   processing/unsaturation.cpp
   processing/subtractive_prefixes.cpp
   processing/isotopes.cpp
+  processing/whole_structure_isotopes.cpp
   processing/carbohydrate_rings.cpp
   processing/group_attributes.cpp
   processing/add_instructions.cpp

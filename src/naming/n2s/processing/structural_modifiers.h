@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "naming/n2s/base/build_state.h"
@@ -48,6 +49,19 @@ void apply_isotope_specification(BuildState& state, Frag& frag, PtNode* element,
 void apply_parent_isotopes(BuildState& state, const PtNode* substituent);
 // Isotopes written around a suffix; true when applied (the element is removed).
 bool apply_suffix_isotope_specification(BuildState& state, Frag& frag, PtNode* element, bool must_apply);
+// "Failed to find sufficient (hydrogen) atoms for ... isotope replacement".
+[[noreturn]] void too_few_isotope_atoms(const IsotopeSpec& spec);
+// A hydrogen atom of the mass bonded to the atom in place of one of its hydrogens.
+void add_isotope_hydrogen(Frag& frag, int32_t atom, int mass);
+// The labels of the whole compound (BuildState::whole_structure_labels) on the
+// unified structure, each within the connected components holding its fragment's
+// atoms: every hydrogen (or atom of the element) when the count is all of them;
+// else, for hydrogen, those of one group that has exactly that many (all on carbon
+// or on heteroatoms, one ring or ring system, one carbon, one chain of carbons), a
+// single one on the one heteroatom that carries hydrogen ("methanol-d" is CH3OD), or
+// all but one; refused where no group fits or unlike groups do.
+void apply_whole_structure_labels(const BuildState& state, Frag& result,
+                                  const std::unordered_map<const Frag*, std::vector<int32_t>>& positions);
 
 // The ring form of a sugar: the carbonyl carbon bonds to the hydroxy oxygen that
 // closes a ring of the size asked.

@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "core/elements.h"
+#include "naming/n2s/base/tree_edits.h"
 #include "naming/n2s/processing/structural_modifiers.h"
 
 namespace quorvane::naming {
@@ -181,6 +182,11 @@ void BuildState::apply_subtractive_prefixes(PtNode* sub_or_root, PtNode* group, 
     const int at = sub_or_root->index_of_child(r);
     if (at >= 0) sub_or_root->detach_child(size_t(at));
   }
+  // "deazaadenosine": 1-, 3- or 7-deaza; a parent whose positions differ takes no
+  // unlocanted subtractive prefix (the bare deoxy of a nucleoside is taken before).
+  if ((!deoxy.empty() || !removal.empty()) && group && group->attribute_or("unlocantedPrefixAt", "") == "none")
+    throw_deferred_feature("an unlocanted subtractive prefix on " + group->value +
+                           ", whose positions differ (the name must give its locant)");
   for (const auto& [z, count] : deoxy) apply_deoxy_unlocanted(f, z, count);
   for (const auto& [z, count] : removal) remove_heteroatoms_unlocanted(f, z, count);
   if (dehydro.empty()) return;

@@ -97,13 +97,13 @@ AdaptedMolecule to_naming_molecule(const MoleculeGraph& graph) {
 
   const RingSet rings = find_sssr(g);
   perceive_aromaticity(g, rings);
-  const std::map<int32_t, int> kekule = rdkit_arom::kekule_assign(g);
-  bool any_aromatic_bond = false;
-  for (int32_t b = 0; b < g.bond_slot_count; ++b)
-    if (g.is_bond_live(b) && is_aromatic_bond(g.bonds[size_t(b)])) any_aromatic_bond = true;
+  // The assignment lists the double bonds only: a ring whose double bonds are all
+  // exocyclic (1,2,4-triazolidine-3,5-dione) has a Kekule form with none in it.
   // Without a Kekule form every aromatic bond would reach the namer as a single
   // bond, and the rings would be named as saturated ones.
-  if (any_aromatic_bond && kekule.empty())
+  bool kekule_found = true;
+  const std::map<int32_t, int> kekule = rdkit_arom::kekule_assign(g, &kekule_found);
+  if (!kekule_found)
     throw std::invalid_argument("naming adapter: the aromatic rings have no Kekule form");
   const RingSet extended = extended_ring_set(g, rings);
   const RingMembership bond_rings = bond_ring_membership(g, extended);

@@ -159,21 +159,41 @@ bool is_compound_acyl_prefix(const std::string& name) {
   return false;
 }
 
+namespace {
+
+// The head of `name` before `root` when it ends a prefix of its own (chloro,
+// 2-methyl, (4-nitrophenyl)): cyclo-, iso-, bi- and neo- make other parents, and
+// "m" + ethyl is methyl.
+bool prefix_head_before(const std::string& name, const std::string& root, std::string& head) {
+  if (name.size() <= root.size() || !ends_with(name, root)) return false;
+  head = name.substr(0, name.size() - root.size());
+  const char last = head.back();
+  if (last != ')' && last != ']' && last != 'o' && last != 'y' && last != 'l') return false;
+  for (const char* other : {"cyclo", "iso", "bi", "neo"})
+    if (ends_with(head, other)) return false;
+  return true;
+}
+
+}  // namespace
+
 bool contracted_oxy_prefix(const std::string& name, std::string& out) {
   static const std::pair<const char*, const char*> stems[] = {
       {"methyl", "methoxy"}, {"ethyl", "ethoxy"}, {"propyl", "propoxy"}, {"butyl", "butoxy"}, {"phenyl", "phenoxy"}};
   for (const auto& [yl, oxy] : stems) {
-    const std::string ending = yl;
-    if (name.size() <= ending.size() || !ends_with(name, ending)) continue;
-    const std::string head = name.substr(0, name.size() - ending.size());
-    // The head must end a prefix of its own (chloro, 2-methyl, (4-nitrophenyl));
-    // cyclo-, iso-, bi- and neo- make other parents, and "m" + ethyl is methyl.
-    const char last = head.back();
-    if (last != ')' && last != ']' && last != 'o' && last != 'y' && last != 'l') return false;
-    for (const char* other : {"cyclo", "iso", "bi", "neo"})
-      if (ends_with(head, other)) return false;
+    if (!ends_with(name, yl)) continue;
+    std::string head;
+    if (!prefix_head_before(name, yl, head)) return false;
     out = "(" + head + oxy + ")";
     return true;
+  }
+  return false;
+}
+
+bool is_substituted_substituent(const std::string& name) {
+  for (const char* root : {"methylidene", "methyl", "ethyl", "propyl", "butyl", "phenyl"}) {
+    if (!ends_with(name, root)) continue;
+    std::string head;
+    return prefix_head_before(name, root, head);
   }
   return false;
 }

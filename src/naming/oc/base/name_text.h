@@ -41,6 +41,10 @@ bool hydroxyalkyl_oxy_prefix(const std::string& name, std::string& out);
 // Substituted methyl, ethyl, propyl, butyl and phenyl as their contracted oxy
 // prefixes: (2-chloroethoxy), (4-nitrophenoxy).
 bool contracted_oxy_prefix(const std::string& name, std::string& out);
+// A methyl, ethyl, propyl, butyl or phenyl group (or methylidene) with prefixes of
+// its own (carboxymethyl, 2-chloroethyl, phenylmethylidene): a compound prefix
+// that keeps its enclosing marks inside a further prefix.
+bool is_substituted_substituent(const std::string& name);
 // An acyl word with a head of its own (methoxycarbonyl, methylsulfonyl): a compound
 // prefix that keeps its enclosing marks inside a further prefix.
 bool is_compound_acyl_prefix(const std::string& name);

@@ -9,7 +9,9 @@
 #include "naming/oc/base/namer_rules.h"
 #include "naming/oc/base/vocabulary.h"
 #include "naming/oc/components/component_namer.h"
+#include "naming/oc/components/component_helpers.h"
 #include "naming/oc/components/composition.h"
+#include "naming/oc/components/unlocanted_isotopes.h"
 
 namespace quorvane::naming::oc {
 namespace {
@@ -259,10 +261,32 @@ void refuse_metal_with_neutral_ligands(const std::vector<ComponentSummary>& summ
   const bool ligand = std::any_of(summaries.begin(), summaries.end(), [](const ComponentSummary& s) {
     return s.charge == 0 && !s.water && s.anion_name.empty() && !s.metal_other;
   });
-  if (cation && ligand)
+  if (!cation || !ligand) return;
+  // Anions that balance the cations make a salt of their own: the neutral
+  // component beside it may be a mixture partner as well as a ligand.
+  const bool anion = std::any_of(summaries.begin(), summaries.end(), [](const ComponentSummary& s) { return s.charge < 0; });
+  const int charge = std::accumulate(summaries.begin(), summaries.end(), 0,
+                                     [](int sum, const ComponentSummary& s) { return sum + s.charge; });
+  if (anion && charge == 0)
     throw OcUnported(
-        "metal cation with neutral ligand components (a coordination compound drawn disconnected): additive nomenclature "
-        "not supported");
+        "a metal salt beside a neutral component (a mixture, or ligands drawn apart from their metal): neither mixture "
+        "names nor additive nomenclature are supported");
+  throw OcUnported(
+      "metal cation with neutral ligand components (a coordination compound drawn disconnected): additive nomenclature "
+      "not supported");
+}
+
+void refuse_metal_rings(const Molecule& m, const std::set<int>& atoms) {
+  const std::set<int> cyclic = m.cyclic_atoms();
+  for (const int a : atoms) {
+    if (!cyclic.count(a)) continue;
+    const std::string& symbol = m.atom(a).symbol;
+    if (!is_metal_symbol(symbol)) continue;
+    const auto it = element_table().find(symbol);
+    if (it == element_table().end() || !it->second.has_replacement_prefix)
+      throw OcUnported("a ring through the metal '" + symbol +
+                       "' (a chelate or a metallocycle): additive nomenclature not supported");
+  }
 }
 
 // A name that cannot be parsed back is refused: without the parser's answer the
@@ -291,6 +315,37 @@ void check_composition_read_back(const Molecule& m, const std::string& name) {
   if (found != molecule_composition(m)) throw OcUnported(refusal);
 }
 
+namespace {
+
+// A component whose labels the parent numbering leaves uncited is named without
+// them, after the unlocanted descriptor that places them: "(15N)urea".
+std::string name_component_citing_isotopes(const Molecule& m, const std::set<int>& atoms, NamedComponent* record,
+                                           bool isotopes) {
+  try {
+    return name_component_directly(m, atoms, record, isotopes);
+  } catch (const OcUnported&) {
+    const std::string descriptor =
+        isotopes && has_isotope_labels(m, atoms) ? unlocanted_isotope_descriptor(m, atoms) : std::string();
+    if (descriptor.empty()) throw;
+    const std::exception_ptr refusal = std::current_exception();
+    std::string name;
+    try {
+      name = name_component_directly(without_isotope_labels(m, atoms), atoms, record, false);
+    } catch (const std::exception&) {
+      std::rethrow_exception(refusal);
+    }
+    // A name that opens with descriptors of its own would need them ordered with
+    // it; a descriptor before a functional-class name would label its first word.
+    if (name.find(' ') != std::string::npos) name = oxygen_chain_parent_name(m, atoms);
+    if (name.empty() || name.front() == '(') std::rethrow_exception(refusal);
+    name = descriptor + name;
+    if (record) record->name = name;
+    return name;
+  }
+}
+
+}  // namespace
+
 std::string name_one_component(const Molecule& m, const std::set<int>& atoms, NamedComponent* record, bool isotopes,
                                ComponentSummary& summary) {
   std::string name;
@@ -303,7 +358,8 @@ std::string name_one_component(const Molecule& m, const std::set<int>& atoms, Na
       record->has_parts = false;
     }
   } else {
-    name = name_component_directly(m, atoms, record, isotopes);
+    refuse_metal_rings(m, atoms);
+    name = name_component_citing_isotopes(m, atoms, record, isotopes);
   }
   summary = summarize_component(m, atoms, name);
   summary.metal_cation = metal && cation;

@@ -31,6 +31,9 @@ std::string name_molecule_components(const Molecule& molecule, std::vector<Named
 std::string name_one_component(const Molecule& molecule, const std::set<int>& atoms, NamedComponent* record,
                                bool isotopes, ComponentSummary& summary);
 void refuse_metal_with_neutral_ligands(const std::vector<ComponentSummary>& summaries);
+// A ring through a metal that has no replacement prefix names no parent ring: it is
+// a chelate or metallocycle, stated only by additive nomenclature.
+void refuse_metal_rings(const Molecule& molecule, const std::set<int>& atoms);
 void check_charge_read_back(const Molecule& molecule, const std::string& name);
 void check_composition_read_back(const Molecule& molecule, const std::string& name);
 

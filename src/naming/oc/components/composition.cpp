@@ -1,7 +1,6 @@
 #include "naming/oc/components/composition.h"
 
 #include <deque>
-#include <map>
 
 #include "core/elements.h"
 #include "naming/oc/base/name_parser.h"
@@ -99,18 +98,10 @@ bool ends_with(const std::string& text, const std::string& tail) {
   return text.size() > tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
 }
 
-// The atoms and bonds of `part` added to `into`, `copies` times.
+// The atoms and bonds of `part` added to `into`, `copies` times, with the
+// neighbour orders and stereo records its parities are stated against.
 void append_graph(MoleculeGraph& into, const MoleculeGraph& part, int copies) {
-  for (int k = 0; k < copies; ++k) {
-    std::map<int32_t, int32_t> id;
-    for (int32_t a = 0; a < part.atom_slot_count; ++a)
-      if (part.is_atom_live(a)) id[a] = into.add_atom_record(part.atoms[size_t(a)]);
-    for (int32_t b = 0; b < part.bond_slot_count; ++b) {
-      if (!part.is_bond_live(b)) continue;
-      const BondRecord& r = part.bonds[size_t(b)];
-      into.add_bond(id.at(r.atom1), id.at(r.atom2), r.order, r.bond_type, r.stereo, r.aromatic != 0);
-    }
-  }
+  for (int k = 0; k < copies; ++k) into.merge_from(part, MergeOptions{});
 }
 
 }  // namespace

@@ -9,4 +9,5 @@ list(APPEND QV_NAMING_OC_SOURCES
   components/component_namer.cpp
   components/composition.cpp
   components/component_driver.cpp
+  components/unlocanted_isotopes.cpp
 )

@@ -140,10 +140,14 @@ std::string compose_nitrogen_prefix(const std::vector<std::string>& names, bool 
                                     bool anion) {
   std::vector<std::string> stripped;
   for (const std::string& n : names) stripped.push_back(strip_outer_parentheses(n));
+  // A compound substituent keeps its marks inside the composed prefix:
+  // ((carboxymethyl)amino), never (carboxymethylamino).
+  const auto keeps_marks = [&](size_t i) {
+    return is_complex_prefix(stripped[i]) || is_substituted_substituent(stripped[i]);
+  };
   if (double_attached && cation) {
     const std::string t = nitrogen_charge_prefix_or(1, "double", "iminio");
-    if (stripped.size() == 1)
-      return is_complex_prefix(stripped[0]) ? "((" + stripped[0] + ")" + t + ")" : "(" + stripped[0] + t + ")";
+    if (stripped.size() == 1) return keeps_marks(0) ? "((" + stripped[0] + ")" + t + ")" : "(" + stripped[0] + t + ")";
     if (stripped.empty()) return t;
     return "(" + join_multiplied_prefixes(stripped) + t + ")";
   }
@@ -177,7 +181,7 @@ std::string compose_nitrogen_prefix(const std::vector<std::string>& names, bool 
         if (is_compound_acyl_prefix(n)) return "((" + n + ")amino)";
         return n + "amino";
       }
-    return is_complex_prefix(n) || substituted_nitrogen_prefix(n) ? "((" + n + ")amino)" : "(" + n + "amino)";
+    return keeps_marks(0) || substituted_nitrogen_prefix(n) ? "((" + n + ")amino)" : "(" + n + "amino)";
   }
   return "(" + join_amino_substituents(names) + "amino)";
 }

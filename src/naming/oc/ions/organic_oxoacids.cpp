@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "naming/oc/base/name_text.h"
+#include "naming/oc/base/namer_rules.h"
 #include "naming/oc/groups/characteristic_groups.h"
 #include "naming/oc/ions/alkyl_prefixes.h"
 
@@ -22,11 +23,19 @@ int sole_atom_of(const Molecule& m, const std::set<int>& atoms, const char* symb
   return found;
 }
 
-// Another principal group of the component leaves it to the general road.
-bool other_principal_group(const Molecule& m, const std::set<int>& atoms, int centre) {
-  for (const GroupMatch& g : perceive_characteristic_groups(m))
-    if (g.principal_candidate && atoms.count(g.anchor_atom) && !g.atoms.count(centre) && g.anchor_atom != centre)
-      return true;
+// A carboxylic or sulfonic acid (or a group above them) elsewhere in the component
+// is senior to these acids and leaves the component to the general road; amides,
+// amines, alcohols and the other groups below the acids become prefixes of the
+// carbon group ("(4-aminophenyl)arsonic acid").
+bool senior_principal_group(const Molecule& m, const std::set<int>& atoms, int centre) {
+  const FunctionalGroupTable& table = namer_rules().functional_groups;
+  const int32_t acids_end = table.at("anhydride").seniority;
+  for (const GroupMatch& g : perceive_characteristic_groups(m)) {
+    if (!g.principal_candidate || !atoms.count(g.anchor_atom) || g.atoms.count(centre) || g.anchor_atom == centre)
+      continue;
+    const FunctionalGroupSpec* spec = table.find(g.kind);
+    if (!spec || !spec->has_seniority || spec->seniority < acids_end) return true;
+  }
   return false;
 }
 
@@ -35,7 +44,9 @@ bool is_terminal(const Molecule& m, int atom) { return m.degree(atom) == 1; }
 }  // namespace
 
 std::string substituent_prefix_alkyl_first(const Molecule& m, const std::set<int>& component, int root,
-                                           int attachment, const std::set<int>& avoid, const SubstituentNamer& namer) {
+                                           int attachment, const std::set<int>& avoid, const SubstituentNamer& namer,
+                                           bool* enclosed) {
+  if (enclosed) *enclosed = false;
   std::string text = alkyl_branch_prefix(m, component, root, attachment);
   if (!text.empty() || !namer) return text;
   std::set<int> excluded = avoid;
@@ -43,8 +54,43 @@ std::string substituent_prefix_alkyl_first(const Molecule& m, const std::set<int
     if (!component.count(a)) excluded.insert(a);
   bool flag = false;
   text = namer(m, root, excluded, attachment, flag);
+  if (enclosed) *enclosed = is_fully_parenthesized(text);
   return text.empty() ? text : strip_outer_parentheses(text);
 }
+
+namespace {
+
+// The prefix of the carbon group on an acid centre, enclosed when it is compound
+// or complex: "(4-aminophenyl)", "(aminomethyl)", but "phenyl".
+std::string carbon_prefix(const Molecule& m, const std::set<int>& atoms, int carbon, int centre,
+                          const std::set<int>& excluded, const SubstituentNamer& namer) {
+  bool enclosed = false;
+  const std::string name = substituent_prefix_alkyl_first(m, atoms, carbon, centre, excluded, namer, &enclosed);
+  if (name.empty()) return name;
+  const bool complex = enclosed || std::any_of(name.begin(), name.end(), [](char ch) {
+                         return !((ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z'));
+                       });
+  return complex ? "(" + name + ")" : name;
+}
+
+// Substituent prefixes of the carbon neighbours of an acid centre, ordered and
+// multiplied as "diphenyl", "ethylmethyl", "bis(4-methylphenyl)".
+std::string carbon_prefixes(const Molecule& m, const std::set<int>& atoms, const std::vector<int>& carbons, int centre,
+                            const std::set<int>& excluded, const SubstituentNamer& namer) {
+  std::vector<std::string> names;
+  for (const int c : carbons) {
+    std::string name = carbon_prefix(m, atoms, c, centre, excluded, namer);
+    if (name.empty()) return "";
+    names.push_back(std::move(name));
+  }
+  std::stable_sort(names.begin(), names.end(), prefix_name_less);
+  if (names.size() == 2 && names[0] == names[1]) return multiply_prefix(strip_outer_parentheses(names[0]), 2, true);
+  std::string text;
+  for (const std::string& n : names) text += n;
+  return text;
+}
+
+}  // namespace
 
 bool name_boronic_or_borinic_acid(const Molecule& m, const std::set<int>& atoms, const SubstituentNamer& namer,
                                   std::string& out) {
@@ -67,48 +113,16 @@ bool name_boronic_or_borinic_acid(const Molecule& m, const std::set<int>& atoms,
   const bool boronic = hydroxy.size() == 2 && carbons.size() == 1;
   const bool borinic = hydroxy.size() == 1 && carbons.size() == 2;
   // The shape first: perceiving the groups of the whole molecule costs more.
-  if ((!boronic && !borinic) || other_principal_group(m, atoms, boron)) return false;
+  if ((!boronic && !borinic) || senior_principal_group(m, atoms, boron)) return false;
   std::set<int> excluded(hydroxy.begin(), hydroxy.end());
   excluded.insert(boron);
-  std::vector<std::string> names;
-  for (const int c : carbons) {
-    std::string name = substituent_prefix_alkyl_first(m, atoms, c, boron, excluded, namer);
-    if (name.empty()) return false;
-    if (std::any_of(name.begin(), name.end(), [](char ch) { return !((ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z')); }))
-      name = "(" + name + ")";
-    names.push_back(std::move(name));
-  }
-  std::stable_sort(names.begin(), names.end(), prefix_name_less);
-  std::string text;
-  if (names.size() == 2 && names[0] == names[1]) {
-    text = multiply_prefix(strip_outer_parentheses(names[0]), 2, true);
-  } else {
-    for (const std::string& n : names) text += n;
-  }
+  const std::string text = carbon_prefixes(m, atoms, carbons, boron, excluded, namer);
+  if (text.empty()) return false;
   out = text + (boronic ? "boronic acid" : "borinic acid");
   return true;
 }
 
 namespace {
-
-// Substituent prefixes of the carbon neighbours of an acid centre, ordered and
-// multiplied as "diphenyl", "ethylmethyl", "bis(4-methylphenyl)".
-std::string carbon_prefixes(const Molecule& m, const std::set<int>& atoms, const std::vector<int>& carbons, int centre,
-                            const std::set<int>& excluded, const SubstituentNamer& namer) {
-  std::vector<std::string> names;
-  for (const int c : carbons) {
-    std::string name = substituent_prefix_alkyl_first(m, atoms, c, centre, excluded, namer);
-    if (name.empty()) return "";
-    if (std::any_of(name.begin(), name.end(), [](char ch) { return !((ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z')); }))
-      name = "(" + name + ")";
-    names.push_back(std::move(name));
-  }
-  std::stable_sort(names.begin(), names.end(), prefix_name_less);
-  if (names.size() == 2 && names[0] == names[1]) return multiply_prefix(strip_outer_parentheses(names[0]), 2, true);
-  std::string text;
-  for (const std::string& n : names) text += n;
-  return text;
-}
 
 // R(H)P(=O)OH and R2P(=O)OH, and their arsenic analogues.
 bool name_inic_acid(const Molecule& m, const std::set<int>& atoms, const SubstituentNamer& namer, const char* symbol,
@@ -134,7 +148,7 @@ bool name_inic_acid(const Molecule& m, const std::set<int>& atoms, const Substit
     }
   }
   if (oxo.size() != 1 || hydroxy.size() != 1 || carbons.size() + h != 2 || carbons.empty()) return false;
-  if (other_principal_group(m, atoms, p)) return false;
+  if (senior_principal_group(m, atoms, p)) return false;
   std::set<int> excluded{p, oxo[0], hydroxy[0]};
   const std::string text = carbon_prefixes(m, atoms, carbons, p, excluded, namer);
   if (text.empty()) return false;
@@ -183,19 +197,19 @@ bool name_onic_acid_or_ester(const Molecule& m, const std::set<int>& atoms, cons
   }
   // Both hydroxy groups replaced by amino groups: the diamide.
   if (amides.size() == 2 && hydroxy.empty() && esters.empty()) {
-    if (oxo.size() != 1 || carbons.size() != 1 || a.charge != 0 || other_principal_group(m, atoms, p)) return false;
+    if (oxo.size() != 1 || carbons.size() != 1 || a.charge != 0 || senior_principal_group(m, atoms, p)) return false;
     std::set<int> excluded{p, oxo[0], amides[0], amides[1]};
-    const std::string r = substituent_prefix_alkyl_first(m, atoms, carbons[0], p, excluded, namer);
+    const std::string r = carbon_prefix(m, atoms, carbons[0], p, excluded, namer);
     if (r.empty()) return false;
     out = r + stem + "ic diamide";
     return true;
   }
   if (!amides.empty() || oxo.size() != 1 || carbons.size() != 1 || hydroxy.size() + esters.size() != 2) return false;
   if (a.charge != 0 && !(a.charge == 1 && oxido)) return false;
-  if (other_principal_group(m, atoms, p)) return false;
+  if (senior_principal_group(m, atoms, p)) return false;
   std::set<int> excluded{p};
   for (const auto* list : {&oxo, &hydroxy, &esters}) excluded.insert(list->begin(), list->end());
-  const std::string r = substituent_prefix_alkyl_first(m, atoms, carbons[0], p, excluded, namer);
+  const std::string r = carbon_prefix(m, atoms, carbons[0], p, excluded, namer);
   if (r.empty()) return false;
   if (esters.empty()) {
     out = r + stem + "ic acid";

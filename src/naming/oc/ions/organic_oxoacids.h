@@ -13,9 +13,11 @@
 
 namespace quorvane::naming::oc {
 
-// The alkyl name first, the namer's name otherwise.
+// The alkyl name first, the namer's name otherwise, without its enclosing marks;
+// `enclosed` tells whether the namer had enclosed it (a compound substituent).
 std::string substituent_prefix_alkyl_first(const Molecule& molecule, const std::set<int>& component, int root,
-                                           int attachment, const std::set<int>& avoid, const SubstituentNamer& namer);
+                                           int attachment, const std::set<int>& avoid, const SubstituentNamer& namer,
+                                           bool* enclosed = nullptr);
 bool name_boronic_or_borinic_acid(const Molecule& molecule, const std::set<int>& atoms,
                                   const SubstituentNamer& namer, std::string& out);
 bool name_phosphinic_acid(const Molecule& molecule, const std::set<int>& atoms, const SubstituentNamer& namer,

@@ -9,7 +9,7 @@
 #include "naming/oc/ions/organic_oxoacids.h"
 #include "naming/oc/ions/oxoacid_names.h"
 #include "naming/oc/ions/carbocations.h"
-#include "naming/oc/ions/organomercury.h"
+#include "naming/oc/ions/organometallics.h"
 #include "naming/oc/ions/parent_hydrides.h"
 #include "naming/oc/ions/shortcut_walks.h"
 #include "naming/oc/ions/sulfur_oxides.h"
@@ -114,6 +114,7 @@ bool name_by_shortcuts(const Molecule& m, const std::set<int>& atoms, const Subs
   if (name_substituted_parent_hydride(m, atoms, namer, out)) return true;
   if (name_carbenium_ion(m, atoms, namer, out)) return true;
   if (name_organomercury(m, atoms, namer, out)) return true;
+  if (name_fixed_state_organometallic(m, atoms, namer, out)) return true;
   return false;
 }
 

@@ -9,7 +9,7 @@ list(APPEND QV_NAMING_OC_SOURCES
   ions/alkyl_prefixes.cpp
   ions/parent_hydrides.cpp
   ions/carbocations.cpp
-  ions/organomercury.cpp
+  ions/organometallics.cpp
   ions/oxoacid_names.cpp
   ions/organic_oxoacids.cpp
   ions/sulfur_oxides.cpp

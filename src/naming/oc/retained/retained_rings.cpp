@@ -302,8 +302,8 @@ Outcome monocycle_rules(const Ring& r) {
     if (counts(0, 1, 0)) return r.named("furan");
     if (counts(0, 0, 1)) return r.named("thiophene");
     if (counts(1, 0, 0)) return r.named("pyrrole");
-    if (counts(1, 0, 1)) return r.named(distance("N", "S") == 1 ? "isothiazole" : "thiazole");
-    if (counts(1, 1, 0)) return r.named(distance("N", "O") == 1 ? "isoxazole" : "oxazole");
+    if (counts(1, 0, 1)) return r.named(distance("N", "S") == 1 ? "isothiazole" : "1,3-thiazole");
+    if (counts(1, 1, 0)) return r.named(distance("N", "O") == 1 ? "isoxazole" : "1,3-oxazole");
     if (counts(2, 0, 0)) return r.named(distance("N", "N") == 1 ? "pyrazole" : "imidazole");
     if (counts(3, 0, 0)) {
       const std::vector<int> g = gaps();

@@ -364,11 +364,14 @@ std::map<int, std::string> number_ring_cation(const Molecule& m, const std::vect
   const auto spiro_position = [&](const std::vector<int>& order) {
     return int(std::find(order.begin(), order.end(), spiro_atom) - order.begin()) + 1;
   };
-  const std::vector<int> s1 = substituted(one), s2 = substituted(two);
-  bool second = s2 < s1;
-  if (s2 == s1) {
-    const int p1 = spiro_position(one), p2 = spiro_position(two);
-    second = p2 > p1 || (p2 == p1 && two < one);
+  // The ring keeps its own numbering from the nitrogen; the spiro atom takes the
+  // lower position of the two directions (spiro[indane-1,2'-pyrrolidin]-1'-ium),
+  // then the substituents the lower ones.
+  const int p1 = spiro_position(one), p2 = spiro_position(two);
+  bool second = p2 < p1;
+  if (p2 == p1) {
+    const std::vector<int> s1 = substituted(one), s2 = substituted(two);
+    second = s2 < s1 || (s2 == s1 && two < one);
   }
   const std::vector<int>& chosen = second ? two : one;
   std::map<int, std::string> out;

@@ -318,6 +318,15 @@ void assemble_spiro_name(const std::string& stem, const std::string& infix, cons
     for (const auto& pair : mark_suffix_locants(s, mark)) pairs.push_back(pair);
     bare.name = parent;
   }
+  // A cationic side ring takes its "ium" after the brackets, on its own primed
+  // nitrogen locant, as a suffix of the whole name: spiro[indane-1,2'-pyrrolidin]-1'-ium.
+  static const std::string ium = "-1-ium";
+  const bool cation_suffix = ends_with(bare.name, ium) && pairs.empty() && (suffix.empty() || suffix == "e");
+  if (cation_suffix) {
+    bare.component_locant = component_attachment_locant(bare);
+    bare.name = bare.name.substr(0, bare.name.size() - ium.size()) + "e";
+    pairs.emplace_back("1" + mark, "ium");
+  }
   if (central_second) {
     core = hydro_text + "spiro[" + bracket_component_name(bare.name) + "-" + component_attachment_locant(bare) + "," +
            c.parent_locant + "-" + core + "]";
@@ -329,6 +338,8 @@ void assemble_spiro_name(const std::string& stem, const std::string& infix, cons
     core = hydro_text + "spiro[" + core + "-" + c.parent_locant + "," + component_attachment_locant(bare) + "'-" +
            bracket_component_name(bare.name) + "]";
   }
+  // The final "e" of the bracket goes before the "ium".
+  if (cation_suffix && ends_with(core, "e]")) core.erase(core.size() - 2, 1);
   name = prime_replacement_before_spiro(finish_spiro_text(core, suffix, pairs, prefixes));
   suffix_out.clear();
 }

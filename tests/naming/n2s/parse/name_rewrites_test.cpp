@@ -29,6 +29,30 @@ TEST(OLocantRewrites, WritesEtherPrefixes) {
   EXPECT_EQ(o_locant_start("-O-", 0), -1);
 }
 
+// The acid form keeps the hydrogens of the monoester, no more and no fewer; two
+// locants on one phosphate are the cyclic diester.
+TEST(NucleotidePhosphateRewrite, ReadsAcidFormsAndCyclicPhosphates) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"adenosine 5'-(dihydrogen phosphate)", "adenosine 5'-phosphate"},
+      {"adenosine 5'-(trihydrogen diphosphate)", "adenosine 5'-diphosphate"},
+      {"guanosine 5'-(tetrahydrogen triphosphate)", "guanosine 5'-triphosphate"},
+      {"thymidine 3',5'-bis(dihydrogen phosphate)", "thymidine 3',5'-bisphosphate"},
+      {"guanosine 3',5'-cyclic monophosphate", "guanosine 3',5'-phosphate"},
+      {"adenosine 3':5'-cyclic phosphate", "adenosine 3',5'-phosphate"},
+      {"adenosine cyclic 3',5'-phosphate", "adenosine 3',5'-phosphate"},
+      {"adenosine 3',5'-(hydrogen phosphate)", "adenosine 3',5'-phosphate"},
+      {"cyclic adenosine monophosphate", "adenosine 3',5'-phosphate"},
+      {"deoxyguanylic acid", "2'-deoxyguanosine 5'-phosphate"},
+      {"3'-adenylic acid", "adenosine 3'-phosphate"},
+      {"inosinic acid", "inosine 5'-phosphate"},
+  };
+  for (const auto& [name, rewritten] : cases) EXPECT_EQ(nucleotide_phosphate_rewrite(name), rewritten) << name;
+  for (const char* none : {"adenosine 5'-(hydrogen phosphate)", "adenosine 5'-(dihydrogen diphosphate)",
+                           "thymidine 3'-bis(dihydrogen phosphate)", "cyclic ethanol monophosphate", "adenylic",
+                           "adenosine 5'-phosphate"})
+    EXPECT_EQ(nucleotide_phosphate_rewrite(none), "") << none;
+}
+
 TEST(StereoRewrites, MovesAndBracketsDescriptors) {
   EXPECT_EQ(stereo_rewrites("hexa-2E,4Z-dienoic acid"),
             (Texts{"(2E,4Z)-hexa-2,4-dienoic acid", "hexa-(2E,4Z)-2,4-dienoic acid"}));

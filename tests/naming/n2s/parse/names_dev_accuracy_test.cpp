@@ -38,6 +38,7 @@ std::vector<Row> rows_of(const std::string& path) {
   std::string line;
   std::getline(in, line);  // header
   while (std::getline(in, line)) {
+    if (line.empty() || line[0] == '#') continue;  // a comment heading a block of rows
     std::istringstream fields(line);
     Row r;
     if (std::getline(fields, r.cls, '\t') && std::getline(fields, r.name, '\t') && std::getline(fields, r.smiles, '\t') &&

@@ -314,7 +314,7 @@ TEST(ReadBack, SemicarbazonesAndThiosemicarbazones) {
       {"NC(=O)N/N=C/c1ccccc1", "(E)-benzaldehyde semicarbazone"},
       {"NC(=O)N/N=C\\c1ccccc1", "(Z)-benzaldehyde semicarbazone"},
       {"NC(=S)N/N=C(/C)c1ccccc1", "(1Z)-1-phenylethan-1-one thiosemicarbazone"},
-      {"CNC(=O)NN=Cc1ccccc1", "N-methyl-1-((phenylmethylideneamino)amino)formamide"},
+      {"CNC(=O)NN=Cc1ccccc1", "N-methyl-1-(((phenylmethylidene)amino)amino)formamide"},
       {"NC(=O)NN=CCCC=NNC(N)=O", "1-amino-N-((4-(carbamoylhydrazono)butylidene)amino)formamide"},
   });
 }

@@ -56,6 +56,13 @@ TEST(NameText, ComplexPrefixesAndMultiplication) {
       {"1-naphthyl", true},       {"sec butyl", true}};
   for (const auto& [name, v] : complex) EXPECT_EQ(is_complex_prefix(name), v) << name;
   EXPECT_THROW(is_complex_prefix(""), std::runtime_error);
+  // Substituted groups keep their marks inside a further prefix; cyclo-, iso- and
+  // the like make other parents, and "m" + ethyl is methyl.
+  const std::pair<const char*, bool> substituted[] = {
+      {"carboxymethyl", true}, {"hydroxymethyl", true},  {"cyclohexylmethyl", true}, {"phenylmethylidene", true},
+      {"(4-nitrophenyl)ethyl", true}, {"methyl", false}, {"ethyl", false},           {"phenethyl", false},
+      {"isopropyl", false},    {"cyclopropyl", false},   {"biphenyl", false},        {"carbamothioyl", false}};
+  for (const auto& [name, v] : substituted) EXPECT_EQ(is_substituted_substituent(name), v) << name;
 
   EXPECT_EQ(multiply_prefix("methyl", 2, false), "dimethyl");
   EXPECT_EQ(multiply_prefix("2-chloroethyl", 2, false), "bis(2-chloroethyl)");

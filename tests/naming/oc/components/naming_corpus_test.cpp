@@ -24,6 +24,7 @@
 #include "naming/oc/adapter/read_back.h"
 #include "naming/oc/base/name_parser.h"
 #include "naming/oc/components/component_driver.h"
+#include "naming/oc/named_read_back.h"
 #include "support/corpus_table.h"
 #include "support/oracle.h"
 #include "support/sanitized_build.h"
@@ -125,7 +126,6 @@ TEST(NamingCorpus, DevelopmentListNamesOrTheirListedAlternatives) {
       {"acetaldehyde", "ethanal"},
       {"butanedioic acid", "succinic acid"},
       {"N,N-dimethylformamide", "N,N-dimethylmethanamide"},
-      {"1,3-thiazole", "thiazole"},
       {"1,3-thiazolidine", "thiazolidine"},
       {"Phenol, 4-nitro-", "4-nitrophenol"},
       {"anilinium chloride", "benzenaminium chloride"},
@@ -184,7 +184,7 @@ TEST(NamingCorpus, DevelopmentListNamesOrTheirListedAlternatives) {
   std::string line;
   std::getline(list, line);
   std::map<std::string, std::array<int, 3>> by_class;  // equal, alternative, declined
-  test::CorpusTable table(table_path("names_dev_oc.tsv"), "listed name\tour name\tread back");
+  ::quorvane::test::CorpusTable table(table_path("names_dev_oc.tsv"), "listed name\tour name\tread back");
   while (std::getline(list, line)) {
     std::istringstream fields(line);
     std::string cls, name, smiles;
@@ -199,7 +199,7 @@ TEST(NamingCorpus, DevelopmentListNamesOrTheirListedAlternatives) {
       std::printf("dev %s | %s | %s | %s\n", cls.c_str(), name.c_str(), ours.c_str(), smiles.c_str());
     if (ours.empty()) {
       ++counts[2];
-      table.add(name, {test::reason_class("declined", reason), "-"});
+      table.add(name, {::quorvane::test::reason_class("declined", reason), "-"});
       continue;
     }
     std::string back = read_back(ours, g);
@@ -237,8 +237,8 @@ TEST(NamingCorpus, NciStructuresNamedDeclinedAndNeverReadBackWrong) {
   int total = 0, named = 0, declined = 0, read_same = 0, unread = 0, wrong = 0;
   std::map<std::string, int> reasons;
   // The sanitizer build takes the first 1,000: all 3,000 take it over two minutes.
-  const int wanted = test::scaled(3000, 3);
-  test::CorpusTable table(table_path("nci_oc.tsv"), "NCI id\tSMILES\tour name\tread back");
+  const int wanted = ::quorvane::test::scaled(3000, 3);
+  ::quorvane::test::CorpusTable table(table_path("nci_oc.tsv"), "NCI id\tSMILES\tour name\tread back");
   while (total < wanted && std::getline(in, line)) {
     const std::string smiles = line.substr(0, line.find_first_of(" \t"));
     MoleculeGraph g;
@@ -255,7 +255,7 @@ TEST(NamingCorpus, NciStructuresNamedDeclinedAndNeverReadBackWrong) {
     if (name.empty()) {
       ++declined;
       ++reasons[reason.substr(0, reason.find(':', 30))];
-      table.add(id, {smiles, test::reason_class("declined", reason), "-"});
+      table.add(id, {smiles, ::quorvane::test::reason_class("declined", reason), "-"});
       continue;
     }
     ++named;
@@ -283,6 +283,40 @@ TEST(NamingCorpus, NciStructuresNamedDeclinedAndNeverReadBackWrong) {
   EXPECT_EQ(total, wanted);
   EXPECT_EQ(wrong, 0);
   table.check(wanted == 3000);
+}
+
+// Families of structures a chemist names every day (salts of chiral amines,
+// reagents, labelled compounds, azoles, ring cations, ...), with the declines whose
+// reason is the cause: every name reads back to the drawing, and RDKit finds the
+// structure read back to be the drawn one.
+TEST(NamingCorpus, EverydayFamiliesNamedAndReadBack) {
+  std::ifstream list(table_path("everyday_families.tsv"));
+  ASSERT_TRUE(list) << "tests/data/naming/everyday_families.tsv";
+  std::string line;
+  std::getline(list, line);
+  ::quorvane::test::CorpusTable table(table_path("everyday_families_oc.tsv"), "SMILES\tfamily\tour name\tread back");
+  std::vector<std::pair<std::string, std::string>> pairs;
+  while (std::getline(list, line)) {
+    if (line.empty()) continue;
+    const std::string family = line.substr(0, line.find('\t'));
+    const std::string smiles = line.substr(family.size() + 1);
+    const MoleculeGraph g = parse_smiles(smiles);
+    std::string reason;
+    const std::string name = name_or_empty(g, &reason);
+    if (name.empty()) {
+      table.add(smiles, {family, ::quorvane::test::reason_class("declined", reason), "-"});
+      continue;
+    }
+    const std::string back = read_back(name, g);
+    EXPECT_EQ(back, "same") << smiles << " named '" << name << "'";
+    table.add(smiles, {family, name, back});
+    if (back == "same") pairs.emplace_back(smiles, write_smiles(name_to_graph(name)));
+  }
+  table.check();
+  QV_NEED_ORACLE(::quorvane::test::have_python_module("rdkit"), "RDKit (python3-rdkit)");
+  const std::vector<std::string> verdicts = test::rdkit_verdicts(pairs);
+  ASSERT_EQ(verdicts.size(), pairs.size());
+  for (size_t i = 0; i < pairs.size(); ++i) EXPECT_EQ(verdicts[i], "same") << pairs[i].first;
 }
 
 }  // namespace

@@ -159,13 +159,13 @@ std::pair<int, std::set<int>> spiro_and_side(const Molecule& m) {
 
 TEST(SpiroSideComponents, TheSpecialisedNamers) {
   // An N-methylpyrrolidinium side ring joined through the carbon next to the
-  // nitrogen: the spiro atom takes the higher of the two positions.
+  // nitrogen: the spiro atom takes the lower of the two positions.
   const Molecule ium = molecule_of("C[N+]1(C)CCCC12CCCCC2");
   const auto [spiro, side] = spiro_and_side(ium);
   SpiroComponentName out;
   ASSERT_TRUE(name_spiro_side_ring_cation(ium, spiro, side, out));
   EXPECT_EQ(out.parent, "pyrrolidin-1-ium");
-  EXPECT_EQ(out.spiro_locant, "5");
+  EXPECT_EQ(out.spiro_locant, "2");
   EXPECT_EQ(out.prefixes, (std::vector<std::string>{"1'-methyl", "1'-methyl"}));
   const Molecule neutral = molecule_of("CN1CCCC12CCCCC2");
   const auto [nspiro, nside] = spiro_and_side(neutral);
