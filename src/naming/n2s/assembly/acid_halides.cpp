@@ -348,7 +348,14 @@ void build_base_salt(BuildState& state, const std::vector<PtNode*>& words) {
   const std::vector<Frag*> frags = state.fragments_of_element(base);
   std::vector<Site> sites;
   const bool plain = fragments_total_charge(frags) == 0 && fragments_total_charge(acid) == -2 && basic_sites(frags, sites);
-  const int n = plain ? bases_per_dibasic_acid(sites, to_lower_ascii(words.back()->attribute_or("value", "")) == "carbonate") : 0;
+  int n = plain ? bases_per_dibasic_acid(sites, to_lower_ascii(words.back()->attribute_or("value", "")) == "carbonate") : 0;
+  // A stated ratio counts the base itself: one or two molecules beside one of the
+  // dibasic acid.
+  if (const std::string* count = parent->attribute("baseCount"); count && plain) {
+    n = text_to_int(*count);
+    if (parent->attribute_or("acidCount", "") != "1" || n < 1 || n > 2)
+      throw std::runtime_error("The component ratio names more molecules of the base than the acid has protons for");
+  }
   if (n == 0) throw std::runtime_error("How many molecules of the base this salt holds is unclear");
   if (n == 2) {
     state.resolve_word(copy);

@@ -8,13 +8,6 @@
 
 namespace quorvane::naming {
 
-bool is_element_locant(std::string_view l) {
-  if (l.empty() || l[0] < 'A' || l[0] > 'Z') return false;
-  for (char c : l)
-    if (!((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '\'')) return false;
-  return true;
-}
-
 void build_carbonyl_derivative(BuildState& state, const std::vector<PtNode*>& words) {
   if (words.empty() || words.front()->attribute_or("type", "") != "full")
     throw std::runtime_error("ZODEV bug: wrong word type in carbonylDerivative wordRule");

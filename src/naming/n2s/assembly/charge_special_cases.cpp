@@ -374,6 +374,8 @@ bool leads_with_mono(const std::vector<PtNode*>& rules) {
 // count and no oxidation number, any common state of the metal balances.
 bool leaves_the_state_open(BuildState& state, const std::vector<PtNode*>& rules, const Frag* metal) {
   if (lowest_state_is_meant(metal->element(metal->first_atom_id())) || rules.size() != 2) return false;
+  // A stated ratio counts the ions: "copper chloride (1:1)" is CuCl.
+  if (rules.front()->attribute("ratioComponent")) return false;
   for (const PtNode* w : rules)
     if (first_leaf(w)->name == "multiplier" || word_rule_states_a_count(w)) return false;
   for (PtNode* w : rules) {
@@ -518,7 +520,18 @@ void balance_word_charges(BuildState& state, PtNode* root) {
   }
   // Two different anions beside too little cation ("magnesium sulfate phosphate",
   // "barium zirconate titanate"): the name does not say which keeps its charges.
-  if (negative.size() > 1) throw_deferred_feature("several anions, one of them partly neutral, none said which");
+  // Copies of one anion word beside a base and no cation ("ethane-1,2-diamine
+  // hydrogen sulfate hydrogen sulfate", as "bis(hydrogen sulfate)" is read) all take
+  // their charge back: none is left to say. The copies a sesqui anion makes are not
+  // of that kind ("amphetamine sesquisulfate": how many of the acids keep a charge
+  // beside a base of one nitrogen).
+  const bool copies_beside_no_cation =
+      positive.empty() && elementary.empty() && std::all_of(negative.begin(), negative.end(), [&](const PtNode* w) {
+        return first_leaf(w)->name != "fractionalMultiplier" &&
+               w->attribute_or("value", "") == negative.front()->attribute_or("value", "");
+      });
+  if (negative.size() > 1 && !copies_beside_no_cation)
+    throw_deferred_feature("several anions, one of them partly neutral, none said which");
   // With no cation either, an anion beside an acid would take its charge back whole:
   // "citric acid palmitate" is no mixture of citric and palmitic acid (beside a
   // base, "pyridine acetate" or "L-lysine acetate", the two are the salt's parts).
@@ -638,19 +651,24 @@ void refuse_uncounted_salt_of_a_family_anion(const PtNode* root) {
 // anions, "sodium hydrogen nitrate") names no acid salt and is refused; so are the
 // two of "dihydrogen" ("sodium dihydrogen phosphate monohydrate" had kept them as
 // ions beside a phosphate).
+// Nor beside a neutral compound: "ethanol hydrogen sulfate" had built ethanol, two
+// protons and a sulfate ion.
 void refuse_proton_beside_a_cation(BuildState& state, PtNode* root) {
   const std::vector<PtNode*> rules = root->children_named("wordRule");
   if (rules.size() < 3) return;
-  bool proton = false, other = false;
+  bool proton = false, other = false, neutral = false;
   for (PtNode* w : rules) {
     const std::vector<Frag*> frags = state.fragments_of_element(w);
-    if (fragments_total_charge(frags) <= 0) continue;
+    const int charge = fragments_total_charge(frags);
+    neutral = neutral || (charge == 0 && !frags.empty());
+    if (charge <= 0) continue;
     const bool bare_h = std::all_of(frags.begin(), frags.end(), [](const Frag* f) {
       return f->atom_count() == 1 && f->element(f->first_atom_id()) == 1;
     });
     (bare_h ? proton : other) = true;
   }
   if (proton && other) throw_deferred_feature("a hydrogen beside a cation that no anion's acid group takes");
+  if (proton && neutral) throw_deferred_feature("a hydrogen beside a neutral compound that no anion's acid group takes");
 }
 
 void apply_charge_special_cases(BuildState& state, PtNode* root) {

@@ -2,9 +2,11 @@
 // functional-class form (acetic acid ethyl ester): each substituent out-atom bonds
 // singly to a functional atom of the acid, which is made neutral.
 #include <algorithm>
+#include <cctype>
 #include <stdexcept>
 
 #include "naming/n2s/assembly/structure_building.h"
+#include "naming/n2s/base/tree_edits.h"
 
 namespace quorvane::naming {
 namespace {
@@ -60,6 +62,12 @@ void build_ester(BuildState& state, const std::vector<PtNode*>& words) {
       if (split) wg = state.word_groups(word);
       if (wg.out_atoms.empty()) throw std::runtime_error("Substituent was expected to have at least one outAtom");
       if (wg.out_atoms.size() == 1 && word->attribute("locant")) wg.out_atom(0).locant = word_locant(word);
+      // One element locant for each free valence of a polyvalent part ("S,S'-").
+      if (const std::vector<std::string> each = split_at_commas(word_locant(word));
+          wg.out_atoms.size() > 1 && each.size() == wg.out_atoms.size())
+        for (size_t k = 0; k < each.size(); ++k) wg.out_atom(int(k)).locant = each[k];
+      else if (wg.out_atoms.size() > 1 && each.size() > 1)
+        throw std::runtime_error("The ester's locants do not match the free valences of its alcohol part");
       subs.out_atoms.insert(subs.out_atoms.end(), wg.out_atoms.begin(), wg.out_atoms.end());
       continue;
     }
@@ -81,8 +89,16 @@ void build_ester(BuildState& state, const std::vector<PtNode*>& words) {
   const bool spread = all_hydrogen(subs);
   std::vector<int32_t> taken_centres;
   for (size_t i = 0; i < r; ++i) {
-    AteEntry& ate = ates[i % a];
-    const std::string first_locant = subs.out_atom(0).locant;
+    std::string first_locant = subs.out_atom(0).locant;
+    size_t which = i % a;
+    // Beside copies of the acid, the primes of an element locant count the copy:
+    // "S,S'-ethane-1,2-diyl diethanethioate" takes the S of each ethanethioate.
+    if (const size_t primes = first_locant.size() - first_locant.find_last_not_of('\'') - 1;
+        a > 1 && primes > 0 && primes < a && std::isupper(static_cast<unsigned char>(first_locant[0]))) {
+      which = primes;
+      first_locant.resize(first_locant.size() - primes);
+    }
+    AteEntry& ate = ates[which];
     std::pair<Frag*, int32_t> functional;
     if (!first_locant.empty()) {
       functional = take_functional_atom_by_locant(state, first_locant, ate.groups);

@@ -120,7 +120,6 @@ void apply_acetal_replacement_prefixes(PtNode* functional_class, std::vector<std
 void attach_acetal_substituents(BuildState& state, Frag* acetal, const std::vector<int32_t>& atoms, WordGroups& subs,
                                 bool hemi);
 void build_carbonyl_derivative(BuildState& state, const std::vector<PtNode*>& words);
-bool is_element_locant(std::string_view locant);
 // The one functional group of a word built into `list`, with the copies a multiplier
 // before it asks for (the multiplier leaves the tree); the multiplier, -1 for none.
 int read_functional_group_word(BuildState& state, PtNode* word, std::vector<Frag*>& list);

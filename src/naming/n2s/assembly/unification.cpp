@@ -284,19 +284,42 @@ void BuildState::duplicate_other_word_rules(PtNode* root, const std::vector<PtNo
 }
 
 void BuildState::apply_component_ratios(PtNode* root) {
-  // Ions are counted by the charge balance that follows; only neutral components
-  // take their copies from the ratio. A salt that is one component of its ratio
-  // ("calcium sulfate--water (1/2)") is copied whole, its ions together.
+  // Each component takes its copies from the ratio. A salt that is one component of
+  // its ratio ("calcium sulfate--water (1/2)") is copied whole, its ions together;
+  // ions that are components of their own ("iron chloride (1:3)") are marked, so
+  // that the charge balance after may settle charges but not change their counts.
   const std::vector<PtNode*> rules = root->children_named("wordRule");
   const bool salt_components =
       std::any_of(rules.begin(), rules.end(), [](const PtNode* w) { return w->attribute("stoichiometryGroup"); });
-  for (PtNode* w : rules)
-    if (!salt_components && fragments_total_charge(fragments_of_element(w)) != 0) return;
-  for (PtNode* w : rules) {
+  const bool ions = !salt_components && std::any_of(rules.begin(), rules.end(), [&](const PtNode* w) {
+    return w->attribute("stoichiometry") && fragments_total_charge(fragments_of_element(w)) != 0;
+  });
+  for (size_t i = 0; i < rules.size(); ++i) {
+    PtNode* w = rules[i];
     const int copies = text_to_int(w->attribute_or("stoichiometry", "1"));
     if (copies < 1 || copies > 16) throw std::runtime_error("Unusable component ratio");
+    if (ions) {
+      w->set_attribute("ratioComponent", std::to_string(i));
+      w->set_attribute("ratioWords", std::to_string(w->children_named("word").size()));
+    }
     for (int k = 1; k < copies; ++k) duplicate_word_rule(w);
   }
+}
+
+void BuildState::refuse_ion_ratio_the_balance_changed(PtNode* root) const {
+  // Counted in words: the balance joins a run of one anion into one word rule
+  // ("chloride chloride" as a counted anion).
+  std::map<std::string, size_t> words, per_copy, stated;
+  for (const PtNode* w : root->children_named("wordRule"))
+    if (const std::string* c = w->attribute("ratioComponent")) {
+      words[*c] += w->children_named("word").size();
+      per_copy[*c] = size_t(text_to_int(w->attribute_or("ratioWords", "1")));
+      stated[*c] = size_t(text_to_int(w->attribute_or("stoichiometry", "1")));
+    }
+  for (const auto& [component, n] : words)
+    if (n != stated[component] * per_copy[component])
+      throw std::runtime_error("The component ratio does not balance the charges of the ions: the name contradicts "
+                               "itself");
 }
 
 std::pair<std::vector<PtNode*>, bool> BuildState::apply_fractional_multipliers(PtNode* root) {

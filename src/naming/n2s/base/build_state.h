@@ -10,6 +10,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -340,9 +341,12 @@ struct BuildState {
   std::pair<std::vector<PtNode*>, bool> apply_fractional_multipliers(PtNode* root);
   PtNode* duplicate_word_rule(PtNode* word_rule);
   void duplicate_other_word_rules(PtNode* root, const std::vector<PtNode*>& list);
-  // A stated ratio of neutral components ("piperazine compound with acetic acid
-  // (1:2)") as that many copies of each.
+  // A stated ratio of components ("piperazine compound with acetic acid (1:2)",
+  // "iron chloride (1:3)") as that many copies of each.
   void apply_component_ratios(PtNode* root);
+  // Ions copied by their ratio must be balanced by those copies alone: "sodium
+  // chloride (1:2)" is refused, not read as NaCl.
+  void refuse_ion_ratio_the_balance_changed(PtNode* root) const;
   void resolve_oxido_groups(PtNode* root);
   void apply_oxidation_numbers(PtNode* root);
 };
@@ -402,6 +406,9 @@ void radical_warning(BuildState& state, const Frag& frag, const OutAtom& out, co
 [[noreturn]] void throw_no_room_for_radicals();
 
 bool parse_element_locant(const std::string& text, std::string& element, int& primes, std::string& plain);
+// A locant of letters and primes that starts with a capital ("S", "O'", "N"): an
+// element symbol, not a numbering locant.
+bool is_element_locant(std::string_view locant);
 std::unique_ptr<Frag> copy_fragment(const Frag& source, int primes);
 void append_fragment_contents(const Frag& source, Frag& target, std::vector<int32_t>& map,
                               bool with_aromatic_hydrogen_atoms);

@@ -553,6 +553,15 @@ void BuildState::convert_spare_valencies(Frag* f) {
       throw std::runtime_error(
           "The hydro prefixes and indicated hydrogen leave a ring atom without a double bond: the name gives no "
           "structure");
+    // Indicated hydrogen beside a group on a ring heteroatom that had none of its own
+    // ("2-methyl-1H-indazole", "1,9-dimethyl-9H-purine") leaves the ring odd: the
+    // hydrogen a guess would add makes a dihydro compound the name never states.
+    // (A suffix that takes a ring atom out, "9H-purin-6-one", leaves out an added
+    // hydrogen, which names often do.)
+    if (drop < 0 && f->indicated_hydrogen_named && filled_heteroatom)
+      throw std::runtime_error(
+          "The indicated hydrogen leaves a ring atom without a partner for its double bond: the name gives no "
+          "structure");
     int32_t chosen = drop >= 0 ? drop : added_hydrogen_atom(t);
     // A fusion name builds its system from components whose own hydrogen says
     // nothing of the whole: the indicated hydrogen a system needs and the name

@@ -60,6 +60,13 @@ int32_t Frag::atom_position_by_locant_or_throw(const std::string& locant) const 
   return a;
 }
 
+bool is_element_locant(std::string_view l) {
+  if (l.empty() || l[0] < 'A' || l[0] > 'Z') return false;
+  for (char c : l)
+    if (!((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '\'')) return false;
+  return true;
+}
+
 bool parse_element_locant(const std::string& text, std::string& element, int& primes, std::string& plain) {
   if (text.empty() || text[0] < 'A' || text[0] > 'Z') return false;
   element = text.substr(0, text.size() > 1 && is_lower(text[1]) ? 2 : 1);

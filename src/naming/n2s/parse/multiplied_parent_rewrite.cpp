@@ -239,4 +239,24 @@ std::string multiplied_anion_words(std::string_view name) {
   return {};
 }
 
+std::string multiplied_cation_words(std::string_view name) {
+  const size_t space = name.find(' ');
+  if (space == std::string_view::npos || name.back() == ')' || name.back() == ']') return {};
+  const std::string_view word = name.substr(0, space), rest = name.substr(space + 1);
+  for (int v = 2; v <= 4; ++v) {
+    const std::string_view m = kGroupMultipliers[v];
+    if (word.size() < m.size() + 6 || word.substr(0, m.size()) != m || word[m.size()] != '(' || word.back() != ')')
+      continue;
+    const std::string_view inner = word.substr(m.size() + 1, word.size() - m.size() - 2);
+    // One cation word, an onium ("tetrabutylammonium", "pyridinium") or a metal
+    // ("sodium"), before one anion word or a hydrogen anion ("hydrogen phosphate").
+    if (!inner.ends_with("ium") || inner.find_first_of("()[]{} ") != std::string_view::npos) return {};
+    if (rest.find(' ') != rest.rfind(' ') || (rest.find(' ') != std::string_view::npos && !rest.starts_with("hydrogen ") &&
+                                              !rest.starts_with("dihydrogen ")))
+      return {};
+    return std::string(inner) + " " + std::string(rest) + " (" + std::to_string(v) + ":1)";
+  }
+  return {};
+}
+
 }  // namespace quorvane::naming

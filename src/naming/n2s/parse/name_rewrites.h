@@ -84,6 +84,10 @@ MultipliedParent multiplied_parent_rewrite(std::string_view name);
 // 2-methylprop-2-enoate 2-methylprop-2-enoate": a multiplied anion word in
 // brackets as that many anion words; empty when the name is not of that shape.
 std::string multiplied_anion_words(std::string_view name);
+// "bis(tetrabutylammonium) sulfate" to "tetrabutylammonium sulfate (2:1)": a
+// multiplied cation in brackets before the anion as the ratio of the two, so that
+// the charges must balance with that count; empty when not of that shape.
+std::string multiplied_cation_words(std::string_view name);
 
 // ---- conjunctive names with the ring's locant -------------------------------------
 // "indole-3-acetic acid" to "2-(indol-3-yl)acetic acid"; empty when not of that shape.

@@ -103,6 +103,13 @@ namespace {
 void stamp_component_ratios(PtNode& molecule, const std::vector<int>& ratios,
                             const std::map<const PtNode*, size_t>& section_of) {
   const std::vector<PtNode*> rules = molecule.children_named("wordRule");
+  // "aniline sulfate (2:1)": a base salt's two words, the base and the acid, are the
+  // two components of its ratio.
+  if (rules.size() == 1 && ratios.size() == 2 && rules.front()->attribute_or("wordRule", "") == "baseSalt") {
+    rules.front()->set_attribute("baseCount", std::to_string(ratios[0]));
+    rules.front()->set_attribute("acidCount", std::to_string(ratios[1]));
+    return;
+  }
   std::vector<size_t> section(rules.size(), 0);
   for (size_t i = 0; i < rules.size(); ++i)
     for (const PtNode* w : rules[i]->descendants_named("word"))

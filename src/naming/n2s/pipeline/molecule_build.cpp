@@ -54,6 +54,7 @@ Frag build_molecule(BuildState& state, PtNode* root) {
   const auto [fractional, charged] = state.apply_fractional_multipliers(root);
   if (!fractional.empty() && charged) state.duplicate_other_word_rules(root, fractional);
   apply_charge_special_cases(state, root);
+  state.refuse_ion_ratio_the_balance_changed(root);
   if (!fractional.empty() && !charged) state.duplicate_other_word_rules(root, fractional);
   clock.line("stoichiometry + charge balance");
   Frag result;

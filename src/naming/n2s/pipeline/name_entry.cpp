@@ -34,6 +34,7 @@ std::vector<std::string> fallback_candidates(std::string_view name, const Multip
   for (std::string& s : o_locant_rewrites(name)) out.push_back(std::move(s));
   if (!multiplied.name.empty()) out.push_back(multiplied.name);
   if (std::string a = multiplied_anion_words(name); !a.empty()) out.push_back(std::move(a));
+  if (std::string c = multiplied_cation_words(name); !c.empty()) out.push_back(std::move(c));
   if (std::string c = conjunctive_rewrite(name); !c.empty()) out.push_back(std::move(c));
   if (std::string h = hydrazine_locant_rewrite(name); !h.empty()) out.push_back(std::move(h));
   if (std::string t = carbamimidothioate_rewrite(name); !t.empty()) out.push_back(std::move(t));

@@ -2,6 +2,7 @@
 // specifiers (iron(3+), ferrous), the lambda convention (lambda5-phosphane), and the
 // element-symbol locants (O, O', N, P, C) that later substitution addresses.
 #include <algorithm>
+#include <cctype>
 #include <map>
 #include <set>
 #include <stdexcept>
@@ -203,11 +204,26 @@ void apply_charge_and_oxidation_specifiers(BuildState&, PtNode* group, Frag& f) 
   }
   PtNode* n = group->next_sibling();
   if (!n) return;
+  // A state above the highest the element shows in its compounds (the number after
+  // the ":" of its states) names no compound: sodium(II), iron(IX), and the charge
+  // of a lone element ion, sodium(2+).
+  const auto refuse_unknown_state = [&](int state) {
+    const std::string states = group->attribute_or("commonOxidationStatesAndMax", "");
+    const size_t colon = states.find(':');
+    if (colon == std::string::npos || state <= text_to_int(states.substr(colon + 1))) return;
+    std::string written = n->value;
+    if (n->name == "oxidationNumberSpecifier")
+      for (char& c : written) c = char(std::toupper(static_cast<unsigned char>(c)));
+    throw std::runtime_error("The element never shows this oxidation state in its compounds: " + group->value + written);
+  };
   if (n->name == "chargeSpecifier") {
-    f.graph.atoms[size_t(a)].charge = int8_t(text_to_int(n->attribute_or("value", "")));
+    const int charge = text_to_int(n->attribute_or("value", ""));
+    if (f.atom_count() == 1) refuse_unknown_state(charge);
+    f.graph.atoms[size_t(a)].charge = int8_t(charge);
     n->remove_from_parent();
   } else if (n->name == "oxidationNumberSpecifier") {
     f.oxidation_numbers[a] = text_to_int(n->attribute_or("value", ""));
+    refuse_unknown_state(f.oxidation_numbers[a]);
     // Mercury(I) is the Hg2(2+) pair (calomel, Hg2Cl2), which a lone atom does not give.
     if (f.element(a) == 80 && f.oxidation_numbers[a] == 1)
       throw std::runtime_error("mercury(I) compounds hold the Hg2(2+) pair; not read");

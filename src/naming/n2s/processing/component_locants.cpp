@@ -1,6 +1,7 @@
 // Locants and multipliers still standing in front of a component become attributes
 // of what they apply to: multiplicative locants, a component's locant and
 // multiplier (or its word's locant), and a multiplier that copies a whole word.
+#include <algorithm>
 #include <stdexcept>
 
 #include "core/elements.h"
@@ -123,8 +124,13 @@ void assign_locant_and_multiplier(BuildState& state, PtNode* e) {
   if (m == 1 && in_word && w->children.front().get() == e && locants_belong_to_word(state, e, locants)) {
     const std::vector<std::string> pieces = split_at_commas(locants[0]->value);
     const bool cyclic = is_cyclic_phosphate_locant(state, locants[0], pieces.size());
-    if (pieces.size() > 1 && !cyclic) count_mismatch();
-    w->set_attribute("locant", cyclic ? locants[0]->value : pieces[0]);
+    // Element locants of an ester's polyvalent alcohol part ("S,S'-ethane-1,2-diyl")
+    // stay whole: one for each free valence.
+    const bool element_list = pieces.size() > 1 && std::all_of(pieces.begin(), pieces.end(), [](const std::string& p) {
+      return is_element_locant(p);
+    });
+    if (pieces.size() > 1 && !cyclic && !element_list) count_mismatch();
+    w->set_attribute("locant", cyclic || element_list ? locants[0]->value : pieces[0]);
     locants[0]->remove_from_parent();
     locants.erase(locants.begin());
     if (locants.empty()) return;

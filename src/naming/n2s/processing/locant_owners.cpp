@@ -187,6 +187,10 @@ void assign_multiple_locants(BuildState& state, PtNode* f, PtNode* c) {
       }
     }
     if (!chosen) {
+      // "S,S'-ethane-1,2-diyl diethanethioate": the functional atoms the alcohol
+      // part's free valences take, one locant each, are the word's (the ester reads them).
+      if (std::all_of(texts.begin(), texts.end(), [](const std::string& t) { return is_element_locant(t); }) && locants_belong_to_word(state, c, {l}))
+        continue;
       if (!resolve_unmultiplied_locants(state, l, texts, f))
         throw std::runtime_error("Multiple locants without a multiplier: " + l->value);
       continue;

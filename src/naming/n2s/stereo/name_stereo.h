@@ -160,6 +160,12 @@ struct StereoRun {
   std::set<int32_t> ring_atoms;
   // The single bonds whose marks a descriptor set after its parent's geometry yielded.
   std::set<int32_t> restamped_bonds;
+  // The configuration each alpha or beta descriptor gave its atom (frame, sign): a
+  // second descriptor on the atom must agree with it.
+  std::unordered_map<int32_t, std::pair<std::vector<int32_t>, int>> faces;
+  // The centres whose configuration a written D or L fixed: an R or S descriptor
+  // there must name the same configuration.
+  std::set<int32_t> dl_fixed;
 
   // The live structure atom of a fragment's atom (the map is indexed by the
   // fragment's atom ids), or -1.

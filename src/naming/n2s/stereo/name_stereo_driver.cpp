@@ -3,6 +3,7 @@
 // R and S on atoms outside the registry are settled together at the end.
 #include <algorithm>
 #include <cctype>
+#include <map>
 
 #include "chem/cip_labels.h"
 #include "chem/smiles_reader.h"
@@ -82,6 +83,49 @@ int32_t unlocanted_bond(StereoRun& run, const PtNode* element) {
   return -1;
 }
 
+// The sign of an optical rotation ("(+)-", "[-]"): '+', '-', or 0 for both or none.
+char rotation_sign(const std::string& text) {
+  const size_t open = text.find_first_of("([");
+  const size_t close = text.find_first_of(")]", open == std::string::npos ? 0 : open);
+  const std::string inside = open == std::string::npos || close == std::string::npos
+                                 ? text
+                                 : text.substr(open + 1, close - open - 1);
+  const bool plus = inside.find('+') != std::string::npos, minus = inside.find('-') != std::string::npos;
+  return plus == minus ? 0 : plus ? '+' : '-';
+}
+
+// A sign of rotation before a trivial parent whose table entry fixes an absolute
+// configuration ("menthol" is the natural (-) enantiomer): the entry records that
+// enantiomer's sign, so the opposite sign names the mirror image ("(+)-menthol").
+// A sign the entry does not record, or one before a compound built on such a parent
+// (a derivative or salt, whose own sign no table holds), cannot be checked and is
+// refused. Beside other descriptors, or with no configured parent, the sign says
+// nothing more.
+void apply_optical_rotation(StereoRun& run, PtNode* root, const PtNode* element) {
+  const char sign = rotation_sign(element->value);
+  if (sign == 0) return;
+  for (const PtNode* e : root->descendants_named("stereoChemistry"))
+    if (type_of(e) != "opticalRotation") return;
+  const std::vector<PtNode*> groups = root->descendants_named("group");
+  std::vector<const PtNode*> configured;
+  for (const PtNode* g : groups)
+    if (g->attribute_or("value", "").find('@') != std::string::npos) configured.push_back(g);
+  if (configured.empty()) return;
+  const bool parent_alone = groups.size() == 1 && root->descendants_named("word").size() == 1;
+  const std::string recorded = parent_alone ? configured.front()->attribute_or("signOfRotation", "") : std::string();
+  if (recorded != "+" && recorded != "-")
+    throw std::runtime_error(
+        "No sign of rotation is recorded for the compound, so the sign cannot be checked against the configuration "
+        "its parent fixes");
+  if (recorded[0] == sign) return;
+  const Frag* f = run.state.frag_of(configured.front());
+  if (!f || !run.atom_map.count(f)) throw_deferred_feature("a sign of rotation whose parent has no fragment");
+  for (int32_t a : run.structure_atoms(f)) {
+    uint8_t& p = run.graph.atoms[size_t(a)].chirality;
+    if (p == 1 || p == 2) p = uint8_t(3 - p);
+  }
+}
+
 }  // namespace
 
 void apply_descriptor_list(StereoRun& run, PtNode* element) {
@@ -138,6 +182,16 @@ void apply_descriptor_list(StereoRun& run, PtNode* element) {
       // r and s name pseudo-asymmetric centres, which the round trip cannot label:
       // they are settled with the deferred centres, whose search labels r and s.
       run.deferred.push_back({atom, char(std::tolower(l)), r.locant});
+      run.registry.free_centres.erase(atom);
+      continue;
+    }
+    if ((l == 'R' || l == 'S') && run.dl_fixed.count(atom)) {
+      // "D-(2S)-alanine", "(S)-L-cysteine": the letters disagree with D or L.
+      const char now = round_trip_cip_label(run.graph, atom, run.graph.atoms[size_t(atom)].chirality);
+      if (now != 0 && now != l)
+        throw std::runtime_error(
+            "A D/L prefix and an R/S descriptor give one centre opposite configurations: the name contradicts itself");
+      run.assigned.insert(atom);
       run.registry.free_centres.erase(atom);
       continue;
     }
@@ -259,6 +313,11 @@ void apply_stereochemistry(BuildState& state, PtNode* root, Frag& result, const 
     else
       ordinary.push_back(e);
   }
+  // D and L set their parent's configuration before any R or S is read against it
+  // ("(2R)-D-alanine").
+  if (!carbohydrate)
+    std::stable_partition(ordinary.begin(), ordinary.end(),
+                          [](const PtNode* e) { return type_of(e) == "dlStereochemistry"; });
   if (carbohydrate) {
     std::vector<PtNode*> reordered;
     for (PtNode* e : ordinary)
@@ -302,8 +361,13 @@ void apply_stereochemistry(BuildState& state, PtNode* root, Frag& result, const 
     const PtNode* before = p->previous_sibling();
     if (!before || before->name != "substituent" || before->children.empty()) return false;
     const PtNode* twin = before->children.front().get();
-    return twin->name == "stereoChemistry" && twin->value == e->value && type_of(twin) == type_of(e);
+    if (twin->name != "stereoChemistry" || twin->value != e->value || type_of(twin) != type_of(e)) return false;
+    // A copy stands before a copy of the same group; "17alpha-ethynyl-17alpha-hydroxy"
+    // are two descriptors.
+    const std::vector<PtNode*> mine = p->children_named("group"), theirs = before->children_named("group");
+    return mine.size() == 1 && theirs.size() == 1 && mine.front()->value == theirs.front()->value;
   };
+  std::map<const PtNode*, std::string> dl_of_group;
   for (PtNode* e : list) {
     if (e && copied_prefix(e)) continue;
     if (!e) {
@@ -339,6 +403,12 @@ void apply_stereochemistry(BuildState& state, PtNode* root, Frag& result, const 
         inverting = {"l", "lg"};
       else
         throw_deferred_feature("D/L stereochemistry before unsupported group type '" + gt + "'");
+      // "L-D-alanine": two letters for one parent.
+      if (const auto [seen, fresh] = dl_of_group.emplace(group, v); !fresh) {
+        if (seen->second != v)
+          throw std::runtime_error("Two D/L prefixes give one parent opposite configurations: the name contradicts itself");
+        continue;
+      }
       const bool racemic_dl = v == "dl";
       bool invert = !racemic_dl && inverting.count(v);
       if (group->attribute_or("naturalEntIsOpposite", "") == "yes") invert = !invert;
@@ -350,6 +420,9 @@ void apply_stereochemistry(BuildState& state, PtNode* root, Frag& result, const 
           uint8_t& p = g.atoms[size_t(a)].chirality;
           if (p == 1 || p == 2) p = uint8_t(3 - p);
         }
+      if (!racemic_dl)
+        for (int32_t a : atoms)
+          if (g.atoms[size_t(a)].chirality == 1 || g.atoms[size_t(a)].chirality == 2) run.dl_fixed.insert(a);
       if (racemic_dl) {
         ++state.stereo_group_count;
         for (int32_t a : atoms)
@@ -361,6 +434,7 @@ void apply_stereochemistry(BuildState& state, PtNode* root, Frag& result, const 
     } else if (t == "RAC" || t == "REL") {
       apply_racemic_or_relative(run, e, t == "RAC" ? 1 : 2);
     } else if (t == "opticalRotation") {
+      apply_optical_rotation(run, root, e);
     } else if (t == "cisOrTrans") {
       const std::string v = e->attribute_or("value", "");
       if (v != "cis" && v != "trans") throw_deferred_feature("unexpected cis/trans stereochemistry value '" + v + "'");

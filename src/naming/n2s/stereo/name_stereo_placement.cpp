@@ -241,6 +241,16 @@ void apply_alpha_beta(StereoRun& run, const PtNode* element, const std::string& 
       }
       frame.erase(frame.begin() + 1);
     }
+    // Two groups on one atom both alpha, or both beta ("17alpha-ethynyl-
+    // 17alpha-hydroxy"), say two things at once.
+    const int sign = a ? 1 : -1;
+    if (const auto seen = run.faces.find(p); seen != run.faces.end()) {
+      if (!frames_agree(seen->second.first, seen->second.second, frame, sign))
+        throw std::runtime_error("Two alpha/beta descriptors put the groups of position " + locant +
+                                 " on one face: the name contradicts itself");
+    } else {
+      run.faces.emplace(p, std::make_pair(frame, sign));
+    }
     g.set_reference_order(p, frame);
     g.atoms[size_t(p)].chirality = a ? 1 : 2;
     return;

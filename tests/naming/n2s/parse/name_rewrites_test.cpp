@@ -190,6 +190,19 @@ TEST(MultipliedAnionWords, RepeatTheBracketedAnionAfterAPolyvalentAlcoholPart) {
     EXPECT_EQ(multiplied_anion_words(none), "") << none;
 }
 
+TEST(MultipliedCationWords, ReadTheBracketedCationAsTheRatioBesideItsAnion) {
+  EXPECT_EQ(multiplied_cation_words("bis(tetrabutylammonium) sulfate"), "tetrabutylammonium sulfate (2:1)");
+  EXPECT_EQ(multiplied_cation_words("tris(tetrabutylammonium) phosphate"), "tetrabutylammonium phosphate (3:1)");
+  EXPECT_EQ(multiplied_cation_words("tetrakis(tetrabutylammonium) diphosphate"),
+            "tetrabutylammonium diphosphate (4:1)");
+  EXPECT_EQ(multiplied_cation_words("bis(sodium) hydrogen phosphate"), "sodium hydrogen phosphate (2:1)");
+  // No cation, brackets inside, more anion words than one, a ratio already, no anion.
+  for (const char* none : {"bis(2-chloroethyl) ether", "bis(2-(dimethylamino)ethylammonium) sulfate",
+                           "bis(tetrabutylammonium) sulfate hydrate", "bis(tetrabutylammonium) sulfate (1:1)",
+                           "bis(tetrabutylammonium)", "tetrabutylammonium sulfate", ""})
+    EXPECT_EQ(multiplied_cation_words(none), "") << none;
+}
+
 TEST(ConjunctiveRewrite, PutsTheRingOnTheChainsFarEnd) {
   EXPECT_EQ(conjunctive_rewrite("indole-3-butyric acid"), "4-(indol-3-yl)butanoic acid");
   EXPECT_EQ(conjunctive_rewrite("benzofuran-3-acetic acid"), "2-(benzofuran-3-yl)acetic acid");
