@@ -3,8 +3,9 @@
 // the key: Ctrl+C (arg 0), Ctrl+X (1), Ctrl+Z after Delete took everything (2),
 // and Clean Up, Ctrl+Shift+K (3). "key_frame_ms" is that frame, "next_frame_ms"
 // the one after it, "settled_frame_ms" a frame before the key; "forms_ms" (Ctrl+C
-// and Ctrl+X) is how long after the key the clipboard holds every form of the copy
-// (made off the frame). The aim is a key frame under 0.3 s.
+// and Ctrl+X) is how long after the key a reader asking at once has every form
+// of the copy (the bitmap, made for the first reader, off the frame). The aim is
+// a key frame under 0.3 s.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
