@@ -38,3 +38,23 @@ TEST(ActiveSheetMerge, PerFrameDriverKeepsTheSelection) {
   EXPECT_EQ(s.objects.size(), 1u);
   EXPECT_FALSE(merge_active_sheet_fragments(app));
 }
+
+// A structure pasted beside the working one is selected by its id until the
+// fold joins them: then its atoms and bonds are, and no id of it is left over.
+TEST(ActiveSheetMerge, AFoldedStructureLeavesNoSelectedIdBehind) {
+  qvtest::TestApp app;
+  Sheet& s = app.document.sheets[0];
+  s.objects.emplace_back(placed(1, carbon_chain(2)));
+  s.objects.emplace_back(placed(2, carbon_chain(3), 100, 60));
+  app.document.next_object_id = 3;
+  load_active_sheet_into_editor(app);
+  set_edited_fragment(app, 1);
+  app.selection.clear();
+  app.selection.objects.insert(2);
+  app.selection.current_object = 2;
+  ASSERT_TRUE(merge_active_sheet_fragments(app));
+  EXPECT_TRUE(app.selection.objects.empty());
+  EXPECT_EQ(app.selection.current_object, -1);
+  EXPECT_EQ(app.selection.atoms.size(), 3u);
+  EXPECT_EQ(app.selection.bonds.size(), 2u);
+}
