@@ -256,7 +256,8 @@ TEST_F(DesktopClipboard, ALongChainPastedWithCtrlVLeavesTheWindowDrawing) {
       << "the window stopped drawing while the chain was laid out";
   EXPECT_EQ(app->editor.graph.live_atom_count, atoms_before + 5000);
   EXPECT_EQ(app->selection.atoms.size(), 5000u);
-  EXPECT_EQ(app->status_text, "pasted: " + std::string(48, 'C') + "...");
+  // Drawn wider than the page, which the status line says.
+  EXPECT_EQ(app->status_text, "pasted: " + std::string(48, 'C') + "...  (1 molecule lies past the page)");
   frames(5);
   EXPECT_EQ(app->undo_stack.size(), steps_before + 1);
   EXPECT_EQ(quorvane::free_structures(*app->document.current_sheet()).size(), 1u);
@@ -279,7 +280,7 @@ TEST_F(DesktopClipboard, AMolfileWithoutADrawingPastedWithCtrlVLeavesTheWindowDr
   EXPECT_GE(frames_laying_out(atoms_before, "laying out the pasted molfile (5000 atoms) ... "), 5)
       << "the window stopped drawing while the chain was laid out";
   EXPECT_EQ(sheet_elements(*app)[6], atoms_before + 5000);
-  EXPECT_EQ(app->status_text, "pasted structure (1 molecule)");
+  EXPECT_EQ(app->status_text, "pasted structure (1 molecule)  (1 molecule lies past the page)");
   frames(5);
   EXPECT_EQ(app->undo_stack.size(), steps_before + 1);
   // The chain is drawn across the page, where it was blank.
@@ -292,9 +293,10 @@ TEST_F(DesktopClipboard, CopyHereIsReadByAnotherProgramAndComesBackAsOurs) {
   const std::string text = app->internal_clipboard.text;
   EXPECT_EQ(text, "c1ccccc1");
   EXPECT_EQ(run_while_serving("timeout 20 xclip -selection clipboard -o"), text);
-  // Still the program's own copy: pasted from the internal clipboard.
+  // Still the program's own copy: pasted from the internal clipboard (8 mm
+  // from the copied benzene, over it).
   cmd_paste(*app, std::nullopt);
-  EXPECT_EQ(app->status_text, "pasted 1 object");
+  EXPECT_EQ(app->status_text, "pasted 1 object  (1 molecule lies over other structures)");
   // Another program takes the clipboard: its text is what pastes now.
   ASSERT_EQ(quorvane::test::run_command("printf 'not a structure' | xclip -selection clipboard -i >/dev/null 2>&1").status,
             0);
