@@ -129,8 +129,10 @@ LiveBody describe_added_structure(AppState& app, const std::string& warning, con
   store_editor_to_sheet(app);
   ++sheet_change_counter_of(app);
   invalidate_label_texts(app);
-  return structure_reply(app, uint32_t(first), false, "{\"structure\":",
-                         (warning.empty() ? "" : ",\"warning\":" + json_string(warning)) + "}");
+  LiveBody body = structure_reply(app, uint32_t(first), false, "{\"structure\":",
+                                  (warning.empty() ? "" : ",\"warning\":" + json_string(warning)) + "}");
+  body.warning = warning;
+  return body;
 }
 
 // The reply's error for a SMILES the road did not take.

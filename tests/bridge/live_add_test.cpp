@@ -68,10 +68,15 @@ TEST_F(BridgeTest, AddStructureSaysWhereItLanded) {
   };
   for (const auto& c : cases) {
     const std::string at = *c.at ? std::string(",\"at\":") + c.at : "";
-    const Value added = ok("{\"cmd\":\"add_structure\",\"smiles\":\"c1ccccc1CCO\"" + at + "}");
+    std::string status;
+    ++app.frame_count;
+    const Value added = quorvane::oc_json::parse(
+        qvtest::live_reply(app, "{\"cmd\":\"add_structure\",\"smiles\":\"c1ccccc1CCO\"" + at + "}", &status));
     const Value* warning = added.find("warning");
     EXPECT_EQ(warning ? warning->as_string() : "", c.warning) << c.at;
-    if (*c.warning) EXPECT_EQ(app.status_text, c.warning) << c.at;
+    EXPECT_EQ(status, "assistant: add_structure (Ctrl+Z undoes it)" + std::string(*c.warning ? "  (" : "") +
+                          c.warning + (*c.warning ? ")" : ""))
+        << c.at;
   }
 }
 
