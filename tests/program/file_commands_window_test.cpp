@@ -521,7 +521,8 @@ TEST(FileCommandsWindowTest, SaveAsSaysWhatEachTypeWroteOrWhyNot) {
   for (int i = 0; i < 4; ++i) ASSERT_TRUE(session.run_frame());
 
   const std::string no_geometry = "ERROR: no 3D geometry - this build holds no 3D structure, nothing written";
-  const std::string no_conformers = "3D export: could not generate conformers for this structure";
+  const std::string no_conformers =
+      "ERROR: could not generate 3D conformers - this build holds no 3D structure, nothing written";
   struct Case {
     int type;
     const char* name;
