@@ -9,19 +9,12 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
-#include <filesystem>
-#include <memory>
 #include <string>
 
-#include "app/key_bindings.h"
-#include "gui/objects/template_loader.h"
 #include "platform/clipboard_store.h"
-#include "platform/files.h"
-#include "program/frame_loop.h"
-#include "support/imgui_harness.h"
-#include "support/test_app.h"
 #include "workspace/headless_commands.h"
 #include "workspace/sheets/smiles_to_sheet.h"
+#include "window_frames.h"
 
 using namespace quorvane;
 
@@ -45,64 +38,45 @@ void open_aspirins(qvtest::TestApp& app) {
 enum KeyCase { kCopy, kCut, kUndoAfterDelete, kCleanUp };
 
 void BM_FrameOfTheKey(benchmark::State& state) {
-  const std::filesystem::path scratch =
-      std::filesystem::temp_directory_path() /
-      ("qv-clipboard-bench-" + std::to_string(Clock::now().time_since_epoch().count()));
-  std::filesystem::create_directories(scratch);
-  set_exe_folder_override(scratch.string());
+  qvbench::WindowFrames window("qv-clipboard-bench");
   const KeyCase key = KeyCase(state.range(0));
   double settled_frame = 0, key_frame = 0, next_frame = 0, forms = 0;
   int atoms = 0;
   for (auto _ : state) {
     state.PauseTiming();
-    auto ui = std::make_unique<qvtest::ImGuiHarness>(ImVec2(1600, 1000));
-    // As the window's renderer: draw lists past 65,536 vertices are drawn in pieces.
-    ImGui::GetIO().BackendFlags |= ImGuiBackendFlags_RendererHasVtxOffset;
-    auto app = std::make_unique<qvtest::TestApp>();
-    reset_key_bindings(*app);  // as start-up sets them
-    const auto draw = [&] { draw_frame_ui(*app); };
-    ui->mouse_move(ImVec2(2, 2));  // off the canvas: the keys act on the selection
-    ui->frames(3, draw);
-    open_aspirins(*app);
-    ui->frames(3, draw);
-    select_all(*app);
-    ui->frames(1, draw);
+    window.begin_run();
+    qvtest::TestApp& app = window.app();
+    window.frames(3);
+    open_aspirins(app);
+    window.frames(3);
+    select_all(app);
+    window.frames(1);
     if (key == kUndoAfterDelete) {
-      ui->tap(imgui_compat::Key::Delete);
-      ui->frames(3, draw);
+      window.ui().tap(imgui_compat::Key::Delete);
+      window.frames(3);
     }
-    const Clock::time_point s0 = Clock::now();
-    ui->frame(draw);
-    settled_frame = ms_between(s0, Clock::now());
+    settled_frame = window.frame();
     const uint32_t sequence = clipboard_store_sequence();
     switch (key) {
-      case kCopy: ui->tap(imgui_compat::Key::C, qvtest::Mods{.ctrl = true}); break;
-      case kCut: ui->tap(imgui_compat::Key::X, qvtest::Mods{.ctrl = true}); break;
-      case kUndoAfterDelete: ui->tap(imgui_compat::Key::Z, qvtest::Mods{.ctrl = true}); break;
-      case kCleanUp: ui->tap(imgui_compat::Key::K, qvtest::Mods{.ctrl = true, .shift = true}); break;
+      case kCopy: window.ui().tap(imgui_compat::Key::C, qvtest::Mods{.ctrl = true}); break;
+      case kCut: window.ui().tap(imgui_compat::Key::X, qvtest::Mods{.ctrl = true}); break;
+      case kUndoAfterDelete: window.ui().tap(imgui_compat::Key::Z, qvtest::Mods{.ctrl = true}); break;
+      case kCleanUp: window.ui().tap(imgui_compat::Key::K, qvtest::Mods{.ctrl = true, .shift = true}); break;
     }
     state.ResumeTiming();
     const Clock::time_point t0 = Clock::now();
-    ui->frame(draw);
-    const Clock::time_point t1 = Clock::now();
-    ui->frame(draw);
-    const Clock::time_point t2 = Clock::now();
+    key_frame = window.frame();
+    next_frame = window.frame();
     state.PauseTiming();
-    key_frame = ms_between(t0, t1);
-    next_frame = ms_between(t1, t2);
     if (key == kCopy || key == kCut) {
       // Every form: asking for one waits for the copy's forms to be made.
       if (clipboard_store_sequence() != sequence) clipboard_store_get("PNG");
       forms = ms_between(t0, Clock::now());
     }
-    atoms = app->editor.graph.live_atom_count;
-    reset_template_loader();  // the frames started it: it must not outlive the editor
-    app.reset();
-    ui.reset();
+    atoms = app.editor.graph.live_atom_count;
+    window.end_run();
     state.ResumeTiming();
   }
-  set_exe_folder_override("");
-  std::filesystem::remove_all(scratch);
   state.counters["settled_frame_ms"] = settled_frame;
   state.counters["key_frame_ms"] = key_frame;
   state.counters["next_frame_ms"] = next_frame;

@@ -52,13 +52,7 @@ Store& store() {
 
 void clipboard_store_replace(std::vector<ClipboardEntry> entries, std::string desktop_text,
                              std::vector<ClipboardEntry> desktop_forms) {
-  Store& s = store();
-  std::lock_guard<std::mutex> hold(s.lock);
-  s.entries = std::move(entries);
-  s.desktop_forms = std::move(desktop_forms);
-  s.desktop_text = std::move(desktop_text);
-  s.later.reset();
-  s.advance();
+  clipboard_store_replace_later(std::move(entries), std::move(desktop_text), std::move(desktop_forms), nullptr);
 }
 
 void clipboard_store_replace_later(std::vector<ClipboardEntry> entries, std::string desktop_text,
