@@ -15,15 +15,13 @@
 
 #include "chem/ring_cache.h"
 #include "chem/smiles_reader.h"
-#include "gui/objects/template_loader.h"
 #include "layout2d/coordgen_layout.h"
 #include "platform/files.h"
-#include "program/frame_loop.h"
-#include "support/imgui_harness.h"
 #include "support/test_app.h"
 #include "workspace/commands/delete_commands.h"
 #include "workspace/headless_commands.h"
 #include "workspace/sheets/structure_upkeep.h"
+#include "window_frames.h"
 
 using namespace quorvane;
 
@@ -103,51 +101,31 @@ BENCHMARK(BM_DeleteSelection)
 // the sheet selected). The mouse is off the canvas, so the key acts
 // on the selection.
 void BM_FrameOfTheDelete(benchmark::State& state) {
-  const std::filesystem::path scratch =
-      std::filesystem::temp_directory_path() /
-      ("qv-delete-bench-" + std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()));
-  std::filesystem::create_directories(scratch);
-  set_exe_folder_override(scratch.string());
+  qvbench::WindowFrames window("qv-delete-bench");
   double settled_frame = 0, delete_frame = 0, next_frame = 0;
   int deleted = 0;
   for (auto _ : state) {
     state.PauseTiming();
-    auto ui = std::make_unique<qvtest::ImGuiHarness>(ImVec2(1600, 1000));
-    // As the window's renderer: draw lists past 65,536 vertices (a sheet of
-    // thousands of atoms) are drawn in pieces.
-    ImGui::GetIO().BackendFlags |= ImGuiBackendFlags_RendererHasVtxOffset;
-    auto app = std::make_unique<qvtest::TestApp>();
-    fill_sheet(*app, int(state.range(0)));
-    const auto draw = [&] { draw_frame_ui(*app); };
-    ui->mouse_move(ImVec2(2, 2));
-    ui->frames(3, draw);
-    select_all(*app);
-    ui->frames(1, draw);
-    const auto s0 = std::chrono::steady_clock::now();
-    ui->frame(draw);
-    settled_frame = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - s0).count();
-    const int before = app->editor.graph.live_atom_count;
+    window.begin_run();
+    qvtest::TestApp& app = window.app();
+    fill_sheet(app, int(state.range(0)));
+    window.frames(3);
+    select_all(app);
+    window.frames(1);
+    settled_frame = window.frame();
+    const int before = app.editor.graph.live_atom_count;
     if (state.range(1) == 1)
-      ui->tap(imgui_compat::Key::X, qvtest::Mods{.ctrl = true});
+      window.ui().tap(imgui_compat::Key::X, qvtest::Mods{.ctrl = true});
     else
-      ui->tap(imgui_compat::Key::Delete);
+      window.ui().tap(imgui_compat::Key::Delete);
     state.ResumeTiming();
-    const auto t0 = std::chrono::steady_clock::now();
-    ui->frame(draw);
-    const auto t1 = std::chrono::steady_clock::now();
-    ui->frame(draw);
-    const auto t2 = std::chrono::steady_clock::now();
+    delete_frame = window.frame();
+    next_frame = window.frame();
     state.PauseTiming();
-    delete_frame = std::chrono::duration<double, std::milli>(t1 - t0).count();
-    next_frame = std::chrono::duration<double, std::milli>(t2 - t1).count();
-    deleted = before - app->editor.graph.live_atom_count;
-    reset_template_loader();  // the frames started it: it must not outlive the editor
-    app.reset();
-    ui.reset();
+    deleted = before - app.editor.graph.live_atom_count;
+    window.end_run();
     state.ResumeTiming();
   }
-  set_exe_folder_override("");
-  std::filesystem::remove_all(scratch);
   state.counters["settled_frame_ms"] = settled_frame;
   state.counters["delete_frame_ms"] = delete_frame;
   state.counters["next_frame_ms"] = next_frame;

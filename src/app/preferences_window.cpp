@@ -61,19 +61,24 @@ bool bit64_checkbox(const BitOption& option, uint64_t& bits, AppState& app) {
   return clicked;
 }
 
-const BitOption kInfoPanelRows[] = {
-    {"Active tool", 1, nullptr},
-    {"Basic properties", 2, "Atoms, bonds, MW, Hill formula, monoisotopic mass"},
-    {"Advanced metrics / pKa", 4,
-     "Topology, medchem filters, pKa \xE2\x80\x94 computed on demand\n(Structure > Calculate "
-     "Advanced Metrics)"},
-    {"logP / ASO / UV", 8, nullptr},
-    {"Bond BDE list", 16, nullptr},
-    {"NMR shift list", 32, nullptr},
-    {"3D minimization", 64, nullptr},
-    {"SMILES", 128, nullptr},
-    {"IUPAC name", 256, nullptr},
-};
+}  // namespace
+
+const std::vector<BitOption>& info_panel_rows() {
+  static const std::vector<BitOption> rows = {
+      {"Active tool", 1, nullptr},
+      {"Basic properties", 2, "Atoms, bonds, MW, Hill formula, monoisotopic mass"},
+      {"Advanced metrics / pKa", 4, "Topology, medchem filters, pKa \xE2\x80\x94 computed on demand"},
+      {"logP / ASO / UV", 8, nullptr},
+      {"Bond BDE list", 16, nullptr},
+      {"NMR shift list", 32, nullptr},
+      {"3D minimization", 64, nullptr},
+      {"SMILES", 128, nullptr},
+      {"IUPAC name", 256, nullptr},
+  };
+  return rows;
+}
+
+namespace {
 
 const BitOption kStoichRows[] = {
     {"%Content (sample assay)", 1, "What fraction of the weighed sample is the substance"},
@@ -94,12 +99,9 @@ const BitOption kStoichRows[] = {
 };
 
 void draw_info_panel_page(AppState& app) {
-  ImGui::TextWrapped(
-      "Which blocks the right-hand Molecular Passport shows. The selection / stereo summary is "
-      "always on \xE2\x80\x94 "
-      "it is a safety readout, not a parameter.");
+  ImGui::TextWrapped("%s", kInfoPanelNote);
   ImGui::Spacing();
-  for (const BitOption& row : kInfoPanelRows) bit_option_checkbox(row, settings_of(app).infopanel_sections, app);
+  for (const BitOption& row : info_panel_rows()) bit_option_checkbox(row, settings_of(app).infopanel_sections, app);
   ImGui::Spacing();
   if (ImGui::SmallButton("Show all")) {
     settings_of(app).infopanel_sections = 4294967295u;

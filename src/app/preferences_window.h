@@ -22,6 +22,13 @@ struct ToolbarButtonGroup {
 const std::vector<ToolbarButtonGroup>& toolbar_button_groups();
 // The toolbar_buttons value of "Essentials only".
 inline constexpr uint64_t kEssentialToolbarButtons = 428073496;
+// The blocks of the Info panel (masks over infopanel_sections), as the Info panel
+// page and the Settings menu list them, and what they say of the panel: this
+// build has none, so the choices are kept but nothing shows them.
+const std::vector<BitOption>& info_panel_rows();
+inline constexpr const char* kInfoPanelNote =
+    "The Info panel is not available in the editor-only build: these choices are kept in the settings, "
+    "but nothing shows them.";
 
 void draw_preferences_window(AppState& app);
 void draw_preferences_general(AppState& app);

@@ -166,6 +166,7 @@ void LiveFinish::operator()(AppState& app, const LiveWork& work) const {
     if (p.counted) ++document_state_of(app).edit_count;
     reply = ok_reply(body.text);
     status = p.done_status();
+    if (!status.empty() && !body.warning.empty()) status += "  (" + body.warning + ")";
   } catch (...) {
     reply = error_reply(failure_text(std::current_exception()));
     body = LiveBody{};

@@ -28,6 +28,7 @@ struct LiveBody {
   std::string text;
   std::function<void()> off_frame;
   std::function<std::string(AppState&)> finish;
+  std::string warning;  // what the reply warns of, said on the status line too
   LiveBody(std::string body = {}) : text(std::move(body)) {}  // a plain body converts
 };
 // The part of a request that makes its change and returns the body, or throws.

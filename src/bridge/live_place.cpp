@@ -129,8 +129,10 @@ LiveBody describe_added_structure(AppState& app, const std::string& warning, con
   store_editor_to_sheet(app);
   ++sheet_change_counter_of(app);
   invalidate_label_texts(app);
-  return structure_reply(app, uint32_t(first), false, "{\"structure\":",
-                         (warning.empty() ? "" : ",\"warning\":" + json_string(warning)) + "}");
+  LiveBody body = structure_reply(app, uint32_t(first), false, "{\"structure\":",
+                                  (warning.empty() ? "" : ",\"warning\":" + json_string(warning)) + "}");
+  body.warning = warning;
+  return body;
 }
 
 // The reply's error for a SMILES the road did not take.
@@ -160,8 +162,11 @@ void live_add_structure(AppState& app, const Json& request, const LiveFinish& fi
     how.target.kind = SmilesTarget::beside_content;
   how.land = [finish, request, at, x, y](AppState& a, const SmilesLanding& landing) {
     finish(a, [&](AppState& b) {
-      landing.place(b);
-      return describe_added_structure(b, landing.warning, request, at, x, y);
+      // The reply warns of what the status line says of the placement too.
+      const std::string placed = landing.place(b);
+      const std::string warning =
+          landing.warning + (landing.warning.empty() || placed.empty() ? "" : "; ") + placed;
+      return describe_added_structure(b, warning, request, at, x, y);
     });
   };
   // Past the limit it is refused at once, before anything is read; the tokens

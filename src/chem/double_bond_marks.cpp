@@ -327,6 +327,11 @@ int perceive_double_bond_mark(const MoleculeGraph& graph, int32_t bond) {
   return perceive_mark(graph, bond, sssr);
 }
 
+int perceive_double_bond_mark(const MoleculeGraph& graph, int32_t bond, const AtomRings& sssr) {
+  LazyRings known(graph, &sssr);
+  return perceive_mark(graph, bond, known);
+}
+
 namespace {
 
 int perceive_mark(const MoleculeGraph& graph, int32_t bond, LazyRings& sssr) {

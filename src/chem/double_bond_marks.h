@@ -20,6 +20,9 @@ std::vector<uint8_t> ez_candidate_bonds(const MoleculeGraph& graph, const std::v
 int configuration_from_direction_marks(const MoleculeGraph& graph, int32_t bond);
 // 6, 7 or 0 from 3D or 2D coordinates.
 int perceive_double_bond_mark(const MoleculeGraph& graph, int32_t bond);
+// The same with the graph's SSSR (sssr_rings) given: a caller asking for many
+// bonds of one graph finds its rings once.
+int perceive_double_bond_mark(const MoleculeGraph& graph, int32_t bond, const AtomRings& sssr);
 
 enum class MarkSource { DirectionMarks, Drawing };
 // The CIP labeller's bond descriptors (one byte per bond slot, 0 = none), which

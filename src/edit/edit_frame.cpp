@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <exception>
+#include <optional>
 
 #include "chem/aromaticity.h"
 #include "chem/double_bond_marks.h"
 #include "chem/kekule_patterns.h"
+#include "chem/ring_inputs.h"
 #include "chem/smiles_reader.h"
 #include "chem/stereo_recheck.h"
 #include "core/graph_components.h"
@@ -136,11 +138,14 @@ WedgeRepairGuard::~WedgeRepairGuard() {
 
 void refresh_double_bond_stereo(GraphWithStyle& ed) {
   MoleculeGraph& g = ed.graph;
+  // Found at the first bond that asks, once: the marks set below change no ring.
+  std::optional<AtomRings> sssr;
   for (int32_t b : g.bond_slots()) {
     const BondRecord& r = g.bonds[size_t(b)];
     if (r.order != 2 || is_aromatic_bond(r) || ed.pinned_bonds.count(b)) continue;
     if (r.stereo == BS_CROSSED || r.stereo == BS_MIXED1 || r.stereo == BS_MIXED2) continue;
-    const int mark = perceive_double_bond_mark(g, b);
+    if (!sssr) sssr = sssr_rings(g);
+    const int mark = perceive_double_bond_mark(g, b, *sssr);
     if (mark != 0 && mark != r.stereo) {
       g.bonds[size_t(b)].stereo = uint8_t(mark);
       clear_direction_marks_around(g, b);

@@ -120,6 +120,22 @@ SceneFaceQuery face_files_once(SceneFaceQuery files) {
   };
 }
 
+SceneFaceQuery scene_face_files(const VectorScene& scene, const SceneFaceQuery& files) {
+  if (!files) return {};
+  auto paths = std::make_shared<std::map<std::tuple<std::string, bool, bool>, std::string>>();
+  for (const SceneItem& item : scene.items)
+    for (const SceneTextRun& run : item.runs) {
+      const bool bold = run.weight == 1 || (run.weight == -1 && item.bold);
+      const bool italic = run.slant == 1 || (run.slant == -1 && item.italic);
+      auto key = std::make_tuple(run.family.empty() ? item.font_family : run.family, bold, italic);
+      if (paths->count(key) == 0) paths->emplace(key, files(std::get<0>(key), bold, italic));
+    }
+  return [paths](const std::string& family, bool bold, bool italic) {
+    const auto it = paths->find(std::make_tuple(family, bold, italic));
+    return it == paths->end() ? std::string() : it->second;
+  };
+}
+
 const LabelFont& cached_label_font(const std::string& path) {
   static std::string slot_path;
   static LabelFont slot;

@@ -36,6 +36,11 @@ bool Clipboard::publish_with_desktop_forms(std::vector<ClipboardEntry> entries, 
   return publish(std::move(entries));
 }
 
+bool Clipboard::publish_later(std::vector<ClipboardEntry>, std::vector<ClipboardEntry> desktop_forms,
+                              std::vector<std::string>, std::shared_ptr<FormatsMadeLater> later) {
+  return publish_with_desktop_forms(later->get(), std::move(desktop_forms));
+}
+
 std::optional<std::string> Clipboard::format_bytes(std::string_view format) {
   for (ClipboardEntry& e : entries())
     if (e.format == format) return std::move(e.bytes);

@@ -29,6 +29,11 @@ class Clipboard {
   // program reads drops them.
   virtual bool publish_with_desktop_forms(std::vector<ClipboardEntry> entries,
                                           std::vector<ClipboardEntry> desktop_forms);
+  // The same with formats made later (platform/clipboard_store.h): `entries`
+  // are those made now, `later` makes every format, those named in
+  // `later_formats` too, when first asked for. This one makes them at once.
+  virtual bool publish_later(std::vector<ClipboardEntry> entries, std::vector<ClipboardEntry> desktop_forms,
+                             std::vector<std::string> later_formats, std::shared_ptr<FormatsMadeLater> later);
   // The content now, in the order the formats were placed.
   virtual std::vector<ClipboardEntry> entries() = 0;
   // Never 0; changes with every change of content.
@@ -42,8 +47,9 @@ class Clipboard {
 
   // The content becomes this one text ("CF_TEXT" with its zero byte).
   bool set_plain_text(std::string_view text);
-  // "CF_TEXT" up to its zero byte, else the UTF-8 of "CF_UNICODETEXT"; "" when none.
-  std::string plain_text();
+  // "CF_TEXT" up to its zero byte, else the UTF-8 of "CF_UNICODETEXT"; "" when
+  // none. The desktop's never waits for formats made later.
+  virtual std::string plain_text();
 };
 
 // The text of a content: "CF_TEXT" up to its first zero byte, else "CF_UNICODETEXT"

@@ -48,6 +48,25 @@ std::vector<DesktopTarget> desktop_targets_of(const std::vector<ClipboardEntry>&
   return out;
 }
 
+std::vector<DesktopTarget> desktop_targets_of(const std::vector<ClipboardEntry>& entries,
+                                              const std::vector<ClipboardEntry>& desktop_forms,
+                                              const std::vector<std::string>& later_formats,
+                                              const std::shared_ptr<FormatsMadeLater>& later) {
+  std::vector<DesktopTarget> out = desktop_targets_of(entries, {});
+  for (const std::string& format : later_formats)
+    for (const RenamedFormat& r : kRenamed) {
+      if (format != r.format) continue;
+      out.push_back({std::string(r.name), {}, [later, r] {
+                       for (const ClipboardEntry& e : later->get())
+                         if (e.format == r.format) return r.zero_terminated ? up_to_zero(e.bytes) : e.bytes;
+                       return std::string();
+                     }});
+    }
+  std::vector<DesktopTarget> forms = desktop_targets_of({}, desktop_forms);
+  out.insert(out.end(), std::make_move_iterator(forms.begin()), std::make_move_iterator(forms.end()));
+  return out;
+}
+
 std::vector<std::string_view> desktop_names_for(std::string_view format) {
   if (format == "CF_TEXT") return {std::begin(kReadText), std::end(kReadText)};
   for (const RenamedFormat& r : kRenamed)

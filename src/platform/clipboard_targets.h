@@ -5,6 +5,8 @@
 // embedded-object form) are not offered: no Linux program reads them.
 #pragma once
 
+#include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -27,6 +29,9 @@ inline constexpr std::string_view kMimeCdxml = "chemical/x-cdxml";
 struct DesktopTarget {
   std::string name;
   std::string bytes;
+  // Set for a form made later: its bytes, made when it is first asked for
+  // (empty when it could not be made).
+  std::function<std::string()> later = {};
 };
 
 // Every form of a content under its desktop names, the formats' first in their
@@ -36,6 +41,13 @@ struct DesktopTarget {
 // chemical/x-cdxml; each desktop form under its own name. Empty forms are left out.
 std::vector<DesktopTarget> desktop_targets_of(const std::vector<ClipboardEntry>& entries,
                                               const std::vector<ClipboardEntry>& desktop_forms);
+// The same for a content some of whose formats are made later: after the
+// targets of the formats made now, one under the desktop name of each of
+// `later_formats` that has one, its bytes taken from `later` when asked for.
+std::vector<DesktopTarget> desktop_targets_of(const std::vector<ClipboardEntry>& entries,
+                                              const std::vector<ClipboardEntry>& desktop_forms,
+                                              const std::vector<std::string>& later_formats,
+                                              const std::shared_ptr<FormatsMadeLater>& later);
 
 // The desktop names that carry a format or desktop form, best first; empty for
 // a format other programs do not offer. Their text comes back as "CF_TEXT".

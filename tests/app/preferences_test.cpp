@@ -41,6 +41,23 @@ TEST(Preferences, ToolbarButtonGroupsCoverTheirBitsOnce) {
   EXPECT_EQ(kEssentialToolbarButtons & ~seen, 0u);
 }
 
+// The Info panel's blocks stay settings (one bit each, as stored), and what the
+// page says of them points at nothing this build lacks: it says plainly that
+// there is no panel.
+TEST(Preferences, TheInfoPanelPageSaysTheBuildHasNoPanel) {
+  uint64_t seen = 0;
+  for (const BitOption& row : info_panel_rows()) {
+    EXPECT_EQ(std::popcount(row.mask), 1) << row.label;
+    seen |= row.mask;
+    for (const char* text : {row.label, row.tooltip})
+      if (text) EXPECT_EQ(std::string(text).find("Structure >"), std::string::npos) << text;
+  }
+  EXPECT_EQ(seen, 511u);
+  const std::string note = kInfoPanelNote;
+  EXPECT_NE(note.find("not available in the editor-only build"), std::string::npos);
+  EXPECT_EQ(note.find("Passport"), std::string::npos);
+}
+
 TEST(Preferences, UnknownPagesShowGeneralAndClosingAbandonsACapture) {
   qvtest::ScratchFolder dir;
   qvtest::ScopedExeFolder exe(dir.path());

@@ -52,6 +52,34 @@ TEST_F(BridgeTest, AddStructurePlacesCentresColoursAndMerges) {
             "style preset 'No Such Preset' not found (doc_status lists them)");
 }
 
+// Where a structure landed off the page or over another is said in the reply
+// and on the status line; a clear place says nothing.
+TEST_F(BridgeTest, AddStructureSaysWhereItLanded) {
+  const struct {
+    const char* at;  // "" for beside the content
+    const char* warning;
+  } cases[] = {
+      {"", ""},
+      {"[150,150]", ""},
+      {"[150,150]", "1 molecule lies over other structures"},
+      {"[150.5,151]", "1 molecule lies over other structures"},
+      {"[900,900]", "1 molecule lies past the page"},
+      {"[-5,100]", "1 molecule lies past the page"},
+  };
+  for (const auto& c : cases) {
+    const std::string at = *c.at ? std::string(",\"at\":") + c.at : "";
+    std::string status;
+    ++app.frame_count;
+    const Value added = quorvane::oc_json::parse(
+        qvtest::live_reply(app, "{\"cmd\":\"add_structure\",\"smiles\":\"c1ccccc1CCO\"" + at + "}", &status));
+    const Value* warning = added.find("warning");
+    EXPECT_EQ(warning ? warning->as_string() : "", c.warning) << c.at;
+    EXPECT_EQ(status, "assistant: add_structure (Ctrl+Z undoes it)" + std::string(*c.warning ? "  (" : "") +
+                          c.warning + (*c.warning ? ")" : ""))
+        << c.at;
+  }
+}
+
 TEST_F(BridgeTest, AddTextOptionsAndCentring) {
   EXPECT_EQ(error("{\"cmd\":\"add_text\",\"text\":\"x\"}"), "give 'at': [x, y] mm (the text's centre)");
   EXPECT_EQ(error("{\"cmd\":\"add_text\",\"at\":[10,10],\"text\":5}"), "give 'text'");

@@ -88,7 +88,8 @@ TEST_F(ClipboardCommands, CopyThenPasteGivesTheSameStructureSteppingAway) {
     EXPECT_FLOAT_EQ(f->y, origin.y + 8.0f * step);
     EXPECT_FLOAT_EQ(f->scale, origin.scale);
     EXPECT_EQ(app.selection.current_object, f->id);
-    EXPECT_EQ(app.status_text, "pasted 1 object");
+    // 8 mm from what it was copied from, and from the last paste: over it, and said so.
+    EXPECT_EQ(app.status_text, "pasted 1 object  (1 molecule lies over other structures)");
   }
   EXPECT_EQ(app.undo_stack.size(), undo_before + 2);  // one step per paste
   EXPECT_EQ(app.internal_clipboard.paste_count, 2);

@@ -1,10 +1,14 @@
 // The pure halves of the clipboard: outside text cut to its bound between
-// characters, UTF-16 text read as UTF-8, and the forms under the names other
-// programs on the desktop use.
+// characters, UTF-16 text read as UTF-8, the forms under the names other
+// programs on the desktop use, and the store's formats made later.
 #include "platform/clipboard.h"
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <thread>
+
+#include "platform/clipboard_store.h"
 #include "platform/clipboard_targets.h"
 
 namespace quorvane {
@@ -73,6 +77,71 @@ TEST(DesktopTargets, NamesThatCarryAFormAndItsBytesAsStored) {
   EXPECT_EQ(stored_form_bytes("CF_TEXT", std::string("C\0junk", 6)), std::string("C\0", 2));
   EXPECT_EQ(stored_form_bytes("Quorvane CDXML", "<CDXML/>"), std::string("<CDXML/>\0", 9));
   EXPECT_EQ(stored_form_bytes("PNG", std::string("\x89P\0NG", 6)), std::string("\x89P\0NG", 6));
+}
+
+// The process-wide store, emptied before and after each test.
+class ClipboardStore : public ::testing::Test {
+ protected:
+  void SetUp() override { clipboard_store_clear(); }
+  void TearDown() override { clipboard_store_clear(); }
+
+  // A copy whose bitmap is made later: held now, every format made by `later`.
+  static std::vector<ClipboardEntry> held() {
+    return {{"CF_ENHMETAFILE", "emf"}, {"CF_TEXT", std::string("CCO\0", 4)}, {"Quorvane CDXML", std::string("<c/>\0", 5)}};
+  }
+  static std::vector<ClipboardEntry> all() {
+    return {{"CF_ENHMETAFILE", "emf"}, {"CF_TEXT", std::string("CCO\0", 4)}, {"CF_DIB", "dib"}, {"PNG", "png"},
+            {"Quorvane CDXML", std::string("<c/>\0", 5)}};
+  }
+  std::shared_ptr<FormatsMadeLater> counted() {
+    return std::make_shared<FormatsMadeLater>([this] {
+      ++made;
+      return all();
+    });
+  }
+  std::atomic<int> made{0};
+};
+
+TEST_F(ClipboardStore, FormatsMadeLaterAreMadeOnceByTheFirstReaderThatAsks) {
+  clipboard_store_replace_later(held(), "CCO", {{"image/svg+xml", "<svg/>"}}, counted());
+  const uint32_t sequence = clipboard_store_sequence();
+  // What is held reads at once.
+  EXPECT_EQ(clipboard_store_text(), "CCO");
+  EXPECT_EQ(clipboard_store_get("CF_ENHMETAFILE"), "emf");
+  EXPECT_EQ(clipboard_store_get("image/svg+xml"), "<svg/>");
+  EXPECT_EQ(clipboard_store_desktop_text(), "CCO");
+  EXPECT_EQ(made, 0);
+  // A format held later: readers on two threads at once, one making, one waiting.
+  std::optional<std::string> other;
+  std::thread reader([&] { other = clipboard_store_get("PNG"); });
+  EXPECT_EQ(clipboard_store_get("CF_DIB"), "dib");
+  reader.join();
+  EXPECT_EQ(other, "png");
+  EXPECT_EQ(clipboard_store_formats(),
+            (std::vector<std::string>{"CF_ENHMETAFILE", "CF_TEXT", "CF_DIB", "PNG", "Quorvane CDXML"}));
+  EXPECT_EQ(clipboard_store_desktop_forms().size(), 1u);
+  EXPECT_EQ(made, 1);
+  EXPECT_EQ(clipboard_store_sequence(), sequence);  // making it changed no hands
+
+  // Replaced before anyone asked: never made.
+  clipboard_store_replace_later(held(), "CCO", {}, counted());
+  clipboard_store_replace({{"CF_TEXT", std::string("N\0", 2)}}, "N");
+  EXPECT_EQ(clipboard_store_get("PNG"), std::nullopt);
+  EXPECT_EQ(clipboard_store_text(), "N");
+  EXPECT_EQ(made, 1);
+}
+
+TEST_F(ClipboardStore, OtherProgramsAreOfferedTheFormsMadeLaterByName) {
+  const std::shared_ptr<FormatsMadeLater> later = counted();
+  const std::vector<DesktopTarget> targets =
+      desktop_targets_of(held(), {{"image/svg+xml", "<svg/>"}}, {"CF_DIB", "PNG"}, later);
+  EXPECT_EQ(names_of(targets), (std::vector<std::string>{"text/plain;charset=utf-8", "UTF8_STRING", "TEXT",
+                                                         "chemical/x-cdxml", "image/png", "image/svg+xml"}));
+  ASSERT_TRUE(targets[4].later);
+  EXPECT_EQ(made, 0);
+  EXPECT_EQ(targets[4].later(), "png");
+  EXPECT_EQ(targets[3].bytes, "<c/>");
+  EXPECT_EQ(made, 1);
 }
 
 }  // namespace

@@ -34,6 +34,7 @@
 #include "window_driver.h"
 #include "support/test_app.h"
 #include "workspace/clipboard/clipboard_pictures.h"
+#include "workspace/files/open_by_type.h"
 #include "workspace/sheets/editor_document.h"
 
 using qvtest::ScratchFolder;
@@ -63,6 +64,22 @@ import sys
 from rdkit import Chem
 m = Chem.MolFromMolFile(sys.argv[1])
 print(Chem.MolToSmiles(m), m.GetNumAtoms()) if m else print('unreadable')
+)";
+
+// RDKit's reading of an rxnfile: the canonical SMILES of its reactants and of
+// its products, each side sorted.
+constexpr const char* kRdkitReactionScript = R"(
+import sys
+from rdkit import Chem
+from rdkit.Chem import AllChem
+r = AllChem.ReactionFromRxnFile(sys.argv[1])
+def side(mols):
+    out = []
+    for m in mols:
+        m.UpdatePropertyCache(False)
+        out.append(Chem.MolToSmiles(Chem.MolFromSmiles(Chem.MolToSmiles(m))))
+    return '.'.join(sorted(out))
+print(side(r.GetReactants()) + '>>' + side(r.GetProducts()) if r else 'unreadable')
 )";
 
 // Open Babel's canonical SMILES of a file. Its CDXML reader gives atoms no
@@ -239,7 +256,8 @@ TEST_F(DesktopClipboard, ALongChainPastedWithCtrlVLeavesTheWindowDrawing) {
       << "the window stopped drawing while the chain was laid out";
   EXPECT_EQ(app->editor.graph.live_atom_count, atoms_before + 5000);
   EXPECT_EQ(app->selection.atoms.size(), 5000u);
-  EXPECT_EQ(app->status_text, "pasted: " + std::string(48, 'C') + "...");
+  // Drawn wider than the page, which the status line says.
+  EXPECT_EQ(app->status_text, "pasted: " + std::string(48, 'C') + "...  (1 molecule lies past the page)");
   frames(5);
   EXPECT_EQ(app->undo_stack.size(), steps_before + 1);
   EXPECT_EQ(quorvane::free_structures(*app->document.current_sheet()).size(), 1u);
@@ -262,7 +280,7 @@ TEST_F(DesktopClipboard, AMolfileWithoutADrawingPastedWithCtrlVLeavesTheWindowDr
   EXPECT_GE(frames_laying_out(atoms_before, "laying out the pasted molfile (5000 atoms) ... "), 5)
       << "the window stopped drawing while the chain was laid out";
   EXPECT_EQ(sheet_elements(*app)[6], atoms_before + 5000);
-  EXPECT_EQ(app->status_text, "pasted structure (1 molecule)");
+  EXPECT_EQ(app->status_text, "pasted structure (1 molecule)  (1 molecule lies past the page)");
   frames(5);
   EXPECT_EQ(app->undo_stack.size(), steps_before + 1);
   // The chain is drawn across the page, where it was blank.
@@ -275,9 +293,10 @@ TEST_F(DesktopClipboard, CopyHereIsReadByAnotherProgramAndComesBackAsOurs) {
   const std::string text = app->internal_clipboard.text;
   EXPECT_EQ(text, "c1ccccc1");
   EXPECT_EQ(run_while_serving("timeout 20 xclip -selection clipboard -o"), text);
-  // Still the program's own copy: pasted from the internal clipboard.
+  // Still the program's own copy: pasted from the internal clipboard (8 mm
+  // from the copied benzene, over it).
   cmd_paste(*app, std::nullopt);
-  EXPECT_EQ(app->status_text, "pasted 1 object");
+  EXPECT_EQ(app->status_text, "pasted 1 object  (1 molecule lies over other structures)");
   // Another program takes the clipboard: its text is what pastes now.
   ASSERT_EQ(quorvane::test::run_command("printf 'not a structure' | xclip -selection clipboard -i >/dev/null 2>&1").status,
             0);
@@ -331,6 +350,31 @@ TEST_F(DesktopClipboard, ACopyOffersEveryFormToAnotherProgram) {
   const std::string caffeine = open_babel_canonical("smi", write("caffeine.smi", std::string(kCaffeine) + "\n"));
   ASSERT_FALSE(caffeine.empty());
   EXPECT_EQ(open_babel_canonical("cdxml", cdxml), caffeine);
+}
+
+// A reaction opened from an rxnfile and copied with Ctrl+A, Ctrl+C: another
+// program takes its rxnfile, which RDKit reads as the reaction that was opened.
+TEST_F(DesktopClipboard, ACopiedReactionOffersItsRxnfile) {
+  QV_NEED_ORACLE(have_python_module("rdkit"), "RDKit");
+  const std::string opened = work.file("ester.rxn");
+  ASSERT_EQ(run_python("import sys\nfrom rdkit.Chem import AllChem\n"
+                       "r = AllChem.ReactionFromSmarts('CC(=O)O.OCC>>CC(=O)OCC', useSmiles=True)\n"
+                       "open(sys.argv[1], 'w').write(AllChem.ReactionToRxnBlock(r))",
+                       "'" + opened + "'")
+                .status,
+            0);
+  open_files_by_type(*app, {opened});
+  frames(90);
+  keys("ctrl+a ctrl+c");
+  ASSERT_EQ(app->status_text.rfind("copied 13 atoms + 1 arrows", 0), 0u) << app->status_text;
+  std::set<std::string> targets;
+  std::istringstream listed(xclip_out("TARGETS"));
+  for (std::string line; std::getline(listed, line);) targets.insert(line);
+  ASSERT_EQ(targets.count("chemical/x-mdl-rxnfile"), 1u);
+  const std::string copied = write("copy.rxn", xclip_out("chemical/x-mdl-rxnfile"));
+  const std::string want = run_python(kRdkitReactionScript, "'" + opened + "'").output;
+  EXPECT_EQ(want, "CC(=O)O.CCO>>CCOC(C)=O\n");
+  EXPECT_EQ(run_python(kRdkitReactionScript, "'" + copied + "'").output, want);
 }
 
 // Reagent texts with sub- and superscripts copied with Ctrl+A, Ctrl+C: the SVG

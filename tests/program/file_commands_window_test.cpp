@@ -59,9 +59,10 @@ TEST(FileCommandsWindowTest, CommandLineFilesOpenAndTheFileMenuSavesTheDocument)
   ASSERT_TRUE(session.start({qvd, molfile}));
   qvtest::TestApp app(*session.app());
   EXPECT_EQ(app.document_path, qvd);
-  EXPECT_EQ(app.status_text, "opened: " + qvd);
+  // The import's report, the later of the two, is on the status line.
   EXPECT_EQ(app.view3d.message.rfind("imported 2D \"benzoic acid\" (9 atoms) from " + molfile, 0), 0u)
       << app.view3d.message;
+  EXPECT_EQ(app.status_text, app.view3d.message);
   EXPECT_EQ(app.editor.graph.live_atom_count, 9);
   for (int i = 0; i < 90; ++i) ASSERT_TRUE(session.run_frame());  // past the splash
 
@@ -520,7 +521,8 @@ TEST(FileCommandsWindowTest, SaveAsSaysWhatEachTypeWroteOrWhyNot) {
   for (int i = 0; i < 4; ++i) ASSERT_TRUE(session.run_frame());
 
   const std::string no_geometry = "ERROR: no 3D geometry - this build holds no 3D structure, nothing written";
-  const std::string no_conformers = "3D export: could not generate conformers for this structure";
+  const std::string no_conformers =
+      "ERROR: could not generate 3D conformers - this build holds no 3D structure, nothing written";
   struct Case {
     int type;
     const char* name;

@@ -15,24 +15,29 @@
 
 namespace qvtest {
 
-inline std::string live_reply(AppState& app, const std::string& request) {
+// `status`, when given, receives what the status line shows with the reply.
+inline std::string live_reply(AppState& app, const std::string& request, std::string* status = nullptr) {
   // The reply may come from the thread that lets a layout go.
   struct Box {
     std::mutex mutex;
     bool done = false;
-    std::string reply;
+    std::string reply, status;
   };
   auto box = std::make_shared<Box>();
-  quorvane::live::serve_live_request(app, request, [box](const std::string& reply, const std::string&) {
+  quorvane::live::serve_live_request(app, request, [box](const std::string& reply, const std::string& status) {
     std::lock_guard<std::mutex> lock(box->mutex);
     box->reply = reply;
+    box->status = status;
     box->done = true;
     return true;
   });
   for (;;) {
     {
       std::lock_guard<std::mutex> lock(box->mutex);
-      if (box->done) return box->reply;
+      if (box->done) {
+        if (status) *status = box->status;
+        return box->reply;
+      }
     }
     pump_background_layout(app);
     std::this_thread::sleep_for(std::chrono::milliseconds(1));

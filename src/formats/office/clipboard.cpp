@@ -36,6 +36,33 @@ std::string cdx_of(std::string_view cdxml) {
   return cdx;
 }
 
+// What the forms of one copy are made from, held by value (forms made later
+// keep it), and whether the embedding server takes its embedded form.
+struct CopyParts {
+  std::string text, emf, cdxml;
+  std::optional<EmbedPayload> embed;
+  bool registered = false;
+
+  CopyParts(const std::string& text, const std::optional<EmfPicture>& picture, const std::string& cdxml,
+            const EmbedPayload* embedded)
+      : text(text), cdxml(cdxml) {
+    if (picture) emf.assign(picture->bytes.begin(), picture->bytes.end());
+    if (embedded) embed = *embedded;
+    registered = embed && !embed->document.empty() && is_ole_server_registered();
+  }
+  ClipboardInputs inputs(const RasterImage* image) const {
+    ClipboardInputs in;
+    in.text = text;
+    in.image = image;
+    in.emf = emf;
+    in.cdxml = cdxml;
+    in.embed = embed ? &*embed : nullptr;
+    in.encode_png = png_of;
+    in.cdxml_to_cdx = cdx_of;
+    return in;
+  }
+};
+
 // One hand-over of a data object: its forms, and on failure the status code
 // and the name of the step that failed (0 and empty when nothing failed).
 struct ClipDataHandle {
@@ -71,16 +98,8 @@ bool is_ole_server_registered() {
 bool write_clipboard_formats(Clipboard& clipboard, const std::string& text, const RasterImage* image,
                              std::optional<EmfPicture> emf, const std::string& cdxml,
                              const EmbedPayload* embed, std::vector<ClipboardEntry> desktop_forms) {
-  ClipboardInputs in;
-  in.text = text;
-  in.image = image;
-  if (emf) in.emf.assign(emf->bytes.begin(), emf->bytes.end());
-  in.cdxml = cdxml;
-  in.embed = embed;
-  in.encode_png = png_of;
-  in.cdxml_to_cdx = cdx_of;
-  const bool registered = embed && !embed->document.empty() && is_ole_server_registered();
-  ClipboardForms forms = collect_clipboard_forms(in, registered);
+  const CopyParts parts(text, emf, cdxml, embed);
+  ClipboardForms forms = collect_clipboard_forms(parts.inputs(image), parts.registered);
   clipboard_note() = forms.note;
 
   if (forms.route == ClipRoute::Classic) {
@@ -98,6 +117,22 @@ bool write_clipboard_formats(Clipboard& clipboard, const std::string& text, cons
     return false;
   }
   return true;
+}
+
+bool write_clipboard_formats_later(Clipboard& clipboard, const std::string& text, std::function<RasterImage()> bitmap,
+                                   std::optional<EmfPicture> emf, const std::string& cdxml, const EmbedPayload* embed,
+                                   std::vector<ClipboardEntry> desktop_forms) {
+  auto parts = std::make_shared<const CopyParts>(text, emf, cdxml, embed);
+  const ClipboardForms now = collect_clipboard_forms(parts->inputs(nullptr), parts->registered);
+  clipboard_note() = now.note;
+  std::vector<std::string> later_formats{std::string(kClipDib)};
+  if (now.route == ClipRoute::Classic) later_formats.push_back("PNG");
+  auto later = std::make_shared<FormatsMadeLater>([parts, bitmap = std::move(bitmap)] {
+    const RasterImage image = bitmap();
+    return entries_of(collect_clipboard_forms(parts->inputs(&image), parts->registered).data);
+  });
+  return clipboard.publish_later(entries_of(now.data), std::move(desktop_forms), std::move(later_formats),
+                                 std::move(later));
 }
 
 bool set_clipboard_text_and_html(Clipboard& clipboard, const std::string& text, const std::string& html_fragment) {

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -35,6 +36,13 @@ bool is_ole_server_registered();
 bool write_clipboard_formats(Clipboard& clipboard, const std::string& text, const RasterImage* image,
                              std::optional<EmfPicture> emf, const std::string& cdxml,
                              const EmbedPayload* embed, std::vector<ClipboardEntry> desktop_forms = {});
+// The same with the bitmap made later: every other form is published at once,
+// and the bitmap's ("CF_DIB", and "PNG" on the classic route) are made by
+// `bitmap` when a reader first asks for them (platform/clipboard_store.h).
+// `bitmap` must own what it reads; an image without pixels leaves them out.
+bool write_clipboard_formats_later(Clipboard& clipboard, const std::string& text, std::function<RasterImage()> bitmap,
+                                   std::optional<EmfPicture> emf, const std::string& cdxml, const EmbedPayload* embed,
+                                   std::vector<ClipboardEntry> desktop_forms = {});
 // UTF-16 text (always, with its terminator) and, for a non-empty fragment,
 // "HTML Format"; true when something was placed.
 bool set_clipboard_text_and_html(Clipboard& clipboard, const std::string& text, const std::string& html_fragment);

@@ -8,6 +8,7 @@
 
 #include "app/dialogs.h"
 #include "app/key_bindings.h"
+#include "app/preferences_window.h"
 #include "app/settings.h"
 #include "app/ui_theme.h"
 #include "gui/clipboard/clipboard_commands.h"
@@ -144,12 +145,12 @@ void grid_menu(AppState& app) {
 }
 
 void info_sections(AppState& app) {
-  const std::pair<const char*, uint32_t> sections[] = {
-      {"Active tool", 1},   {"Basic properties", 2}, {"Advanced metrics / pKa", 4},
-      {"logP / ASO / UV", 8}, {"Bond BDE list", 16},  {"NMR shift list", 32},
-      {"3D minimization", 64}, {"SMILES", 128},       {"IUPAC name", 256}};
-  for (const auto& [label, bit] : sections)
-    if (check(label, (app.settings.infopanel_sections & bit) != 0)) app.settings.infopanel_sections ^= bit;
+  ImGui::PushTextWrapPos(ImGui::GetFontSize() * 22);
+  ImGui::TextDisabled("%s", kInfoPanelNote);
+  ImGui::PopTextWrapPos();
+  for (const BitOption& row : info_panel_rows())
+    if (check(row.label, (app.settings.infopanel_sections & row.mask) != 0))
+      app.settings.infopanel_sections ^= uint32_t(row.mask);
   ImGui::Separator();
   if (item("More in Preferences...")) app.show_preferences = true, app.preferences_page = 2;
 }

@@ -61,18 +61,19 @@ void enumerate_markush(AppState& app) {
   }
   push_undo(app);
   ++app.undo_suppression;  // one step for every sheet and structure placed
+  PlacementNote placed;
   for (size_t i = 0; i < result.products.size(); ++i) {
     next_sheet_if_due(app, i);
     MoleculeGraph product = result.products[i];
     quorvane::layout_2d(product, 1.0f);
-    add_fragment_beside_content(app, product, nullptr);
+    placed += add_fragment_beside_content(app, product, nullptr);
   }
   --app.undo_suppression;
   std::string text = "enumerated " + std::to_string(result.products.size());
   if (result.truncated) text += " of " + std::to_string(result.total);
   text += " structures";
   if (!result.warnings.empty()) text += " (" + result.warnings + ")";
-  set_status(app, text, 6);
+  set_status(app, with_placement_note(text, placed), 6);
 }
 
 int draw_substituent_table_compounds(AppState& app) {
@@ -96,9 +97,10 @@ int draw_substituent_table_compounds(AppState& app) {
   }
   push_undo(app);
   ++app.undo_suppression;
+  PlacementNote placed;
   for (size_t j = 0; j < built.size(); ++j) {
     next_sheet_if_due(app, j);
-    add_fragment_beside_content(app, built[j].second, nullptr);
+    placed += add_fragment_beside_content(app, built[j].second, nullptr);
     Sheet* s = app.document.current_sheet();
     const SheetObject* o = s ? s->object_by_id(app.edited_fragment_id) : nullptr;
     const PlacedFragment* f = o ? o->as_fragment() : nullptr;
@@ -123,6 +125,6 @@ int draw_substituent_table_compounds(AppState& app) {
   const int count = int(built.size());
   std::string text = "drew " + std::to_string(count) + " compound" + (count == 1 ? "" : "s");
   if (skipped > 0) text += "; " + std::to_string(skipped) + " row(s) skipped - " + first_message;
-  set_status(app, text, 6);
+  set_status(app, with_placement_note(text, placed), 6);
   return count;
 }

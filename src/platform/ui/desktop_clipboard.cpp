@@ -76,15 +76,21 @@ std::optional<std::string> desktop_text() {
 }  // namespace
 
 bool publish_clipboard(std::vector<ClipboardEntry> entries, std::vector<ClipboardEntry> desktop_forms) {
+  return publish_clipboard_later(std::move(entries), std::move(desktop_forms), {}, nullptr);
+}
+
+bool publish_clipboard_later(std::vector<ClipboardEntry> entries, std::vector<ClipboardEntry> desktop_forms,
+                             std::vector<std::string> later_formats, std::shared_ptr<FormatsMadeLater> later) {
   const std::string text = clipboard_entries_text(entries);
   X11Desktop& d = x11_desktop();
   std::vector<DesktopTarget> targets;
   if (d.up())
-    targets = desktop_targets_of(entries, desktop_forms);
+    targets = desktop_targets_of(entries, desktop_forms, later_formats, later);
   else
     desktop_forms.clear();  // no other program would read them
   // Remembered as it will read back: cut at a zero byte and to the bound.
-  clipboard_store_replace(std::move(entries), bounded_clipboard_text(text), std::move(desktop_forms));
+  clipboard_store_replace_later(std::move(entries), bounded_clipboard_text(text), std::move(desktop_forms),
+                                std::move(later));
   if (d.up()) return d.owner->own(std::move(targets), kOwnWait);
   if (video_running()) return SDL_SetClipboardText(text.c_str()) == 0;
   return true;
@@ -109,7 +115,7 @@ void sync_clipboard_with_desktop() {
 
 std::string clipboard_plain_text() {
   sync_clipboard_with_desktop();
-  return clipboard_entries_text(clipboard_store_entries());
+  return clipboard_store_text();
 }
 
 std::optional<std::string> clipboard_format_bytes(std::string_view format) {
@@ -163,6 +169,12 @@ class DesktopClipboard final : public Clipboard {
                                   std::vector<ClipboardEntry> desktop_forms) override {
     return publish_clipboard(std::move(entries), std::move(desktop_forms));
   }
+  bool publish_later(std::vector<ClipboardEntry> entries, std::vector<ClipboardEntry> desktop_forms,
+                     std::vector<std::string> later_formats, std::shared_ptr<FormatsMadeLater> later) override {
+    return publish_clipboard_later(std::move(entries), std::move(desktop_forms), std::move(later_formats),
+                                   std::move(later));
+  }
+  std::string plain_text() override { return clipboard_plain_text(); }
   std::vector<ClipboardEntry> entries() override {
     sync_clipboard_with_desktop();
     return clipboard_store_entries();

@@ -12,6 +12,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -31,13 +32,19 @@ inline constexpr size_t kMaxDesktopClipboardForm = size_t(64) << 20;
 // by another program is noticed). False when the desktop refused; the store
 // holds the entries all the same.
 bool publish_clipboard(std::vector<ClipboardEntry> entries, std::vector<ClipboardEntry> desktop_forms = {});
+// The same with formats made later (Clipboard::publish_later): those made now
+// are held and offered at once, the others (on X under their desktop names) are
+// made when a reader first asks for one.
+bool publish_clipboard_later(std::vector<ClipboardEntry> entries, std::vector<ClipboardEntry> desktop_forms,
+                             std::vector<std::string> later_formats, std::shared_ptr<FormatsMadeLater> later);
 // The clipboard becomes this one text ("CF_TEXT" with its zero byte).
 bool set_clipboard_plain_text(std::string_view text);
 // When another program has put other text on the desktop clipboard since the
 // last publish, the store is replaced by that text (a new sequence number).
 void sync_clipboard_with_desktop();
 // After a sync: the clipboard's text ("CF_TEXT" up to its zero byte, else the
-// UTF-8 of "CF_UNICODETEXT"); empty when there is none.
+// UTF-8 of "CF_UNICODETEXT"); empty when there is none. Never waits for formats
+// made later.
 std::string clipboard_plain_text();
 // The bytes of one format or desktop form: from the store while the program
 // holds the clipboard, else asked of the program that does; nullopt when it is

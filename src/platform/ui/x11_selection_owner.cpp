@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
+#include <utility>
 
 namespace quorvane::x11 {
 
@@ -16,7 +18,8 @@ constexpr auto kStalledTransfer = std::chrono::seconds(10);
 
 struct Offered {
   xcb_atom_t target = 0;
-  std::shared_ptr<const std::string> bytes;
+  std::shared_ptr<const std::string> bytes;  // null while a form made later is not made yet
+  std::function<std::string()> later;
 };
 
 // One form going out in pieces: the next piece goes when the requestor has
@@ -99,8 +102,11 @@ struct SelectionOwner::State {
                           &owned_since);
       return true;
     }
-    for (const Offered& o : offer)
+    for (Offered& o : offer)
       if (o.target == target) {
+        // A form made later is made now, on this thread: the frame goes on.
+        if (!o.bytes) o.bytes = std::make_shared<const std::string>(std::exchange(o.later, nullptr)());
+        if (o.bytes->empty()) return false;
         put_bytes(w, property, target == a.text ? a.utf8_string : target, o.bytes);
         return true;
       }
@@ -183,10 +189,14 @@ struct SelectionOwner::State {
     for (const DesktopTarget& t : *pending) names.push_back(t.name);
     const std::vector<xcb_atom_t> atoms = x.intern(names);
     offer.clear();
-    for (size_t i = 0; i < pending->size(); ++i)
-      if (atoms[i] != 0)
-        offer.push_back(
-            {atoms[i], std::make_shared<const std::string>(std::move((*pending)[i].bytes))});
+    for (size_t i = 0; i < pending->size(); ++i) {
+      DesktopTarget& t = (*pending)[i];
+      if (atoms[i] == 0) continue;
+      if (t.later)
+        offer.push_back({atoms[i], nullptr, std::move(t.later)});
+      else
+        offer.push_back({atoms[i], std::make_shared<const std::string>(std::move(t.bytes)), nullptr});
+    }
     pending.reset();
     xcb_set_selection_owner(x.c(), x.window(), a.clipboard, time);
     xcb_get_selection_owner_reply_t* r =

@@ -34,8 +34,9 @@ class SelectionOwner {
 
   // The window that owns the selection while the program does.
   uint32_t window() const { return window_; }
-  // Takes the selection with these forms as its targets; false when the server
-  // did not give it within `wait` (another program's grab, a broken connection).
+  // Takes the selection with these forms as its targets (a form made later is
+  // made on the owner's thread when first asked for); false when the server did
+  // not give it within `wait` (another program's grab, a broken connection).
   bool own(std::vector<DesktopTarget> targets, std::chrono::milliseconds wait);
   // Asks the clipboard manager to keep the forms and serves it meanwhile; true
   // when it confirmed within `wait`. False at once without a manager or when the

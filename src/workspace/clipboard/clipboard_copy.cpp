@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <optional>
 #include <sstream>
 
@@ -10,6 +11,7 @@
 #include "core/utf8_cut.h"
 #include "depict/structure_scene.h"
 #include "export/emf_picture.h"
+#include "export/label_font.h"
 #include "formats/cdxml/cdxml_writer.h"
 #include "formats/office/clipboard.h"
 #include "workspace/state/app_records.h"
@@ -74,13 +76,35 @@ void set_resolution(RasterImage& image, float scene_width) {
     image.pixels_per_metre = int32_t(std::lround(96.0 / 0.0254 * double(image.width) / double(scene_width)));
 }
 
+// The text the clipboard takes: none in image-only mode.
+std::string published_text(const AppState& app, const std::string& text) {
+  return settings_of(app).copy_image_mode == 1 ? std::string() : text;
+}
+
 bool publish(AppState& app, quorvane::Clipboard& clipboard, const std::string& text, const RasterImage& image,
              std::optional<quorvane::EmfPicture> emf, const std::string& cdxml, const quorvane::EmbedPayload& embed,
              std::vector<quorvane::ClipboardEntry> desktop_forms) {
   const bool has_image = image.width > 0 && image.height > 0 && !image.pixels.empty();
-  return quorvane::write_clipboard_formats(clipboard, settings_of(app).copy_image_mode == 1 ? std::string() : text,
-                                           has_image ? &image : nullptr, std::move(emf), cdxml,
-                                           embed.document.empty() ? nullptr : &embed, std::move(desktop_forms));
+  return quorvane::write_clipboard_formats(clipboard, published_text(app, text), has_image ? &image : nullptr,
+                                           std::move(emf), cdxml, embed.document.empty() ? nullptr : &embed,
+                                           std::move(desktop_forms));
+}
+
+// The copy's bitmap, w x h pixels of the metafile, drawn when first asked for
+// (on whichever thread asks): it holds the metafile, its faces' files (looked up
+// now) and the label family's faces, which stand in for a face without a file.
+std::function<RasterImage()> bitmap_of(quorvane::EmfPicture emf, int w, int h, float scene_width,
+                                       const std::string& family, const quorvane::LabelFaces& faces) {
+  if (emf.scene) emf.font_file = quorvane::scene_face_files(*emf.scene, emf.font_file);
+  return [emf = std::move(emf), w, h, scene_width, regular = faces.file_of(family, false, false),
+          bold = faces.file_of(family, true, false)] {
+    RasterImage image;
+    if (!quorvane::scene_clipboard_bitmap(&emf, w, h, image.pixels, regular, bold)) return RasterImage{};
+    image.width = w;
+    image.height = h;
+    set_resolution(image, scene_width);
+    return image;
+  };
 }
 
 }  // namespace
@@ -99,8 +123,8 @@ void copy_bitmap_size(float width, float height, int quality, int& w, int& h) {
 
 bool copy_embedded_object(AppState& app, const ClipboardContext& context, const std::string& text, const Sheet& sheet,
                           const MoleculeGraph* graph) {
-  RasterImage image;
   std::optional<quorvane::EmfPicture> emf;
+  std::function<RasterImage()> bitmap;
   quorvane::EmbedPayload embed;
   quorvane::VectorScene scene;
   if (settings_of(app).copy_image_mode != 0) {
@@ -111,17 +135,7 @@ bool copy_embedded_object(AppState& app, const ClipboardContext& context, const 
     if (emf) {
       int w = 0, h = 0;
       copy_bitmap_size(scene.width, scene.height, settings_of(app).copy_image_quality, w, h);
-      // Each run is drawn in the face the metafile names; the label family's
-      // faces stand in for a face without a file.
-      const std::string& family = editor_of(app).style.font_family;
-      if (quorvane::scene_clipboard_bitmap(&*emf, w, h, image.pixels, faces.file_of(family, false, false),
-                                           faces.file_of(family, true, false))) {
-        image.width = w;
-        image.height = h;
-        set_resolution(image, scene.width);
-      } else {
-        image = {};
-      }
+      bitmap = bitmap_of(*emf, w, h, scene.width, editor_of(app).style.font_family, faces);
       if (!settings_of(app).copy_vector) emf.reset();
     }
     // The embedded document is written in memory: no file is made for it.
@@ -134,7 +148,12 @@ bool copy_embedded_object(AppState& app, const ClipboardContext& context, const 
   const std::string cdxml = cdxml_or_empty(app, graph, text);
   std::vector<quorvane::ClipboardEntry> desktop =
       copy_desktop_forms(app, &scene, context.faces, graph, &sheet, embed.document);
-  return publish(app, *context.clipboard, text, image, std::move(emf), cdxml, embed, std::move(desktop));
+  if (!bitmap)
+    return publish(app, *context.clipboard, text, RasterImage{}, std::move(emf), cdxml, embed, std::move(desktop));
+  // The bitmap, which takes long on a large sheet, is left to the first reader that asks for it.
+  return quorvane::write_clipboard_formats_later(*context.clipboard, published_text(app, text), std::move(bitmap),
+                                                 std::move(emf), cdxml, embed.document.empty() ? nullptr : &embed,
+                                                 std::move(desktop));
 }
 
 bool copy_embedded_molecule(AppState& app, const ClipboardContext& context, const std::string& text,

@@ -1,5 +1,6 @@
 #include "workspace/clipboard/clipboard_desktop_forms.h"
 
+#include <algorithm>
 #include <exception>
 #include <sstream>
 
@@ -42,10 +43,17 @@ std::string rxnfile_of(const AppState& app, const Sheet& sheet) {
   bool arrow = false;
   for (const quorvane::SheetObject& o : sheet.objects) arrow = arrow || o.kind() == 1;
   if (!arrow) return {};
+  // Species are found by the id of their structure: the copied working
+  // structure (id 0 until a paste numbers it) takes one no object of the copy has.
+  Sheet numbered = sheet;
+  int32_t next = 1;
+  for (const quorvane::SheetObject& o : numbered.objects) next = std::max(next, o.id() + 1);
+  for (quorvane::SheetObject& o : numbered.objects)
+    if (o.id() <= 0) o.set_id(next++);
   try {
     quorvane::ReactionExport exported;
     std::string message;
-    if (!quorvane::build_reaction_export(&sheet, quorvane::EditedStructure{}, exported, message) ||
+    if (!quorvane::build_reaction_export(&numbered, quorvane::EditedStructure{}, exported, message) ||
         exported.reactions.empty())
       return {};
     std::ostringstream out;

@@ -97,11 +97,9 @@ bool paste_molfile_at(AppState& app, quorvane::Clipboard& clipboard, std::option
   quorvane::MoleculeGraph g = records.front().graph.copy_structure();
   auto place = [at](AppState& a, quorvane::MoleculeGraph&& laid) {
     push_undo(a);
-    if (at)
-      add_fragment_centred_at(a, laid, at->x, at->y);
-    else
-      add_fragment_beside_content(a, laid, nullptr);
-    set_status(a, "pasted structure (1 molecule)", 2.5);
+    const PlacementNote note =
+        at ? add_fragment_centred_at(a, laid, at->x, at->y) : add_fragment_beside_content(a, laid, nullptr);
+    set_status(a, with_placement_note("pasted structure (1 molecule)", note), note.text().empty() ? 2.5 : 6);
   };
   // A large structure without a drawing is laid out off the frame and pasted
   // once it is.

@@ -82,6 +82,9 @@ void paste_internal(AppState& app, const std::optional<VecPt>& target) {
   selection_of(app).clear();
   std::map<int32_t, int32_t> new_pairs;
   int pasted = 0;
+  // Where the copy lands is measured against the sheet before it.
+  const PlacementCheck check(app, sheet);
+  PlacementNote note;
   for (const SheetObject& stored : clip.objects) {
     const uint8_t kind = stored.kind();
     // Images and figures stay behind; a table comes with its entered amounts.
@@ -97,6 +100,10 @@ void paste_internal(AppState& app, const std::optional<VecPt>& target) {
       g->pair = it->second;
     }
     translate_sheet_object(o, offset.x, offset.y);
+    if (const quorvane::PlacedFragment* f = o.as_fragment())
+      note += check.molecules(f->graph, f->x, f->y, 0, 0, f->scale);
+    else
+      note += check.object(quorvane::sheet_object_bounds(&o, nullptr));
     const int32_t id = document_of(app).next_object_id++;
     std::visit([id](auto& x) { x.id = id; }, o.value);
     sheet.objects.push_back(std::move(o));
@@ -111,6 +118,7 @@ void paste_internal(AppState& app, const std::optional<VecPt>& target) {
     f.x = clip.x + offset.x;
     f.y = clip.y + offset.y;
     f.scale = clip.scale;
+    note += check.molecules(f.graph, f.x, f.y, 0, 0, f.scale);
     selection_of(app).objects.insert(f.id);
     sheet.objects.emplace_back(std::move(f));
     ++pasted;
@@ -118,7 +126,8 @@ void paste_internal(AppState& app, const std::optional<VecPt>& target) {
   if (!selection_of(app).arrows.empty()) selection_of(app).current_arrow = selection_of(app).arrows.order.back();
   if (!selection_of(app).objects.empty()) selection_of(app).current_object = selection_of(app).objects.order.back();
   ++sheet_change_counter_of(app);
-  set_status(app, "pasted " + std::to_string(pasted) + (pasted == 1 ? " object" : " objects"), 2.5);
+  set_status(app, with_placement_note("pasted " + std::to_string(pasted) + (pasted == 1 ? " object" : " objects"), note),
+             note.text().empty() ? 2.5 : 6);
 }
 
 void paste_text_now(AppState& app, quorvane::Clipboard& clipboard, std::optional<VecPt> at, bool pictures);
@@ -201,6 +210,7 @@ int place_drawing_structures(AppState& app, const quorvane::Document& doc, std::
     common = u.centre();
   }
   int placed = 0;
+  PlacementNote note;
   structures([&](const SheetObject& o, const quorvane::PlacedFragment& f) {
     if (placed == 0) push_undo(app);
     MoleculeGraph g = f.graph.copy_structure();
@@ -208,9 +218,9 @@ int place_drawing_structures(AppState& app, const quorvane::Document& doc, std::
       const ObjectBounds b = quorvane::sheet_object_bounds(&o, nullptr);
       VecPt p = *target;
       if (b.valid) p = {(b.x0 + b.x1) / 2 + target->x - common.x, (b.y0 + b.y1) / 2 + target->y - common.y};
-      add_fragment_centred_at(app, g, p.x, p.y);
+      note += add_fragment_centred_at(app, g, p.x, p.y);
     } else {
-      add_fragment_beside_content(app, g, nullptr);
+      note += add_fragment_beside_content(app, g, nullptr);
     }
     // A label font other than the defaults carries over to the editor, its size
     // kept in proportion to the bond length.
@@ -224,7 +234,10 @@ int place_drawing_structures(AppState& app, const quorvane::Document& doc, std::
     ++placed;
   });
   if (placed > 0)
-    set_status(app, "pasted structure (" + std::to_string(placed) + (placed == 1 ? " molecule)" : " molecules)"), 2.5);
+    set_status(app,
+               with_placement_note(
+                   "pasted structure (" + std::to_string(placed) + (placed == 1 ? " molecule)" : " molecules)"), note),
+               note.text().empty() ? 2.5 : 6);
   return placed;
 }
 
@@ -277,8 +290,8 @@ void paste_smarts_now(AppState& app, quorvane::Clipboard& clipboard) {
     // Placement lays out what still has no coordinates.
   }
   push_undo(app);
-  place_molecule(app, query, nullptr);
-  set_status(app, "pasted SMARTS query: " + quorvane::utf8_shortened(word, 60), 4.0);
+  const PlacementNote note = place_molecule(app, query, nullptr);
+  set_status(app, with_placement_note("pasted SMARTS query: " + quorvane::utf8_shortened(word, 60), note), 4.0);
 }
 
 }  // namespace

@@ -72,9 +72,10 @@ void land_block(AppState& app, BlockShow& show, bool add, const std::string& suf
     return;
   }
   quorvane::RingCache& rings = show.load.rings;
+  PlacementNote placed;
   if (add) {
     push_undo(app);
-    place_molecule(app, show.shown, nullptr, rings);
+    placed = place_molecule(app, show.shown, nullptr, rings);
     editor_ids_of(app).atom_label_texts.clear();
   } else {
     quorvane::load_prepared_graph_into_editor(editor_of(app), std::move(show.shown));
@@ -87,8 +88,8 @@ void land_block(AppState& app, BlockShow& show, bool add, const std::string& suf
   set_single_conformer(app, show.load.conformer);
   crystal_of(app).stamp = editor_of(app).graph.topology_hash();
   view_of(app).view_3d = true;
-  report_import(app, true, show.load.report + suffix);
-  if (add) set_status(app, kCrystalViewHint, 12);
+  report_import(app, true, with_placement_note(show.load.report + suffix, placed));
+  if (add) set_status(app, with_placement_note(kCrystalViewHint, placed), 12);
 }
 
 // Builds block i at once; a block that builds is selected and shown once the
@@ -188,8 +189,9 @@ void place_crystal_molecules(AppState& app, quorvane::CrystalDrawing& drawing, c
     crystal.drawn_formulas.push_back(quorvane::ElementCounts::from_graph(m.graph).hill_formula());
   push_undo(app);
   const quorvane::Style kept = editor_of(app).style;
+  PlacementNote placed;
   for (quorvane::CrystalMolecule& m : drawing.molecules) {
-    add_fragment_beside_content(app, m.graph, nullptr);
+    placed += add_fragment_beside_content(app, m.graph, nullptr);
     editor_of(app).style = kept;
     quorvane::apply_crystal_molecule_looks(editor_of(app).style, m);
     quorvane::PlacedFragment* f = active_fragment(app);
@@ -205,8 +207,9 @@ void place_crystal_molecules(AppState& app, quorvane::CrystalDrawing& drawing, c
   }
   ++sheet_change_counter_of(app);
   view_of(app).view_3d = false;
-  report_import(app, true, drawing.report);
-  set_status(app, drawing.report, 5);  // in place of the crystal view's hint
+  const std::string report = with_placement_note(drawing.report, placed);
+  report_import(app, true, report);
+  set_status(app, report, 5);  // in place of the crystal view's hint
 }
 
 }  // namespace

@@ -58,8 +58,9 @@ constexpr FileFormat kFormats[] = {
      "Reaction files (*.rxn;*.rdf)", "Import reaction file", kMaxChemistryFileBytes},
     {"Drawing inside a .docx document...", "*.docx", "docx", kImport, "", 0, nullptr, open_docx_drawing,
      "Documents (*.docx)", "Open the drawing embedded in a document", kMaxPackageFileBytes},
-    {"XYZ...", "*.xyz", "xyz", kImport | kStartsGroup, "", 0, nullptr, open_xyz, "XYZ coordinates (*.xyz)", nullptr,
-     kMaxChemistryFileBytes},
+    // There is no 3D view: the coordinates go into the editor's structure.
+    {"XYZ...", "*.xyz", "xyz", kImport | kStartsGroup, "", 0, nullptr, open_xyz, "XYZ coordinates (*.xyz)",
+     "Load .xyz into the editor", kMaxChemistryFileBytes},
     {"CIF crystal structure...", "*.cif", "cif", kImport, "", 0, nullptr, open_cif_crystal, "CIF files (*.cif)", "Load .cif crystal structure",
      kMaxChemistryFileBytes},
     {"SMILES text", "*.smi;*.smiles;*.txt", "smi", kOpensFiles, "", 0, nullptr, import_smiles_text_file},

@@ -127,7 +127,7 @@ bool parse_xyz_energy(const std::string& comment, double& energy) {
   return found;
 }
 
-void place_rgroup_members(AppState& app, const quorvane::MolfileRecord& record) {
+PlacementNote place_rgroup_members(AppState& app, const quorvane::MolfileRecord& record) {
   std::map<int32_t, quorvane::GraphWithStyle> collected;
   for (const MoleculeGraph& member : record.rgroup_members) {
     if (member.member <= 0 || member.live_atom_count <= 0) continue;
@@ -144,10 +144,11 @@ void place_rgroup_members(AppState& app, const quorvane::MolfileRecord& record) 
     }
     quorvane::merge_graph_into_editor(into, member, dx, dy, 1.0f);
   }
+  PlacementNote placed;
   for (auto& [number, structure] : collected) {
     MoleculeGraph copy = structure.graph;
     copy.member = number;
-    add_fragment_beside_content(app, copy, nullptr);
+    placed += add_fragment_beside_content(app, copy, nullptr);
   }
   if (quorvane::Sheet* sheet = document_of(app).current_sheet()) {
     for (const auto& [number, logic] : record.rlogic) {
@@ -165,6 +166,7 @@ void place_rgroup_members(AppState& app, const quorvane::MolfileRecord& record) 
       break;
     }
   }
+  return placed;
 }
 
 namespace {
@@ -181,20 +183,25 @@ bool fragment_on_active_sheet(AppState& app, int32_t id) {
 // else as a new structure (into the editor on an empty sheet, beside the content
 // otherwise). A 3D record is laid out and keeps its coordinates as the conformer;
 // a large structure without a drawing is laid out off the frame and joins the
-// sheet when its layout is done.
-void show_record(AppState& app, const quorvane::MolfileRecord& rec, int32_t replace) {
+// sheet when its layout is done, `status` with what the placement says then
+// taking the status line again from the layout's progress. What the placement
+// says when the record landed at once (nothing while it is laid out).
+PlacementNote show_record(AppState& app, const quorvane::MolfileRecord& rec, int32_t replace,
+                          const std::string& status) {
   MoleculeGraph g = rec.graph.copy_structure();
   const bool is_2d = rec.is_2d;
   const Conformer conformer = is_2d ? Conformer{} : conformer_of(rec.graph, rec.name);
-  LaidOut show = [replace, is_2d, conformer](AppState& a, MoleculeGraph&& laid) {
+  auto placed = std::make_shared<PlacementNote>();
+  LaidOut show = [replace, is_2d, conformer, status, placed](AppState& a, MoleculeGraph&& laid) {
     push_undo(a);
     if (fragment_on_active_sheet(a, replace)) {
       set_edited_fragment(a, replace);
       quorvane::add_stereo_hydrogens(laid);
       quorvane::load_graph_into_editor(editor_of(a), std::move(laid));
     } else {
-      place_molecule(a, laid, nullptr);
+      *placed = place_molecule(a, laid, nullptr);
     }
+    set_status(a, with_placement_note(status, *placed), placed->text().empty() ? 5 : 6);
     selection_of(a).current_atom = -1;
     selection_of(a).current_bond = -1;
     editor_ids_of(a).atom_label_texts.clear();
@@ -213,9 +220,10 @@ void show_record(AppState& app, const quorvane::MolfileRecord& rec, int32_t repl
   if (quorvane::classify_drawn_coordinates(g) == quorvane::DrawnCoordinates::usable) {
     quorvane::scale_drawing_to_bond_length(g, 1.0f);
     show(app, std::move(g));
-  } else {
-    lay_out_then(app, std::move(g), "the record", std::move(show));
+  } else if (!lay_out_then(app, std::move(g), "the record", std::move(show))) {
+    return {};
   }
+  return *placed;
 }
 
 }  // namespace
@@ -251,18 +259,16 @@ bool import_molfile_sdf(AppState& app, const std::string& path, std::string& rep
     report = "overlaid 3D coordinates from " + path + suffix + "  (Regen 3D restores computed)";
     return true;
   }
-  show_record(app, rec, -1);
-  if (rec.is_2d) {
-    if (!rec.rgroup_members.empty()) {
-      place_rgroup_members(app, rec);
-      suffix += "  + R-group members";
-    }
-    report = "imported 2D " + quoted(rec.name) + " (" + std::to_string(atoms) + " atoms) from " +
-             path + suffix;
-  } else {
-    report = "imported 3D " + quoted(rec.name) + " (" + std::to_string(atoms) + " atoms) from " +
-             path + suffix + "  (Regen 3D recomputes)";
-  }
+  const bool members = rec.is_2d && !rec.rgroup_members.empty();
+  if (members) suffix += "  + R-group members";
+  if (rec.is_2d)
+    report = "imported 2D " + quoted(rec.name) + " (" + std::to_string(atoms) + " atoms) from " + path + suffix;
+  else
+    report = "imported 3D " + quoted(rec.name) + " (" + std::to_string(atoms) + " atoms) from " + path + suffix +
+             "  (Regen 3D recomputes)";
+  PlacementNote placed = show_record(app, rec, -1, report);
+  if (members) placed += place_rgroup_members(app, rec);
+  report = with_placement_note(report, placed);
   sd_records_of(app) = SdRecordBrowser{};
   if (records.size() >= 2) {
     sd_records_of(app).path = path;
@@ -279,13 +285,12 @@ bool step_sd_record(AppState& app, int step) {
   if (n < 2 || next < 0 || next >= n) return false;
   b.shown = next;
   const quorvane::MolfileRecord& rec = b.records[size_t(next)];
-  show_record(app, rec, b.fragment);
+  const std::string status = "record " + std::to_string(next + 1) + " of " + std::to_string(n) + ": " +
+                             quoted(rec.name) + " (" + std::to_string(rec.graph.live_atom_count) + " atoms) from " +
+                             b.path;
+  const PlacementNote placed = show_record(app, rec, b.fragment, status);
   b.fragment = edited_fragment_id_of(app);
-  set_status(app,
-             "record " + std::to_string(next + 1) + " of " + std::to_string(n) + ": " +
-                 quoted(rec.name) + " (" + std::to_string(rec.graph.live_atom_count) + " atoms) from " +
-                 b.path,
-             4);
+  set_status(app, with_placement_note(status, placed), placed.text().empty() ? 4 : 6);
   return true;
 }
 

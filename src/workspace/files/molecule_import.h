@@ -9,6 +9,7 @@
 
 #include "core/graph.h"
 #include "formats/molfile/molfile_records.h"
+#include "workspace/sheets/placement.h"
 
 struct AppState;
 
@@ -23,7 +24,8 @@ bool import_xyz_into_editor(AppState& app, const std::string& path, std::string&
 bool parse_xyz_energy(const std::string& comment, double& energy);
 // The R-group members of a record as one placed structure per R-group number,
 // with the record's R-logic; the root structure is edited again afterwards.
-void place_rgroup_members(AppState& app, const quorvane::MolfileRecord& record);
+// What their placements say.
+PlacementNote place_rgroup_members(AppState& app, const quorvane::MolfileRecord& record);
 // Makes the conformer the editor structure's only and active one.
 void set_single_conformer(AppState& app, const quorvane::Conformer& conformer);
 // The shared step of every import: the graph into the editor (an undo step, rings,

@@ -119,15 +119,25 @@ void report_import(AppState& app, bool ok, const std::string& report) {
   }
 }
 
+namespace {
+
+// A structure file's report, on the status line whether it succeeded or not.
+void report_structure_import(AppState& app, bool ok, const std::string& report) {
+  report_import(app, ok, report);
+  if (ok) set_status(app, report, 5);
+}
+
+}  // namespace
+
 void open_molfile(AppState& app, const std::string& path) {
   std::string report;
-  report_import(app, import_molfile_sdf(app, path, report), report);
+  report_structure_import(app, import_molfile_sdf(app, path, report), report);
 }
 
 void open_xyz(AppState& app, const std::string& path) {
   std::string report;
   const bool ok = import_xyz_into_editor(app, path, report);
-  report_import(app, ok, report);
+  report_structure_import(app, ok, report);
   if (ok) view_of(app).fit_drawing_request = true;
 }
 

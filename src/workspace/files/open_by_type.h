@@ -31,7 +31,8 @@ void import_reactions_file(AppState& app, const std::string& path, bool fit = fa
 bool import_cdx_or_cdxml(AppState& app, const std::string& path, bool fit = false);
 // The first line of a text file as SMILES, placed on the active sheet.
 void import_smiles_text_file(AppState& app, const std::string& path);
-// The readers of the file types that report through report_import or the status line.
+// MOL / SDF and XYZ files into the editor: the import's report (or its error) on
+// the status line and as the 3D view's message.
 void open_molfile(AppState& app, const std::string& path);
 void open_xyz(AppState& app, const std::string& path);
 // A CDX or CDXML drawing, and a reaction file, fitted into the view once read.

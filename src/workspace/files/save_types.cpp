@@ -191,7 +191,8 @@ bool write_3d(AppState& app, int kind, const std::string& path, std::string& lab
     message_shown = true;
     if (kind >= 5 && kind <= 8) {
       app.view3d.message = "ERROR: could not generate 3D conformers";
-      set_status(app, "3D export: could not generate conformers for this structure", 5);
+      set_status(app, "ERROR: could not generate 3D conformers - this build holds no 3D structure, nothing written",
+                 5);
     } else {
       app.view3d.message = "ERROR: no 3D geometry";
       set_status(app, "ERROR: no 3D geometry - this build holds no 3D structure, nothing written", 5);

@@ -34,6 +34,24 @@ bool merge_active_sheet_fragments(AppState& app) {
                           app.view.view_zoom * t.y + app.view.view_pan.y};
     }
   };
+  // Selected objects that were folded become their atoms and bonds; the current
+  // object among them stops being one.
+  auto keep_objects = [&](const IdSet& objects, int32_t current) {
+    app.selection.objects.clear();
+    app.selection.current_object = -1;
+    for (int32_t o : objects) {
+      if (const MergeRecord* r = record_of(o))
+        select_all_of(*r);
+      else
+        app.selection.objects.insert(o);
+    }
+    if (current > 0) {
+      if (const MergeRecord* r = record_of(current))
+        select_all_of(*r);
+      else
+        app.selection.current_object = current;
+    }
+  };
   if (const MergeRecord* edited = record_of(e)) {
     const Selection old = app.selection;
     app.selection.clear();
@@ -51,18 +69,7 @@ bool merge_active_sheet_fragments(AppState& app) {
       app.selection.current_bond = it->second;
     app.selection.arrows = old.arrows;
     app.selection.current_arrow = old.current_arrow;
-    for (int32_t o : old.objects) {
-      if (const MergeRecord* r = record_of(o))
-        select_all_of(*r);
-      else
-        app.selection.objects.insert(o);
-    }
-    if (old.current_object > 0) {
-      if (const MergeRecord* r = record_of(old.current_object))
-        select_all_of(*r);
-      else
-        app.selection.current_object = old.current_object;
-    }
+    keep_objects(old.objects, old.current_object);
     app.edited_fragment_id = t.id;
     app.editor.graph = t.graph;
     app.editor.style = t.style;
@@ -70,14 +77,7 @@ bool merge_active_sheet_fragments(AppState& app) {
   } else if (e == t.id) {
     app.editor.graph = t.graph;
     set_transform();
-    const IdSet objects = app.selection.objects;
-    app.selection.objects.clear();
-    for (int32_t o : objects) {
-      if (const MergeRecord* r = record_of(o))
-        select_all_of(*r);
-      else
-        app.selection.objects.insert(o);
-    }
+    keep_objects(IdSet(app.selection.objects), app.selection.current_object);
   }
   if (record_of(app.object_press.object)) app.object_press.object = -1;
   if (record_of(app.fragment_press.fragment)) app.fragment_press = FragmentPress{};

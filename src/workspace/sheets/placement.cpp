@@ -106,9 +106,10 @@ bool placed_structures_bounds(AppState& app, float& min_x, float& min_y, float& 
   return any;
 }
 
-void place_structure_on_sheet(AppState& app, Sheet& sheet, const MoleculeGraph& graph, float x,
-                              float y, float gx, float gy,
-                              const quorvane::CompoundIdentifiers* ids) {
+PlacementNote place_structure_on_sheet(AppState& app, Sheet& sheet, const MoleculeGraph& graph, float x,
+                                       float y, float gx, float gy,
+                                       const quorvane::CompoundIdentifiers* ids) {
+  const PlacementNote note = PlacementCheck(app, sheet).molecules(graph, x, y, gx, gy, app.new_fragment_scale);
   PlacedFragment f;
   f.id = app.document.next_object_id++;
   f.graph = graph;
@@ -124,10 +125,11 @@ void place_structure_on_sheet(AppState& app, Sheet& sheet, const MoleculeGraph& 
   for (int32_t a : app.editor.graph.atom_slots()) app.selection.atoms.insert(a);
   for (int32_t b : app.editor.graph.bond_slots()) app.selection.bonds.insert(b);
   app.view.recenter_request = true;
+  return note;
 }
 
-void merge_into_working_structure(AppState& app, Sheet& sheet, MoleculeGraph&& graph, float x, float y, float gx,
-                                  float gy) {
+PlacementNote merge_into_working_structure(AppState& app, Sheet& sheet, MoleculeGraph&& graph, float x, float y,
+                                           float gx, float gy) {
   // The edited structure counts even before its record was made.
   if (app.editor.graph.live_atom_count > 0) active_fragment(app);
   const std::vector<size_t> free = quorvane::free_structures(sheet);
@@ -135,9 +137,9 @@ void merge_into_working_structure(AppState& app, Sheet& sheet, MoleculeGraph&& g
   if (!into || into->id != app.edited_fragment_id || !(app.new_fragment_scale > 0)) {
     // A sheet without a free structure takes it as one; where the editor edits
     // another (an R-group member), the frame folds it as it folds any other.
-    place_structure_on_sheet(app, sheet, graph, x, y, gx, gy, nullptr);
-    return;
+    return place_structure_on_sheet(app, sheet, graph, x, y, gx, gy, nullptr);
   }
+  const PlacementNote note = PlacementCheck(app, sheet).molecules(graph, x, y, gx, gy, app.new_fragment_scale);
   PlacedFragment placed;
   placed.style = app.editor.style;
   placed.scale = app.new_fragment_scale;
@@ -161,6 +163,7 @@ void merge_into_working_structure(AppState& app, Sheet& sheet, MoleculeGraph&& g
   ++app.sheet_change_counter;
   app.caches.canvas_cache_valid = false;
   app.view.recenter_request = true;
+  return note;
 }
 
 namespace {
@@ -238,28 +241,33 @@ void group_charged_parts(AppState& app, MoleculeGraph& m) {
 
 namespace {
 
+// What a placement says, on the status line too when it says something.
+PlacementNote said(AppState& app, const PlacementNote& note) {
+  if (const std::string text = note.text(); !text.empty()) set_status(app, text, 6);
+  return note;
+}
+
 // A laid-out molecule right of the content (or below it), clear of what is there.
-void place_beside_content(AppState& app, MoleculeGraph& m, const quorvane::CompoundIdentifiers* ids,
-                          const quorvane::RingCache* rings = nullptr) {
+PlacementNote place_beside_content(AppState& app, MoleculeGraph& m, const quorvane::CompoundIdentifiers* ids,
+                                   const quorvane::RingCache* rings = nullptr) {
   Sheet* s = app.document.current_sheet();
-  if (!s) return;
-  const ClearCorner at = beside_content_corner(app, *s, m, rings);
+  if (!s) return {};
+  const VecPt at = beside_content_corner(app, *s, m, rings);
   float gx0, gy0, gx1, gy1;
   m.bounding_box(gx0, gy0, gx1, gy1);
-  place_structure_on_sheet(app, *s, m, at.corner.x, at.corner.y, gx0, gy0, ids);
-  if (at.off_page > 0) set_status(app, off_page_note(at.off_page), 6);
+  return said(app, place_structure_on_sheet(app, *s, m, at.x, at.y, gx0, gy0, ids));
 }
 
 }  // namespace
 
-void place_molecule(AppState& app, MoleculeGraph& m, const quorvane::CompoundIdentifiers* ids) {
+PlacementNote place_molecule(AppState& app, MoleculeGraph& m, const quorvane::CompoundIdentifiers* ids) {
   quorvane::RingCache rings;
-  place_molecule(app, m, ids, rings);
+  return place_molecule(app, m, ids, rings);
 }
 
-void place_molecule(AppState& app, MoleculeGraph& m, const quorvane::CompoundIdentifiers* ids,
-                    quorvane::RingCache& rings) {
-  if (m.live_atom_count == 0) return;
+PlacementNote place_molecule(AppState& app, MoleculeGraph& m, const quorvane::CompoundIdentifiers* ids,
+                             quorvane::RingCache& rings) {
+  if (m.live_atom_count == 0) return {};
   group_charged_parts(app, m);
   // The rings are perceived whichever way it lands, as the editor holds them.
   quorvane::perceive_aromaticity(m, quorvane::cached_sssr(m, rings));
@@ -268,13 +276,15 @@ void place_molecule(AppState& app, MoleculeGraph& m, const quorvane::CompoundIde
     quorvane::load_graph_into_editor(app.editor, std::move(m), rings);
     if (quorvane::ring_record_matches(app.editor.graph, rings)) app.caches.ring_cache = std::move(rings);
     if (ids) active_fragment(app)->identifiers = *ids;
-    if (const int off = fit_new_working_structure(app); off > 0) set_status(app, off_page_note(off), 6);
-    return;
+    PlacementNote note;
+    note.off_page = fit_new_working_structure(app);
+    return said(app, note);
   }
   relayout_if_coordinates_invalid(m);
   quorvane::add_stereo_hydrogens(m, quorvane::cached_sssr(m, rings));
-  place_beside_content(app, m, ids, &rings);
+  const PlacementNote note = place_beside_content(app, m, ids, &rings);
   if (quorvane::ring_record_matches(app.editor.graph, rings)) app.caches.ring_cache = std::move(rings);
+  return note;
 }
 
 namespace {
@@ -420,7 +430,7 @@ struct DrawnBox {
 
 }  // namespace
 
-ClearCorner beside_content_corner(AppState& app, Sheet& s, MoleculeGraph& m, const quorvane::RingCache* rings) {
+VecPt beside_content_corner(AppState& app, Sheet& s, MoleculeGraph& m, const quorvane::RingCache* rings) {
   const float W = s.page_width, H = s.page_height, k = app.new_fragment_scale;
   DrawnBox box(app, m, rings, k);
   float x = 60, y = 60;
@@ -449,19 +459,17 @@ ClearCorner beside_content_corner(AppState& app, Sheet& s, MoleculeGraph& m, con
     out = {d.x + box.pads.left, d.y + box.pads.top};
     return true;
   };
-  ClearCorner out;
-  if (clear_place(x, y, out.corner)) return out;
+  VecPt corner;
+  if (clear_place(x, y, corner)) return corner;
   // Too large for any clear place as drawn: a set of molecules in reading-order
   // rows as wide as the page may find one.
-  if (box.set_in_rows(s) && clear_place(kMargin, y, out.corner)) return out;
+  if (box.set_in_rows(s) && clear_place(kMargin, y, corner)) return corner;
   // Below everything at the left margin, the page growing to hold it.
   float bottom = -1e30f;
   for (const ObjectBounds& b : occupied) bottom = std::max(bottom, b.y1);
   const float top = bottom > -1e30f ? std::max(bottom + kGap, kMargin) : kMargin;
-  out.corner = {kMargin + box.pads.left, top + box.pads.top};
   grow_page_to(s, top + box.h());
-  out.off_page = molecules_past_page(m, k, out.corner, s.page_width, s.page_height);
-  return out;
+  return {kMargin + box.pads.left, top + box.pads.top};
 }
 
 int fit_new_working_structure(AppState& app) {
@@ -503,21 +511,89 @@ std::string off_page_note(int count) {
   return std::to_string(count) + (count == 1 ? " molecule lies" : " molecules lie") + " past the page";
 }
 
-void add_fragment_beside_content(AppState& app, MoleculeGraph& m,
-                                 const quorvane::CompoundIdentifiers* ids) {
-  if (!app.document.current_sheet()) return;
-  stereo_hydrogens_and_layout(m);
-  place_beside_content(app, m, ids);
+PlacementNote& PlacementNote::operator+=(const PlacementNote& other) {
+  off_page += other.off_page;
+  over += other.over;
+  objects_off_page += other.objects_off_page;
+  return *this;
 }
 
-void add_fragment_centred_at(AppState& app, MoleculeGraph& m, float x, float y) {
+std::string PlacementNote::text() const {
+  std::string out;
+  auto add = [&](int n, const char* one, const char* many, const char* where) {
+    if (n <= 0) return;
+    if (!out.empty()) out += "; ";
+    out += std::to_string(n) + (n == 1 ? one : many) + where;
+  };
+  add(off_page, " molecule lies", " molecules lie", " past the page");
+  add(over, " molecule lies", " molecules lie", " over other structures");
+  add(objects_off_page, " object lies", " objects lie", " past the page");
+  return out;
+}
+
+std::string with_placement_note(const std::string& message, const PlacementNote& note) {
+  const std::string said = note.text();
+  if (said.empty()) return message;
+  return message.empty() ? said : message + "  (" + said + ")";
+}
+
+namespace {
+
+bool past_page(const ObjectBounds& b, float w, float h) { return b.x0 < 0 || b.y0 < 0 || b.x1 > w || b.y1 > h; }
+
+}  // namespace
+
+PlacementCheck::PlacementCheck(AppState& app, const Sheet& sheet)
+    : page_width_(sheet.page_width), page_height_(sheet.page_height) {
+  // Each molecule's atoms, a third of a bond around them (no labels measured,
+  // no rings searched: a placement must not cost what drawing costs).
+  for (const quorvane::SheetObject& o : sheet.objects) {
+    const PlacedFragment* f = o.as_fragment();
+    if (!f) continue;
+    const MoleculeGraph& g = f->id == app.edited_fragment_id ? app.editor.graph : f->graph;
+    const float pad = 0.33f * f->scale;
+    for (const ObjectBounds& m : molecule_boxes(g))
+      molecules_.push_back({f->x + f->scale * m.x0 - pad, f->y + f->scale * m.y0 - pad, f->x + f->scale * m.x1 + pad,
+                        f->y + f->scale * m.y1 + pad, true});
+  }
+}
+
+PlacementNote PlacementCheck::molecules(const MoleculeGraph& g, float x, float y, float gx, float gy,
+                                        float scale) const {
+  PlacementNote note;
+  if (g.live_atom_count <= 0) return note;
+  for (const ObjectBounds& m : molecule_boxes(g)) {
+    const ObjectBounds b{x + scale * (m.x0 - gx), y + scale * (m.y0 - gy), x + scale * (m.x1 - gx),
+                         y + scale * (m.y1 - gy), true};
+    note.off_page += past_page(b, page_width_, page_height_);
+    note.over += std::any_of(molecules_.begin(), molecules_.end(), [&](const ObjectBounds& d) {
+      return b.x0 < d.x1 && d.x0 < b.x1 && b.y0 < d.y1 && d.y0 < b.y1;
+    });
+  }
+  return note;
+}
+
+PlacementNote PlacementCheck::object(const ObjectBounds& drawn) const {
+  PlacementNote note;
+  note.objects_off_page = drawn.valid && past_page(drawn, page_width_, page_height_);
+  return note;
+}
+
+PlacementNote add_fragment_beside_content(AppState& app, MoleculeGraph& m,
+                                          const quorvane::CompoundIdentifiers* ids) {
+  if (!app.document.current_sheet()) return {};
+  stereo_hydrogens_and_layout(m);
+  return place_beside_content(app, m, ids);
+}
+
+PlacementNote add_fragment_centred_at(AppState& app, MoleculeGraph& m, float x, float y) {
   Sheet* s = app.document.current_sheet();
-  if (!s) return;
+  if (!s) return {};
   stereo_hydrogens_and_layout(m);
   float gx0, gy0, gx1, gy1;
   m.bounding_box(gx0, gy0, gx1, gy1);
   const float w = (gx1 - gx0) * app.new_fragment_scale, h = (gy1 - gy0) * app.new_fragment_scale;
-  place_structure_on_sheet(app, *s, m, x - w / 2, y - h / 2, gx0, gy0, nullptr);
+  return said(app, place_structure_on_sheet(app, *s, m, x - w / 2, y - h / 2, gx0, gy0, nullptr));
 }
 
 int32_t add_arrow_to_sheet(AppState& app, quorvane::PlacedArrow arrow) {

@@ -67,8 +67,8 @@ namespace {
 // The laid-out structure lands, after its undo step: into the editor (in place
 // of the working structure, or on a sheet without atoms), taking its ring record
 // along as the editor's, else joined to the working structure where the target
-// says. How many of its molecules lie past the page.
-int land_sheet_smiles(AppState& app, SheetSmiles& laid, const SmilesTarget& target) {
+// says. What the placement says.
+PlacementNote land_sheet_smiles(AppState& app, SheetSmiles& laid, const SmilesTarget& target) {
   push_undo(app);
   quorvane::MoleculeGraph& m = laid.graph;
   // A layout off the frame that failed leaves atoms without a place.
@@ -79,19 +79,20 @@ int land_sheet_smiles(AppState& app, SheetSmiles& laid, const SmilesTarget& targ
   if (in_editor || (target.kind == SmilesTarget::molecule && !sheet_has_atoms(app))) {
     quorvane::load_graph_into_editor(editor_of(app), std::move(m), laid.rings);
     caches_of(app).ring_cache = std::move(laid.rings);
-    return in_editor ? 0 : fit_new_working_structure(app);
+    PlacementNote note;
+    if (!in_editor) note.off_page = fit_new_working_structure(app);
+    return note;
   }
   quorvane::Sheet* sheet = document_of(app).current_sheet();
-  if (!sheet) return 0;
-  ClearCorner at;
+  if (!sheet) return {};
+  quorvane::VecPt at;
   if (target.kind != SmilesTarget::centred) at = beside_content_corner(app, *sheet, m, &laid.rings);
   float gx0, gy0, gx1, gy1;
   m.bounding_box(gx0, gy0, gx1, gy1);
   const float scale = document_state_of(app).new_fragment_scale;
   const float w = (gx1 - gx0) * scale, h = (gy1 - gy0) * scale;
-  if (target.kind == SmilesTarget::centred) at.corner = {target.at.x - w / 2, target.at.y - h / 2};
-  merge_into_working_structure(app, *sheet, std::move(m), at.corner.x, at.corner.y, gx0, gy0);
-  return at.off_page;
+  if (target.kind == SmilesTarget::centred) at = {target.at.x - w / 2, target.at.y - h / 2};
+  return merge_into_working_structure(app, *sheet, std::move(m), at.x, at.y, gx0, gy0);
 }
 
 }  // namespace
@@ -142,23 +143,27 @@ LaidOutWithRings landing_of(const SmilesPlacing& how, const SmilesResult& r, con
   auto placed = [status = how.quiet ? std::string() : r.message, warned = !warning.empty(),
                  seconds = how.done_seconds, clear = how.clear_selection, target = how.target](AppState& a,
                                                                                                SheetSmiles& laid) {
-    const int off_page = land_sheet_smiles(a, laid, target);
+    const PlacementNote note = land_sheet_smiles(a, laid, target);
     if (clear) {
       selection_of(a).clear();
       editor_ids_of(a).atom_label_texts.clear();
     }
-    // Molecules past the page are said even to a caller that reports itself:
-    // the window is where they are missed.
-    if (off_page > 0)
-      set_status(a, (status.empty() ? "" : status + "  (") + off_page_note(off_page) + (status.empty() ? "" : ")"), 6);
+    // Molecules past the page or over others are said even to a caller that
+    // reports itself: the window is where they are missed.
+    if (!note.text().empty())
+      set_status(a, with_placement_note(status, note), 6);
     else if (!status.empty())
       set_status(a, status, warned ? 6 : seconds);
+    return note.text();
   };
   return [placed, land = how.land, warning](AppState& a, quorvane::MoleculeGraph&& graph,
                                             quorvane::RingCache&& rings) {
     auto laid = std::make_shared<SheetSmiles>(SheetSmiles{std::move(graph), std::move(rings), warning});
-    if (!land) return placed(a, *laid);
-    land(a, SmilesLanding{warning, [placed, laid](AppState& b) { placed(b, *laid); }});
+    if (!land) {
+      placed(a, *laid);
+      return;
+    }
+    land(a, SmilesLanding{warning, [placed, laid](AppState& b) { return placed(b, *laid); }});
   };
 }
 

@@ -69,10 +69,11 @@ struct SmilesTarget {
 
 // What the road hands a caller that lands the structure its own way
 // (SmilesPlacing::land): place() records the undo step and merges the laid-out
-// structure at the target, selected; call it once.
+// structure at the target, selected, and returns what the placement says ("1
+// molecule lies past the page", "" for nothing); call it once.
 struct SmilesLanding {
   std::string warning;  // the reader's Kekule warning, "" when none
-  std::function<void(AppState&)> place;
+  std::function<std::string(AppState&)> place;
 };
 
 // How one caller of place_smiles_on_sheet reports.

@@ -201,7 +201,7 @@ TEST_F(MainMenuTest, EachOpenDialogIsTitledAfterItsEntry) {
       {"CDX / CDXML drawing...", "Import CDX / CDXML sheet: [CDX and CDXML files (*.cdx;*.cdxml)]"},
       {"Reaction (RXN / RDF)...", "Import reaction file: [Reaction files (*.rxn;*.rdf)]"},
       {"Drawing inside a .docx document...", "Open the drawing embedded in a document: [Documents (*.docx)]"},
-      {"XYZ...", "Load .xyz into 3D view: [XYZ coordinates (*.xyz)]"},
+      {"XYZ...", "Load .xyz into the editor: [XYZ coordinates (*.xyz)]"},  // there is no 3D view
       {"CIF crystal structure...", "Load .cif crystal structure: [CIF files (*.cif)]"},
   };
   for (const auto& [label, asked] : cases) {

@@ -153,6 +153,45 @@ TEST_F(MoleculeImportTest, ARecordJoinsTheSheetWithItsDrawingInOneUndoStep) {
   EXPECT_NEAR(second->x + second->scale * gx0, x1 + 12, 0.01);
 }
 
+// Two chains of four carbons drawn one above the other (the same x, 3 apart in
+// y, bonds 1.5 long), as one V2000 record.
+std::string stacked_chains_record() {
+  char line[128];
+  std::string out = "stacked\n  Quorvane          2D\n\n  8  6  0  0  0  0  0  0  0  0999 V2000\n";
+  for (int i = 0; i < 8; ++i) {
+    std::snprintf(line, sizeof line, "%10.4f%10.4f%10.4f C   0  0  0  0  0  0  0  0  0  0  0  0\n",
+                  4 + 1.5 * (i % 4), i < 4 ? 5.0 : 2.0, 0.0);
+    out += line;
+  }
+  for (int i = 1; i < 8; ++i)
+    if (i != 4) {
+      std::snprintf(line, sizeof line, "%3d%3d  1  0\n", i, i + 1);
+      out += line;
+    }
+  return out + "M  END\n";
+}
+
+// Molecules side by side in x but apart in y are not piled on one another: the
+// record keeps its drawing, into an empty sheet and beside what a sheet holds.
+TEST_F(MoleculeImportTest, StructuresDrawnOneAboveTheOtherKeepTheirPlaces) {
+  const std::string path = dir.write("stacked.mol", stacked_chains_record());
+  for (const bool beside : {false, true}) {
+    new_document(*app);
+    if (beside) draw("c1ccccc1");
+    ++app->frame_count;
+    ASSERT_TRUE(import_molfile_sdf(*app, path, report)) << report;
+    const quorvane::MoleculeGraph& g = app->editor.graph;
+    ASSERT_EQ(g.live_atom_count, 8) << beside;
+    // Scaled to bonds of 1, the second chain lies 2 below the first, atom by atom.
+    for (int i = 0; i < 4; ++i) {
+      const quorvane::AtomRecord &top = g.atoms[size_t(i)], &below = g.atoms[size_t(i + 4)];
+      EXPECT_NEAR(below.x - top.x, 0, 1e-3) << beside << " atom " << i;
+      EXPECT_NEAR(below.y - top.y, 2, 1e-3) << beside << " atom " << i;
+      if (i > 0) EXPECT_NEAR(top.x - g.atoms[size_t(i - 1)].x, 1, 1e-3) << beside << " atom " << i;
+    }
+  }
+}
+
 // A large record without a 2D drawing (here 3D) is laid out off the frame: the
 // import returns at once with a progress line, and the record joins the sheet,
 // with one undo step and its conformer, on the frame that finds the layout done.

@@ -19,6 +19,7 @@
 #include "core/input_files.h"
 #include "document/document_fixtures.h"
 #include "document/qvd_writer.h"
+#include "formats/molfile/molfile_writer.h"
 #include "formats/molfile/reaction_import.h"
 #include "formats/molfile/rxn_writer.h"
 #include "gui/canvas_window.h"
@@ -127,6 +128,33 @@ TEST_F(OpenByTypeTest, AReactionFilesLargeSpeciesWithoutADrawingIsLaidOutOffTheF
   store_editor_to_sheet(*app);
   store_editor_to_sheet(expected);
   EXPECT_EQ(quorvane::testing::document_text(app->document), quorvane::testing::document_text(expected.document));
+}
+
+// What a structure file's import did is said on the status line; a record laid
+// out off the frame says it again once it lands, with where it landed (a chain
+// wider than the page lies past it).
+TEST_F(OpenByTypeTest, AStructureFilesReportIsOnTheStatusLine) {
+  std::ostringstream chain;
+  quorvane::write_molfile(quorvane::parse_smiles(std::string(300, 'C')), chain, "chain", true, nullptr, 0);
+  const std::string unlaid = dir.write("chain.mol", chain.str());
+  struct Case {
+    std::string path, report, placed;
+    bool off_the_frame;
+  };
+  const Case cases[] = {
+      {corpus("molfile_corpus/v2000.sdf"), "imported 2D \"alanine\"", "", false},
+      {corpus("crystal_corpus/water.xyz"), "imported 3 atoms from " + corpus("crystal_corpus/water.xyz"), "", false},
+      {unlaid, "imported 2D \"chain\" (300 atoms) from " + unlaid, "  (1 molecule lies past the page)", true},
+  };
+  for (const Case& c : cases) {
+    open(c.path);
+    EXPECT_EQ(app->view3d.message.rfind(c.report, 0), 0u) << app->view3d.message;
+    EXPECT_EQ(status(), app->view3d.message);
+    EXPECT_EQ(background_layout_running(*app), c.off_the_frame) << c.path;
+    while (pump_background_layout(*app)) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    EXPECT_EQ(status(), app->view3d.message + c.placed);
+  }
+  EXPECT_EQ(app->editor.graph.live_atom_count, 300);
 }
 
 TEST_F(OpenByTypeTest, MoleculesCrystalsSmilesAndPicturesGoIntoTheDocument) {
@@ -250,8 +278,8 @@ TEST_F(OpenByTypeTest, ADocumentThenAMoleculeOpensTheOneAndImportsTheOther) {
   const std::string mol = corpus("molfile_corpus/v2000.sdf");
   open_files_by_type(*app, {qvd, mol});
   EXPECT_EQ(app->document_path, qvd);
-  EXPECT_EQ(status(), "opened: " + qvd);  // the import posts nothing on the status line
-  EXPECT_EQ(app->view3d.message.rfind("imported 2D ", 0), 0u);
+  EXPECT_EQ(status().rfind("imported 2D ", 0), 0u);  // the later of the two reports
+  EXPECT_EQ(app->view3d.message, status());
 }
 
 namespace {

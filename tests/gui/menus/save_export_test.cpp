@@ -192,8 +192,10 @@ TEST_F(SaveExportTest, ThreeDTypesFindNoGeometryInThisBuild) {
     const bool ensemble = type >= 20 && type <= 23;
     EXPECT_EQ(app->view3d.message,
               ensemble ? "ERROR: could not generate 3D conformers" : "ERROR: no 3D geometry");
-    EXPECT_EQ(status(), ensemble ? "3D export: could not generate conformers for this structure"
-                                 : "ERROR: no 3D geometry - this build holds no 3D structure, nothing written");
+    // What the build lacks, not something of the structure.
+    EXPECT_EQ(status(), ensemble
+                            ? "ERROR: could not generate 3D conformers - this build holds no 3D structure, nothing written"
+                            : "ERROR: no 3D geometry - this build holds no 3D structure, nothing written");
   }
   for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
     EXPECT_NE(entry.path().filename().string().rfind("conformer", 0), 0u) << entry.path();

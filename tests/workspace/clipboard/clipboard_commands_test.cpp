@@ -82,9 +82,12 @@ TEST_F(HeadlessClipboard, CopyPublishesOnTheGivenClipboardAndPastesBack) {
   ++app.frame_count;
   const CommandResult pasted = paste_from_clipboard(app, clipboard, std::nullopt);
   EXPECT_TRUE(pasted.ok);
-  EXPECT_EQ(pasted.message, "pasted 1 object");
+  EXPECT_EQ(pasted.message, "pasted 1 object  (1 molecule lies over other structures)");  // 8 mm from the original
   ASSERT_NE(last_fragment(app), nullptr);
   EXPECT_EQ(quorvane::write_cxsmiles(last_fragment(app)->graph), smiles);
+  // At a point past the page (the pointer over the grey beside it): said.
+  EXPECT_EQ(paste_from_clipboard(app, clipboard, VecPt{600, 450}).message,
+            "pasted 1 object  (1 molecule lies past the page)");
 
   // Another editor has no copy of its own: the structure comes back from the CDXML.
   qvtest::TestApp other;

@@ -36,11 +36,20 @@ using quorvane::SheetObject;
 
 namespace {
 
-// Holds what is published, the desktop forms apart.
+// Holds what is published, the desktop forms apart; of a content with formats
+// made later, the names of those made at once and of those left for later
+// (then made, as for a clipboard no other program reads).
 class DesktopFake final : public quorvane::Clipboard {
  public:
   bool publish(std::vector<ClipboardEntry> entries) override {
     return publish_with_desktop_forms(entries, {});
+  }
+  bool publish_later(std::vector<ClipboardEntry> entries, std::vector<ClipboardEntry> forms,
+                     std::vector<std::string> later_formats,
+                     std::shared_ptr<quorvane::FormatsMadeLater> later) override {
+    made_at_once = names(entries);
+    left_for_later = later_formats;
+    return Clipboard::publish_later(std::move(entries), std::move(forms), std::move(later_formats), std::move(later));
   }
   bool publish_with_desktop_forms(std::vector<ClipboardEntry> entries,
                                   std::vector<ClipboardEntry> forms) override {
@@ -61,6 +70,7 @@ class DesktopFake final : public quorvane::Clipboard {
   std::string form(const std::string& name) { return format_bytes(name).value_or(""); }
 
   std::vector<ClipboardEntry> held, desktop;
+  std::vector<std::string> made_at_once, left_for_later;
   uint32_t changes = 1;
 };
 
@@ -153,6 +163,10 @@ TEST_F(DesktopForms, ACopyPublishesItsDesktopFormsBesideTheFormats) {
   EXPECT_EQ(DesktopFake::names(clipboard.desktop),
             (std::vector<std::string>{"image/svg+xml", "chemical/x-mdl-molfile",
                                       "application/x-quorvane"}));
+  // The bitmap is not drawn by the copy: it is made when first asked for.
+  EXPECT_EQ(clipboard.made_at_once,
+            (std::vector<std::string>{"CF_ENHMETAFILE", "CF_TEXT", "Quorvane CDXML", "CDX Interchange Format"}));
+  EXPECT_EQ(clipboard.left_for_later, (std::vector<std::string>{"CF_DIB", "PNG"}));
 
   // The molfile and the native document read back as the copied structure.
   const std::vector<quorvane::MolfileRecord> records =

@@ -140,7 +140,8 @@ TEST(ClipboardPasteLayout, ALargeStructureWithoutADrawingLandsOnceLaidOutOffTheF
     store_editor_to_sheet(app);
     store_editor_to_sheet(expected);
     paste_off_the_frame(app, c.form, c.bytes, c.progress);
-    EXPECT_EQ(app.status_text, "pasted structure (1 molecule)") << c.form;
+    // A chain of 300 carbons is wider than the page.
+    EXPECT_EQ(app.status_text, "pasted structure (1 molecule)  (1 molecule lies past the page)") << c.form;
 
     MoleculeGraph g = c.laid_on_the_frame(c.bytes);
     push_undo(expected);
@@ -162,7 +163,9 @@ TEST(ClipboardPasteLayout, AReactionWithALargeSpeciesWithoutADrawingIsReadOffThe
   std::string error;
   ASSERT_TRUE(quorvane::parse_rxn_rdf(rxn, read, nullptr, &error)) << error;
   const std::vector<SheetObject>& want = read.sheets[0].objects;
-  EXPECT_EQ(app.status_text, "pasted " + std::to_string(want.size()) + " objects");
+  // The chain is wider than the page: centred on the point, the product and the arrow lie past it too.
+  EXPECT_EQ(app.status_text, "pasted " + std::to_string(want.size()) +
+                                 " objects  (2 molecules lie past the page; 1 object lies past the page)");
   ASSERT_TRUE(app.internal_clipboard.has_content);
   EXPECT_EQ(app.internal_clipboard.objects.size(), want.size());
   const std::vector<SheetObject>& objects = app.document.current_sheet()->objects;

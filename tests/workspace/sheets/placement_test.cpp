@@ -228,3 +228,45 @@ TEST(Placement, AStructurePlacedByAGraphPointAndTheContentBounds) {
   EXPECT_FLOAT_EQ(x1, 60 + 5.08f);
   EXPECT_FLOAT_EQ(y0, 30);
 }
+
+// Every placement says what of it lies past the page or over a structure there,
+// on the status line and to its caller, in these words.
+TEST(Placement, APlacementSaysWhatLiesPastThePageOrOverOthers) {
+  const struct {
+    PlacementNote note;
+    const char* text;
+  } words[] = {
+      {{}, ""},
+      {{1, 0, 0}, "1 molecule lies past the page"},
+      {{2, 1, 0}, "2 molecules lie past the page; 1 molecule lies over other structures"},
+      {{0, 0, 3}, "3 objects lie past the page"},
+  };
+  for (const auto& w : words) EXPECT_EQ(w.note.text(), w.text);
+  EXPECT_EQ(with_placement_note("pasted 1 object", {}), "pasted 1 object");
+  EXPECT_EQ(with_placement_note("pasted 1 object", {0, 1, 0}), "pasted 1 object  (1 molecule lies over other structures)");
+  EXPECT_EQ(with_placement_note("", {1, 0, 0}), "1 molecule lies past the page");
+
+  qvtest::TestApp app;
+  app.document.sheets[0].objects.emplace_back(placed(1, carbon_chain(3)));  // 60 to 70 mm, at y 60
+  app.document.next_object_id = 2;
+  load_active_sheet_into_editor(app);
+  MoleculeGraph two = carbon_chain(2);
+  two.add_atom(8, 0, 0, 0, -1, 0, false, 0, 3, 0);
+  const struct {
+    MoleculeGraph graph;
+    float x, y;
+    const char* said;
+  } cases[] = {
+      {carbon_chain(2), 150, 150, ""},
+      {carbon_chain(2), 65, 61, "1 molecule lies over other structures"},
+      {carbon_chain(2), 150, 151, "1 molecule lies over other structures"},  // the one placed before
+      {carbon_chain(2), 400, 60, "1 molecule lies past the page"},
+      {two, 150, 230, "2 molecules lie past the page"},
+  };
+  for (const auto& c : cases) {
+    app.status_text = "before";
+    MoleculeGraph g = c.graph;
+    EXPECT_EQ(add_fragment_centred_at(app, g, c.x, c.y).text(), c.said) << c.x << ", " << c.y;
+    EXPECT_EQ(app.status_text, *c.said ? c.said : "before") << c.x << ", " << c.y;
+  }
+}
