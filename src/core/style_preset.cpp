@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <locale>
 #include <sstream>
@@ -233,8 +234,12 @@ bool Style::write_preset(const std::string& name, const StylePresetExtras* extra
 
 std::string builtin_style_presets_folder() {
   const std::string rel = "data/style-presets";
-  const std::string candidates[] = {exe_folder() + "/" + rel, rel, "../" + rel, "../../" + rel,
-                                    "../../../" + rel};
+  std::vector<std::string> candidates = {exe_folder() + "/" + rel, rel, "../" + rel, "../../" + rel,
+                                         "../../../" + rel};
+  // Then the folders above the program's (a build tree's programs sit below its
+  // data folder), whatever the working folder.
+  for (std::filesystem::path p = exe_folder(); p.has_relative_path(); p = p.parent_path())
+    candidates.push_back((p.parent_path() / rel).string());
   for (const std::string& c : candidates)
     if (!list_files_with_suffix(c, ".style").empty()) return c;
   return {};
