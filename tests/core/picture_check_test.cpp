@@ -1,13 +1,13 @@
 #include "core/picture_check.h"
 
 #include <gtest/gtest.h>
-#include <zlib.h>
 
 #include <string>
 #include <vector>
 
 #include "platform/files.h"
 #include "platform/image_decode.h"
+#include "support/png_bytes.h"
 
 namespace {
 
@@ -17,37 +17,6 @@ Bytes picture(const std::string& name) {
   Bytes bytes;
   EXPECT_TRUE(quorvane::read_file_bytes(QV_TEST_DATA_DIR "/pictures/" + name, bytes)) << name;
   return bytes;
-}
-
-void put_be32(Bytes& b, uint32_t v) {
-  for (int i = 3; i >= 0; --i) b.push_back(static_cast<unsigned char>(v >> (8 * i)));
-}
-
-void put_chunk(Bytes& png, const char* type, const Bytes& data) {
-  put_be32(png, uint32_t(data.size()));
-  Bytes body(type, type + 4);
-  body.insert(body.end(), data.begin(), data.end());
-  png.insert(png.end(), body.begin(), body.end());
-  put_be32(png, uint32_t(crc32(0, body.data(), uInt(body.size()))));
-}
-
-// A PNG of w x h grey pixels, interlaced or not, whose image data inflates to
-// `data_bytes` zeros.
-Bytes grey_png(uint32_t w, uint32_t h, bool interlaced, size_t data_bytes) {
-  Bytes png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-  Bytes ihdr;
-  put_be32(ihdr, w);
-  put_be32(ihdr, h);
-  ihdr.insert(ihdr.end(), {8, 0, 0, 0, static_cast<unsigned char>(interlaced)});
-  put_chunk(png, "IHDR", ihdr);
-  const Bytes zeros(data_bytes, 0);
-  Bytes data(compressBound(uLong(zeros.size())));
-  uLongf size = uLongf(data.size());
-  EXPECT_EQ(compress(data.data(), &size, zeros.data(), uLong(zeros.size())), Z_OK);
-  data.resize(size);
-  put_chunk(png, "IDAT", data);
-  put_chunk(png, "IEND", {});
-  return png;
 }
 
 std::string refusal(const Bytes& b) { return quorvane::picture_refusal(b.data(), b.size(), quorvane::kLargestPictureSide); }
@@ -103,11 +72,11 @@ TEST(PictureCheck, APngsDataHoldsEveryRowOfEveryPass) {
       {true, 110, "its data ends early (110 of 120 bytes of rows)"},
   };
   for (const auto& c : cases) {
-    const Bytes png = grey_png(10, 10, c.interlaced, c.bytes);
+    const Bytes png = qvtest::black_png(10, 10, 8, c.interlaced, c.bytes);
     EXPECT_EQ(refusal(png), c.missing) << c.interlaced << " " << c.bytes;
   }
   // Data that does not inflate is refused as damaged.
-  Bytes png = grey_png(10, 10, false, 110);
+  Bytes png = qvtest::black_png(10, 10);
   png[8 + 25 + 8 + 2] = 0x07;  // the first block after the zlib header: a block type that does not exist
   EXPECT_EQ(refusal(png), "its image data is damaged (it does not inflate)");
 }

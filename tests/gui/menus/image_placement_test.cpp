@@ -1,13 +1,13 @@
 #include "workspace/sheets/image_placement.h"
 
 #include <gtest/gtest.h>
-#include <zlib.h>
 
 #include <cmath>
 #include <fstream>
 
 #include "export/raster_files.h"
 #include "menu_fixtures.h"
+#include "support/png_bytes.h"
 #include "workspace/files/open_by_type.h"
 
 namespace {
@@ -57,49 +57,15 @@ TEST_F(ImagePlacementTest, NaturalSizeNeverGrowsNorCoversMoreThanSixtyPercent) {
   EXPECT_EQ(last().z, 3);  // one above the highest object on the sheet
 }
 
-namespace {
-
-void put_be32(std::vector<uint8_t>& b, uint32_t v) {
-  for (int i = 3; i >= 0; --i) b.push_back(uint8_t(v >> (8 * i)));
-}
-
-void put_chunk(std::vector<uint8_t>& png, const char* type, const std::vector<uint8_t>& data) {
-  put_be32(png, uint32_t(data.size()));
-  std::vector<uint8_t> body(type, type + 4);
-  body.insert(body.end(), data.begin(), data.end());
-  png.insert(png.end(), body.begin(), body.end());
-  put_be32(png, uint32_t(crc32(0, body.data(), uInt(body.size()))));
-}
-
-// A black PNG of w x h pixels of one bit each: whole, and cheap to make however
-// large (its rows are w / 8 bytes).
-std::vector<uint8_t> black_png(uint32_t w, uint32_t h) {
-  std::vector<uint8_t> png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'}, ihdr;
-  put_be32(ihdr, w);
-  put_be32(ihdr, h);
-  ihdr.insert(ihdr.end(), {1, 0, 0, 0, 0});
-  put_chunk(png, "IHDR", ihdr);
-  const std::vector<uint8_t> rows(size_t(h) * (1 + (w + 7) / 8), 0);
-  std::vector<uint8_t> data(compressBound(uLong(rows.size())));
-  uLongf size = uLongf(data.size());
-  EXPECT_EQ(compress(data.data(), &size, rows.data(), uLong(rows.size())), Z_OK);
-  data.resize(size);
-  put_chunk(png, "IDAT", data);
-  put_chunk(png, "IEND", {});
-  return png;
-}
-
-}  // namespace
-
 // A picture is placed by the size its header gives, without decoding its pixels;
 // one of more pixels than a picture may decode to is refused at once.
 TEST_F(ImagePlacementTest, PicturesArePlacedByTheirHeadersSize) {
-  const int32_t id = place_image_bytes(*app, black_png(8000, 8000), NAN, NAN, 0);
+  const int32_t id = place_image_bytes(*app, qvtest::black_png(8000, 8000, 1), NAN, NAN, 0);
   ASSERT_GT(id, 0);
   EXPECT_EQ(std::pair(last().pxw, last().pxh), std::pair(8000, 8000));
   const size_t n = app->document.sheets[0].objects.size();
   std::string why;
-  EXPECT_EQ(place_image_bytes(*app, black_png(12000, 12000), NAN, NAN, 0, &why), 0);
+  EXPECT_EQ(place_image_bytes(*app, qvtest::black_png(12000, 12000, 1), NAN, NAN, 0, &why), 0);
   EXPECT_EQ(why, "12000 x 12000 pixels, more than 8192 x 8192 (or 16384 on a side)");
   EXPECT_EQ(app->document.sheets[0].objects.size(), n);
 }
