@@ -13,6 +13,7 @@
 #include "bridge/live_dispatch.h"
 #include "bridge/live_structures.h"
 #include "core/oc_json.h"
+#include "core/steady_clock.h"
 #include "platform/process_state.h"
 #include "platform/ui/event_wake.h"
 #include "workspace/state/app_records.h"
@@ -48,8 +49,11 @@ struct Job {
 // them (a long request is carried out, or the window is held otherwise).
 struct ReadRecord {
   bool valid = false;
-  std::string status, list;  // list "" when a name it needs was never made
+  std::string status, list;  // list "" when a name it needs was never made, or not made yet
   std::vector<int64_t> stamp;  // what the frame compares to see whether the editor changed
+  bool list_behind = false;    // the list is not made for this stamp yet
+  double list_seconds = 0;     // what making the list took last
+  double list_made_at = 0;     // the steady clock's seconds then
 };
 
 struct LiveJobQueue {
@@ -232,15 +236,29 @@ std::vector<int64_t> editor_stamp(AppState& app) {
 // Makes the record again when a request has changed the editor since it was
 // made, or the editor's stamp has changed otherwise. Only once assistants use the
 // socket; never inside the dispatcher.
+// The list describes every structure and object of the sheet: one that took
+// long to make is made again no sooner than this many times that after it was
+// made, so that a run of edits on a large sheet does not spend its frames on it.
+constexpr double kListCostShare = 20;
+constexpr double kCheapList = 0.005;  // seconds: made again at every change
+
 void refresh_read_record(AppState& app, LiveJobQueue& q) {
   std::vector<int64_t> stamp = editor_stamp(app);
+  bool same = false, list_due = false;
+  const double now = quorvane::steady_seconds();
   {
     std::lock_guard<std::mutex> lock(q.mutex);
-    if (q.requests == 0 || q.serving || (q.record.valid && q.record.stamp == stamp)) return;
+    if (q.requests == 0 || q.serving) return;
+    const ReadRecord& r = q.record;
+    same = r.valid && r.stamp == stamp;
+    if (same && !r.list_behind) return;
+    list_due = r.list_seconds < kCheapList || now >= r.list_made_at + kListCostShare * r.list_seconds;
+    if (same && !list_due) return;
   }
-  std::string status = reply_now(app, "{\"cmd\":\"status\"}");
+  std::string status = same ? std::string() : reply_now(app, "{\"cmd\":\"status\"}");
   std::string list;
-  {
+  const double list_start = quorvane::steady_seconds();
+  if (list_due) {
     // A name never made is not made here, on the frame, for a record that may
     // never be read: such a list is not answered from the record.
     quorvane::live::KeptNamesOnly kept;
@@ -249,10 +267,16 @@ void refresh_read_record(AppState& app, LiveJobQueue& q) {
   }
   {
     std::lock_guard<std::mutex> lock(q.mutex);
-    q.record.valid = true;
-    q.record.status = std::move(status);
-    q.record.list = std::move(list);
-    q.record.stamp = std::move(stamp);
+    ReadRecord& r = q.record;
+    r.valid = true;
+    if (!same) r.status = std::move(status);
+    r.list = std::move(list);
+    r.list_behind = !list_due;
+    if (list_due) {
+      r.list_made_at = quorvane::steady_seconds();
+      r.list_seconds = r.list_made_at - list_start;
+    }
+    r.stamp = std::move(stamp);
   }
   q.watch.notify_all();  // a status waiting for it is answered now
 }
