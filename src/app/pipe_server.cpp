@@ -333,7 +333,8 @@ void PipeServer::serve_once(int timeout_ms) {
     if (keep && !c.asking && polled_at >= c.deadline) {
       // Out of time: one that was sent its reply is not reading; one still
       // sending hears why it goes.
-      if (!c.writing) close_saying(c, c.refusal ? std::string(c.refusal) : pipe_out_of_time_reply(limits.client_time));
+      if (!c.writing)
+        close_saying(c, c.refusal ? std::string(c.refusal) : pipe_out_of_time_reply(limits.client_time));
       keep = false;
     }
     if (!keep && c.fd >= 0) {

@@ -233,15 +233,15 @@ std::vector<int64_t> editor_stamp(AppState& app) {
   return stamp;
 }
 
-// Makes the record again when a request has changed the editor since it was
-// made, or the editor's stamp has changed otherwise. Only once assistants use the
-// socket; never inside the dispatcher.
 // The list describes every structure and object of the sheet: one that took
 // long to make is made again no sooner than this many times that after it was
 // made, so that a run of edits on a large sheet does not spend its frames on it.
 constexpr double kListCostShare = 20;
 constexpr double kCheapList = 0.005;  // seconds: made again at every change
 
+// Makes the record again when a request has changed the editor since it was
+// made, or the editor's stamp has changed otherwise. Only once assistants use the
+// socket; never inside the dispatcher.
 void refresh_read_record(AppState& app, LiveJobQueue& q) {
   std::vector<int64_t> stamp = editor_stamp(app);
   bool same = false, list_due = false;

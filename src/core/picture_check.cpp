@@ -35,7 +35,8 @@ uint64_t png_row_bytes(const unsigned char* ihdr) {
   static constexpr unsigned x0[7] = {0, 4, 0, 2, 0, 1, 0}, y0[7] = {0, 0, 4, 0, 2, 0, 1};
   static constexpr unsigned dx[7] = {8, 8, 4, 4, 2, 2, 1}, dy[7] = {8, 8, 8, 4, 4, 2, 2};
   uint64_t total = 0;
-  for (int p = 0; p < 7; ++p) total += rows(w > x0[p] ? (w - x0[p] + dx[p] - 1) / dx[p] : 0, h > y0[p] ? (h - y0[p] + dy[p] - 1) / dy[p] : 0);
+  for (int p = 0; p < 7; ++p)
+    total += rows(w > x0[p] ? (w - x0[p] + dx[p] - 1) / dx[p] : 0, h > y0[p] ? (h - y0[p] + dy[p] - 1) / dy[p] : 0);
   return total;
 }
 
@@ -69,7 +70,8 @@ std::string png_rows_damage(const unsigned char* b, const unsigned char* ihdr) {
   if (have >= want) return {};
   if (status != Z_OK && status != Z_STREAM_END) return "its image data is damaged (it does not inflate)";
   const uint64_t row = want / be32(ihdr + 4);
-  if (ihdr[12] == 0) return "its data ends early (" + with_thousands(have / row) + " of " + with_thousands(be32(ihdr + 4)) + " rows)";
+  if (ihdr[12] == 0)
+    return "its data ends early (" + with_thousands(have / row) + " of " + with_thousands(be32(ihdr + 4)) + " rows)";
   return "its data ends early (" + with_thousands(have) + " of " + with_thousands(want) + " bytes of rows)";
 }
 

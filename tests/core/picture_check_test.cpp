@@ -19,7 +19,9 @@ Bytes picture(const std::string& name) {
   return bytes;
 }
 
-std::string refusal(const Bytes& b) { return quorvane::picture_refusal(b.data(), b.size(), quorvane::kLargestPictureSide); }
+std::string refusal(const Bytes& b) {
+  return quorvane::picture_refusal(b.data(), b.size(), quorvane::kLargestPictureSide);
+}
 
 // Every picture format whole is taken, and cut short by a single byte is refused
 // with what is missing; so are pictures whose structure is whole but whose image
@@ -52,7 +54,8 @@ TEST(PictureCheck, PicturesCutShortAreRefusedWithWhatIsMissing) {
   };
   for (const auto& d : damaged) EXPECT_EQ(refusal(picture(d.file)), d.missing) << d.file;
   // A picture too large is refused for its size before its data is looked at.
-  EXPECT_EQ(refusal(picture("16384x16384-header.png")), "16384 x 16384 pixels, more than 8192 x 8192 (or 16384 on a side)");
+  EXPECT_EQ(refusal(picture("16384x16384-header.png")),
+            "16384 x 16384 pixels, more than 8192 x 8192 (or 16384 on a side)");
 }
 
 // The rows a PNG's data must hold: each row's filter byte and its pixels, over

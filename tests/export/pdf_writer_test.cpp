@@ -213,7 +213,8 @@ TEST(PdfWriter, PicturesAreDeflatedAndReadBackExactly) {
     return it;
   };
   VectorScene s = page(400, 300);
-  s.items.push_back(image_item(61, 47, [](int x, int y, int c) { return uint8_t(c == 0 ? x * 4 : c == 1 ? y * 5 : (x ^ y) * 3); }));
+  s.items.push_back(
+      image_item(61, 47, [](int x, int y, int c) { return uint8_t(c == 0 ? x * 4 : c == 1 ? y * 5 : (x ^ y) * 3); }));
   s.items.push_back(image_item(1024, 1024, [](int, int, int c) { return uint8_t(c == 2 ? 200 : 40); }));
   const std::vector<uint8_t> bytes = write_scene_pdf(s, {});
   EXPECT_LT(bytes.size(), 40000u) << "3 MB of pixels in all";
