@@ -14,6 +14,7 @@
 #include "app/font_atlas.h"
 #include "app/ui_scale.h"
 #include "platform/files.h"
+#include "platform/process_state.h"
 #include "platform/ui/gl_window.h"
 
 namespace fs = std::filesystem;
@@ -68,6 +69,24 @@ Scripted& scripted() {
   static Scripted s;
   return s;
 }
+
+// The questions not asked while a QuestionsRefused lives: how many of those live,
+// and the first question each outermost one turned away.
+struct Refusing {
+  int depth = 0;
+  std::string first;
+};
+Refusing& refusing() {
+  static Refusing r;
+  return r;
+}
+// True, and the question noted, when no dialog may be shown now.
+bool refused(const std::string& question) {
+  Refusing& r = refusing();
+  if (r.depth == 0) return false;
+  if (r.first.empty()) r.first = question.empty() ? "a dialog" : question;
+  return true;
+}
 // The next queued answer of one kind, taken off its queue; none when a real dialog must ask.
 template <class T>
 std::optional<T> take_scripted(std::deque<T>& queue) {
@@ -100,7 +119,7 @@ std::function<void()>& dialog_frame_hook() {
 }
 
 bool run_modal(const std::function<bool()>& frame) {
-  if (!quorvane::main_window_handle()) return false;
+  if (refused("") || !quorvane::main_window_handle()) return false;
   ImGuiContext* outer = ImGui::GetCurrentContext();
   ImGuiContext*& ctx = dialog_context().ctx;
   bool& started = dialog_context().started;
@@ -377,13 +396,14 @@ bool draw_file_dialog(FileDialogState& s) {
 }
 
 bool confirm_box(void*, const std::string& caption, const std::string& text, int mode) {
-  if (mode != 0 && mode != 1) return false;
+  if ((mode != 0 && mode != 1) || refused(caption + ": " + text)) return false;
   if (const std::optional<bool> answer = take_scripted(scripted().confirms)) return *answer;
   return mode == 0 ? ask_two_buttons(caption + "##confirm", text, "OK", "Cancel", false)
                    : ask_two_buttons(caption + "##confirm", text, "Yes", "No", true);
 }
 
 bool confirm_action(void*, const std::string& caption, const std::string& text, const char* action) {
+  if (refused(caption + ": " + text)) return false;
   if (const std::optional<bool> answer = take_scripted(scripted().confirms)) {
     scripted().asked.push_back(caption + ": " + text + " [" + action + " / Cancel]");
     return *answer;
@@ -396,6 +416,7 @@ int ask_yes_no_cancel(void* owner, const std::string& caption, const std::string
 }
 
 int ask_three_way(void*, const std::string& caption, const std::string& text, const char* yes, const char* no) {
+  if (refused(caption + ": " + text)) return 2;
   if (const std::optional<int> answer = take_scripted(scripted().choices)) {
     const bool yes_no = std::string(yes) == "Yes" && std::string(no) == "No";
     scripted().asked.push_back(caption + ": " + text +
@@ -425,6 +446,7 @@ int ask_three_way(void*, const std::string& caption, const std::string& text, co
 }
 
 std::string choose_open_file(const char* filter, const char* default_extension, const char* title) {
+  if (refused(std::string(title ? title : "Open"))) return {};
   if (std::optional<std::pair<std::string, int>> answer = take_scripted(scripted().paths)) {
     const std::vector<FileFilter> filters = parse_file_filter(filter);
     scripted().asked.push_back(std::string(title ? title : "Open") + ": [" + filters[0].name + "]");
@@ -442,6 +464,7 @@ std::string choose_open_file(const char* filter, const char* default_extension, 
 
 SaveDialogResult choose_save_file(void*, const char* filter, const std::string& initial_name,
                                   const char* title) {
+  if (refused(std::string(title ? title : "Save"))) return {};
   if (std::optional<std::pair<std::string, int>> answer = take_scripted(scripted().paths)) {
     const auto& [path, index] = *answer;
     const std::vector<FileFilter> filters = parse_file_filter(filter);
@@ -467,6 +490,25 @@ void remember_file_dialog_folder(const std::string& file_path) {
 bool run_modal_dialog(const std::function<bool()>& frame) { return run_modal(frame); }
 
 void set_dialog_frame_hook(std::function<void()> hook) { dialog_frame_hook() = std::move(hook); }
+
+QuestionsRefused::QuestionsRefused() {
+  if (refusing().depth++ == 0) refusing().first.clear();
+}
+QuestionsRefused::~QuestionsRefused() { --refusing().depth; }
+std::string QuestionsRefused::first_refused() const { return refusing().first; }
+
+namespace {
+
+// A fresh process has no answers queued, no question being turned away, no hook
+// and no folder of a last file chosen.
+const quorvane::ProcessStateReset kFreshDialogs([] {
+  scripted() = Scripted{};
+  refusing() = Refusing{};
+  dialog_frame_hook() = nullptr;
+  dialog_context().last_folder.clear();
+});
+
+}  // namespace
 
 ImGuiContext* dialog_ui_context() { return dialog_context().ctx; }
 

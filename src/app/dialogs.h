@@ -90,6 +90,22 @@ bool run_modal_dialog(const std::function<bool()>& frame);
 // answers the requests that only read).
 void set_dialog_frame_hook(std::function<void()> hook);
 
+// While one lives no dialog is shown, scripted answers included: each question
+// answers at once as its Cancel does (false, 2, no path). What is carried out for
+// a caller who cannot answer (an assistant's request) runs under one, so that it
+// never leaves a question waiting in the window. Nested ones share the first
+// question turned away.
+class QuestionsRefused {
+ public:
+  QuestionsRefused();
+  ~QuestionsRefused();
+  QuestionsRefused(const QuestionsRefused&) = delete;
+  QuestionsRefused& operator=(const QuestionsRefused&) = delete;
+  // "caption: text" of the first question turned away since the outermost one
+  // began ("" for none; a file dialog by its title).
+  std::string first_refused() const;
+};
+
 // Ends the dialogs' own user-interface context (before the window goes).
 void release_dialog_context();
 // For tests: the dialogs' own context, null before the first dialog: where a window

@@ -55,7 +55,22 @@ void refuse_line(PipeClient& c, const char* reply) {
 // Still sending a request that was refused: it hears nothing before it ends it.
 bool refused_while_sending(const PipeClient& c) { return c.refusal && !c.writing; }
 
+// Closes the connection after one line that says why, as far as the socket takes
+// it now: a client that is not reading may miss it, but nothing waits for it.
+void close_saying(PipeClient& c, const std::string& why) {
+  const std::string line = why + "\n";
+  local_write(c.fd, line.data(), line.size());
+  local_close(c.fd);
+  c.fd = -1;
+}
+
 }  // namespace
+
+std::string pipe_out_of_time_reply(std::chrono::milliseconds client_time) {
+  return "{\"ok\":false,\"error\":\"no whole request came within " +
+         std::to_string((client_time.count() + 999) / 1000) +
+         " s (a request ends with a line feed): the connection was closed\"}";
+}
 
 PipeMailbox::PipeMailbox() : waker(local_waker_open()) {}
 PipeMailbox::~PipeMailbox() { local_close(waker); }
@@ -258,7 +273,7 @@ void PipeServer::accept_clients() {
     switch (local_accept(pipe, fd)) {
       case AcceptResult::client: {
         if (full) {
-          local_close(make_room->fd);
+          close_saying(*make_room, make_room->refusal ? make_room->refusal : kPipeMadeRoomReply);
           clients.erase(make_room);
         }
         PipeClient c;
@@ -315,8 +330,14 @@ void PipeServer::serve_once(int timeout_ms) {
     if (c.asking) continue;
     bool keep = true;
     if (items[i].ready) keep = c.writing ? write_reply(c) : read_request(c);
-    if (keep && !c.asking && polled_at >= c.deadline) keep = false;
-    if (!keep) {
+    if (keep && !c.asking && polled_at >= c.deadline) {
+      // Out of time: one that was sent its reply is not reading; one still
+      // sending hears why it goes.
+      if (!c.writing)
+        close_saying(c, c.refusal ? std::string(c.refusal) : pipe_out_of_time_reply(limits.client_time));
+      keep = false;
+    }
+    if (!keep && c.fd >= 0) {
       local_close(c.fd);
       c.fd = -1;
     }

@@ -38,6 +38,14 @@ inline constexpr const char* kPipeTooLargeReply = "{\"ok\":false,\"error\":\"req
 inline constexpr const char* kPipeCrowdedReply =
     "{\"ok\":false,\"error\":\"the editor is holding too many unfinished requests: this one was refused (send it "
     "again)\"}";
+// The refusal of a client that had sent nothing, closed to make room for another
+// when every place was taken.
+inline constexpr const char* kPipeMadeRoomReply =
+    "{\"ok\":false,\"error\":\"the editor holds as many connections as it takes: this one, which had sent "
+    "nothing, was closed to make room for another (connect again)\"}";
+// The refusal of a client closed because its request did not end (with a line
+// feed, or by the client's end of sending) within `client_time`.
+std::string pipe_out_of_time_reply(std::chrono::milliseconds client_time);
 // Of every client this much of what it sent is not counted against max_held_bytes,
 // so that short requests always get through.
 inline constexpr size_t kPipeFreeBytesPerClient = size_t(64) << 10;
@@ -61,7 +69,10 @@ struct PipeLimits {
   // listener's queue takes the place of the one that has been connected longest
   // without sending a byte (one that was seen idle for a whole turn), else of one
   // still sending a request already refused; while there is none, further
-  // clients wait in the queue.
+  // clients wait in the queue. A client let go so, or for its time, is told why
+  // in one line before its connection is closed (kPipeMadeRoomReply, its
+  // request's refusal, or pipe_out_of_time_reply), unless its reply was being
+  // sent.
   size_t max_clients = 64;
   // The clock the client times run on: steady_clock when empty. Tests pass one that
   // moves only when they move it, so that a time-out comes when they say, not by load.

@@ -12,6 +12,7 @@
 #include "core/style_preset.h"
 #include "platform/files.h"
 #include "platform/image_decode.h"
+#include "platform/process_state.h"
 
 namespace quorvane {
 
@@ -68,6 +69,9 @@ Budget& budget() {
   static Budget b;
   return b;
 }
+// A fresh process has the whole budget and no refusal to report. (The caches hold
+// textures, which go with reset_texture_caches while the graphics context lives.)
+const ProcessStateReset kFreshBudget([] { budget() = Budget{}; });
 
 void release_entry(ImageTextureEntry& e) {
   release_texture(e.full);

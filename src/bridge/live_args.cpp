@@ -7,6 +7,7 @@
 #include <stdexcept>
 
 #include "bridge/live_structures.h"
+#include "core/checked_numbers.h"
 #include "workspace/state/app_records.h"
 #include "workspace/state/document_state.h"
 #include "workspace/state/editor_ids.h"
@@ -38,6 +39,16 @@ double number_arg(const Json& request, const char* name, double fallback) {
   return finite_number(*v, name).value_or(fallback);
 }
 
+std::string far_refusal(const char* name) {
+  return "'" + std::string(name) + "' lies beyond a kilometre from the page (at most 1000000 mm either way)";
+}
+
+double length_arg(const Json& request, const char* name, double fallback) {
+  const double d = number_arg(request, name, fallback);
+  if (!(std::fabs(d) <= kMaxSheetMm)) throw LiveError(far_refusal(name));
+  return d;
+}
+
 int32_t saturating_int(double value, int32_t fallback) {
   if (std::isnan(value)) return fallback;
   if (value >= 2147483647.0) return INT32_MAX;
@@ -58,10 +69,12 @@ namespace {
 
 bool numeric(const Json& v) { return v.kind == oc_json::kInt || v.kind == oc_json::kNumber; }
 
-// A coordinate as a float; infinity (1e400) and values beyond a float's range are refused.
-bool as_coordinate(const Json& v, float& out) {
+// A coordinate as a float: infinity (1e400) and values beyond a float's range
+// are refused as malformed, positions beyond a kilometre as far.
+bool as_coordinate(const Json& v, const char* name, float& out) {
   const double d = v.as_number();
   if (!(std::fabs(d) <= double(FLT_MAX))) return false;
+  if (!(std::fabs(d) <= kMaxSheetMm)) throw LiveError(far_refusal(name));
   out = float(d);
   return true;
 }
@@ -74,7 +87,7 @@ bool point_arg(const Json& request, const char* name, float& x, float& y) {
   const std::string refusal = "'" + std::string(name) + "' must be [x, y] in mm";
   if (v->kind == oc_json::kArray && v->elements.size() >= 2 && numeric(v->elements[0]) &&
       numeric(v->elements[1])) {
-    if (!as_coordinate(v->elements[0], x) || !as_coordinate(v->elements[1], y)) throw LiveError(refusal);
+    if (!as_coordinate(v->elements[0], name, x) || !as_coordinate(v->elements[1], name, y)) throw LiveError(refusal);
     return true;
   }
   if (v->kind == oc_json::kObject) {
@@ -82,8 +95,8 @@ bool point_arg(const Json& request, const char* name, float& x, float& y) {
     const Json* py = opt_member(*v, "y");
     if (px && py) {
       x = y = 0;
-      if (numeric(*px) && !as_coordinate(*px, x)) throw LiveError(refusal);
-      if (numeric(*py) && !as_coordinate(*py, y)) throw LiveError(refusal);
+      if (numeric(*px) && !as_coordinate(*px, name, x)) throw LiveError(refusal);
+      if (numeric(*py) && !as_coordinate(*py, name, y)) throw LiveError(refusal);
       return true;
     }
   }

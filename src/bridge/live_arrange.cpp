@@ -108,7 +108,7 @@ void redraw_scheme_arrows(AppState& app, const std::vector<LiveTarget>& items,
     SheetObject* o = sheet->object_by_id(link.arrow);
     PlacedArrow* arrow = o ? o->get_if<PlacedArrow>() : nullptr;
     if (!arrow) continue;
-    const float gap = float(number_arg(request, "arrow_gap_mm", 3));
+    const float gap = float(length_arg(request, "arrow_gap_mm", 3));
     VecPt start, end;
     arrow_ends_between(target_box(app, items[link.first]), target_box(app, items[link.first + 1]), gap, start, end);
     arrow->x1 = start.x, arrow->y1 = start.y, arrow->x2 = end.x, arrow->y2 = end.y;
@@ -133,7 +133,7 @@ void redraw_scheme_arrows(AppState& app, const std::vector<LiveTarget>& items,
 float lay_out(AppState& app, std::vector<LiveTarget> items, const std::string& word, const Json& request) {
   if (word != "row" && word != "column" && word != "scheme") throw LiveError("layout: row, column or scheme");
   const bool row = word != "column";
-  const float gap = float(number_arg(request, "gap_mm", word == "scheme" ? 32 : 10));
+  const float gap = float(length_arg(request, "gap_mm", word == "scheme" ? 32 : 10));
   std::vector<SchemeArrowLink> links;
   if (word == "scheme") {
     links = take_listed_arrows(app, items);

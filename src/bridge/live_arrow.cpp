@@ -92,7 +92,7 @@ std::string live_add_arrow(AppState& app, const Json& request) {
       boxes[i] = target_box(app, resolve_id(app, ids[size_t(i)]));
       if (!boxes[i].valid) throw LiveError("'" + ids[size_t(i)] + "' has nothing drawn for an arrow to aim at");
     }
-    arrow_ends_between(boxes[0], boxes[1], float(number_arg(request, "gap_mm", 3)), start, end);
+    arrow_ends_between(boxes[0], boxes[1], float(length_arg(request, "gap_mm", 3)), start, end);
   } else {
     float x1, y1, x2, y2;
     const bool from = point_arg(request, "from", x1, y1);

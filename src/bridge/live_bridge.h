@@ -15,9 +15,12 @@ struct AppState;
 // of the program for this user serves it), the watch that takes overdue requests
 // out, and the answers given while a dialog waits for the user.
 void live_bridge_start(AppState& app);
-// At most one queued request per frame, and only while no gesture is under way,
-// no in-place editor is open, no atom label is being edited and no earlier
-// request waits for its structure's layout.
+// At most one queued request per frame, in turn only while no gesture is under
+// way, no in-place editor is open, no atom label is being edited, no layout runs
+// and no earlier request waits for its structure's layout; while one of those
+// holds, a status or list is served out of turn (it changes nothing). Each frame
+// also keeps the read record: the replies a plain status and list would get,
+// made again when a request or the user has changed the editor.
 void pump_live_requests(AppState& app);
 // While a dialog waits for the user: the queued status, list and view requests
 // are answered (one a call) and every other one is refused at once, saying why.
@@ -35,11 +38,15 @@ quorvane::PipeHandler live_pipe_handler();
 void submit_live_request(std::string request, quorvane::PipeReply reply, LiveClock::time_point deadline,
                          std::chrono::milliseconds wait = kLiveRequestWait);
 // Answers every request whose deadline is not after `now`: one still queued is
-// taken out of the queue with the busy reply ("dropped":true); one a frame has
-// begun (laid out or being carried out) with the take-out reply, and the frame
-// then lets it go or takes its change back. Returns the next deadline
-// (time_point::max() when none). The program's watch thread runs this step; tests
-// call it in its place.
+// taken out of the queue with the busy reply ("dropped":true), which says what
+// held it (a drag, a text being typed, a modal dialog, a layout, an earlier
+// request, or a long task that drew no frame); one a frame has begun (laid out
+// or being carried out) with the take-out reply, and the frame then lets it go or
+// takes its change back. A plain status or list still queued half a second after
+// it came is answered from the read record, when the record holds its reply and
+// no request has changed the editor since the record was made. Returns the next
+// time to look (time_point::max() when none). The program's watch thread runs
+// this step; tests call it in its place.
 LiveClock::time_point take_out_overdue_live_requests(LiveClock::time_point now);
 // The clock against which a frame checks a request it has just finished (one past
 // its deadline is taken out then, however late the watch is). For tests: they

@@ -6,6 +6,7 @@
 #include <optional>
 #include <utility>
 
+#include "app/dialogs.h"
 #include "bridge/live_handlers.h"
 #include "bridge/live_json.h"
 #include "workspace/state/app_records.h"
@@ -156,8 +157,14 @@ void LiveFinish::operator()(AppState& app, const LiveWork& work) const {
     if (p.undo_step) step = take_undo_step(app);
     {
       NestedStepsSuppressed quiet(app);
+      // A question would wait in the window for an answer the assistant cannot
+      // give: none is asked, and a request that needed one is refused.
+      QuestionsRefused unasked;
       try {
         body = work(app);
+        if (const std::string question = unasked.first_refused(); !question.empty())
+          throw LiveError("this needs the user's answer to a question (" + question +
+                          "), which the editor does not ask for a request: nothing was done");
       } catch (...) {
         if (step) drop_undo_step(app, *std::exchange(step, std::nullopt));
         throw;
@@ -228,6 +235,7 @@ LiveServed serve_live_request(AppState& app, const std::string& text, LiveReply 
       pending->counted = effect.counted;
     }
     const LiveFinish finish(pending);
+    const QuestionsRefused unasked;  // what a starter does asks nothing either
     if (c.start)
       c.start(app, request, finish);
     else

@@ -9,6 +9,7 @@
 #include "bridge/live_place.h"
 #include "bridge/live_shape.h"
 #include "bridge/live_structures.h"
+#include "core/checked_numbers.h"
 #include "edit/display_records.h"
 #include "geom3d/depiction_names.h"
 #include "workspace/state/app_records.h"
@@ -130,6 +131,11 @@ std::string live_modify(AppState& app, const Json& request) {
   const bool move_by = point_arg(request, "move_by", x, y);
   if (move_by) {
     for (const LiveTarget& t : targets) move_target_by(app, t, x, y);
+    // Moves add up: the place they come to is bounded as a given one is.
+    const SheetBox moved = targets_box(app, targets);
+    if (moved.valid && !(std::max({std::fabs(moved.x0), std::fabs(moved.y0), std::fabs(moved.x1),
+                                   std::fabs(moved.y1)}) <= kMaxSheetMm))
+      throw LiveError(far_refusal("move_by"));
     changed = true;
   }
   if (opt_member(request, "rotate")) {
@@ -210,7 +216,7 @@ std::string live_modify(AppState& app, const Json& request) {
     } else if (PlacedGraphic* graphic = o->as_graphic()) {
       apply_shape_options(*graphic, request);
       SheetBox box;
-      if (box_arg(request, "box", box)) {
+      if (placed_box_arg(request, "box", box)) {
         graphic->x = box.x0, graphic->y = box.y0, graphic->w = box.x1 - box.x0, graphic->h = box.y1 - box.y0;
       }
     }

@@ -8,6 +8,7 @@
 
 #include "bridge/live_handlers.h"
 #include "bridge/live_objects.h"
+#include "core/checked_numbers.h"
 #include "document/clipart.h"
 #include "workspace/state/app_records.h"
 #include "workspace/state/document_state.h"
@@ -24,6 +25,13 @@ bool box_arg(const Json& request, const char* name, SheetBox& box) {
     c[i] = float(d);
   }
   box = {c[0], c[1], c[2], c[3], true};
+  return true;
+}
+
+bool placed_box_arg(const Json& request, const char* name, SheetBox& box) {
+  if (!box_arg(request, name, box)) return false;
+  for (const float c : {box.x0, box.y0, box.x1, box.y1})
+    if (!(std::fabs(c) <= kMaxSheetMm)) throw LiveError(far_refusal(name));
   return true;
 }
 
@@ -82,12 +90,12 @@ std::string live_add_shape(AppState& app, const Json& request) {
   if (opt_member(request, "around")) {
     const SheetBox around = targets_box(app, resolve_ids(app, id_list_arg(request, "around")));
     if (!around.valid) throw LiveError(no_box);
-    const float pad = float(number_arg(request, "pad_mm", 3));
+    const float pad = float(length_arg(request, "pad_mm", 3));
     box = {around.x0 - pad, around.y0 - pad, around.x1 + pad, around.y1 + pad, true};
-  } else if (!box_arg(request, "box", box)) {
+  } else if (!placed_box_arg(request, "box", box)) {
     float x, y;
     if (!point_arg(request, "at", x, y)) throw LiveError(no_box);
-    const float s = float(number_arg(request, "size_mm", 4));
+    const float s = float(length_arg(request, "size_mm", 4));
     box = {x - s / 2, y - s / 2, x + s / 2, y + s / 2, true};
   }
   const bool clipart = code >= 21 && code <= 25;

@@ -91,9 +91,17 @@ const std::string& keep_name(const AppState& app, const std::string& smiles, std
   return names.insert_or_assign(smiles, std::move(name)).first->second;
 }
 
+// The KeptNamesOnly in force (on the frame's thread), and whether a name was missed.
+int kept_names_only = 0;
+bool kept_name_missed = false;
+
 std::string name_of(const AppState& app, const MoleculeGraph& part, const std::string& smiles) {
-  if (smiles.empty()) return naming::oc::structure_name(part);
   if (const std::string* kept = kept_name(app, smiles)) return *kept;
+  if (kept_names_only > 0) {
+    kept_name_missed = true;
+    return {};
+  }
+  if (smiles.empty()) return naming::oc::structure_name(part);
   return keep_name(app, smiles, naming::oc::structure_name(part));
 }
 
@@ -195,6 +203,12 @@ const LiveStructure* numbered(const std::vector<LiveStructure>& all, const AppSt
 }
 
 }  // namespace
+
+KeptNamesOnly::KeptNamesOnly() {
+  if (kept_names_only++ == 0) kept_name_missed = false;
+}
+KeptNamesOnly::~KeptNamesOnly() { --kept_names_only; }
+bool KeptNamesOnly::missed() const { return kept_name_missed; }
 
 std::string structure_json(const AppState& app, const LiveStructure& s, bool with_atoms) {
   const UnnamedDescription d = describe_unnamed(app, s, with_atoms);

@@ -39,6 +39,17 @@ inline float sheet_y(const PlacedFragment& e, float y) { return e.scale * y + e.
 // invalid when no atom has coordinates.
 SheetBox structure_box(const PlacedFragment& e, const MoleculeGraph& graph, const LiveStructure& s);
 
+// While one lives, descriptions take names only from the cache, making none: a
+// structure never named is described without its name, and missed() says so.
+class KeptNamesOnly {
+ public:
+  KeptNamesOnly();
+  ~KeptNamesOnly();
+  KeptNamesOnly(const KeptNamesOnly&) = delete;
+  KeptNamesOnly& operator=(const KeptNamesOnly&) = delete;
+  bool missed() const;
+};
+
 // The JSON description of one structure; with_atoms adds the atom and bond lists
 // (only when a placed structure is being edited).
 std::string structure_json(const AppState& app, const LiveStructure& s, bool with_atoms);

@@ -135,7 +135,7 @@ std::string live_add_image(AppState& app, const Json& request) {
   const std::vector<uint8_t> bytes(decoded.begin(), decoded.end());
   float x = NAN, y = NAN;
   point_arg(request, "at", x, y);
-  const float width = float(number_arg(request, "width_mm", 0));
+  const float width = float(length_arg(request, "width_mm", 0));
   std::string why;
   const int32_t id = place_image_bytes(app, bytes, x, y, width, &why);
   if (id == 0) throw LiveError("the image could not be decoded: " + why);

@@ -26,14 +26,24 @@ std::string with_thousands(uint64_t n) {
   return out;
 }
 
-std::string input_file_problem(const InputFile& file, uint64_t limit) {
+namespace {
 
+// The size a refusal names: rounded, unless the rounding would read as the limit
+// itself ("256 MiB, more than the 256 MiB"), when the bytes are counted.
+std::string over_limit_size(uint64_t size, uint64_t limit) {
+  const std::string rounded = byte_size_text(size);
+  return rounded == byte_size_text(limit) ? with_thousands(size) + " bytes" : rounded;
+}
+
+}  // namespace
+
+std::string input_file_problem(const InputFile& file, uint64_t limit) {
   switch (file.kind) {
     case InputFile::regular:
       if (limit == 0 || file.size <= limit) return {};
       [[fallthrough]];
     case InputFile::too_large:
-      return byte_size_text(file.size) + ", more than the " + byte_size_text(limit) + " such files may have";
+      return over_limit_size(file.size, limit) + ", more than the " + byte_size_text(limit) + " such files may have";
     case InputFile::missing: return "no such file";
     case InputFile::folder: return "a folder, not a file";
     case InputFile::special: return "a pipe, socket or device, not a file";

@@ -30,8 +30,10 @@ std::string with_thousands(uint64_t n);
 
 // Why the path is no file a reader with that limit takes ("" when it is one):
 // "no such file", "a folder, not a file", "a pipe, socket or device, not a file",
-// "1.6 GiB, more than the 256 MiB such files may have", "not readable: permission
-// denied". A limit of 0 checks only that it is a regular file.
+// "1.6 GiB, more than the 256 MiB such files may have" (a size that rounds to the
+// limit's is given in bytes: "268,435,457 bytes, more than the 256 MiB ..."),
+// "not readable: permission denied". A limit of 0 checks only that it is a
+// regular file.
 std::string input_file_problem(const InputFile& file, uint64_t limit);
 
 }  // namespace quorvane

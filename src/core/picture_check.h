@@ -13,10 +13,11 @@ namespace quorvane {
 
 // What the structure says is missing, "" when nothing is (or the bytes are no PNG,
 // JPEG, BMP or GIF: the decoder refuses those). PNG: its chunks up to the end
-// chunk; JPEG: the end marker after the first scan; BMP: every pixel row of an
-// uncompressed picture; GIF: the first image's data up to its terminator.
-// "its data ends early (12,345 of 192,000,054 bytes)" names the bytes there are
-// and, where the file says it, the bytes it should have.
+// chunk, and image data that inflates to every row; JPEG: the end marker after
+// the first scan; BMP: every pixel row of an uncompressed picture; GIF: its
+// blocks up to the trailer, an image among them. "its data ends early (12,345 of
+// 192,000,054 bytes)" names the bytes there are and, where the file says it, the
+// bytes it should have; "(100 of 300 rows)" the rows of a PNG's image data.
 std::string picture_damage(const unsigned char* bytes, size_t byte_count);
 
 // Why the bytes are no picture the sheet takes, "" when they are one: "not a PNG,
@@ -26,7 +27,8 @@ std::string picture_refusal(const unsigned char* bytes, size_t byte_count, int l
 
 // Why a placed picture is not decoded to be shown, before any pixel is: its header
 // is no picture of sides up to kLargestPictureSide and kMaxDecodedPixels, or its
-// data is cut short (picture_damage).
+// data is cut short (picture_damage, without inflating a PNG's rows: its decoder
+// refuses one that lacks rows).
 enum class PictureFault { none, undecodable, damaged };
 struct PictureCost {
   PictureFault fault = PictureFault::undecodable;

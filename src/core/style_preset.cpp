@@ -7,6 +7,7 @@
 #include <sstream>
 #include <type_traits>
 
+#include "core/data_files.h"
 #include "platform/files.h"
 
 namespace quorvane {
@@ -233,8 +234,11 @@ bool Style::write_preset(const std::string& name, const StylePresetExtras* extra
 
 std::string builtin_style_presets_folder() {
   const std::string rel = "data/style-presets";
-  const std::string candidates[] = {exe_folder() + "/" + rel, rel, "../" + rel, "../../" + rel,
-                                    "../../../" + rel};
+  // Last the data-folder lookup, which also walks up from where the program file
+  // is (a build tree's programs sit below its data folder), whatever the
+  // working folder and wherever the program's folder was set.
+  const std::string candidates[] = {exe_folder() + "/" + rel, rel, "../" + rel, "../../" + rel, "../../../" + rel,
+                                    find_data_file("style-presets").string()};
   for (const std::string& c : candidates)
     if (!list_files_with_suffix(c, ".style").empty()) return c;
   return {};

@@ -6,6 +6,7 @@
 
 #include "export/jpeg_info.h"
 #include "export/pdf_fonts.h"
+#include "export/png_encoder.h"
 
 namespace quorvane {
 
@@ -33,6 +34,11 @@ bool has_embeddable_image(const SceneItem& it) {
   if (it.points.size() < 2 || it.image_width < 1 || it.image_height < 1) return false;
   return jpeg_passes_through(it) || rgb_complete(it);
 }
+
+// Pictures of many megapixels are deflated at zlib's fastest level: a photograph
+// compresses nearly as well as at the default and some ten times faster, and
+// plain areas (drawings, screenshots) shrink to almost nothing at any level.
+constexpr int kImageLevel = 1;
 
 bool translucent(const SceneItem& it) { return !it.fill_translucent.empty() && it.fill_opacity < 0.999f; }
 
@@ -419,13 +425,23 @@ std::vector<uint8_t> write_pdf_pages(const std::vector<const VectorScene*>& all_
     f.end_object();
 
     for (const SceneItem* im : r.images) {
-      const bool dct = jpeg_passes_through(*im);
-      const size_t n = dct ? im->image_bytes.size() : size_t(im->image_width) * size_t(im->image_height) * 3;
+      const std::string head = "<< /Type /XObject /Subtype /Image /Width " + std::to_string(im->image_width) +
+                               " /Height " + std::to_string(im->image_height) +
+                               " /ColorSpace /DeviceRGB /BitsPerComponent 8";
       f.begin_object();
-      f.append("<< /Type /XObject /Subtype /Image /Width " + std::to_string(im->image_width) + " /Height " +
-               std::to_string(im->image_height) + " /ColorSpace /DeviceRGB /BitsPerComponent 8" +
-               (dct ? " /Filter /DCTDecode" : "") + " /Length " + std::to_string(n) + " >>\nstream\n");
-      f.append(dct ? im->image_bytes : im->image_pixels, n);
+      if (jpeg_passes_through(*im)) {
+        f.append(head + " /Filter /DCTDecode /Length " + std::to_string(im->image_bytes.size()) + " >>\nstream\n");
+        f.append(im->image_bytes, im->image_bytes.size());
+      } else {
+        // Deflated as PNG rows are, each by the filter that suits it (the viewer
+        // undoes the filters through the predictor).
+        std::vector<uint8_t> rows;
+        append_deflated_png_rows(im->image_pixels.data(), im->image_width, im->image_height,
+                                 im->image_width * 3, kImageLevel, rows);
+        f.append(head + " /Filter /FlateDecode /DecodeParms << /Predictor 15 /Colors 3 /BitsPerComponent 8 /Columns " +
+                 std::to_string(im->image_width) + " >> /Length " + std::to_string(rows.size()) + " >>\nstream\n");
+        f.append(rows, rows.size());
+      }
       f.append("endstream");
       f.end_object();
     }

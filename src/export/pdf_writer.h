@@ -1,7 +1,8 @@
 // The PDF 1.4 writer: scenes as pages of a small file whose text is set in the
 // TrueType faces it was measured with, embedded as subsets (or, without a font
 // file, in the standard Type 1 faces referenced by name), images as image
-// XObjects and constant-alpha graphics states for translucent fills. Scene units
+// XObjects (a JPEG as it is, other pictures deflated as PNG rows) and
+// constant-alpha graphics states for translucent fills. Scene units
 // are 1/96 inch; each page's content stream scales by 0.75 and flips y once.
 #pragma once
 

@@ -87,16 +87,14 @@ int filter_png_row(const uint8_t* row, const uint8_t* above, int bytes, uint8_t*
   return best;
 }
 
-std::vector<uint8_t> encode_png_rgb(const uint8_t* pixels, int width, int height, int stride,
-                                    int32_t pixels_per_metre) {
-  if (!pixels || width < 1 || height < 1 || int64_t(stride) < int64_t(width) * kBpp) return {};
+bool append_deflated_png_rows(const uint8_t* pixels, int width, int height, int stride, int level,
+                              std::vector<uint8_t>& out) {
+  if (!pixels || width < 1 || height < 1 || int64_t(stride) < int64_t(width) * kBpp) return false;
   const int bytes = width * kBpp;
   z_stream z{};
-  if (deflateInit(&z, kLevel) != Z_OK) return {};
-  std::vector<uint8_t> idat(deflateBound(&z, uLong(height) * uLong(bytes + 1)));
-  z.next_out = idat.data();
-  z.avail_out = uInt(idat.size());
+  if (deflateInit(&z, level) != Z_OK) return false;
   std::vector<uint8_t> line(size_t(bytes) + 1), zeros(size_t(bytes), 0);
+  uint8_t piece[1 << 16];
   bool ok = true;
   for (int y = 0; y < height && ok; ++y) {
     const uint8_t* row = pixels + size_t(y) * size_t(stride);
@@ -104,12 +102,24 @@ std::vector<uint8_t> encode_png_rgb(const uint8_t* pixels, int width, int height
     line[0] = uint8_t(filter_png_row(row, above, bytes, line.data() + 1));
     z.next_in = line.data();
     z.avail_in = uInt(line.size());
-    ok = deflate(&z, y + 1 == height ? Z_FINISH : Z_NO_FLUSH) != Z_STREAM_ERROR && z.avail_in == 0;
+    const int flush = y + 1 == height ? Z_FINISH : Z_NO_FLUSH;
+    int status = Z_OK;
+    do {
+      z.next_out = piece;
+      z.avail_out = sizeof piece;
+      status = deflate(&z, flush);
+      out.insert(out.end(), piece, piece + (sizeof piece - z.avail_out));
+    } while (status == Z_OK && (z.avail_in > 0 || z.avail_out == 0));
+    ok = status != Z_STREAM_ERROR && z.avail_in == 0 && (flush != Z_FINISH || status == Z_STREAM_END);
   }
-  ok = ok && z.avail_out > 0;
-  const size_t compressed = idat.size() - z.avail_out;
-  ok = deflateEnd(&z) == Z_OK && ok;
-  if (!ok) return {};
+  return deflateEnd(&z) == Z_OK && ok;
+}
+
+std::vector<uint8_t> encode_png_rgb(const uint8_t* pixels, int width, int height, int stride,
+                                    int32_t pixels_per_metre) {
+  std::vector<uint8_t> idat;
+  if (!append_deflated_png_rows(pixels, width, height, stride, kLevel, idat)) return {};
+  const size_t compressed = idat.size();
 
   std::vector<uint8_t> out = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
   out.reserve(compressed + 64);

@@ -15,6 +15,13 @@ namespace quorvane {
 std::vector<uint8_t> encode_png_rgb(const uint8_t* pixels, int width, int height, int stride,
                                     int32_t pixels_per_metre = 0);
 
+// The zlib stream of those rows (PNG's image data: each row led by the byte of the
+// filter chosen for it), deflated at `level` and appended to `out` as it comes,
+// with no copy of the whole stream beside. False when the image is empty, the
+// stride short or the deflate fails.
+bool append_deflated_png_rows(const uint8_t* pixels, int width, int height, int stride, int level,
+                              std::vector<uint8_t>& out);
+
 // The filter type (0 none, 1 sub, 2 up, 3 average, 4 Paeth) chosen for a row,
 // and the filtered bytes written to `out` (row bytes long). `above` is null
 // for the first row.

@@ -5,6 +5,7 @@
 #include "edit/display_records.h"
 #include "edit/group_contraction.h"
 #include "edit/structure_cleanup.h"
+#include "platform/process_state.h"
 #include "workspace/state/app_records.h"
 #include "workspace/commands/arrange_commands.h"
 #include "workspace/commands/command_targets.h"
@@ -220,6 +221,7 @@ const HeadlessCommand* headless_command(std::string_view id) {
 
 namespace {
 CommandRunner installed_runner = nullptr;  // gui's run_command, set by app_start
+const quorvane::ProcessStateReset kNoRunner([] { installed_runner = nullptr; });
 }
 
 void install_command_runner(CommandRunner runner) { installed_runner = runner; }

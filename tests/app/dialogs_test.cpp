@@ -126,3 +126,33 @@ TEST(Dialogs, TheDialogDrawsAndAnswersCanBeScripted) {
   EXPECT_TRUE(confirm_box(nullptr, "Quorvane", "Replace?", 1));
   EXPECT_FALSE(confirm_box(nullptr, "Quorvane", "Replace?", 0));  // no window, no answer left
 }
+
+// While questions are refused each one answers as Cancel at once, scripted answers
+// waiting for a question that is asked; the first one turned away is named.
+TEST(Dialogs, WhileQuestionsAreRefusedEachAnswersAsCancel) {
+  queue_confirm_answer(true);
+  queue_choice_answer(0);
+  queue_dialog_answer("/tmp/a.qvd");
+  {
+    const QuestionsRefused refused;
+    EXPECT_EQ(refused.first_refused(), "");
+    EXPECT_FALSE(confirm_action(nullptr, "Quorvane", "Overwrite it?", "Overwrite"));
+    EXPECT_FALSE(confirm_box(nullptr, "Quorvane", "Replace?", 1));
+    EXPECT_EQ(ask_yes_no_cancel(nullptr, "Quorvane", "Save?"), 2);
+    EXPECT_EQ(choose_open_file(nullptr, "qvd"), "");
+    EXPECT_EQ(choose_save_file(nullptr, nullptr, "b", "Save As").path, "");
+    EXPECT_FALSE(run_modal_dialog([] { return true; }));
+    {
+      const QuestionsRefused inner;
+      EXPECT_EQ(inner.first_refused(), "Quorvane: Overwrite it?");
+    }
+    EXPECT_EQ(refused.first_refused(), "Quorvane: Overwrite it?");
+  }
+  EXPECT_TRUE(take_answered_questions().empty());
+  // Afterwards the questions are asked, and the answers queued before answer them.
+  EXPECT_TRUE(confirm_action(nullptr, "Quorvane", "Overwrite it?", "Overwrite"));
+  EXPECT_EQ(ask_yes_no_cancel(nullptr, "Quorvane", "Save?"), 0);
+  EXPECT_EQ(choose_open_file(nullptr, "qvd"), "/tmp/a.qvd");
+  const QuestionsRefused again;
+  EXPECT_EQ(again.first_refused(), "");
+}

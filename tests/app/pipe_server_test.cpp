@@ -112,6 +112,20 @@ std::shared_ptr<std::atomic<int64_t>> stopped_clock(quorvane::PipeLimits& limits
   return ms;
 }
 
+// Everything a client has read until the server closes.
+std::string reply_of(int fd) {
+  std::string reply;
+  char buf[4096];
+  pollfd p{fd, POLLIN, 0};
+  while (::poll(&p, 1, 20000) == 1) {
+    const ssize_t n = quorvane::local_read(fd, buf, sizeof buf);
+    if (n <= 0) break;
+    reply.append(buf, size_t(n));
+  }
+  quorvane::local_close(fd);
+  return reply;
+}
+
 // A handler that answers every request before it returns.
 template <class Fn>
 quorvane::PipeHandler answering(Fn fn) {
@@ -232,15 +246,46 @@ TEST_F(PipeServerTest, IdleAndStuckClientsDoNotHoldUpTheOthers) {
               "re:n" + std::to_string(i) + "\n");
   pollfd p{idle, POLLIN, 0};
   EXPECT_EQ(::poll(&p, 1, 0), 0) << "the idle client was let go before its time";
-  // Its time up, the idle client is disconnected without a reply the next time the
+  // Its time up, the idle client is told so and disconnected the next time the
   // server looks (a new client wakes it).
   *clock_ms += 3000;
   EXPECT_EQ(timed_round_trip(path, "w\n", std::chrono::seconds(20)), "re:w\n");
-  ASSERT_EQ(::poll(&p, 1, 20000), 1);
-  char c;
-  EXPECT_EQ(quorvane::local_read(idle, &c, 1), 0);
-  quorvane::local_close(idle);
+  EXPECT_EQ(reply_of(idle), quorvane::pipe_out_of_time_reply(std::chrono::seconds(3)) + "\n");
   quorvane::local_close(stuck);
+}
+
+// A client whose request does not end in its time is told why before the server
+// closes the connection: one too large for the server, sent without a line end
+// (40 MiB with the real limits), hears that it is too large; half a request,
+// that none came whole in time.
+TEST_F(PipeServerTest, AClientOutOfTimeIsToldWhy) {
+  const std::string path = runtime.file("late.sock");
+  quorvane::PipeLimits limits;
+  limits.max_request_bytes = 64 << 10;
+  limits.client_time = std::chrono::seconds(10);
+  const auto clock_ms = stopped_clock(limits);
+  ASSERT_TRUE(quorvane::start_pipe_server_at(path, answering([](const std::string& r) { return "re:" + r; }), limits));
+  const struct {
+    std::string sent;
+    std::string told;
+  } cases[] = {
+      {std::string((80 << 10), 'a'), quorvane::kPipeTooLargeReply},
+      {"{\"cmd\":\"sta", quorvane::pipe_out_of_time_reply(std::chrono::seconds(10))},
+  };
+  for (const auto& c : cases) {
+    const int fd = quorvane::local_connect(path);
+    ASSERT_GE(fd, 0);
+    for (size_t sent = 0; sent < c.sent.size();) {
+      const ssize_t n = ::write(fd, c.sent.data() + sent, c.sent.size() - sent);
+      ASSERT_GT(n, 0);
+      sent += size_t(n);
+    }
+    // Everything sent has been read once another client is answered after it.
+    ASSERT_EQ(timed_round_trip(path, "x\n", std::chrono::seconds(20)), "re:x\n");
+    *clock_ms += 10000;
+    ASSERT_EQ(timed_round_trip(path, "y\n", std::chrono::seconds(20)), "re:y\n");  // wakes the server
+    EXPECT_EQ(reply_of(fd), c.told + "\n") << c.sent.substr(0, 20);
+  }
 }
 
 // Connections that say nothing hold no place another client needs: with every
@@ -260,11 +305,9 @@ TEST_F(PipeServerTest, IdleConnectionsGiveTheirPlacesToWaitingClients) {
   for (int i = 0; i < 3; ++i)
     ASSERT_EQ(timed_round_trip(path, "status" + std::to_string(i) + "\n", std::chrono::seconds(20)),
               "re:status" + std::to_string(i) + "\n");
-  // The first idle connections were let go, without a reply.
-  pollfd p{idle.front(), POLLIN, 0};
-  ASSERT_EQ(::poll(&p, 1, 20000), 1);
-  char c;
-  EXPECT_EQ(quorvane::local_read(idle.front(), &c, 1), 0);
+  // The first idle connections were let go, each told why.
+  EXPECT_EQ(reply_of(idle.front()), std::string(quorvane::kPipeMadeRoomReply) + "\n");
+  idle.front() = -1;
   // A client that has begun its request keeps its place however crowded it gets.
   const int talking = quorvane::local_connect(path);
   ASSERT_EQ(timed_round_trip(path, "seen\n", std::chrono::seconds(20)), "re:seen\n");
@@ -287,19 +330,6 @@ TEST_F(PipeServerTest, IdleConnectionsGiveTheirPlacesToWaitingClients) {
     if (fd >= 0) quorvane::local_close(fd);
 }
 
-// Everything a client has read until the server closes.
-std::string reply_of(int fd) {
-  std::string reply;
-  char buf[4096];
-  pollfd p{fd, POLLIN, 0};
-  while (::poll(&p, 1, 20000) == 1) {
-    const ssize_t n = quorvane::local_read(fd, buf, sizeof buf);
-    if (n <= 0) break;
-    reply.append(buf, size_t(n));
-  }
-  quorvane::local_close(fd);
-  return reply;
-}
 
 // With one place, two clients that both send a request are both answered, in
 // turn: the first to connect is never dropped for the second.
@@ -433,16 +463,16 @@ TEST_F(PipeServerTest, UnfinishedLinesShareOneBudget) {
   clients.join();
   EXPECT_LE(most, limits.max_held_bytes);
   EXPECT_EQ(short_reply, "re:5\n");
-  int refused = 0, answered = 0, let_go = 0;
+  // The one that made room (refused while it was still sending) heard its
+  // refusal before it went.
+  int refused = 0, answered = 0;
   for (const std::string& r : replies) {
     if (r == std::string(quorvane::kPipeCrowdedReply) + "\n") ++refused;
     if (r == "re:" + std::to_string(kLine) + "\n") ++answered;
-    if (r.empty()) ++let_go;
   }
-  EXPECT_GE(refused, 1);
+  EXPECT_GE(refused, 2);
   EXPECT_GE(answered, 1);
-  EXPECT_EQ(let_go, 1);  // the one that made room
-  EXPECT_EQ(refused + answered + let_go, kClients);
+  EXPECT_EQ(refused + answered, kClients);
   quorvane::local_close_listener_socket(server.pipe);
   quorvane::local_close(server.pipe.lock_fd);
 }

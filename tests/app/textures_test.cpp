@@ -176,6 +176,25 @@ TEST_F(TexturesTest, PicturesOnShowShareTheDecodedBudget) {
   EXPECT_EQ(quorvane::picture_budget(), quorvane::kPictureBudgetBytes);
 }
 
+// A picture drawn on the last frame is still on show: one asked for earlier in
+// this frame does not take its share, however the frame orders them.
+TEST_F(TexturesTest, APictureShownOnTheLastFrameKeepsItsShare) {
+  qvtest::ImGuiHarness ui;
+  const std::vector<uint8_t> bytes = png_bytes(home, 20, 10);  // 800 decoded bytes
+  quorvane::set_picture_budget(1600);
+  quorvane::ImageMiss miss = quorvane::ImageMiss::none;
+  ui.frame([&] {
+    for (uint64_t k = 1; k <= 2; ++k) EXPECT_NE(quorvane::image_texture(k, 1, bytes, 20, 10, false), nullptr);
+  });
+  ASSERT_EQ(uploads.sizes.size(), 2u);
+  ui.frame([&] {
+    EXPECT_EQ(quorvane::image_texture(3, 1, bytes, 20, 10, false, &miss), nullptr);
+    for (uint64_t k = 1; k <= 2; ++k) EXPECT_NE(quorvane::image_texture(k, 1, bytes, 20, 10, false), nullptr);
+  });
+  EXPECT_EQ(miss, quorvane::ImageMiss::over_budget);
+  EXPECT_EQ(uploads.sizes.size(), 2u) << "a picture on show was decoded again";
+}
+
 // A picture cut short is not decoded (a BMP would come out with black rows): the
 // placeholder says it is damaged.
 TEST_F(TexturesTest, CutShortPicturesAreNotDecoded) {

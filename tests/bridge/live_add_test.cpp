@@ -326,3 +326,36 @@ TEST_F(BridgeTest, ViewRegionsResolutionAndRefusals) {
 }
 
 }  // namespace
+
+namespace {
+
+// Positions and lengths far outside any page are refused, whatever places them,
+// and change nothing; a kilometre from the page is the edge, as in documents.
+TEST_F(BridgeTest, PositionsBeyondAKilometreAreRefused) {
+  ok("{\"cmd\":\"add_text\",\"text\":\"T\",\"at\":[10,10]}");
+  ok("{\"cmd\":\"add_shape\",\"kind\":\"rect\",\"box\":[0,0,5,5]}");
+  const std::string too_far = "' lies beyond a kilometre from the page (at most 1000000 mm either way)";
+  const struct {
+    std::string request;
+    const char* member;
+  } refused[] = {
+      {"{\"cmd\":\"add_structure\",\"smiles\":\"CC\",\"at\":[3.4e38,3.4e38]}", "at"},
+      {"{\"cmd\":\"add_arrow\",\"from\":[0,0],\"to\":[1e30,1e30]}", "to"},
+      {"{\"cmd\":\"add_shape\",\"kind\":\"rect\",\"box\":[0,0,1e20,1e20]}", "box"},
+      {"{\"cmd\":\"add_shape\",\"kind\":\"rect\",\"at\":[0,0],\"size_mm\":1e20}", "size_mm"},
+      {"{\"cmd\":\"add_text\",\"text\":\"T\",\"at\":{\"x\":0,\"y\":-1000001}}", "at"},
+      {"{\"cmd\":\"modify\",\"ids\":[\"o1\"],\"move_to\":[2e6,0]}", "move_to"},
+      {"{\"cmd\":\"modify\",\"ids\":[\"o1\"],\"move_by\":[999995,0]}", "move_by"},  // to just past the edge
+      {"{\"cmd\":\"modify\",\"ids\":[\"o2\"],\"box\":[0,0,1e7,1]}", "box"},
+      {"{\"cmd\":\"arrange\",\"ids\":[\"o1\",\"o2\"],\"layout\":\"row\",\"gap_mm\":-1e9}", "gap_mm"},
+  };
+  const std::string before = ask("{\"cmd\":\"list\"}");
+  for (const auto& c : refused)
+    EXPECT_EQ(error(c.request), "'" + std::string(c.member) + too_far) << c.request;
+  EXPECT_EQ(ask("{\"cmd\":\"list\"}"), before);
+  // At the edge it is taken, and its box is a box of numbers.
+  const Value at_edge = ok("{\"cmd\":\"add_arrow\",\"from\":[0,0],\"to\":[1000000,-1000000]}");
+  EXPECT_EQ(numbers(at_edge.at("arrow").at("box")), (std::vector<double>{0, -1000000, 1000000, 0}));
+}
+
+}  // namespace

@@ -11,6 +11,7 @@
 #include "support/test_app.h"
 #include "workspace/headless_commands.h"
 #include "workspace/sheets/background_layout.h"
+#include "workspace/sheets/editor_document.h"
 #include "workspace/state/undo_history.h"
 
 namespace {
@@ -42,48 +43,141 @@ std::string served(qvtest::TestApp& app, const std::string& request) {
   return reply.get();
 }
 
-const char* const kBusy =
-    "{\"ok\":false,\"error\":\"the editor is busy (a drag, a text being typed, or a modal dialog) "
-    "\xE2\x80\x94 try again in a moment\",\"dropped\":true}";
-
-TEST(LiveBridge, TheFrameAnswersOnlyWhileTheEditorIsIdle) {
-  qvtest::TestApp app;
-  EXPECT_EQ(served(app, "{\"cmd\":\"doc_info\"}"), "{\"ok\":false,\"error\":\"unknown cmd 'doc_info'\"}");
-  app.settings.allow_assistants = false;
-  EXPECT_NE(served(app, "{}").find("switched assistant access off"), std::string::npos);
-
-  // While a drag is under way the request waits in the queue.
-  app.settings.allow_assistants = true;
-  app.selection_drag_active = true;
-  std::future<std::string> reply = handed_on("{\"cmd\":\"status\"}");
-  // Only a pump answers it, so the reply cannot be ready while the drag lasts.
-  for (int i = 0; i < 20; ++i) {
-    pump_live_requests(app);
-    EXPECT_NE(reply.wait_for(std::chrono::seconds::zero()), std::future_status::ready);
-  }
-  app.selection_drag_active = false;
-  while (reply.wait_for(std::chrono::milliseconds(1)) != std::future_status::ready) pump_live_requests(app);
-  EXPECT_EQ(reply.get().rfind("{\"ok\":true,\"document\":", 0), 0u);
+std::string busy(const std::string& why) {
+  return "{\"ok\":false,\"error\":\"the editor is busy (" + why +
+         ") \xE2\x80\x94 try again in a moment\",\"dropped\":true}";
 }
 
-// A client told that the editor was busy must not see its edit happen later.
-TEST(LiveBridge, ARequestThatTimedOutIsDroppedFromTheQueue) {
-  qvtest::TestApp app;
-  app.label_edit_atom = 3;  // an atom label is being typed
-  const std::string request = "{\"cmd\":\"add_text\",\"at\":[50,50],\"text\":\"late\"}";
-  // Nothing pumps the queue here, so the request runs out of its (zero) wait, and
-  // the take-out answers it as the watch does.
-  const LiveClock::time_point now = LiveClock::now();
-  std::future<std::string> reply = handed_on(request, now, std::chrono::milliseconds::zero());
-  take_out_overdue_live_requests(now);
-  EXPECT_EQ(reply.get(), kBusy);
-  app.label_edit_atom = -1;
-  for (int i = 0; i < 5; ++i) pump_live_requests(app);
-  EXPECT_TRUE(app.document.current_sheet()->objects.empty());
-  EXPECT_EQ(app.edit_count, 0);
+const char* const kAddText = "{\"cmd\":\"add_text\",\"at\":[50,50],\"text\":\"late\"}";
+
+bool ready(std::future<std::string>& reply) {
+  return reply.wait_for(std::chrono::seconds::zero()) == std::future_status::ready;
+}
+
+// While the user is in the middle of something an edit waits in the queue, and a
+// status or list is answered all the same (it changes nothing under their hands).
+TEST(LiveBridge, WhileTheEditorIsBusyEditsWaitAndStatusAndListAreAnswered) {
+  const struct {
+    const char* busy;
+    void (*set)(qvtest::TestApp&, bool);
+  } cases[] = {
+      {"a drag", [](qvtest::TestApp& a, bool on) { a.selection_drag_active = on; }},
+      {"the text editor", [](qvtest::TestApp& a, bool on) { a.inplace.inline_edit_active = on; }},
+      {"an atom label", [](qvtest::TestApp& a, bool on) { a.label_edit_atom = on ? 3 : -1; }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.busy);
+    qvtest::TestApp app;
+    EXPECT_EQ(served(app, "{\"cmd\":\"doc_info\"}"), "{\"ok\":false,\"error\":\"unknown cmd 'doc_info'\"}");
+    c.set(app, true);
+    std::future<std::string> edit = handed_on(kAddText);
+    std::future<std::string> status = handed_on("{\"cmd\":\"status\"}");
+    std::future<std::string> list = handed_on("{\"cmd\":\"list\",\"ids\":[]}");
+    // Only a pump answers them, so the edit cannot be ready while the editor is busy.
+    for (int i = 0; i < 20; ++i) pump_live_requests(app);
+    ASSERT_TRUE(ready(status));
+    ASSERT_TRUE(ready(list));
+    EXPECT_EQ(status.get().rfind("{\"ok\":true,\"document\":", 0), 0u);
+    EXPECT_EQ(list.get().rfind("{\"ok\":true,\"page_mm\":", 0), 0u);
+    EXPECT_FALSE(ready(edit));
+    c.set(app, false);
+    while (!ready(edit)) pump_live_requests(app);
+    EXPECT_EQ(edit.get().rfind("{\"ok\":true,\"text\":", 0), 0u);
+  }
+}
+
+// A request taken out at its deadline is answered once, told what held it, and
+// never carried out: later watch passes do not answer it again (its client would
+// read that as the reply to its next request) and later frames do not serve it.
+TEST(LiveBridge, ARequestTakenOutIsAnsweredOnceWithWhatHeldIt) {
+  const struct {
+    const char* why;
+    void (*hold)(qvtest::TestApp&);
+    bool framed;  // frames look at the queue while it waits
+  } cases[] = {
+      {"a long task, which drew no frame while the request waited", [](qvtest::TestApp&) {}, false},
+      {"a drag", [](qvtest::TestApp& a) { a.rubber_band.active = true; }, true},
+      {"a text being typed", [](qvtest::TestApp& a) { a.inplace.inline_edit_active = true; }, true},
+      {"a text being typed", [](qvtest::TestApp& a) { a.label_edit_atom = 3; }, true},
+      {"laying out a structure",
+       [](qvtest::TestApp& a) {
+         lay_out_then(a, quorvane::parse_smiles(std::string(400, 'C')), "the user's",
+                      [](AppState&, quorvane::MoleculeGraph&&) {});
+       },
+       true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.why);
+    qvtest::TestApp app;
+    c.hold(app);
+    const LiveClock::time_point now = LiveClock::now();
+    std::vector<std::string> replies;
+    submit_live_request(kAddText, [&replies](std::string r) { replies.push_back(std::move(r)); }, now,
+                        std::chrono::milliseconds::zero());
+    if (c.framed) pump_live_requests(app);
+    for (int pass = 0; pass < 3; ++pass) take_out_overdue_live_requests(now + std::chrono::seconds(pass));
+    EXPECT_EQ(replies, std::vector<std::string>{busy(c.why)});
+    app.rubber_band.active = false;
+    app.inplace.inline_edit_active = false;
+    app.label_edit_atom = -1;
+    cancel_background_layout(app);
+    for (int i = 0; i < 5; ++i) pump_live_requests(app);
+    EXPECT_EQ(replies.size(), 1u);
+    EXPECT_TRUE(app.document.current_sheet()->objects.empty());
+    EXPECT_EQ(app.edit_count, 0);
+  }
   // The next request is served as usual.
-  EXPECT_EQ(served(app, request).rfind("{\"ok\":true,\"text\":", 0), 0u);
+  qvtest::TestApp app;
+  EXPECT_EQ(served(app, kAddText).rfind("{\"ok\":true,\"text\":", 0), 0u);
   EXPECT_EQ(app.document.current_sheet()->objects.size(), 1u);
+}
+
+// When no frame comes to a plain status or list (a long request holds the frame),
+// the watch answers it half a second after it came from the record the frames
+// keep: the reply the frame would give, as long as no request has changed the
+// editor since the record was made. A list whose structures were never named
+// waits for the frame, which names them.
+TEST(LiveBridge, AStatusOrListNoFrameComesToIsAnsweredFromTheRecord) {
+  qvtest::TestApp app;
+  const std::string status = "{\"cmd\":\"status\"}", list = "{\"cmd\":\"list\"}";
+  served(app, kAddText);
+  const std::string status_now = served(app, status), list_now = served(app, list);
+  const LiveClock::time_point start = LiveClock::now();
+  const LiveClock::time_point later = start + std::chrono::hours(1);
+  auto queued = [&](const std::string& request) { return handed_on(request, later, kLiveRequestWait); };
+  std::future<std::string> early = queued(status), listed = queued(list), edit = queued(kAddText),
+                           filtered = queued("{\"cmd\":\"list\",\"ids\":[\"o1\"]}");
+  take_out_overdue_live_requests(start + std::chrono::milliseconds(100));
+  EXPECT_FALSE(ready(early));  // not yet: a frame may still come
+  take_out_overdue_live_requests(start + std::chrono::seconds(1));
+  ASSERT_TRUE(ready(early));
+  ASSERT_TRUE(ready(listed));
+  EXPECT_EQ(early.get(), status_now);
+  EXPECT_EQ(listed.get(), list_now);
+  EXPECT_FALSE(ready(edit));
+  EXPECT_FALSE(ready(filtered));  // the record holds the plain list only
+  // Once the edit is answered the record is out of date: a status waits for the
+  // frame that makes it again.
+  while (!ready(edit)) pump_live_requests(app);
+  std::future<std::string> after = queued(status);
+  take_out_overdue_live_requests(later - std::chrono::minutes(1));
+  EXPECT_FALSE(ready(after));
+  pump_live_requests(app);
+  take_out_overdue_live_requests(later - std::chrono::minutes(1));
+  ASSERT_TRUE(ready(after));
+  EXPECT_NE(after.get().find("\"texts\":2"), std::string::npos);
+  // The user's changes make it again too. A structure drawn by the user has no
+  // name yet: the status comes from the record, the list from the frame, which
+  // names it.
+  ASSERT_TRUE(load_smiles_into_editor(app, "CCO"));
+  pump_live_requests(app);
+  std::future<std::string> drawn = queued(status), drawn_list = queued(list);
+  take_out_overdue_live_requests(later - std::chrono::minutes(1));
+  ASSERT_TRUE(ready(drawn));
+  EXPECT_NE(drawn.get().find("\"structures\":1"), std::string::npos);
+  EXPECT_FALSE(ready(drawn_list));
+  while (!ready(drawn_list) || !ready(filtered)) pump_live_requests(app);
+  EXPECT_NE(drawn_list.get().find("\"name\":\"ethanol\""), std::string::npos);
 }
 
 // A structure still being laid out when its client's wait ends is taken out: the
@@ -218,18 +312,18 @@ TEST(LiveBridge, ARequestWaitsForTheUsersLayout) {
   qvtest::TestApp app;
   lay_out_then(app, quorvane::parse_smiles(std::string(400, 'C')), "the user's", [](AppState&, quorvane::MoleculeGraph&&) {});
   ASSERT_TRUE(background_layout_running(app));
-  std::future<std::string> reply = handed_on("{\"cmd\":\"status\"}");
+  std::future<std::string> reply = handed_on(kAddText);
   // The layout stays running until pump_background_layout takes its result, so no
   // pump may answer the request before then.
   for (int i = 0; i < 5; ++i) {
     pump_live_requests(app);
-    EXPECT_NE(reply.wait_for(std::chrono::seconds::zero()), std::future_status::ready);
+    EXPECT_FALSE(ready(reply));
   }
-  while (reply.wait_for(std::chrono::milliseconds(1)) != std::future_status::ready) {
+  while (!ready(reply)) {
     pump_background_layout(app);
     pump_live_requests(app);
   }
-  EXPECT_EQ(reply.get().rfind("{\"ok\":true,\"document\":", 0), 0u);
+  EXPECT_EQ(reply.get().rfind("{\"ok\":true,\"text\":", 0), 0u);
 }
 
 // Undo is promised only for a request that took an undo step: a selection, a

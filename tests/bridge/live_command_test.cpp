@@ -6,11 +6,14 @@
 #include <string>
 #include <vector>
 
+#include "app/close_prompt.h"
+#include "app/dialogs.h"
 #include "bridge/bridge_fixture.h"
 #include "document/qvd_reader.h"
 #include "document/qvd_writer.h"
 #include "platform/files.h"
 #include "support/scratch_folder.h"
+#include "workspace/sheets/editor_document.h"
 #include "workspace/sheets/view_zoom.h"
 
 namespace {
@@ -71,6 +74,28 @@ TEST_F(BridgeTest, SaveAndExportGoByExtension) {
   EXPECT_EQ(ask(command("save")), "{\"ok\":true,\"written\":\"" + qvd + "\"}");
   ASSERT_TRUE(save_document(Document{}, qvd));
   EXPECT_EQ(error(command("save")), "not saved: " + qvd + " was changed on disk since it was opened or last saved");
+}
+
+// A request never opens a question in the window: a save over a file another
+// editor has saved since is refused at once with the reason, asking nothing (the
+// answer queued as the user's Overwrite is not taken), and the other editor's
+// file stays.
+TEST_F(BridgeTest, ASaveOverAFileChangedOnDiskIsRefusedWithoutAQuestion) {
+  install_replace_question();  // the window's questions, as the program installs them
+  test::ScratchFolder folder;
+  add("CCO", ",\"at\":[50,50]");
+  const std::string qvd = folder.file("doc.qvd");
+  ok(command("save", ",\"path\":\"" + qvd + "\""));
+  ASSERT_TRUE(save_document(Document{}, qvd));  // another editor saves
+  const std::string theirs = head(qvd, 1 << 20);
+  take_answered_questions();
+  queue_confirm_answer(true);
+  EXPECT_EQ(error(command("save")), "not saved: " + qvd + " was changed on disk since it was opened or last saved");
+  EXPECT_TRUE(take_answered_questions().empty());
+  EXPECT_EQ(head(qvd, 1 << 20), theirs);
+  // The window's own save asks, and the answer decides.
+  EXPECT_TRUE(may_overwrite_document_file(app, qvd));
+  EXPECT_EQ(take_answered_questions().size(), 1u);
 }
 
 // A save that fails says why, as the window does, for every writer.

@@ -165,12 +165,16 @@ TEST_F(StylePresetTest, NamesThatWouldLeaveTheFolderAreRefused) {
 }
 
 TEST_F(StylePresetTest, ListingShippedAndUserPresets) {
-  EXPECT_EQ(quorvane::builtin_style_presets_folder(), "");
-  EXPECT_TRUE(quorvane::list_builtin_style_presets().empty());
+  // Neither the program's folder nor the working folder has them: those the build
+  // ships are found above the test program's file.
+  const std::string shipped = quorvane::builtin_style_presets_folder();
+  EXPECT_EQ(shipped.rfind(dir_.string(), 0), std::string::npos) << shipped;
+  EXPECT_EQ(fs::path(shipped).filename(), "style-presets");
   Style s;
   EXPECT_FALSE(s.load_builtin_preset("Nature", nullptr));
   EXPECT_EQ(s, Style{});
 
+  // Those in the program's folder come first.
   write("data/style-presets/Wiley.style", "bond_length 30\n");
   write("data/style-presets/ACS v1.2.style", "bond_length 20\n");
   write("data/style-presets/notes.txt", "");

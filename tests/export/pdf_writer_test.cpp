@@ -12,6 +12,7 @@
 #include "support/ink_boxes.h"
 #include "support/oracle.h"
 #include "support/scratch_folder.h"
+#include "support/svg_check.h"
 
 namespace quorvane {
 namespace {
@@ -184,12 +185,60 @@ TEST(PdfWriter, ImagesRawJpegAndFallbacks) {
   const std::string pdf = text_of(write_scene_pdf(s, {}));
   EXPECT_NE(pdf.find("/XObject << /Im1 6 0 R /Im2 7 0 R /Im3 8 0 R >>"), std::string::npos);
   EXPECT_EQ(pdf.find("/Im4"), std::string::npos);
-  EXPECT_NE(pdf.find("/BitsPerComponent 8 /Length 12 >>\nstream\n"), std::string::npos);
+  const std::string deflated =
+      "/ColorSpace /DeviceRGB /BitsPerComponent 8 /Filter /FlateDecode /DecodeParms << /Predictor 15 /Colors 3 "
+      "/BitsPerComponent 8 /Columns 2 >> /Length ";
+  EXPECT_NE(pdf.substr(pdf.find("6 0 obj\n"), 300).find(deflated), std::string::npos);
   EXPECT_NE(pdf.find("/Filter /DCTDecode /Length " + std::to_string(jpeg.size()) + " >>"), std::string::npos);
-  const std::string third = pdf.substr(pdf.find("8 0 obj\n"), 120);
+  const std::string third = pdf.substr(pdf.find("8 0 obj\n"), 300);
   EXPECT_EQ(third.find("DCTDecode"), std::string::npos) << third;
-  EXPECT_NE(third.find("/Length 12 >>"), std::string::npos) << third;
+  EXPECT_NE(third.find(deflated), std::string::npos) << third;
   EXPECT_NE(first_content(pdf).find("q\n20 0 0 -10 10 20 cm\n/Im1 Do\nQ\n"), std::string::npos);
+}
+
+// Pictures are deflated as PNG rows are (8 of 8192 x 8192 pixels made a 609 MB
+// file when they were stored as they are): a plain one takes almost nothing, and
+// the viewer's reading of each gives back its pixels exactly.
+TEST(PdfWriter, PicturesAreDeflatedAndReadBackExactly) {
+  using namespace test;
+  QV_NEED_ORACLE(have_program("qpdf") && have_program("pdfimages"), "qpdf and poppler-utils");
+  auto image_item = [](int w, int h, auto colour) {
+    SceneItem it;
+    it.kind = kSceneImage;
+    it.points = {{10, 10}, {10.0f + float(w) / 4, 10.0f + float(h) / 4}};
+    it.image_width = w, it.image_height = h;
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x)
+        for (int c = 0; c < 3; ++c) it.image_pixels.push_back(colour(x, y, c));
+    return it;
+  };
+  VectorScene s = page(400, 300);
+  s.items.push_back(
+      image_item(61, 47, [](int x, int y, int c) { return uint8_t(c == 0 ? x * 4 : c == 1 ? y * 5 : (x ^ y) * 3); }));
+  s.items.push_back(image_item(1024, 1024, [](int, int, int c) { return uint8_t(c == 2 ? 200 : 40); }));
+  const std::vector<uint8_t> bytes = write_scene_pdf(s, {});
+  EXPECT_LT(bytes.size(), 40000u) << "3 MB of pixels in all";
+  const ScratchFolder dir;
+  const std::string path = save(dir, "pictures.pdf", bytes);
+  CommandResult r = run_command("qpdf --check '" + path + "' 2>&1");
+  EXPECT_EQ(r.status, 0) << r.output;
+  EXPECT_NE(r.output.find("No syntax or stream encoding errors"), std::string::npos) << r.output;
+  r = run_command("pdfimages -list '" + path + "'");
+  ASSERT_EQ(r.status, 0) << r.output;
+  EXPECT_NE(r.output.find("image      61    47  rgb     3   8  image  no"), std::string::npos) << r.output;
+  EXPECT_NE(r.output.find("image    1024  1024  rgb     3   8  image  no"), std::string::npos) << r.output;
+  ASSERT_EQ(run_command("pdfimages -png '" + path + "' '" + dir.file("im") + "'").status, 0);
+  for (size_t k = 0; k < 2; ++k) {
+    testing::RgbaImage read;
+    ASSERT_TRUE(testing::load_png(dir.file("im-00" + std::to_string(k) + ".png"), read)) << k;
+    const SceneItem& it = s.items[k];
+    ASSERT_EQ(read.width, it.image_width);
+    ASSERT_EQ(read.height, it.image_height);
+    size_t differ = 0;
+    for (size_t p = 0; p < size_t(read.width) * size_t(read.height); ++p)
+      for (size_t c = 0; c < 3; ++c) differ += read.pixels[p * 4 + c] != it.image_pixels[p * 3 + c];
+    EXPECT_EQ(differ, 0u) << k;
+  }
 }
 
 TEST(PdfWriter, OraclesReadPageSizeFontsAndTranslucency) {

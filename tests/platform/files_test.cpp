@@ -51,6 +51,26 @@ TEST(FileStatus, FoldersAndRegularFilesThroughLinks) {
   }
 }
 
+// A reader's size bound holds to the byte: a file of the bound is read whole, one
+// byte over it is refused with its size and nothing read.
+TEST(InputFile, TheSizeBoundHoldsToTheByte) {
+  ScratchFolder dir;
+  const std::string path = dir.write("ten.mol", "0123456789");
+  const struct {
+    unsigned long long bound;
+    quorvane::InputFile::Kind kind;
+    size_t read;
+  } cases[] = {{11, quorvane::InputFile::regular, 10}, {10, quorvane::InputFile::regular, 10},
+               {9, quorvane::InputFile::too_large, 0}};
+  for (const auto& c : cases) {
+    std::string text = "left";
+    const quorvane::InputFile f = quorvane::read_input_file(path, c.bound, text);
+    EXPECT_EQ(f.kind, c.kind) << c.bound;
+    EXPECT_EQ(f.size, 10u) << c.bound;
+    EXPECT_EQ(text.size(), c.read) << c.bound;
+  }
+}
+
 TEST(ProgramPath, NamesThisTestProgramAndItsFolder) {
   const std::string exe = quorvane::platform::program_file_path();
   ASSERT_FALSE(exe.empty());

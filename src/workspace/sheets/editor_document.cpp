@@ -9,6 +9,7 @@
 #include "document/qvd_syntax.h"
 #include "document/qvd_writer.h"
 #include "edit/edit_frame.h"
+#include "platform/process_state.h"
 #include "workspace/state/app_state.h"
 #include "workspace/sheets/background_save.h"
 #include "workspace/sheets/smiles_to_sheet.h"
@@ -280,6 +281,16 @@ std::function<bool(AppState&, const std::string&)>& changed_file_question() {
   static std::function<bool(AppState&, const std::string&)> question;
   return question;
 }
+
+namespace {
+
+// A fresh process asks nothing until start-up installs the window's questions.
+const quorvane::ProcessStateReset kNoQuestions([] {
+  replace_document_question() = nullptr;
+  changed_file_question() = nullptr;
+});
+
+}  // namespace
 
 bool may_overwrite_document_file(AppState& app, const std::string& path) {
   if (!app.document_file.exists) return true;  // never read or written: nothing of its to lose

@@ -81,4 +81,5 @@ const Settings& settings_of(const AppState& app) { return app.settings; }
 bool& toolstrip_fits_columns_of(AppState& app) { return app.toolstrip_fits_columns; }
 
 bool editor_busy(const AppState& app) { return app.editor_busy(); }
+bool gesture_in_progress(const AppState& app) { return app.gesture_in_progress(); }
 int32_t max_group_number(const AppState& app) { return app.max_group_number(); }

@@ -144,4 +144,5 @@ const Settings& settings_of(const AppState& app);
 bool& toolstrip_fits_columns_of(AppState& app);
 
 bool editor_busy(const AppState& app);
+bool gesture_in_progress(const AppState& app);
 int32_t max_group_number(const AppState& app);

@@ -7,6 +7,7 @@
 
 #include "export/raster_files.h"
 #include "menu_fixtures.h"
+#include "support/png_bytes.h"
 #include "workspace/files/open_by_type.h"
 
 namespace {
@@ -56,22 +57,16 @@ TEST_F(ImagePlacementTest, NaturalSizeNeverGrowsNorCoversMoreThanSixtyPercent) {
   EXPECT_EQ(last().z, 3);  // one above the highest object on the sheet
 }
 
-// A picture is placed by the size its header gives, without decoding it; one of
-// more pixels than a picture may decode to is refused at once.
+// A picture is placed by the size its header gives, without decoding its pixels;
+// one of more pixels than a picture may decode to is refused at once.
 TEST_F(ImagePlacementTest, PicturesArePlacedByTheirHeadersSize) {
-  std::vector<uint8_t> header = png(1, 1);
-  auto claim = [&](uint32_t w, uint32_t h) {
-    for (int k = 0; k < 4; ++k) {
-      header[size_t(16 + k)] = uint8_t(w >> (24 - 8 * k));
-      header[size_t(20 + k)] = uint8_t(h >> (24 - 8 * k));
-    }
-    return header;
-  };
-  const int32_t id = place_image_bytes(*app, claim(8000, 8000), NAN, NAN, 0);
+  const int32_t id = place_image_bytes(*app, qvtest::black_png(8000, 8000, 1), NAN, NAN, 0);
   ASSERT_GT(id, 0);
   EXPECT_EQ(std::pair(last().pxw, last().pxh), std::pair(8000, 8000));
   const size_t n = app->document.sheets[0].objects.size();
-  EXPECT_EQ(place_image_bytes(*app, claim(12000, 12000), NAN, NAN, 0), 0);
+  std::string why;
+  EXPECT_EQ(place_image_bytes(*app, qvtest::black_png(12000, 12000, 1), NAN, NAN, 0, &why), 0);
+  EXPECT_EQ(why, "12000 x 12000 pixels, more than 8192 x 8192 (or 16384 on a side)");
   EXPECT_EQ(app->document.sheets[0].objects.size(), n);
 }
 
@@ -110,6 +105,7 @@ TEST_F(ImagePlacementTest, CutShortPicturesAreRefusedWithWhatIsMissing) {
       {"JPEG", jpeg, jpeg.size() - 2, "its data ends early (" + std::to_string(jpeg.size() - 2) + " bytes)"},
       {"BMP", bmp, 54 + 12 * 3, "its data ends early (90 of 102 bytes)"},
       {"GIF", gif, 30, "its data ends early (30 bytes)"},
+      {"GIF", gif, gif.size() - 1, "its data ends early (" + std::to_string(gif.size() - 1) + " bytes)"},  // no trailer
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.kind);

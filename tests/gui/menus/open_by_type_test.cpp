@@ -254,6 +254,8 @@ TEST_F(OpenByTypeTest, FoldersPipesAndOutsizedFilesAreRefusedBeforeTheyAreRead) 
       {dir.file("pipe.qvd"), "a pipe, socket or device, not a file"},
       {dir.file("pipe.smi"), "a pipe, socket or device, not a file"},
       {sparse("big.sdf", 1717986918), "1.6 GiB, more than the 256 MiB such files may have"},
+      {sparse("over.mol", quorvane::kMaxChemistryFileBytes + 1),
+       "268,435,457 bytes, more than the 256 MiB such files may have"},
       {sparse("big.qvd", 600 * quorvane::kMiB), "600 MiB, more than the 512 MiB such files may have"},
       {sparse("big.png", 513 * quorvane::kMiB), "513 MiB, more than the 512 MiB such files may have"},
   };
