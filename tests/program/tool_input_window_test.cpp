@@ -17,6 +17,7 @@
 #include "app/dialogs.h"
 #include "app_test_support.h"
 #include "gui/canvas/selection_box.h"
+#include "gui/commands/command_table.h"
 #include "program/program_session.h"
 #include "support/oracle.h"
 #include "window_driver.h"
@@ -68,6 +69,12 @@ class ToolInputWindow : public ::testing::Test {
     frames(3);
   }
   qvtest::RgbPicture capture(const std::string& name) { return qvtest::capture_window(session, work.file(name)); }
+  // The window pixel of an atom of the working structure.
+  void atom_spot(int32_t atom, int& x, int& y) const {
+    const quorvane::AtomRecord& a = app->editor.graph.atoms[size_t(atom)];
+    x = int(app->view.canvas_origin.x + app->view.graph_offset.x + app->view.graph_scale * a.x);
+    y = int(app->view.canvas_origin.y + app->view.graph_offset.y + app->view.graph_scale * a.y);
+  }
   // A spot of the page well away from the start-up structure (upper left).
   void free_spot(int& x, int& y) const {
     x = int(app->view.canvas_origin.x + 0.62f * app->view.canvas_size.x);
@@ -334,4 +341,164 @@ TEST_F(ToolInputWindow, ASmilesTypedOnTheEmptySheetLoadsAndEscapeClosesMenus) {
   xdo("key --window %1 --delay 0 Escape");
   frames(3);
   EXPECT_FALSE(ImGui::IsPopupOpen("", ImGuiPopupFlags_AnyPopupId)) << "Escape left the menu open";
+}
+
+// Delete takes what is selected, not the atom the pointer happens to rest on; with
+// nothing selected it takes the atom under the pointer, but only while the
+// pointer is over the canvas itself (not over a dialog in front of it). Escape
+// closes the Keyboard Shortcuts dialog.
+TEST_F(ToolInputWindow, DeleteTakesTheSelectionBeforeTheAtomUnderThePointer) {
+  app->current_tool = TOOL_SELECT;
+  int x = 0, y = 0;
+  atom_spot(0, x, y);
+  move(x, y);
+  ASSERT_EQ(app->hovered_atom, 0);
+  key("ctrl+a");
+  key("Delete");
+  EXPECT_EQ(app->editor.graph.live_atom_count, 0) << "Delete took the atom under the pointer, not the selection";
+  key("ctrl+z");
+  ASSERT_EQ(app->editor.graph.live_atom_count, 6);
+  app->selection.clear();
+
+  auto dialog_open = [] {
+    const ImGuiWindow* w = ImGui::FindWindowByName("Keyboard Shortcuts");
+    return w && w->WasActive;
+  };
+  run_command(*app, "settings.shortcuts");
+  frames(3);
+  ASSERT_TRUE(dialog_open());
+  move(x, y);
+  key("Delete");
+  EXPECT_EQ(app->editor.graph.live_atom_count, 6) << "an atom behind the dialog was deleted";
+  key("Escape");
+  EXPECT_FALSE(dialog_open()) << "Escape left the dialog open";
+  move(x, y);
+  ASSERT_GE(app->hovered_atom, 0);
+  key("Delete");
+  EXPECT_EQ(app->editor.graph.live_atom_count, 5);
+}
+
+// Enter over an atom opens its label editor, and what is typed next goes there
+// (not to the element keys).
+TEST_F(ToolInputWindow, EnterOverAnAtomEditsItsLabel) {
+  app->current_tool = TOOL_SELECT;
+  app->selection.clear();
+  int x = 0, y = 0;
+  atom_spot(1, x, y);
+  move(x, y);
+  const int32_t under = app->hovered_atom;
+  ASSERT_GE(under, 0);
+  key("Return");
+  ASSERT_TRUE(app->inplace.inline_edit_active) << "Enter opened no label editor";
+  EXPECT_EQ(app->label_edit_atom, under);
+  xdo("type --window %1 --delay 40 Cl");
+  EXPECT_STREQ(app->inplace.label_edit_text, "Cl");
+  EXPECT_EQ(app->editor.graph.atoms[size_t(under)].elem, 6) << "a letter acted as an element key";
+  key("Escape");
+  EXPECT_FALSE(app->inplace.inline_edit_active);
+}
+
+// A charge's mark on the canvas has a hit box (beside an unlabelled carbon and at
+// the end of a label): dragged, it moves and shows its frame and grip; a double
+// click puts it back. (Edits may renumber the atoms: each is found again.)
+TEST_F(ToolInputWindow, ACanvasChargeMarkIsDraggedAndPutBack) {
+  const quorvane::MoleculeGraph& g = app->editor.graph;
+  auto find_atom = [&](int element, int charge) {
+    for (int32_t a : g.atom_slots())
+      if (g.atoms[size_t(a)].elem == element && g.atoms[size_t(a)].charge == charge) return a;
+    return -1;
+  };
+  auto key_over = [&](int32_t atom, const char* k) {
+    int x = 0, y = 0;
+    atom_spot(atom, x, y);
+    move(x, y);
+    key(k);
+  };
+  key_over(0, "equal");
+  const int32_t carbon = find_atom(6, 1);
+  ASSERT_GE(carbon, 0);
+  int32_t far = -1;  // the atom across the ring
+  float best = 0;
+  for (int32_t a : g.atom_slots()) {
+    const float d = std::hypot(g.atoms[size_t(a)].x - g.atoms[size_t(carbon)].x, g.atoms[size_t(a)].y - g.atoms[size_t(carbon)].y);
+    if (d > best) best = d, far = a;
+  }
+  key_over(far, "n");
+  ASSERT_GE(find_atom(7, 0), 0);
+  key_over(find_atom(7, 0), "equal");
+  const int32_t nitrogen = find_atom(7, 1);
+  ASSERT_GE(nitrogen, 0);
+  app->current_tool = TOOL_SELECT;
+  int x = 0, y = 0;
+  free_spot(x, y);
+  move(x, y);
+  auto box_of = [&](int32_t atom) -> const ChargeHitBox* {
+    for (const ChargeHitBox& b : app->charge_hit_boxes)
+      if (b.atom == atom) return &b;
+    return nullptr;
+  };
+  const ChargeHitBox* label_box = box_of(nitrogen);
+  ASSERT_NE(label_box, nullptr) << "no hit box for the charge after a label";
+  int ax = 0, ay = 0;
+  atom_spot(nitrogen, ax, ay);
+  EXPECT_GT(label_box->x0, float(ax)) << "the box is not after the label";
+  const int32_t c = find_atom(6, 1);
+  const ChargeHitBox* box = box_of(c);
+  ASSERT_NE(box, nullptr) << "no hit box for the carbon's charge";
+  const int cx = int((box->x0 + box->x1) / 2), cy = int((box->y0 + box->y1) / 2);
+
+  move(cx, cy);
+  button(true);
+  for (int i = 1; i <= 4; ++i) move(cx + 8 * i, cy);
+  button(false);
+  const auto mark = g.charge_marks.find(c);
+  ASSERT_NE(mark, g.charge_marks.end()) << "the drag did not move the charge";
+  EXPECT_NEAR(mark->second.dx * app->view.graph_scale, 32, 2);
+  EXPECT_NEAR(mark->second.dy, 0, 0.05);
+  box = box_of(c);
+  ASSERT_NE(box, nullptr);
+  EXPECT_NEAR((box->x0 + box->x1) / 2, float(cx + 32), 3) << "the hit box stayed behind";
+  const qvtest::RgbPicture moved = capture("moved_charge.png");
+  int blue = 0;
+  for (int py = int(box->y0) - 4; py < int(box->y1) + 7; ++py)
+    for (int px = int(box->x0) - 4; px < int(box->x1) + 7; ++px) {
+      const unsigned char* p = moved.at(px, py);
+      blue += std::abs(p[0] - 0x28) < 24 && std::abs(p[1] - 0x6E) < 24 && std::abs(p[2] - 0xDC) < 24;
+    }
+  EXPECT_GT(blue, 20) << "no frame and grip around the dragged charge";
+
+  // The two clicks within the double-click time, while the window runs its loop.
+  move(int((box->x0 + box->x1) / 2), int((box->y0 + box->y1) / 2));
+  std::atomic<bool> done{false};
+  std::thread clicks([&] {
+    run_command("xdotool click --repeat 2 --delay 60 1");
+    done = true;
+  });
+  while (!done) {
+    session.run_frame();
+    session.wait_while_idle();
+  }
+  clicks.join();
+  frames(3);
+  EXPECT_EQ(g.charge_marks.count(c), 0u) << "the double click did not put the charge back";
+}
+
+// A name typed on the empty sheet opens the quick field with its first letter
+// kept (the field then says it reads SMILES only); a letter that picks a tool
+// still picks it.
+TEST_F(ToolInputWindow, ANameTypedOnTheEmptySheetKeepsItsFirstLetter) {
+  int x = 0, y = 0;
+  free_spot(x, y);
+  move(x, y);
+  xdo("key --window %1 --delay 0 ctrl+n");
+  ASSERT_EQ(app->editor.graph.live_atom_count, 0);
+  xdo("type --window %1 --delay 40 aspirin");
+  frames(3);
+  ASSERT_TRUE(app->quick_smiles.open) << "typing did not open the field";
+  EXPECT_EQ(app->quick_smiles.text.substr(0, 5), "aspir") << "the first letters were lost";
+  key("Escape");
+  ASSERT_FALSE(app->quick_smiles.open);
+  key("j");
+  EXPECT_EQ(app->current_tool, TOOL_RING);
+  EXPECT_FALSE(app->quick_smiles.open);
 }
