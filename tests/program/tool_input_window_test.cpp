@@ -75,6 +75,16 @@ class ToolInputWindow : public ::testing::Test {
     x = int(app->view.canvas_origin.x + app->view.graph_offset.x + app->view.graph_scale * a.x);
     y = int(app->view.canvas_origin.y + app->view.graph_offset.y + app->view.graph_scale * a.y);
   }
+  // A new document, and the text typed over its empty sheet.
+  void type_on_an_empty_sheet(const std::string& text) {
+    int x = 0, y = 0;
+    free_spot(x, y);
+    move(x, y);
+    xdo("key --window %1 --delay 0 ctrl+n");
+    ASSERT_EQ(app->editor.graph.live_atom_count, 0);
+    xdo("type --window %1 --delay 40 " + text);
+    frames(3);
+  }
   // A spot of the page well away from the start-up structure (upper left).
   void free_spot(int& x, int& y) const {
     x = int(app->view.canvas_origin.x + 0.62f * app->view.canvas_size.x);
@@ -308,13 +318,7 @@ TEST_F(ToolInputWindow, TwentyQuickCtrlZTapsUndoTwentyStepsAndChangeNoAtom) {
 // a SMILES opens the quick field holding it, and Enter places it. Space twice
 // opens the field inside the window. Escape closes an open menu.
 TEST_F(ToolInputWindow, ASmilesTypedOnTheEmptySheetLoadsAndEscapeClosesMenus) {
-  int x = 0, y = 0;
-  free_spot(x, y);
-  move(x, y);
-  xdo("key --window %1 --delay 0 ctrl+n");
-  ASSERT_EQ(app->editor.graph.live_atom_count, 0);
-  xdo("type --window %1 --delay 40 CCO");
-  frames(3);
+  type_on_an_empty_sheet("CCO");
   ASSERT_TRUE(app->quick_smiles.open) << "typing did not open the field";
   EXPECT_EQ(app->quick_smiles.text, "CCO");
   xdo("key --window %1 --delay 0 Return");
@@ -484,16 +488,9 @@ TEST_F(ToolInputWindow, ACanvasChargeMarkIsDraggedAndPutBack) {
 }
 
 // A name typed on the empty sheet opens the quick field with its first letter
-// kept (the field then says it reads SMILES only); a letter that picks a tool
-// still picks it.
+// kept; a letter that picks a tool still picks it.
 TEST_F(ToolInputWindow, ANameTypedOnTheEmptySheetKeepsItsFirstLetter) {
-  int x = 0, y = 0;
-  free_spot(x, y);
-  move(x, y);
-  xdo("key --window %1 --delay 0 ctrl+n");
-  ASSERT_EQ(app->editor.graph.live_atom_count, 0);
-  xdo("type --window %1 --delay 40 aspirin");
-  frames(3);
+  type_on_an_empty_sheet("aspirin");
   ASSERT_TRUE(app->quick_smiles.open) << "typing did not open the field";
   EXPECT_EQ(app->quick_smiles.text.substr(0, 5), "aspir") << "the first letters were lost";
   key("Escape");
