@@ -34,6 +34,7 @@ class ToolInputWindow : public ::testing::Test {
  protected:
   void SetUp() override {
     QV_NEED_ORACLE(have_program("xdotool"), "xdotool");
+    ASSERT_TRUE(qvtest::ship_style_presets(work.path()));
     ASSERT_TRUE(session.start({}));
     app = std::make_unique<qvtest::TestApp>(*session.app());
     for (int i = 0; i < 90; ++i) ASSERT_TRUE(session.run_frame());  // past the splash
@@ -44,11 +45,11 @@ class ToolInputWindow : public ::testing::Test {
     for (int i = 0; i < n; ++i) ASSERT_TRUE(session.run_frame());
   }
   // xdotool aimed at the program's window; the frames after it let the window
-  // take the events.
+  // take the events (a frame a letter of a typed word).
   void xdo(const std::string& args) {
     ASSERT_EQ(run_command("xdotool search --sync --name '^Quorvane' " + args + " >/dev/null 2>&1").status, 0)
         << args;
-    frames(3);
+    ASSERT_TRUE(qvtest::take_sent_events(session, 3));
   }
   // The window library reads the pointer from a cached global position that only
   // device events refresh, and a warped pointer sends none; a click of button 8,
@@ -382,24 +383,55 @@ TEST_F(ToolInputWindow, DeleteTakesTheSelectionBeforeTheAtomUnderThePointer) {
   EXPECT_EQ(app->editor.graph.live_atom_count, 5);
 }
 
-// Enter over an atom opens its label editor, and what is typed next goes there
-// (not to the element keys).
+// Enter over an atom, or on the current atom with the pointer off the drawing,
+// opens its label editor. While it is open a typed letter is the label's, not an
+// element key; Escape leaves the atom as it was, Enter applies the label: N on a
+// benzene carbon makes pyridine, in one undo step. (An edit renumbers the atoms:
+// the changed one is found again as the atom under the pointer.)
 TEST_F(ToolInputWindow, EnterOverAnAtomEditsItsLabel) {
+  const quorvane::MoleculeGraph& g = app->editor.graph;
+  auto count_of = [&](int element) {
+    int n = 0;
+    for (int32_t a : g.atom_slots()) n += g.atoms[size_t(a)].elem == element;
+    return n;
+  };
   app->current_tool = TOOL_SELECT;
-  app->selection.clear();
+  struct Case {
+    bool over_atom;  // else the pointer rests on the blank page and atom 4 is current
+    const char* letter;
+    const char* close;
+    int nitrogens;
+  };
+  const Case cases[] = {{false, "o", "Escape", 0}, {true, "N", "Escape", 0}, {true, "N", "Return", 1}};
+  const size_t steps = app->undo_stack.size();
   int x = 0, y = 0;
-  atom_spot(1, x, y);
-  move(x, y);
-  const int32_t under = app->hovered_atom;
-  ASSERT_GE(under, 0);
-  key("Return");
-  ASSERT_TRUE(app->inplace.inline_edit_active) << "Enter opened no label editor";
-  EXPECT_EQ(app->label_edit_atom, under);
-  xdo("type --window %1 --delay 40 Cl");
-  EXPECT_STREQ(app->inplace.label_edit_text, "Cl");
-  EXPECT_EQ(app->editor.graph.atoms[size_t(under)].elem, 6) << "a letter acted as an element key";
-  key("Escape");
-  EXPECT_FALSE(app->inplace.inline_edit_active);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.over_atom ? "over atom 1, " : "current atom 4, ") + c.letter + ", " + c.close);
+    app->selection.clear();
+    if (c.over_atom) {
+      atom_spot(1, x, y);
+    } else {
+      free_spot(x, y);
+      app->selection.current_atom = 4;
+    }
+    move(x, y);
+    key("Return");
+    ASSERT_TRUE(app->inplace.inline_edit_active) << "Enter opened no label editor";
+    EXPECT_EQ(app->label_edit_atom, c.over_atom ? 1 : 4);
+    xdo(std::string("type --window %1 --delay 40 ") + c.letter);
+    EXPECT_STREQ(app->inplace.label_edit_text, c.letter);
+    EXPECT_EQ(count_of(6), 6) << "the letter acted as an element key";
+    key(c.close);
+    EXPECT_FALSE(app->inplace.inline_edit_active);
+    EXPECT_TRUE(app->atom_label_texts.empty());
+    EXPECT_EQ(count_of(7), c.nitrogens);
+    EXPECT_EQ(app->undo_stack.size(), steps + size_t(c.nitrogens));
+  }
+  ASSERT_GE(app->hovered_atom, 0);
+  EXPECT_EQ(g.atoms[size_t(app->hovered_atom)].elem, 7) << "the label went to another atom";
+  EXPECT_EQ(g.live_atom_count, 6);
+  key("ctrl+z");
+  EXPECT_EQ(count_of(6), 6);
 }
 
 // A charge's mark on the canvas has a hit box (beside an unlabelled carbon and at
@@ -492,7 +524,7 @@ TEST_F(ToolInputWindow, ACanvasChargeMarkIsDraggedAndPutBack) {
 TEST_F(ToolInputWindow, ANameTypedOnTheEmptySheetKeepsItsFirstLetter) {
   type_on_an_empty_sheet("aspirin");
   ASSERT_TRUE(app->quick_smiles.open) << "typing did not open the field";
-  EXPECT_EQ(app->quick_smiles.text.substr(0, 5), "aspir") << "the first letters were lost";
+  EXPECT_EQ(app->quick_smiles.text, "aspirin");
   key("Escape");
   ASSERT_FALSE(app->quick_smiles.open);
   key("j");
