@@ -18,6 +18,7 @@ void count_atom(ElementCounts& c, const MoleculeGraph& g, int32_t id) {
     ++c.counts[size_t(a.elem)];
   const int h = g.implicit_hydrogens(id);
   if (h > 0) c.counts[1] += h;
+  c.charge += a.charge;
 }
 
 // Exact mass of a labelled atom: the isotope's mass when listed, else its mass number.
@@ -67,6 +68,14 @@ std::string ElementCounts::hill_formula() const {
   // Byte-wise order; a prefix sorts before the longer text.
   std::sort(rest.begin(), rest.end());
   for (const auto& [sym, n] : rest) out += term(sym, n);
+  return out;
+}
+
+std::string ElementCounts::charged_formula() const {
+  std::string out = hill_formula();
+  if (charge == 0 || out.empty()) return out;
+  out += charge > 0 ? '+' : '-';
+  if (charge > 1 || charge < -1) out += std::to_string(charge > 0 ? charge : -charge);
   return out;
 }
 

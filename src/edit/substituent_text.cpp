@@ -52,6 +52,59 @@ MoleculeGraph single_atom_member(int element, const std::string& label, bool rel
   return g;
 }
 
+// A group's offsets from its attachment atom turned by (c, s), mirrored first
+// across its own axis when asked.
+struct GroupTurn {
+  float c = 1, s = 0;
+  bool mirror = false;
+  VecPt axis{1, 0};
+  VecPt apply(float dx, float dy) const {
+    if (mirror) {
+      const float along = dx * axis.x + dy * axis.y;
+      dx = 2 * along * axis.x - dx;
+      dy = 2 * along * axis.y - dy;
+    }
+    return {c * dx - s * dy, s * dx + c * dy};
+  }
+};
+
+// The turn that lays the group's axis gd along the free direction d, or, when that
+// puts a new atom within half a bond of one drawn before (a neighbouring
+// substituent, a ring atom), the first of the turns 15 degrees further either way
+// (each also mirrored) that keeps every new atom that clear; the clearest when
+// none does.
+GroupTurn clearest_turn(const MoleculeGraph& g, int32_t atom, const MoleculeGraph& group, int32_t ga, VecPt gd,
+                        VecPt d) {
+  const float ax = g.atoms[size_t(atom)].x, ay = g.atoms[size_t(atom)].y;
+  const AtomRecord& ar = group.atoms[size_t(ga)];
+  auto clearance = [&](const GroupTurn& t) {
+    float best = INFINITY;
+    for (int32_t a : group.atom_slots()) {
+      if (a == ga) continue;
+      const VecPt p = t.apply(group.atoms[size_t(a)].x - ar.x, group.atoms[size_t(a)].y - ar.y);
+      for (int32_t b : g.atom_slots())
+        if (b != atom)
+          best = std::min(best, std::hypot(ax + p.x - g.atoms[size_t(b)].x, ay + p.y - g.atoms[size_t(b)].y));
+    }
+    return best;
+  };
+  const float base = std::atan2(gd.x * d.y - gd.y * d.x, gd.x * d.x + gd.y * d.y);
+  GroupTurn best;
+  float best_clearance = -1;
+  for (int step = 0; step <= 6; ++step)
+    for (int sign : {1, -1}) {
+      if (step == 0 && sign < 0) continue;
+      const float angle = base + float(sign * step) * 0.2617994f;
+      for (bool mirror : {false, true}) {
+        GroupTurn t{std::cos(angle), std::sin(angle), mirror, gd};
+        const float room = clearance(t);
+        if (room >= 0.5f) return t;
+        if (room > best_clearance) best = t, best_clearance = room;
+      }
+    }
+  return best;
+}
+
 }  // namespace
 
 int hydride_label_element(const std::string& t) {
@@ -83,7 +136,8 @@ bool attach_substituent_text(GraphWithStyle& ed, int32_t atom, const std::string
   cy /= group.live_atom_count;
   const AtomRecord ar = group.atoms[size_t(ga)];
   const VecPt gd = normalised_or_x(float(cx - ar.x), float(cy - ar.y));
-  const float c = gd.x * d.x + gd.y * d.y, s = gd.x * d.y - gd.y * d.x;
+  const float ax = g.atoms[size_t(atom)].x, ay = g.atoms[size_t(atom)].y;
+  const GroupTurn turn = clearest_turn(g, atom, group, ga, gd, d);
 
   push_undo_snapshot(ed);
   AtomRecord& target = g.atoms[size_t(atom)];
@@ -93,15 +147,14 @@ bool attach_substituent_text(GraphWithStyle& ed, int32_t atom, const std::string
   target.iso = 0;
   target.explicit_h = -1;
   g.clear_atom_stereo(atom);
-  const float ax = g.atoms[size_t(atom)].x, ay = g.atoms[size_t(atom)].y;
   std::vector<int32_t> map(size_t(group.atom_slot_count), -1);
   map[size_t(ga)] = atom;
   for (int32_t a : group.atom_slots()) {
     if (a == ga) continue;
     const AtomRecord& r = group.atoms[size_t(a)];
-    const float dx = r.x - ar.x, dy = r.y - ar.y;
+    const VecPt p = turn.apply(r.x - ar.x, r.y - ar.y);
     map[size_t(a)] = g.add_atom(r.elem, r.iso, r.charge, r.radical, r.explicit_h, r.chirality,
-                                r.aromatic != 0, ax + c * dx - s * dy, ay + s * dx + c * dy, kNoCoord, 0);
+                                r.aromatic != 0, ax + p.x, ay + p.y, kNoCoord, 0);
   }
   for (int32_t b : group.bond_slots()) {
     const BondRecord& r = group.bonds[size_t(b)];

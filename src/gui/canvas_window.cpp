@@ -120,7 +120,9 @@ void keyboard_shortcuts_dialog(AppState& app) {
     app.binding_capture = -1;
   }
   ImGui::SameLine();
-  if (ImGui::Button("Close", ImVec2(120, 0))) {
+  // Escape cancels a waiting capture first; with none it closes the dialog.
+  const bool escape = app.binding_capture < 0 && imgui_compat::is_key_pressed(Key::Escape, false);
+  if (ImGui::Button("Close", ImVec2(120, 0)) || escape) {
     app.binding_capture = -1;
     ImGui::CloseCurrentPopup();
   }
@@ -198,6 +200,7 @@ void draw_canvas_window(AppState& app) {
                                  ImGuiWindowFlags_NoBringToFrontOnFocus | ImGuiWindowFlags_NoCollapse |
                                  ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_NoScrollbar |
                                  ImGuiWindowFlags_NoScrollWithMouse;
+  app.view.canvas_hovered = false;
   if (ImGui::Begin("Canvas", nullptr, flags)) {
     load_smiles_dialog(app);
     check_structure_dialog(app);
@@ -216,6 +219,7 @@ void draw_canvas_window(AppState& app) {
         app.view.canvas_size = VecPt{size.x, size.y};
         ImGui::InvisibleButton("canvas", size, ImGuiButtonFlags_MouseButtonLeft | ImGuiButtonFlags_MouseButtonRight |
                                                    ImGuiButtonFlags_MouseButtonMiddle);
+        app.view.canvas_hovered = ImGui::IsItemHovered();
         accept_arrow_preset_drop(app, origin);
         if (app.view.view_3d) {
           // The 3D view draws nothing in this build and takes no input; it says

@@ -43,7 +43,7 @@ std::vector<InspectorRow> inspector_atom_rows(const MoleculeGraph& g) {
   for (int32_t id : g.atom_slots()) {
     const AtomRecord& a = g.atoms[size_t(id)];
     rows.push_back({std::to_string(id), element_symbol(a.elem), std::to_string(int(a.charge)),
-                    std::to_string(int(a.explicit_h)), yes_no(a.aromatic),
+                    std::to_string(g.implicit_hydrogens(id)), yes_no(a.aromatic),
                     std::to_string(g.incident_bonds(id, false).size())});
   }
   return rows;

@@ -30,6 +30,8 @@ class ProgramSession {
   // app_shutdown and the teardown, in order. Safe to call more than once.
   void finish();
   AppState* app() const { return app_.get(); }
+  // Loop turns in a row that took no window event: the window has taken what was sent.
+  int quiet_frames() const { return quiet_frames_; }
 
  private:
   void offscreen_frame();

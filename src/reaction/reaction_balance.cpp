@@ -28,7 +28,7 @@ void add_balance_entry(const Sheet& sheet, const ReactionSpecies& species, uint8
   e.atoms = species.atoms;
   e.coefficient = species.coefficient;
   const ElementCounts counts = ElementCounts::from_atoms(*g, species.atoms);
-  e.formula = counts.hill_formula();
+  e.formula = counts.charged_formula();
   e.average_mass = counts.average_mass();
   e.exact_mass = counts.monoisotopic_mass();
   for (int32_t a : species.atoms)

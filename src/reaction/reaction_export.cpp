@@ -99,7 +99,7 @@ std::vector<ReagentReadoutItem> reagent_readout(const std::string& label) {
     if (!piece.smiles.empty()) {
       try {
         const ElementCounts counts = ElementCounts::from_graph(parse_smiles(piece.smiles));
-        item.formula = counts.hill_formula();
+        item.formula = counts.charged_formula();
         item.mw = counts.average_mass();
         item.recognised = true;
       } catch (const std::exception&) {

@@ -67,7 +67,7 @@ void add_species_entry(const Sheet& sheet, const ReactionSpecies& species, uint8
   const ElementCounts counts = ElementCounts::from_atoms(edited.graph_of(*f), species.atoms);
   StoichEntry e;
   e.role = role;
-  e.formula = counts.hill_formula();
+  e.formula = counts.charged_formula();
   e.average_mass = counts.average_mass();
   e.exact_mass = counts.monoisotopic_mass();
   e.equiv = double(species.coefficient);
@@ -88,7 +88,7 @@ void collect_label_species(const Sheet& sheet, const std::vector<int32_t>& text_
         StoichEntry e;
         e.role = 1;
         e.label = piece.text;
-        e.formula = counts.hill_formula();
+        e.formula = counts.charged_formula();
         e.average_mass = counts.average_mass();
         e.exact_mass = counts.monoisotopic_mass();
         e.equiv = piece.amount > 0 ? piece.amount : 1;

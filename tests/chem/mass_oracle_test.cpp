@@ -33,6 +33,21 @@ double monoisotopic(const std::string& smiles) {
 
 }  // namespace
 
+// A species' formula carries its net charge as the independent toolkit writes it;
+// the Hill formula itself stays bare.
+TEST(ChargedFormula, NetChargeFollowsTheHillFormula) {
+  struct Case {
+    const char* smiles;
+    const char* formula;
+  };
+  const Case cases[] = {
+      {"[NH3+]Cc1ccc(O)cc1", "C7H10NO+"}, {"OC(=O)C(=O)[O-]", "C2HO4-"}, {"[O-]C(=O)C(=O)[O-]", "C2O4-2"},
+      {"[Fe+3]", "Fe+3"},                 {"C[N+](C)(C)C.[Cl-]", "C4H12ClN"}, {"CCO", "C2H6O"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(ElementCounts::from_graph(parse_smiles(c.smiles)).charged_formula(), c.formula);
+  EXPECT_EQ(ElementCounts::from_graph(parse_smiles("[NH3+]Cc1ccc(O)cc1")).hill_formula(), "C7H10NO");
+}
+
 TEST(MonoisotopicMass, HeavyElementsTakeTheirMostAbundantIsotope) {
   struct Case {
     const char* smiles;

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "chem/smiles_writer.h"
 #include "edit/atom_geometry.h"
 #include "edit/edit_fixture.h"
@@ -48,6 +51,33 @@ TEST_F(SubstituentText, AcetoxyExpandsAlongTheFreeDirectionAndContractsBack) {
   next_frame();
   EXPECT_EQ(contract_known_groups(ed, {}), 1);
   EXPECT_EQ(g().contractions[0].label, "OAc");
+}
+
+// The closest two atoms of the graph.
+float closest_pair(const MoleculeGraph& g) {
+  float best = INFINITY;
+  for (int32_t a : g.atom_slots())
+    for (int32_t b : g.atom_slots())
+      if (a < b)
+        best = std::min(best, std::hypot(g.atoms[size_t(a)].x - g.atoms[size_t(b)].x,
+                                         g.atoms[size_t(a)].y - g.atoms[size_t(b)].y));
+  return best;
+}
+
+// A group typed on a ring substituent beside another one, or in a crowded ring,
+// is turned clear of the atoms drawn before (drawn straight out, the ester's O
+// had landed on a neighbouring atom, its ethyl next to one).
+TEST_F(SubstituentText, TypedGroupsLandClearOfTheDrawnAtoms) {
+  struct Case {
+    const char* smiles;
+    const char* label;
+  };
+  for (const Case& c : {Case{"Cc1ccccc1C", "CO2Me"}, Case{"Cc1ccccc1O", "CO2Me"}, Case{"CC1=CC(=O)C=CC1=O", "CO2Me"},
+                        Case{"Cc1ccccc1", "CO2Et"}}) {
+    load(c.smiles);
+    ASSERT_TRUE(attach_substituent_text(ed, 0, c.label)) << c.smiles;
+    EXPECT_GE(closest_pair(g()), 0.5f) << c.label << " on " << c.smiles;
+  }
 }
 
 TEST_F(SubstituentText, OneAtomLabelsAreNotExpanded) {

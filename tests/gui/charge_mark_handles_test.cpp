@@ -60,6 +60,22 @@ TEST(ChargeMarkHandles, MoveResizeAndReset) {
   EXPECT_FALSE(c.step({120, 100}, true, true, false, true));
   EXPECT_TRUE(c.step({120, 100}, true, true, true));
   EXPECT_FALSE(c.mark());
+  c.step({120, 100}, false, false);
+
+  // A mark a few pixels across lies within its grip's reach: a press inside it
+  // moves it, beside it at the grip resizes it, and a double click there puts it back.
+  c.app.charge_hit_boxes = {{c.atom, 118, 98, 121, 103}};
+  EXPECT_TRUE(c.step({119, 99}, true, true));
+  EXPECT_EQ(c.app.charge_mark_drag.mode, 1);
+  c.step({129, 99}, false, true);
+  c.step({129, 99}, false, false);
+  ASSERT_TRUE(c.mark());
+  EXPECT_FLOAT_EQ(c.mark()->dx, 0.25f);
+  EXPECT_TRUE(c.step({123, 105}, true, true));
+  EXPECT_EQ(c.app.charge_mark_drag.mode, 2);
+  c.step({123, 105}, false, false);
+  EXPECT_TRUE(c.step({119, 99}, true, true, true));
+  EXPECT_FALSE(c.mark());
   c.app.current_tool = 1;
   EXPECT_FALSE(c.step({120, 100}, true, true));
 }

@@ -23,10 +23,14 @@ MoleculeGraph chain(int n) {
 TEST(InspectorTest, AtomBondAndRingRows) {
   MoleculeGraph g = chain(5);
   g.remove_atom(3);
+  g.atoms[1].explicit_h = 1;
   auto atoms = inspector_atom_rows(g);
   ASSERT_EQ(atoms.size(), 4u);
   EXPECT_EQ(atoms[3][0], "4");
-  EXPECT_EQ(atoms[0], (InspectorRow{"0", "C", "0", "-1", "no", "1"}));  // stored H, not implicit
+  // The hydrogens each atom carries: worked out, or as set.
+  EXPECT_EQ(atoms[0], (InspectorRow{"0", "C", "0", "3", "no", "1"}));
+  EXPECT_EQ(atoms[1][3], "1");
+  EXPECT_EQ(atoms[2][3], "3");
   auto bonds = inspector_bond_rows(g);
   ASSERT_EQ(bonds.size(), 2u);
   EXPECT_EQ(bonds[1], (InspectorRow{"1", "1", "2", "1", "SINGLE", "no"}));

@@ -17,6 +17,7 @@
 #include "app/dialogs.h"
 #include "app_test_support.h"
 #include "gui/canvas/selection_box.h"
+#include "gui/commands/command_table.h"
 #include "program/program_session.h"
 #include "support/oracle.h"
 #include "window_driver.h"
@@ -33,6 +34,7 @@ class ToolInputWindow : public ::testing::Test {
  protected:
   void SetUp() override {
     QV_NEED_ORACLE(have_program("xdotool"), "xdotool");
+    ASSERT_TRUE(qvtest::ship_style_presets(work.path()));
     ASSERT_TRUE(session.start({}));
     app = std::make_unique<qvtest::TestApp>(*session.app());
     for (int i = 0; i < 90; ++i) ASSERT_TRUE(session.run_frame());  // past the splash
@@ -43,11 +45,11 @@ class ToolInputWindow : public ::testing::Test {
     for (int i = 0; i < n; ++i) ASSERT_TRUE(session.run_frame());
   }
   // xdotool aimed at the program's window; the frames after it let the window
-  // take the events.
+  // take the events (a frame a letter of a typed word).
   void xdo(const std::string& args) {
     ASSERT_EQ(run_command("xdotool search --sync --name '^Quorvane' " + args + " >/dev/null 2>&1").status, 0)
         << args;
-    frames(3);
+    ASSERT_TRUE(qvtest::take_sent_events(session, 3));
   }
   // The window library reads the pointer from a cached global position that only
   // device events refresh, and a warped pointer sends none; a click of button 8,
@@ -68,6 +70,22 @@ class ToolInputWindow : public ::testing::Test {
     frames(3);
   }
   qvtest::RgbPicture capture(const std::string& name) { return qvtest::capture_window(session, work.file(name)); }
+  // The window pixel of an atom of the working structure.
+  void atom_spot(int32_t atom, int& x, int& y) const {
+    const quorvane::AtomRecord& a = app->editor.graph.atoms[size_t(atom)];
+    x = int(app->view.canvas_origin.x + app->view.graph_offset.x + app->view.graph_scale * a.x);
+    y = int(app->view.canvas_origin.y + app->view.graph_offset.y + app->view.graph_scale * a.y);
+  }
+  // A new document, and the text typed over its empty sheet.
+  void type_on_an_empty_sheet(const std::string& text) {
+    int x = 0, y = 0;
+    free_spot(x, y);
+    move(x, y);
+    xdo("key --window %1 --delay 0 ctrl+n");
+    ASSERT_EQ(app->editor.graph.live_atom_count, 0);
+    xdo("type --window %1 --delay 40 " + text);
+    frames(3);
+  }
   // A spot of the page well away from the start-up structure (upper left).
   void free_spot(int& x, int& y) const {
     x = int(app->view.canvas_origin.x + 0.62f * app->view.canvas_size.x);
@@ -301,13 +319,7 @@ TEST_F(ToolInputWindow, TwentyQuickCtrlZTapsUndoTwentyStepsAndChangeNoAtom) {
 // a SMILES opens the quick field holding it, and Enter places it. Space twice
 // opens the field inside the window. Escape closes an open menu.
 TEST_F(ToolInputWindow, ASmilesTypedOnTheEmptySheetLoadsAndEscapeClosesMenus) {
-  int x = 0, y = 0;
-  free_spot(x, y);
-  move(x, y);
-  xdo("key --window %1 --delay 0 ctrl+n");
-  ASSERT_EQ(app->editor.graph.live_atom_count, 0);
-  xdo("type --window %1 --delay 40 CCO");
-  frames(3);
+  type_on_an_empty_sheet("CCO");
   ASSERT_TRUE(app->quick_smiles.open) << "typing did not open the field";
   EXPECT_EQ(app->quick_smiles.text, "CCO");
   xdo("key --window %1 --delay 0 Return");
@@ -334,4 +346,188 @@ TEST_F(ToolInputWindow, ASmilesTypedOnTheEmptySheetLoadsAndEscapeClosesMenus) {
   xdo("key --window %1 --delay 0 Escape");
   frames(3);
   EXPECT_FALSE(ImGui::IsPopupOpen("", ImGuiPopupFlags_AnyPopupId)) << "Escape left the menu open";
+}
+
+// Delete takes what is selected, not the atom the pointer happens to rest on; with
+// nothing selected it takes the atom under the pointer, but only while the
+// pointer is over the canvas itself (not over a dialog in front of it). Escape
+// closes the Keyboard Shortcuts dialog.
+TEST_F(ToolInputWindow, DeleteTakesTheSelectionBeforeTheAtomUnderThePointer) {
+  app->current_tool = TOOL_SELECT;
+  int x = 0, y = 0;
+  atom_spot(0, x, y);
+  move(x, y);
+  ASSERT_EQ(app->hovered_atom, 0);
+  key("ctrl+a");
+  key("Delete");
+  EXPECT_EQ(app->editor.graph.live_atom_count, 0) << "Delete took the atom under the pointer, not the selection";
+  key("ctrl+z");
+  ASSERT_EQ(app->editor.graph.live_atom_count, 6);
+  app->selection.clear();
+
+  auto dialog_open = [] {
+    const ImGuiWindow* w = ImGui::FindWindowByName("Keyboard Shortcuts");
+    return w && w->WasActive;
+  };
+  run_command(*app, "settings.shortcuts");
+  frames(3);
+  ASSERT_TRUE(dialog_open());
+  move(x, y);
+  key("Delete");
+  EXPECT_EQ(app->editor.graph.live_atom_count, 6) << "an atom behind the dialog was deleted";
+  key("Escape");
+  EXPECT_FALSE(dialog_open()) << "Escape left the dialog open";
+  move(x, y);
+  ASSERT_GE(app->hovered_atom, 0);
+  key("Delete");
+  EXPECT_EQ(app->editor.graph.live_atom_count, 5);
+}
+
+// Enter over an atom, or on the current atom with the pointer off the drawing,
+// opens its label editor. While it is open a typed letter is the label's, not an
+// element key; Escape leaves the atom as it was, Enter applies the label: N on a
+// benzene carbon makes pyridine, in one undo step. (An edit renumbers the atoms:
+// the changed one is found again as the atom under the pointer.)
+TEST_F(ToolInputWindow, EnterOverAnAtomEditsItsLabel) {
+  const quorvane::MoleculeGraph& g = app->editor.graph;
+  auto count_of = [&](int element) {
+    int n = 0;
+    for (int32_t a : g.atom_slots()) n += g.atoms[size_t(a)].elem == element;
+    return n;
+  };
+  app->current_tool = TOOL_SELECT;
+  struct Case {
+    bool over_atom;  // else the pointer rests on the blank page and atom 4 is current
+    const char* letter;
+    const char* close;
+    int nitrogens;
+  };
+  const Case cases[] = {{false, "o", "Escape", 0}, {true, "N", "Escape", 0}, {true, "N", "Return", 1}};
+  const size_t steps = app->undo_stack.size();
+  int x = 0, y = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.over_atom ? "over atom 1, " : "current atom 4, ") + c.letter + ", " + c.close);
+    app->selection.clear();
+    if (c.over_atom) {
+      atom_spot(1, x, y);
+    } else {
+      free_spot(x, y);
+      app->selection.current_atom = 4;
+    }
+    move(x, y);
+    key("Return");
+    ASSERT_TRUE(app->inplace.inline_edit_active) << "Enter opened no label editor";
+    EXPECT_EQ(app->label_edit_atom, c.over_atom ? 1 : 4);
+    xdo(std::string("type --window %1 --delay 40 ") + c.letter);
+    EXPECT_STREQ(app->inplace.label_edit_text, c.letter);
+    EXPECT_EQ(count_of(6), 6) << "the letter acted as an element key";
+    key(c.close);
+    EXPECT_FALSE(app->inplace.inline_edit_active);
+    EXPECT_TRUE(app->atom_label_texts.empty());
+    EXPECT_EQ(count_of(7), c.nitrogens);
+    EXPECT_EQ(app->undo_stack.size(), steps + size_t(c.nitrogens));
+  }
+  ASSERT_GE(app->hovered_atom, 0);
+  EXPECT_EQ(g.atoms[size_t(app->hovered_atom)].elem, 7) << "the label went to another atom";
+  EXPECT_EQ(g.live_atom_count, 6);
+  key("ctrl+z");
+  EXPECT_EQ(count_of(6), 6);
+}
+
+// A charge's mark on the canvas has a hit box (beside an unlabelled carbon and at
+// the end of a label): dragged, it moves and shows its frame and grip; a double
+// click puts it back. (Edits may renumber the atoms: each is found again.)
+TEST_F(ToolInputWindow, ACanvasChargeMarkIsDraggedAndPutBack) {
+  const quorvane::MoleculeGraph& g = app->editor.graph;
+  auto find_atom = [&](int element, int charge) {
+    for (int32_t a : g.atom_slots())
+      if (g.atoms[size_t(a)].elem == element && g.atoms[size_t(a)].charge == charge) return a;
+    return -1;
+  };
+  auto key_over = [&](int32_t atom, const char* k) {
+    int x = 0, y = 0;
+    atom_spot(atom, x, y);
+    move(x, y);
+    key(k);
+  };
+  key_over(0, "equal");
+  const int32_t carbon = find_atom(6, 1);
+  ASSERT_GE(carbon, 0);
+  int32_t far = -1;  // the atom across the ring
+  float best = 0;
+  for (int32_t a : g.atom_slots()) {
+    const float d = std::hypot(g.atoms[size_t(a)].x - g.atoms[size_t(carbon)].x, g.atoms[size_t(a)].y - g.atoms[size_t(carbon)].y);
+    if (d > best) best = d, far = a;
+  }
+  key_over(far, "n");
+  ASSERT_GE(find_atom(7, 0), 0);
+  key_over(find_atom(7, 0), "equal");
+  const int32_t nitrogen = find_atom(7, 1);
+  ASSERT_GE(nitrogen, 0);
+  app->current_tool = TOOL_SELECT;
+  int x = 0, y = 0;
+  free_spot(x, y);
+  move(x, y);
+  auto box_of = [&](int32_t atom) -> const ChargeHitBox* {
+    for (const ChargeHitBox& b : app->charge_hit_boxes)
+      if (b.atom == atom) return &b;
+    return nullptr;
+  };
+  const ChargeHitBox* label_box = box_of(nitrogen);
+  ASSERT_NE(label_box, nullptr) << "no hit box for the charge after a label";
+  int ax = 0, ay = 0;
+  atom_spot(nitrogen, ax, ay);
+  EXPECT_GT(label_box->x0, float(ax)) << "the box is not after the label";
+  const int32_t c = find_atom(6, 1);
+  const ChargeHitBox* box = box_of(c);
+  ASSERT_NE(box, nullptr) << "no hit box for the carbon's charge";
+  const int cx = int((box->x0 + box->x1) / 2), cy = int((box->y0 + box->y1) / 2);
+
+  move(cx, cy);
+  button(true);
+  for (int i = 1; i <= 4; ++i) move(cx + 8 * i, cy);
+  button(false);
+  const auto mark = g.charge_marks.find(c);
+  ASSERT_NE(mark, g.charge_marks.end()) << "the drag did not move the charge";
+  EXPECT_NEAR(mark->second.dx * app->view.graph_scale, 32, 2);
+  EXPECT_NEAR(mark->second.dy, 0, 0.05);
+  box = box_of(c);
+  ASSERT_NE(box, nullptr);
+  EXPECT_NEAR((box->x0 + box->x1) / 2, float(cx + 32), 3) << "the hit box stayed behind";
+  const qvtest::RgbPicture moved = capture("moved_charge.png");
+  int blue = 0;
+  for (int py = int(box->y0) - 4; py < int(box->y1) + 7; ++py)
+    for (int px = int(box->x0) - 4; px < int(box->x1) + 7; ++px) {
+      const unsigned char* p = moved.at(px, py);
+      blue += std::abs(p[0] - 0x28) < 24 && std::abs(p[1] - 0x6E) < 24 && std::abs(p[2] - 0xDC) < 24;
+    }
+  EXPECT_GT(blue, 20) << "no frame and grip around the dragged charge";
+
+  // The two clicks within the double-click time, while the window runs its loop.
+  move(int((box->x0 + box->x1) / 2), int((box->y0 + box->y1) / 2));
+  std::atomic<bool> done{false};
+  std::thread clicks([&] {
+    run_command("xdotool click --repeat 2 --delay 60 1");
+    done = true;
+  });
+  while (!done) {
+    session.run_frame();
+    session.wait_while_idle();
+  }
+  clicks.join();
+  frames(3);
+  EXPECT_EQ(g.charge_marks.count(c), 0u) << "the double click did not put the charge back";
+}
+
+// A name typed on the empty sheet opens the quick field with its first letter
+// kept; a letter that picks a tool still picks it.
+TEST_F(ToolInputWindow, ANameTypedOnTheEmptySheetKeepsItsFirstLetter) {
+  type_on_an_empty_sheet("aspirin");
+  ASSERT_TRUE(app->quick_smiles.open) << "typing did not open the field";
+  EXPECT_EQ(app->quick_smiles.text, "aspirin");
+  key("Escape");
+  ASSERT_FALSE(app->quick_smiles.open);
+  key("j");
+  EXPECT_EQ(app->current_tool, TOOL_RING);
+  EXPECT_FALSE(app->quick_smiles.open);
 }

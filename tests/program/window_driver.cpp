@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <filesystem>
 
 #include "program/program_session.h"
 #include "support/oracle.h"
@@ -65,6 +66,23 @@ RgbPicture capture_window(ProgramSession& session, const std::string& png) {
   qvtest::TestApp(*session.app()).export_frame.capture_request = CaptureRequest{1, false, 0, 0, 1280, 800, png};
   session.run_frame();
   return read_png(png);
+}
+
+bool ship_style_presets(const std::string& exe_folder) {
+  namespace fs = std::filesystem;
+  const fs::path to = fs::path(exe_folder) / "data" / "style-presets";
+  std::error_code ec;
+  fs::create_directories(to, ec);
+  fs::copy(fs::path(QV_SOURCE_DIR) / "data" / "style-presets", to,
+           fs::copy_options::recursive | fs::copy_options::overwrite_existing, ec);
+  return !ec && !fs::is_empty(to, ec);
+}
+
+bool take_sent_events(ProgramSession& session, int at_least) {
+  // Two frames in a row that took nothing; a cap for a source that never rests.
+  for (int i = 0; i < 400 && (i < at_least || session.quiet_frames() < 2); ++i)
+    if (!session.run_frame()) return false;
+  return true;
 }
 
 bool move_pointer(ProgramSession& session, int x, int y) {

@@ -31,6 +31,16 @@ RgbPicture read_png(const std::string& path);
 // The window's next frame (1280 x 800), written to png and read back.
 RgbPicture capture_window(ProgramSession& session, const std::string& png);
 
+// The shipped style presets copied into a scratch program folder (one that
+// ScopedExeFolder names): the program then starts in its default style from any
+// working directory, not only from one that finds the checkout's data folder.
+bool ship_style_presets(const std::string& exe_folder);
+
+// At least `at_least` frames, and more until the window has taken every event
+// sent to it: it takes one change of a key per frame, so a typed word takes a
+// frame a letter. False once the window is closed.
+bool take_sent_events(ProgramSession& session, int at_least);
+
 // The pointer to window pixel (x, y), seen by the window for three frames. The
 // window library reads the pointer from a cached position that only device
 // events refresh, and a warped pointer sends none: a click of button 8, which

@@ -1,10 +1,12 @@
 // The atoms of the working structure on the canvas: the plan's labels, charges,
 // dots, numbers, maps, reaction-centre marks and front layers, the live-warning
-// marks over them, and the query annotations.
+// marks over them, the charges' hit boxes and handles, and the query annotations.
 #include <cmath>
+#include <map>
 
 #include "app/ui_theme.h"
 #include "chem/stereo_perception.h"
+#include "depict/atom_labels.h"
 #include "edit/structure_check.h"
 #include "gui/canvas/canvas_frame.h"
 #include "gui/canvas/query_annotations.h"
@@ -74,6 +76,47 @@ void paint_structure_atoms(CanvasFrame& f) {
       }
       if (a == app.hovered_atom && !ImGui::IsMouseDown(0) && !f.capture) ImGui::SetTooltip("%s", is.message.c_str());
     }
+  }
+}
+
+void paint_charge_marks(CanvasFrame& f) {
+  AppState& app = f.app;
+  const MoleculeGraph& g = *f.painted;
+  const StructurePlan& plan = *f.plan;
+  // A charge is drawn on its own (moved, resized or circled), or as the last run of
+  // its atom's label.
+  std::map<int32_t, std::pair<ImVec2, ImVec2>> boxes;
+  std::vector<uint8_t> labelled(size_t(g.atom_slot_count), 0);
+  for (size_t i = plan.first_atom_item; i < plan.shapes.size() && i < plan.tags.size(); ++i) {
+    const PlanTag& tag = plan.tags[i];
+    const SceneItem& s = plan.shapes[i];
+    const int32_t a = tag.atom;
+    if (!g.is_atom_live(a)) continue;
+    size_t first_run = 0;
+    if (tag.part == PlanPart::kLabel) {
+      if (labelled[size_t(a)] || s.kind != kSceneText || s.runs.empty()) continue;
+      labelled[size_t(a)] = 1;  // the label comes first; a moved H after it
+      if (g.atoms[size_t(a)].charge == 0 && g.contractions.empty()) continue;
+      if (s.runs.back().text != atom_charge_label(g, a, app.editor.style)) continue;
+      first_run = s.runs.size() - 1;
+    } else if (tag.part != PlanPart::kCharge) {
+      continue;
+    }
+    ImVec2 lo, hi;
+    if (!plan_shape_box(s, f.view, first_run, lo, hi)) continue;
+    const auto [it, fresh] = boxes.try_emplace(a, lo, hi);
+    if (!fresh) {
+      it->second.first = ImVec2(std::min(it->second.first.x, lo.x), std::min(it->second.first.y, lo.y));
+      it->second.second = ImVec2(std::max(it->second.second.x, hi.x), std::max(it->second.second.y, hi.y));
+    }
+  }
+  const ImU32 handle = argb_to_imgui(0xFF286EDCu);
+  for (const auto& [a, box] : boxes) {
+    const auto [lo, hi] = box;
+    app.charge_hit_boxes.push_back({a, lo.x, lo.y, hi.x, hi.y});
+    if (a != app.charge_mark_drag.atom || f.capture) continue;
+    f.list->AddRect(ImVec2(lo.x - 2, lo.y - 2), ImVec2(hi.x + 2, hi.y + 2), handle, 0, 0, 1);
+    f.list->AddRectFilled(ImVec2(hi.x - 1, hi.y - 1), ImVec2(hi.x + 5, hi.y + 5), handle);
   }
 }
 

@@ -56,6 +56,7 @@ struct CanvasFrame {
 void paint_structure_bonds(CanvasFrame& f);     // the plan under the labels: fills, bonds, brackets, discs
 void update_live_warnings(CanvasFrame& f);
 void paint_structure_atoms(CanvasFrame& f);     // the rest of the plan, the live-warning marks
+void paint_charge_marks(CanvasFrame& f);       // the charges' hit boxes, the dragged one's frame and grip
 void paint_structure_front(CanvasFrame& f);     // the query annotations
 void paint_pka_readouts(CanvasFrame& f);
 void paint_stereo_descriptors(CanvasFrame& f);

@@ -174,6 +174,7 @@ void paint_structure_bonds(CanvasFrame& f) { paint_plan(f.list, *f.plan, f.view,
 
 void draw_canvas(AppState& app, ImVec2 origin, ImVec2 size) {
   next_plan_frame(app.caches.plan_cache);
+  app.charge_hit_boxes.clear();
   CanvasFrame f(app);
   f.origin = origin;
   f.size = size;
@@ -202,6 +203,7 @@ void draw_canvas(AppState& app, ImVec2 origin, ImVec2 size) {
   paint_tool_previews(f);
   update_live_warnings(f);
   paint_structure_atoms(f);
+  paint_charge_marks(f);
   paint_structure_front(f);
   paint_pka_readouts(f);
   paint_stereo_descriptors(f);

@@ -82,20 +82,24 @@ const FaceLadder* item_ladder(int family, unsigned bits, const FaceLadder* fallb
   return ladder && !ladder->empty() ? ladder : fallback;
 }
 
-void paint_plan_text(ImDrawList* list, const SceneItem& it, ImU32 colour, bool colour_all, const PlanView& v) {
-  if (it.points.empty()) return;
+// The face a text run of the item is painted in at px pixels.
+ImFont* run_face(const SceneItem& it, const SceneTextRun& run, const PlanView& v, float px) {
   const int family = font_family_index(it.font_family);
   const unsigned bits = (it.bold ? 1u : 0u) | (it.italic ? 2u : 0u);
-  const FaceLadder* ladder = item_ladder(family, bits, v.ladder);
-  const ImVec2 o(v.offset.x + v.k * it.points[0].x, v.offset.y + v.k * it.points[0].y);
   ChemRun style;
+  style.bold = run.weight;
+  style.italic = run.slant;
+  style.family = run.family;
+  return styled_run_face(item_ladder(family, bits, v.ladder), style, int(bits), family, px);
+}
+
+void paint_plan_text(ImDrawList* list, const SceneItem& it, ImU32 colour, bool colour_all, const PlanView& v) {
+  if (it.points.empty()) return;
+  const ImVec2 o(v.offset.x + v.k * it.points[0].x, v.offset.y + v.k * it.points[0].y);
   for (const SceneTextRun& run : it.runs) {
     const float px = v.k * run.size;
     if (!(px >= 0.5f) || !(px < 1e5f)) continue;
-    style.bold = run.weight;
-    style.italic = run.slant;
-    style.family = run.family;
-    ImFont* face = styled_run_face(ladder, style, int(bits), family, px);
+    ImFont* face = run_face(it, run, v, px);
     const ImU32 c = colour_all || run.color.empty() ? colour : text_colour(run.color);
     list->AddText(face, px, ImVec2(o.x + v.k * run.dx, o.y + v.k * run.dy), c, run.text.c_str());
   }
@@ -388,6 +392,36 @@ void paint_plan(ImDrawList* list, const StructurePlan& plan, const PlanView& v, 
         break;
     }
   }
+}
+
+bool plan_shape_box(const SceneItem& s, const PlanView& v, size_t first_run, ImVec2& min, ImVec2& max) {
+  min = ImVec2(INFINITY, INFINITY);
+  max = ImVec2(-INFINITY, -INFINITY);
+  auto add = [&](float x0, float y0, float x1, float y1) {
+    min = ImVec2(std::min(min.x, x0), std::min(min.y, y0));
+    max = ImVec2(std::max(max.x, x1), std::max(max.y, y1));
+  };
+  if (s.kind == kSceneText) {
+    if (s.points.empty()) return false;
+    const ImVec2 o(v.offset.x + v.k * s.points[0].x, v.offset.y + v.k * s.points[0].y);
+    for (size_t i = first_run; i < s.runs.size(); ++i) {
+      const SceneTextRun& run = s.runs[i];
+      const float px = v.k * run.size;
+      if (!(px >= 0.5f) || !(px < 1e5f)) continue;
+      ImFont* face = run_face(s, run, v, px);
+      const float w = face ? face->CalcTextSizeA(px, FLT_MAX, 0, run.text.c_str()).x : 0.6f * px * float(run.text.size());
+      const float x = o.x + v.k * run.dx, y = o.y + v.k * run.dy;
+      add(x, y, x + w, y + px);
+    }
+  } else {
+    const float r = v.k * (s.kind == kSceneCircle ? s.radius : 0.5f * s.stroke_width);
+    for (VecPt p : s.points) {
+      const float x = v.offset.x + v.k * p.x, y = v.offset.y + v.k * p.y;
+      add(x - r, y - r, x + r, y + r);
+    }
+  }
+  return std::isfinite(min.x) && std::isfinite(min.y) && std::isfinite(max.x) && std::isfinite(max.y) &&
+         min.x <= max.x && min.y <= max.y;
 }
 
 }  // namespace quorvane

@@ -90,4 +90,8 @@ struct PlanView {
 // Shapes [begin, end) of the plan.
 void paint_plan(ImDrawList* list, const StructurePlan& plan, const PlanView& view, size_t begin, size_t end);
 
+// The screen box of a plan shape as paint_plan draws it, a text by its runs from
+// first_run on at the widths of their faces; false when it draws nothing there.
+bool plan_shape_box(const SceneItem& shape, const PlanView& view, size_t first_run, ImVec2& min, ImVec2& max);
+
 }  // namespace quorvane

@@ -46,25 +46,37 @@ bool drag_charge_mark(AppState& app, quorvane::VecPt mouse, bool hovered, bool c
   if (d.atom >= 0 && !g.is_atom_live(d.atom)) reset(d);
   if (d.mode == 0) {
     if (!hovered || !clicked || shift) return false;
+    // The first box holding the mouse, within a margin of 3 pixels.
+    const ChargeHitBox* over = nullptr;
+    for (const ChargeHitBox& b : app.charge_hit_boxes) {
+      const quorvane::VecPt c = centre_of(b), h = half_of(b);
+      if (std::fabs(mouse.x - c.x) <= h.x + 3 && std::fabs(mouse.y - c.y) <= h.y + 3) {
+        over = &b;
+        break;
+      }
+    }
+    // A double click on a mark puts it back, also where its grip reaches over it (a
+    // mark a few pixels wide lies wholly within the grip's reach).
+    if (over && double_clicked && g.charge_marks.count(over->atom)) {
+      quorvane::push_undo_snapshot(app.editor);
+      g.charge_marks.erase(over->atom);
+      d.atom = over->atom;
+      d.mode = 0;
+      return true;
+    }
+    // The grip of the mark last touched resizes it, but not from inside the mark,
+    // which a press there moves.
     for (const ChargeHitBox& b : app.charge_hit_boxes) {
       if (b.atom != d.atom || d.atom < 0) continue;
       const quorvane::VecPt c = centre_of(b), h = half_of(b);
-      if (std::fabs(mouse.x - (c.x + h.x + 2)) <= 6 && std::fabs(mouse.y - (c.y + h.y + 2)) <= 6) {
+      const bool inside = std::fabs(mouse.x - c.x) <= h.x && std::fabs(mouse.y - c.y) <= h.y;
+      if (!inside && std::fabs(mouse.x - (c.x + h.x + 2)) <= 6 && std::fabs(mouse.y - (c.y + h.y + 2)) <= 6) {
         begin_drag(app, b, 2, mouse);
         return true;
       }
     }
-    for (const ChargeHitBox& b : app.charge_hit_boxes) {
-      const quorvane::VecPt c = centre_of(b), h = half_of(b);
-      if (std::fabs(mouse.x - c.x) > h.x + 3 || std::fabs(mouse.y - c.y) > h.y + 3) continue;
-      if (double_clicked && g.charge_marks.count(b.atom)) {
-        quorvane::push_undo_snapshot(app.editor);
-        g.charge_marks.erase(b.atom);
-        d.atom = b.atom;
-        d.mode = 0;
-        return true;
-      }
-      begin_drag(app, b, 1, mouse);
+    if (over) {
+      begin_drag(app, *over, 1, mouse);
       return true;
     }
     d.atom = -1;

@@ -3,6 +3,7 @@
 #include <imgui.h>
 #include <imgui_stdlib.h>
 
+#include <cctype>
 #include <string>
 #include <string_view>
 
@@ -54,10 +55,17 @@ bool sheet_is_empty(const AppState& app) {
   return true;
 }
 
-// Characters a SMILES can start with: the organic-subset atoms, a bracket atom
-// and the wildcard.
-bool starts_smiles(ImWchar c) {
-  return c < 128 && c != 0 && std::string_view("BCNOPSFIbcnops[*").find(char(c)) != std::string_view::npos;
+// Characters a typed entry starts with: the organic-subset atoms, a bracket atom
+// and the wildcard of a SMILES, and the other letters a name starts with (which
+// the field then refuses with its message), but not the letters that pick a tool
+// on the empty sheet (x, j, t and e, and X, T, E and G with Shift). Digits stay
+// keys: they size the Ring tool's ring.
+bool starts_entry(ImWchar c) {
+  if (c >= 128 || c == 0) return false;
+  const char ch = char(c);
+  if (std::string_view("[*").find(ch) != std::string_view::npos) return true;
+  if (!std::isalpha(static_cast<unsigned char>(ch))) return false;
+  return std::string_view("xjteXTEG").find(ch) == std::string_view::npos;
 }
 
 void watch_for_double_space(AppState& app) {
@@ -66,7 +74,7 @@ void watch_for_double_space(AppState& app) {
   if (io.WantTextInput || io.KeyCtrl || io.KeyAlt) return;
   // The empty sheet says "type a SMILES to load": typing one opens the field
   // with what was typed.
-  if (!io.InputQueueCharacters.empty() && starts_smiles(io.InputQueueCharacters[0]) && sheet_is_empty(app)) {
+  if (!io.InputQueueCharacters.empty() && starts_entry(io.InputQueueCharacters[0]) && sheet_is_empty(app)) {
     open_field(q);
     keep_typed_for_field(q);
     q.awaiting_focus = true;

@@ -212,10 +212,21 @@ bool run_bound_command(AppState& app, int binding) {
   return true;
 }
 
+// Something is selected: atoms, bonds, arrows or other objects of the sheet.
+bool has_selection(const AppState& app) {
+  const MoleculeGraph& g = app.editor.graph;
+  for (int32_t b : app.selection.bonds)
+    if (g.is_bond_live(b)) return true;
+  return !selected_live_atoms(app).empty() || !selected_sheet_arrow_ids(app).empty() ||
+         !selected_sheet_object_ids(app).empty();
+}
+
 // The rebindable commands, in the order their keys have always been tried (a key
 // bound twice runs both); the fixed keys of the command table between them.
-void rebindable_commands(AppState& app) {
-  for (int binding : {9, 7, 3, 4}) run_bound_command(app, binding);
+void rebindable_commands(AppState& app, int target_atom) {
+  // Edit atom label: on the hovered atom, else the current one.
+  if (binding_pressed(app, 9) && target_atom >= 0) begin_atom_label_edit(app, target_atom);
+  for (int binding : {7, 3, 4}) run_bound_command(app, binding);
   run_command_keys(app);
   for (int binding : {2, 10, 0, 1, 8}) run_bound_command(app, binding);
 }
@@ -336,8 +347,10 @@ void keyboard_commands(AppState& app) {
       return;
     }
   }
+  // Only a pointer over the canvas in this frame hovers (not one over a window
+  // in front of it, nor one whose last position is all the canvas has).
   int hovered_atom = -1, hovered_bond = -1;
-  if (canvas) {
+  if (canvas && app.view.canvas_hovered) {
     const ImVec2 m = io.MousePos;
     const float lx = m.x - app.view.canvas_origin.x, ly = m.y - app.view.canvas_origin.y;
     if (lx >= 0 && ly >= 0 && lx < app.view.canvas_size.x && ly < app.view.canvas_size.y) {
@@ -363,7 +376,10 @@ void keyboard_commands(AppState& app) {
     if (pressed(kRightBracket, true)) eraser_tool(app).eraser_radius = std::min(eraser_tool(app).eraser_radius + 3, 60.0f);
   }
   if (pressed(kDelete, true) || pressed(kBackspace, true)) {
-    if (hovered_atom >= 0) {
+    // What the user selected goes first: the pointer resting somewhere is no choice.
+    if (has_selection(app)) {
+      cmd_delete_selection(app);
+    } else if (hovered_atom >= 0) {
       delete_atom(app, hovered_atom);
       if (app.selection.current_atom == hovered_atom) app.selection.current_atom = -1;
     } else if (hovered_bond >= 0) {
@@ -412,7 +428,7 @@ void keyboard_commands(AppState& app) {
   }
   if (bond_step) bond_keys(app, io, target.bond);
 
-  rebindable_commands(app);
+  rebindable_commands(app, target.atom);
 
   if (target.atom >= 0) {
     if (io.KeyShift && !io.KeyCtrl && !io.KeyAlt) {

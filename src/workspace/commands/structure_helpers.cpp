@@ -55,6 +55,7 @@ namespace {
 void add_counts(ElementCounts& to, const ElementCounts& from, int times = 1) {
   for (size_t e = 0; e < to.counts.size(); ++e) to.counts[e] += times * from.counts[e];
   for (int k = 0; k < times; ++k) to.labelled.insert(to.labelled.end(), from.labelled.begin(), from.labelled.end());
+  to.charge += times * from.charge;
 }
 
 }  // namespace
@@ -76,7 +77,7 @@ bool reagent_formula(const std::string& text, int& count, ElementCounts& counts,
     const ReagentItem item = resolve_reagent_text(rest);
     if (item.is_condition || item.smiles.empty()) return false;
     counts = ElementCounts::from_graph(parse_smiles(item.smiles));
-    formula = counts.hill_formula();
+    formula = counts.charged_formula();
     return !formula.empty();
   } catch (const std::exception&) {
     return false;
@@ -112,7 +113,7 @@ bool group_formula(const AppState& app, int group, ElementCounts& counts, std::s
       add_counts(counts, ElementCounts::from_graph(f->graph));
       any = true;
     }
-  if (any) text = counts.hill_formula();
+  if (any) text = counts.charged_formula();
   add_counts(counts, text_counts);
   for (const auto& [n, f] : parts)
     text += (text.empty() ? "" : "\xC2\xB7") + (n >= 2 ? std::to_string(n) : std::string()) + f;

@@ -33,6 +33,7 @@ struct ViewState {
   quorvane::VecPt canvas_origin;
   quorvane::VecPt canvas_size;
   bool canvas_visible = false;
+  bool canvas_hovered = false;  // the pointer is over the canvas in this frame
   bool view_3d = false;
   // The crystal view's rotation mode: while it is on (and the 3D view is off) the
   // keyboard only leaves it (Escape) or undoes and redoes.

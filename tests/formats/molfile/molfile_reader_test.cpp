@@ -1,6 +1,7 @@
 // The V2000 and V3000 readers and the steps they share.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -266,6 +267,36 @@ TEST(MolfileV3000Reader, SuperatomsPolymersAndRGroups) {
   EXPECT_EQ(r.rgroup_members[0].member, 2);
   EXPECT_EQ(r.rgroup_members[1].atoms[0].elem, 7);
   EXPECT_EQ(r.rlogic.at(2), (RLogic{">1", true, 0}));
+}
+
+// A ring double bond marked "either" (V2000 stereo 3, V3000 CFG=2) has no
+// cis/trans choice below eight ring atoms: it reads as a plain double bond, not a
+// crossed one; in a larger ring it stays crossed.
+TEST(MolfileReaders, EitherDoubleBondsInSmallRingsArePlain) {
+  for (int n = 3; n <= 9; ++n) {
+    std::vector<std::string> atoms, bonds, v30{"BEGIN CTAB", "COUNTS " + std::to_string(n) + " " + std::to_string(n) +
+                                                                 " 0 0 0",
+                                               "BEGIN ATOM"};
+    for (int i = 0; i < n; ++i) {
+      const double t = 6.2831853 * i / n, x = std::cos(t) * n / 6.0, y = std::sin(t) * n / 6.0;
+      atoms.push_back(atom_line(x, y, 0, "C"));
+      v30.push_back(std::to_string(i + 1) + " C " + std::to_string(x) + " " + std::to_string(y) + " 0 0");
+    }
+    v30.push_back("END ATOM");
+    v30.push_back("BEGIN BOND");
+    for (int i = 0; i < n; ++i) {
+      char line[32];
+      std::snprintf(line, sizeof line, "%3d%3d%3d%3d", i + 1, (i + 1) % n + 1, i == 0 ? 2 : 1, i == 0 ? 3 : 0);
+      bonds.push_back(line);
+      v30.push_back(std::to_string(i + 1) + (i == 0 ? " 2 " : " 1 ") + std::to_string(i + 1) + " " +
+                    std::to_string((i + 1) % n + 1) + (i == 0 ? " CFG=2" : ""));
+    }
+    v30.push_back("END BOND");
+    v30.push_back("END CTAB");
+    const int expected = n < 8 ? BS_NONE : BS_CROSSED;
+    EXPECT_EQ(read_one(v2000(atoms, bonds, {})).graph.bonds[0].stereo, expected) << "V2000 ring of " << n;
+    EXPECT_EQ(read_one(v3000(v30)).graph.bonds[0].stereo, expected) << "V3000 ring of " << n;
+  }
 }
 
 TEST(MolfileReaders, AromaticRingKeepsItsHydrogenCounts) {
