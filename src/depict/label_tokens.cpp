@@ -180,19 +180,24 @@ std::string format_text_object_markup(std::string_view text, bool chemistry, flo
         const std::size_t q = k == candidates.size() ? line_end : candidates[k];
         return width_of(b, q) <= max_width;  // also false for NaN: too wide
       };
-      std::size_t lo = idx, hi = idx;  // candidates lo .. hi - 1 fit
-      for (std::size_t step = 1; hi <= candidates.size() && fits(hi); step *= 2) {
+      std::size_t lo = idx, hi = idx;  // candidates idx .. lo - 1 fit
+      bool rest_fits = false;
+      for (std::size_t step = 1; fits(hi); step *= 2) {
         lo = hi + 1;
-        hi = std::min(candidates.size() + 1, hi + step);
+        if (hi == candidates.size()) {
+          rest_fits = true;
+          break;
+        }
+        hi = std::min(candidates.size(), hi + step);  // the end of the line is tried before going past it
       }
-      while (lo < hi) {  // hi does not fit (or is past the end); find the first of lo .. hi that does not
+      if (rest_fits) break;
+      while (lo < hi) {  // hi does not fit; find the first of lo .. hi that does not
         const std::size_t mid = lo + (hi - lo) / 2;
         if (fits(mid))
           lo = mid + 1;
         else
           hi = mid;
       }
-      if (hi > candidates.size()) break;  // the rest of the line fits
       if (hi > idx) {
         has_prev = true;
         prev = candidates[hi - 1];
