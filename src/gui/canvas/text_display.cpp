@@ -144,8 +144,10 @@ void draw_text_block(ImDrawList* list, const FaceLadder* ladder, float size, ImV
     const float below = 2.5f * size * largest, above = size;
     const float top = list->GetClipRectMin().y - below, bottom = list->GetClipRectMax().y + above;
     const double from = std::floor((double(top) - anchor.y) / pitch), to = std::ceil((double(bottom) - anchor.y) / pitch);
-    first = size_t(std::clamp(from, 0.0, double(last)));
-    last = size_t(std::clamp(to + 1, double(first), double(last)));
+    if (std::isfinite(from) && std::isfinite(to)) {  // else every line, as a block without a clip
+      first = size_t(std::clamp(from, 0.0, double(last)));
+      last = size_t(std::clamp(to + 1, double(first), double(last)));
+    }
   }
   for (size_t i = first; i < last; ++i) {
     const std::vector<ChemRun> line = runs.line(i);
