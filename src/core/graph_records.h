@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <map>
 #include <set>
@@ -85,7 +86,9 @@ struct AtomRecord {
   // reading of the stored parity.
   uint8_t flags = 0;
 
-  bool operator==(const AtomRecord&) const = default;
+  // Bit for bit (the record has no padding): a coordinate not set is NaN, which a
+  // comparison of values never finds equal.
+  bool operator==(const AtomRecord& o) const { return std::memcmp(this, &o, sizeof o) == 0; }
 };
 static_assert(sizeof(AtomRecord) == 48);
 

@@ -19,7 +19,7 @@ std::string steps_dropped_note(size_t budget) {
 size_t step_bytes(const quorvane::UndoSnapshot& s) {
   size_t bytes = s.graph ? quorvane::undo_piece_bytes(*s.graph) : 0;
   for (const quorvane::UndoSheet& sheet : s.sheets)
-    for (const auto& o : sheet.objects) bytes += quorvane::undo_piece_bytes(*o);
+    for (const quorvane::UndoObject& o : sheet.objects) bytes += quorvane::undo_piece_bytes(o);
   return bytes;
 }
 

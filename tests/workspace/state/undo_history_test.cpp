@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <set>
 #include <string>
 
 #include "workspace/sheets/editor_document.h"
@@ -155,9 +156,9 @@ PlacedText big_text(int32_t id, size_t bytes, char fill) {
 }  // namespace
 
 // Each step shares with the one before it every object an edit left unchanged (texts,
-// pictures, structures, the working structure): a small edit of a document of 12 MB
-// costs the history only what it changed, and every step still restores its own
-// document.
+// pictures, structures, the working structure), and the text of a moved text and the
+// file of a moved picture: a small edit of a document of 12 MB costs the history
+// only what it changed, and every step still restores its own document.
 TEST(UndoHistory, StepsShareWhatAnEditLeftUnchanged) {
   qvtest::TestApp app;
   Sheet& sheet = app.document.sheets[0];
@@ -176,6 +177,7 @@ TEST(UndoHistory, StepsShareWhatAnEditLeftUnchanged) {
       [](AppState& a) { a.editor.graph.add_atom(8); },
       [](AppState& a) { a.document.sheets[0].objects.erase(a.document.sheets[0].objects.begin()); },
       [](AppState& a) { a.document.sheets[0].object_by_id(10)->get<PlacedFragment>().x += 1; },
+      [](AppState& a) { a.document.sheets[0].object_by_id(9)->get<PlacedImage>().y += 1; },
   };
   std::vector<std::vector<std::string>> texts;  // of the document before each edit
   size_t first = 0;
@@ -191,20 +193,24 @@ TEST(UndoHistory, StepsShareWhatAnEditLeftUnchanged) {
       edit(app);
     }
   EXPECT_GT(first, size_t(10) << 20);
-  // 20 steps: one copy of the document, and what the edits changed: four removed
-  // texts and four moved ones (1 MB each, as they were), and the structures' steps.
-  EXPECT_EQ(app.undo_stack.size(), 20u);
-  EXPECT_LT(app.state().undo_ledger->bytes, first + (size_t(16) << 20));
-  EXPECT_LT(undo_history_bytes(app), size_t(16) << 20);
-  const PlacedImage* kept = nullptr;
-  for (const auto& o : app.undo_stack.front().sheets[0].objects)
-    if (o->kind() == SheetObject::IMAGE) kept = &o->get<PlacedImage>();
-  for (const UndoSnapshot& s : app.undo_stack) {
-    size_t images = 0;
-    for (const auto& o : s.sheets[0].objects)
-      if (o->kind() == SheetObject::IMAGE) images += &o->get<PlacedImage>() == kept;
-    EXPECT_EQ(images, 1u);  // the one picture piece of every step
-  }
+  // 24 steps: one copy of the document, and what the edits changed: four removed
+  // texts (1 MB each), and the structures' steps.
+  EXPECT_EQ(app.undo_stack.size(), 24u);
+  EXPECT_LT(app.state().undo_ledger->bytes, first + (size_t(8) << 20));
+  EXPECT_LT(undo_history_bytes(app), size_t(8) << 20);
+  // The working structure (its unset z coordinates are NaN) is the same piece
+  // until an edit changes it.
+  EXPECT_EQ(app.undo_stack[0].graph, app.undo_stack[2].graph);
+  EXPECT_NE(app.undo_stack[2].graph, app.undo_stack[3].graph);
+  // The one file of the picture, moved four times, and the one text of each moved text.
+  std::set<const void*> files, texts_of_last;
+  for (const UndoSnapshot& s : app.undo_stack)
+    for (const UndoObject& o : s.sheets[0].objects) {
+      if (o->kind() == SheetObject::IMAGE) files.insert(o.picture.get());
+      if (o->id() == 6) texts_of_last.insert(o.text.get());
+    }
+  EXPECT_EQ(files.size(), 1u);
+  EXPECT_EQ(texts_of_last.size(), 1u);  // text 6 was moved in the last round
   // Each undo brings back the document as it was before its edit.
   for (size_t i = texts.size(); i-- > 0;) {
     undo(app);
@@ -212,7 +218,7 @@ TEST(UndoHistory, StepsShareWhatAnEditLeftUnchanged) {
     for (const SheetObject& o : app.document.sheets[0].objects)
       if (const PlacedText* t = o.get_if<PlacedText>()) now.push_back(t->text.substr(0, 1) + std::to_string(t->x));
     EXPECT_EQ(now, texts[i]) << "step " << i;
-    EXPECT_EQ(app.editor.graph.live_atom_count, 3000 + int(i / 5) + (i % 5 > 2 ? 1 : 0)) << "step " << i;
+    EXPECT_EQ(app.editor.graph.live_atom_count, 3000 + int(i / 6) + (i % 6 > 2 ? 1 : 0)) << "step " << i;
   }
   EXPECT_EQ(app.document.sheets[0].objects[8].get<PlacedImage>().data, picture.data);
   while (!app.redo_stack.empty()) redo(app);
