@@ -66,6 +66,7 @@ class BondList {
     ++size_;
   }
   void push_back(const value_type& v) { emplace_back(v.first, v.second); }
+  bool operator==(const BondList& o) const { return std::equal(begin(), end(), o.begin(), o.end()); }
   // Removes [first, end()): the tail left by std::remove_if.
   iterator erase(iterator first, iterator last) {
     std::copy(last, end(), first);
@@ -119,6 +120,8 @@ static_assert(sizeof(BondList) == 28);
 struct AtomBonds {
   int32_t first = 0;
   BondList second;
+
+  bool operator==(const AtomBonds&) const = default;
 };
 static_assert(sizeof(AtomBonds) == 32);
 
@@ -161,6 +164,7 @@ class AtomBondLists {
   }
   void reserve(size_t n) { lists_.reserve(n); }
   void clear() { lists_.clear(); }
+  bool operator==(const AtomBondLists& o) const { return lists_ == o.lists_; }
 
  private:
   bool in_range(int32_t atom) const { return atom >= 0 && size_t(atom) < lists_.size(); }

@@ -36,8 +36,11 @@ struct FragmentLook {
   Style style;
   CompoundIdentifiers identifiers;
   int32_t group = 0;
+
+  bool operator==(const FragmentLook&) const = default;
 };
 
+// The undo steps copy and compare its members one by one (undo_snapshot.cpp).
 struct PlacedFragment {
   int32_t id = 0;
   MoleculeGraph graph;
@@ -99,6 +102,8 @@ struct PlacedArrow {
   // With nodes: the spline becomes the Catmull-Rom curve through start, the nodes
   // and end; without nodes it stays.
   void rebuild_spline();
+
+  bool operator==(const PlacedArrow&) const = default;
 };
 
 // A chain of cubic Bezier segments through every point (3 (n - 1) + 1 points);
@@ -123,6 +128,8 @@ struct PlacedText {
   int32_t tnum = 0;     // the compound number a compound's number label shows; 0 for other texts
   float twrap = 0;      // wrap width in mm; 0 no wrap
   float tlsp = 0;       // line spacing as a multiple of the size; 0 the default 1.15
+
+  bool operator==(const PlacedText&) const = default;
 };
 
 struct PlacedGraphic {
@@ -165,6 +172,8 @@ struct PlacedGraphic {
   void rotate_orientation(float a, float b, float c);
   // Drops tilt, bulge and arc-box form; true when nothing was lost.
   bool flatten();
+
+  bool operator==(const PlacedGraphic&) const = default;
 };
 
 struct PlacedImage {
@@ -175,6 +184,8 @@ struct PlacedImage {
   std::vector<uint8_t> data;  // the encoded picture file
   int32_t pxw = 0, pxh = 0;
   uint64_t revision = 0;  // texture-cache revision; not stored in files
+
+  bool operator==(const PlacedImage&) const = default;
 };
 
 struct PlacedStoichTable {
@@ -186,6 +197,8 @@ struct PlacedStoichTable {
   double solvent = 0;         // mL; 0 = none
   uint32_t view_columns = 0;  // 0 = no view of its own
   uint8_t view_layout = 255;  // 255 = no view of its own
+
+  bool operator==(const PlacedStoichTable&) const = default;
 };
 
 struct PlacedFigure {
@@ -197,6 +210,8 @@ struct PlacedFigure {
   std::string caption;
   // Read-only once it belongs to a figure; null reads as an empty scene.
   std::shared_ptr<const VectorScene> drawing;
+
+  bool operator==(const PlacedFigure&) const = default;
 };
 
 // A placed object of one of seven kinds; the index of the alternative is the kind code.

@@ -156,6 +156,22 @@ void MoleculeGraph::copy_structure_to(MoleculeGraph& g) const {
   copy_table(g.stereo_elements, stereo_elements);
 }
 
+bool MoleculeGraph::same_structure(const MoleculeGraph& g) const {
+  // The members copy_structure_to copies, the large arrays last.
+  return canonical_stamp == g.canonical_stamp && member == g.member && atom_slot_count == g.atom_slot_count &&
+         bond_slot_count == g.bond_slot_count && live_atom_count == g.live_atom_count &&
+         live_bond_count == g.live_bond_count && next_atom_serial == g.next_atom_serial &&
+         next_bond_serial == g.next_bond_serial && contractions == g.contractions &&
+         polymer_sgroups == g.polymer_sgroups && ring_fills == g.ring_fills && highlights == g.highlights &&
+         orbitals == g.orbitals && atom_numbers == g.atom_numbers && label_family == g.label_family &&
+         charge_marks == g.charge_marks && reaction_centers == g.reaction_centers &&
+         atom_queries == g.atom_queries && bond_queries == g.bond_queries &&
+         attachment_points == g.attachment_points && rgroup_rows == g.rgroup_rows &&
+         smiles_order == g.smiles_order && stereo_groups == g.stereo_groups &&
+         stereo_elements == g.stereo_elements && atom_live == g.atom_live && bond_live == g.bond_live &&
+         atoms == g.atoms && bonds == g.bonds && adjacency == g.adjacency;
+}
+
 int32_t MoleculeGraph::add_atom(int16_t elem, int16_t iso, int8_t charge, uint8_t radical,
                                 int8_t explicit_h, uint8_t chirality, bool aromatic, float x,
                                 float y, float z, int32_t atom_map) {

@@ -110,6 +110,9 @@ class MoleculeGraph {
   // The same copy made in `target`, whose storage it reuses (its conformers and
   // coordination cache are cleared).
   void copy_structure_to(MoleculeGraph& target) const;
+  // Whether a structure copy of this graph and of `other` would be equal, member
+  // for member (conformers and the coordination cache are not looked at).
+  bool same_structure(const MoleculeGraph& other) const;
 
   // ---- atom and bond operations --------------------------------------------
   int32_t add_atom(int16_t elem, int16_t iso = 0, int8_t charge = 0, uint8_t radical = 0,

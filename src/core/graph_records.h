@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <map>
 #include <set>
@@ -84,6 +85,10 @@ struct AtomRecord {
   // Bookkeeping bits that files do not save; bit 0 (AF_PARITY_FLIP) corrects the
   // reading of the stored parity.
   uint8_t flags = 0;
+
+  // Bit for bit (the record has no padding): a coordinate not set is NaN, which a
+  // comparison of values never finds equal.
+  bool operator==(const AtomRecord& o) const { return std::memcmp(this, &o, sizeof o) == 0; }
 };
 static_assert(sizeof(AtomRecord) == 48);
 
@@ -99,6 +104,8 @@ struct BondRecord {
   uint8_t dblpos = 0;
   uint8_t aromatic = 0;
   uint8_t alive = 1;
+
+  bool operator==(const BondRecord&) const = default;
 };
 static_assert(sizeof(BondRecord) == 24);
 
@@ -125,6 +132,8 @@ struct Contraction {
   std::string label;
   std::vector<int32_t> hidden;
   uint8_t relabel_only = 0;
+
+  bool operator==(const Contraction&) const = default;
 };
 
 struct PolymerSGroup {
@@ -134,11 +143,15 @@ struct PolymerSGroup {
   uint8_t connect = 0;  // 0 HT, 1 HH, 2 EU
   uint8_t subtype = 0;  // 0 none, 1 RAN, 2 ALT, 3 BLK
   int32_t parent = -1;
+
+  bool operator==(const PolymerSGroup&) const = default;
 };
 
 struct RingFill {
   std::vector<int32_t> atoms;
   int32_t color_rgb = 0;
+
+  bool operator==(const RingFill&) const = default;
 };
 
 struct Highlight {
@@ -149,6 +162,8 @@ struct Highlight {
   float atom_scale = 1.0f;
   uint8_t mark = 0;  // 0 flat, 1 gloss, 2 ring
   uint8_t in_front = 0;
+
+  bool operator==(const Highlight&) const = default;
 };
 
 struct OrbitalRecord {
@@ -164,12 +179,16 @@ struct OrbitalRecord {
   uint8_t flags = 0;
   int32_t color_rgb = 0;
   int8_t hyb_override = 0;
+
+  bool operator==(const OrbitalRecord&) const = default;
 };
 
 struct ChargeMark {
   float dx = 0.0f;
   float dy = 0.0f;
   float scale = 1.0f;
+
+  bool operator==(const ChargeMark&) const = default;
 };
 
 struct AtomQuery {
@@ -179,17 +198,23 @@ struct AtomQuery {
   std::vector<int32_t> elements;
   uint8_t negated = 0;
   std::string smarts;
+
+  bool operator==(const AtomQuery&) const = default;
 };
 
 struct BondQuery {
   uint8_t kind = 0;      // 0 none, 1 S/D, 2 S/A, 3 D/A, 4 any, 5 SMARTS text
   uint8_t topology = 0;  // 0 ring or chain, 1 ring, 2 chain
   std::string smarts;
+
+  bool operator==(const BondQuery&) const = default;
 };
 
 struct RGroupRow {
   std::string name;
   std::map<int32_t, std::string> values;
+
+  bool operator==(const RGroupRow&) const = default;
 };
 
 // StereoElement::kind (and StereoCandidate::kind, which has the first two).

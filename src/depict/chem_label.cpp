@@ -234,8 +234,16 @@ std::vector<std::vector<ChemRun>> split_runs_into_lines(const std::vector<ChemRu
       std::size_t lf = r.text.find('\n', start);
       std::size_t end = lf == std::string::npos ? r.text.size() : lf;
       if (end > start) {
-        ChemRun part = r;
-        part.text = r.text.substr(start, end - start);
+        // Built field by field: a copy of the whole run would keep the whole
+        // text's buffer in every line's piece.
+        ChemRun part;
+        part.text.assign(r.text, start, end - start);
+        part.script = r.script;
+        part.bold = r.bold;
+        part.italic = r.italic;
+        part.colour = r.colour;
+        part.family = r.family;
+        part.size = r.size;
         lines.back().push_back(std::move(part));
       }
       if (lf == std::string::npos) break;

@@ -1,5 +1,6 @@
 #include "depict/label_tokens.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 
@@ -169,12 +170,46 @@ std::string format_text_object_markup(std::string_view text, bool chemistry, flo
     std::size_t b = line_start;
     bool has_prev = false;
     std::size_t prev = 0;
-    for (std::size_t idx = 0; idx <= candidates.size(); ++idx) {
-      bool at_end = idx == candidates.size();
-      std::size_t q = at_end ? line_end : candidates[idx];
+    std::size_t idx = 0;
+    while (idx <= candidates.size()) {
+      // The stretches from b that fit are passed over in a galloping search for
+      // the first that does not, so that a line costs a few measurements of its
+      // length rather than one for every space in it. Widths grow with the
+      // stretch, so the search finds what a walk over every space finds.
+      auto fits = [&](std::size_t k) {
+        const std::size_t q = k == candidates.size() ? line_end : candidates[k];
+        return width_of(b, q) <= max_width;  // also false for NaN: too wide
+      };
+      std::size_t lo = idx, hi = idx;  // candidates idx .. lo - 1 fit
+      bool rest_fits = false;
+      for (std::size_t step = 1; fits(hi); step *= 2) {
+        lo = hi + 1;
+        if (hi == candidates.size()) {
+          rest_fits = true;
+          break;
+        }
+        hi = std::min(candidates.size(), hi + step);  // the end of the line is tried before going past it
+      }
+      if (rest_fits) break;
+      while (lo < hi) {  // hi does not fit; find the first of lo .. hi that does not
+        const std::size_t mid = lo + (hi - lo) / 2;
+        if (fits(mid))
+          lo = mid + 1;
+        else
+          hi = mid;
+      }
+      if (hi > idx) {
+        has_prev = true;
+        prev = candidates[hi - 1];
+      }
+      idx = hi;
+      const bool at_end = idx == candidates.size();
+      const std::size_t q = at_end ? line_end : candidates[idx];
+      // q does not fit from b: break at the last space that did, and when the
+      // word up to q is too wide even alone, after it.
       while (true) {
         float w = width_of(b, q);
-        if (w <= max_width) break;  // also false for NaN: too wide
+        if (w <= max_width) break;
         if (has_prev && prev > b) {
           out[prev] = '\n';
           b = prev + 1;
@@ -191,6 +226,7 @@ std::string format_text_object_markup(std::string_view text, bool chemistry, flo
         has_prev = true;
         prev = q;
       }
+      ++idx;
     }
     line_start = line_end + 1;
   }

@@ -17,38 +17,54 @@ int hex_value(char c) {
   return c - 'A' + 10;
 }
 
-// Reads "{...}" at `open`; on success gives the inner text and the position after "}".
-bool read_group(std::string_view s, std::size_t open, std::string& inner, std::size_t& after) {
+// The "}" that closes each "{" of a text, by position (kNoBrace for any other
+// byte), found in one pass: a brace after a backslash is not counted, as
+// matching_brace does not count it. Reading a text's groups through this table
+// keeps the reading linear however many groups are left open.
+std::vector<std::size_t> brace_matches(std::string_view s) {
+  std::vector<std::size_t> match(s.size(), kNoBrace);
+  std::vector<std::size_t> open;
+  for (std::size_t i = 0; i < s.size(); ++i) {
+    if (s[i] == '\\') {
+      ++i;
+    } else if (s[i] == '{') {
+      open.push_back(i);
+    } else if (s[i] == '}' && !open.empty()) {
+      match[open.back()] = i;
+      open.pop_back();
+    }
+  }
+  return match;
+}
+
+// How the braces of a text are matched: by the table of the whole text (offset
+// is the view's position in it), or by a scan when there is none.
+struct BraceMatcher {
+  const std::vector<std::size_t>* table = nullptr;
+  std::size_t offset = 0;
+  std::size_t close(std::string_view s, std::size_t open) const {
+    if (!table) return matching_brace(s, open);
+    return open < s.size() && s[open] == '{' && (*table)[offset + open] != kNoBrace
+               ? (*table)[offset + open] - offset
+               : kNoBrace;
+  }
+};
+
+// Reads "{...}" at `open`; on success gives the inner text (as a view of s) and
+// the position after "}".
+bool read_group(std::string_view s, std::size_t open, const BraceMatcher& braces, std::string_view& inner,
+                std::size_t& after) {
   if (open >= s.size() || s[open] != '{') return false;
-  std::size_t close = matching_brace(s, open);
+  std::size_t close = braces.close(s, open);
   if (close == kNoBrace) return false;
-  inner.assign(s.substr(open + 1, close - open - 1));
+  inner = s.substr(open + 1, close - open - 1);
   after = close + 1;
   return true;
 }
 
-}  // namespace
-
-bool has_rich_markup(std::string_view text) { return text.find('\\') != std::string_view::npos; }
-
-std::size_t matching_brace(std::string_view text, std::size_t open) {
-  int depth = 0;
-  for (std::size_t i = open; i < text.size(); ++i) {
-    char c = text[i];
-    if (c == '\\') {
-      ++i;  // the escaped character is invisible to the count
-    } else if (c == '{') {
-      ++depth;
-    } else if (c == '}') {
-      if (depth == 1) return i;
-      --depth;
-    }
-  }
-  return kNoBrace;
-}
-
-bool parse_markup_code(std::string_view s, std::size_t p, const RichSpan& inherited, RichSpan& span,
-                       std::string& content, std::size_t& next) {
+// parse_markup_code with the braces matched by `braces`; the content is a view of s.
+bool read_markup_code(std::string_view s, std::size_t p, const RichSpan& inherited, const BraceMatcher& braces,
+                      RichSpan& span, std::string_view& content, std::size_t& next) {
   if (p + 1 >= s.size() || s[p] != '\\') return false;
   RichSpan out = inherited;
   std::size_t group = 0;
@@ -81,14 +97,14 @@ bool parse_markup_code(std::string_view s, std::size_t p, const RichSpan& inheri
       break;
     }
     case 'f': {
-      std::string name;
-      if (!read_group(s, p + 2, name, group) || name.empty()) return false;
-      out.family = name;
+      std::string_view name;
+      if (!read_group(s, p + 2, braces, name, group) || name.empty()) return false;
+      out.family = std::string(name);
       break;
     }
     case 'z': {
-      std::string digits;
-      if (!read_group(s, p + 2, digits, group) || digits.empty()) return false;
+      std::string_view digits;
+      if (!read_group(s, p + 2, braces, digits, group) || digits.empty()) return false;
       long n = 0;
       for (char c : digits) {
         if (c < '0' || c > '9') return false;
@@ -101,46 +117,92 @@ bool parse_markup_code(std::string_view s, std::size_t p, const RichSpan& inheri
     default:
       return false;
   }
-  std::string inner;
+  std::string_view inner;
   std::size_t after = 0;
-  if (!read_group(s, group, inner, after)) return false;
+  if (!read_group(s, group, braces, inner, after)) return false;
   span = std::move(out);
-  content = std::move(inner);
+  content = inner;
   next = after;
   return true;
 }
 
+}  // namespace
+
+bool has_rich_markup(std::string_view text) { return text.find('\\') != std::string_view::npos; }
+
+std::size_t matching_brace(std::string_view text, std::size_t open) {
+  int depth = 0;
+  for (std::size_t i = open; i < text.size(); ++i) {
+    char c = text[i];
+    if (c == '\\') {
+      ++i;  // the escaped character is invisible to the count
+    } else if (c == '{') {
+      ++depth;
+    } else if (c == '}') {
+      if (depth == 1) return i;
+      --depth;
+    }
+  }
+  return kNoBrace;
+}
+
+bool parse_markup_code(std::string_view s, std::size_t p, const RichSpan& inherited, RichSpan& span,
+                       std::string& content, std::size_t& next) {
+  std::string_view inner;
+  if (!read_markup_code(s, p, inherited, BraceMatcher{}, span, inner, next)) return false;
+  content.assign(inner);
+  return true;
+}
+
 void parse_markup_runs(std::string_view s, const RichSpan& inherited, std::vector<RichRun>& out) {
+  // The groups are walked with a stack of their ends and the styles around them
+  // rather than by recursion, so that deep nesting neither copies every inner
+  // text again nor runs out of stack.
+  const std::vector<std::size_t> table = brace_matches(s);
+  const BraceMatcher braces{&table, 0};
+  struct Open {
+    std::size_t end;  // where the group's content ends (its "}")
+    RichSpan style;   // the style inside it
+  };
+  std::vector<Open> open{{s.size(), inherited}};
   std::string buf;
   auto flush = [&] {
     if (!buf.empty()) {
-      out.push_back(RichRun{buf, inherited});
+      out.push_back(RichRun{buf, open.back().style});
       buf.clear();
     }
   };
   std::size_t i = 0;
-  while (i < s.size()) {
+  while (true) {
+    const std::size_t end = open.back().end;
+    if (i >= end) {
+      flush();
+      if (open.size() == 1) break;
+      open.pop_back();
+      i = end + 1;  // past the group's "}"
+      continue;
+    }
+    const std::string_view here = s.substr(0, end);
     char c = s[i];
     if (c == '\\') {
-      if (i + 1 < s.size() && s[i + 1] == '\\') {
+      if (i + 1 < end && s[i + 1] == '\\') {
         buf += '\\';
         i += 2;
         continue;
       }
       RichSpan span;
-      std::string content;
+      std::string_view content;
       std::size_t next = 0;
-      if (parse_markup_code(s, i, inherited, span, content, next)) {
+      if (read_markup_code(here, i, open.back().style, braces, span, content, next)) {
         flush();
-        parse_markup_runs(content, span, out);
-        i = next;
+        open.push_back({next - 1, std::move(span)});
+        i = size_t(content.data() - s.data());
         continue;
       }
     }
     buf += c;
     ++i;
   }
-  flush();
 }
 
 void split_rich_text(std::string_view markup, std::string& plain, std::vector<RichSpan>& spans) {

@@ -190,5 +190,27 @@ TEST(ChemLabelRuns, SplitIntoLines) {
   EXPECT_TRUE(runs_have_script(chem_label_runs("CO2")));
 }
 
+// A line's piece holds its own bytes, not a copy of the run it was cut from, so
+// that a text of many short lines costs memory in proportion to its length.
+TEST(ChemLabelRuns, LinePiecesHoldOnlyTheirOwnBytes) {
+  for (const char* line : {"W", "CH3", "\\b{W}", "x^2 y"}) {
+    std::string text;
+    for (int i = 0; i < 4000; ++i) text += std::string(line) + "\n";
+    for (bool chem : {true, false}) {
+      SCOPED_TRACE(std::string(line) + (chem ? " chemical" : " plain"));
+      const std::vector<std::vector<ChemRun>> lines = split_runs_into_lines(styled_text_runs(text, chem));
+      ASSERT_EQ(lines.size(), 4001u);
+      size_t held = 0, bytes = 0, pieces = 0;
+      for (const std::vector<ChemRun>& l : lines)
+        for (const ChemRun& r : l) {
+          held += r.text.capacity();
+          bytes += r.text.size();
+          ++pieces;
+        }
+      EXPECT_LE(held, bytes + 16 * pieces);  // at most the short-string room beside the bytes
+    }
+  }
+}
+
 }  // namespace
 }  // namespace quorvane

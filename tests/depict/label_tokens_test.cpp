@@ -111,6 +111,38 @@ TEST(LabelTokens, WrapGreedyFillingAndLimits) {
   EXPECT_EQ(format_text_object_markup("aa bb cc", false, 100, 1, nan_measure), "aa bb\ncc");
 }
 
+// A long line is measured a few times over, not once more for every space in it
+// (a paragraph of 20,000 words took 200 million bytes of measuring): lines wider
+// than the paragraph, and a width of a thousand words a line, plain and chemical.
+TEST(LabelTokens, WrapMeasuresALongLineAFewTimesOver) {
+  std::string text;
+  for (int i = 0; i < 20000; ++i) text += "ab ";
+  for (bool chem : {false, true})
+    for (float width : {1e9f, 3000.0f}) {
+      SCOPED_TRACE(std::to_string(width) + (chem ? " chemical" : " plain"));
+      size_t measured = 0;
+      auto measure = [&](const std::string& t, float size) {
+        measured += t.size();
+        return static_cast<float>(t.size()) * size;
+      };
+      const std::string out = format_text_object_markup(text, chem, width, 1.0f, measure);
+      EXPECT_LE(measured, 40 * text.size());
+      // Greedy lines as before: each as long as fits, the next word not.
+      size_t start = 0, lines = 0;
+      while (start < out.size()) {
+        size_t end = out.find('\n', start);
+        if (end == std::string::npos) end = out.size();
+        EXPECT_LE(float(end - start), width);
+        if (end < out.size()) {
+          EXPECT_GT(float(end - start + 3), width);
+        }
+        start = end + 1;
+        ++lines;
+      }
+      EXPECT_EQ(lines, width > 1e8f ? 1u : 20u);
+    }
+}
+
 TEST(LabelTokens, WrapMeasuresChemistryRunsAtScriptSize) {
   // "CH3 x": CH at 1.0 per byte = 2, the subscript 3 at 0.62, space and x at 1.
   float seen_script = 0;

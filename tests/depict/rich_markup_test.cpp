@@ -50,6 +50,34 @@ TEST(RichMarkup, ReadsNestedCodes) {
   EXPECT_EQ(runs[0].style.italic, 0);
 }
 
+// Groups are read in one pass over the text: a hundred thousand nested groups
+// (read one inside the other they copied every inner text again and ran out of
+// stack), and a million left open (each looked for its end to the end of the
+// text: hours of work).
+TEST(RichMarkup, DeepAndUnclosedGroupsReadInOnePass) {
+  const size_t deep = 100000;
+  std::string nested;
+  for (size_t i = 0; i < deep; ++i) nested += i % 2 ? "\\i{" : "\\b{";
+  nested += "W" + std::string(deep, '}') + "x";
+  std::vector<RichRun> runs = parse(nested);
+  ASSERT_EQ(runs.size(), 2u);
+  EXPECT_EQ(runs[0].text, "W");
+  EXPECT_EQ(runs[0].style.bold, 1);
+  EXPECT_EQ(runs[0].style.italic, 1);
+  EXPECT_EQ(runs[1].text, "x");
+  EXPECT_EQ(runs[1].style, RichSpan{});
+
+  std::string open;
+  for (size_t i = 0; i < 1000000; ++i) open += "\\b{";
+  open += "\\i{W}";
+  runs = parse(open);
+  ASSERT_EQ(runs.size(), 2u);
+  EXPECT_EQ(runs[0].text, open.substr(0, open.size() - 5));  // every open code stays literal
+  EXPECT_EQ(runs[1].text, "W");
+  EXPECT_EQ(runs[1].style.italic, 1);
+  EXPECT_EQ(strip_rich_markup(open).size(), open.size() - 4);
+}
+
 TEST(RichMarkup, InvalidCodesStayLiteral) {
   for (const char* m : {"\\z{5}{x}", "\\z{1001}{x}", "\\c12345{x}", "\\f{}{x}", "\\b x", "\\b{x",
                         "{x}", "\\q{x}", "\\z{1a}{x}", "ab\\", "\\z{99999999999999999999}{x}"}) {

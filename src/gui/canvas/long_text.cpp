@@ -16,9 +16,16 @@ struct KeptText {
   std::string text;
   size_t fingerprint = 0;
   uint64_t used = 0;
-  std::optional<std::vector<ChemRun>> runs[2];                   // by chem
-  std::optional<std::vector<std::vector<ChemRun>>> lines[2];     // by chem
-  std::vector<std::tuple<ImFont*, float, ImVec2>> sizes;         // face, px, size
+  // Where a line starts: the run holding its first byte and the offset in it.
+  struct LineStart {
+    size_t run;
+    size_t offset;
+  };
+  std::optional<std::vector<ChemRun>> runs[2];               // by chem
+  std::optional<std::vector<LineStart>> line_starts[2];      // by chem
+  std::vector<std::pair<BlockWidthKey, float>> widths[2];    // by chem
+  std::optional<float> largest_size[2];                      // by chem
+  std::vector<std::tuple<ImFont*, float, ImVec2>> sizes;     // face, px, size
   // Where a clipped line may start measuring: the advance to every
   // kCheckpointBytes-th character, by face and px.
   struct Checkpoints {
@@ -41,6 +48,7 @@ struct Store {
   std::vector<std::shared_ptr<KeptText>> texts;
   size_t bytes = 0;
   uint64_t clock = 0;
+  size_t lines_cut = 0;
 };
 
 Store& store() {
@@ -139,19 +147,107 @@ const std::vector<ChemRun>& TextRuns::runs() const {
   return runs_;
 }
 
-const std::vector<std::vector<ChemRun>>& TextRuns::lines() const {
-  if (kept_) {
-    const std::vector<ChemRun>& r = runs();
-    std::lock_guard<std::mutex> lock(store().mutex);
-    std::optional<std::vector<std::vector<ChemRun>>>& l = kept_->lines[chem_ ? 1 : 0];
-    if (!l) l = split_runs_into_lines(r);
-    return *l;
+namespace {
+
+// The line starts of runs, by the line feeds of their texts; the first line
+// starts at the first run.
+std::vector<KeptText::LineStart> line_starts(const std::vector<ChemRun>& runs) {
+  std::vector<KeptText::LineStart> starts{{0, 0}};
+  for (size_t r = 0; r < runs.size(); ++r)
+    for (size_t lf = runs[r].text.find('\n'); lf != std::string::npos; lf = runs[r].text.find('\n', lf + 1))
+      starts.push_back({r, lf + 1});
+  return starts;
+}
+
+// Line i of runs, cut as split_runs_into_lines cuts it.
+std::vector<ChemRun> cut_line(const std::vector<ChemRun>& runs, const std::vector<KeptText::LineStart>& starts,
+                              size_t i) {
+  std::vector<ChemRun> line;
+  if (i >= starts.size()) return line;
+  for (size_t r = starts[i].run, from = starts[i].offset; r < runs.size(); ++r, from = 0) {
+    const std::string& text = runs[r].text;
+    const size_t lf = text.find('\n', from);
+    const size_t end = lf == std::string::npos ? text.size() : lf;
+    if (end > from) {
+      ChemRun part;
+      part.text.assign(text, from, end - from);
+      part.script = runs[r].script;
+      part.bold = runs[r].bold;
+      part.italic = runs[r].italic;
+      part.colour = runs[r].colour;
+      part.family = runs[r].family;
+      part.size = runs[r].size;
+      line.push_back(std::move(part));
+    }
+    if (lf != std::string::npos) break;
   }
+  return line;
+}
+
+}  // namespace
+
+const std::vector<std::vector<ChemRun>>& TextRuns::short_lines() const {
   if (!made_lines_) {
     lines_ = split_runs_into_lines(runs());
     made_lines_ = true;
   }
   return lines_;
+}
+
+size_t TextRuns::line_count() const {
+  if (!kept_) return short_lines().size();
+  const std::vector<ChemRun>& r = runs();
+  std::lock_guard<std::mutex> lock(store().mutex);
+  std::optional<std::vector<KeptText::LineStart>>& l = kept_->line_starts[chem_ ? 1 : 0];
+  if (!l) l = line_starts(r);
+  return l->size();
+}
+
+std::vector<ChemRun> TextRuns::line(size_t i) const {
+  if (!kept_) {
+    const std::vector<std::vector<ChemRun>>& lines = short_lines();
+    return i < lines.size() ? lines[i] : std::vector<ChemRun>();
+  }
+  line_count();  // makes the starts
+  const std::vector<ChemRun>& r = runs();
+  Store& s = store();
+  std::lock_guard<std::mutex> lock(s.mutex);
+  ++s.lines_cut;
+  return cut_line(r, *kept_->line_starts[chem_ ? 1 : 0], i);
+}
+
+float TextRuns::largest_size() const {
+  auto largest = [](const std::vector<ChemRun>& runs) {
+    float s = 0;
+    for (const ChemRun& r : runs) s = std::max(s, r.size);
+    return s;
+  };
+  if (!kept_) return largest(runs());
+  const std::vector<ChemRun>& r = runs();
+  std::lock_guard<std::mutex> lock(store().mutex);
+  std::optional<float>& s = kept_->largest_size[chem_ ? 1 : 0];
+  if (!s) s = largest(r);
+  return *s;
+}
+
+float TextRuns::widest_line(const BlockWidthKey& key,
+                            const std::function<float(const std::vector<ChemRun>&)>& width) const {
+  auto widest = [&] {
+    float w = 0;
+    for (size_t i = 0, n = line_count(); i < n; ++i) w = std::max(w, width(line(i)));
+    return w;
+  };
+  if (!kept_) return widest();
+  std::vector<std::pair<BlockWidthKey, float>>& widths = kept_->widths[chem_ ? 1 : 0];
+  {
+    std::lock_guard<std::mutex> lock(store().mutex);
+    for (const auto& [k, w] : widths)
+      if (k == key) return w;
+  }
+  const float w = widest();
+  std::lock_guard<std::mutex> lock(store().mutex);
+  widths.emplace_back(key, w);
+  return w;
 }
 
 ImVec2 kept_text_size(ImFont* face, float px, std::string_view text) {
@@ -200,6 +296,12 @@ void add_clipped_text(ImDrawList* list, ImFont* face, float px, ImVec2 pos, ImU3
   face->CalcTextSizeA(px, right - x, 0.0f, from, end, &to);
   if (to < end) to = std::min(end, to + utf8_length(static_cast<unsigned char>(*to)));  // the one across the edge
   if (to > from) list->AddText(face, px, ImVec2(x, pos.y), colour, from, to);
+}
+
+size_t kept_lines_cut() {
+  Store& s = store();
+  std::lock_guard<std::mutex> lock(s.mutex);
+  return s.lines_cut;
 }
 
 size_t kept_text_count() {

@@ -1,13 +1,14 @@
 // Texts long enough that parsing, measuring and drawing them whole every frame
 // would hold the frame (a text of 31 MiB took a second a frame): their styled runs,
-// lines and measured sizes are kept between frames, found again by their content,
-// and only the part of a line that can show inside the draw list's clip rectangle
-// is handed to Dear ImGui. Shorter texts go through unchanged.
+// where their lines start and measured sizes are kept between frames, found again
+// by their content, and only the part of a line that can show inside the draw
+// list's clip rectangle is handed to Dear ImGui. Shorter texts go through unchanged.
 #pragma once
 
 #include <imgui.h>
 
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <string_view>
 #include <vector>
@@ -21,16 +22,35 @@ inline constexpr size_t kLongTextBytes = 4096;
 
 struct KeptText;
 
-// styled_text_runs(text, chem), and split_runs_into_lines of them: made anew for a
-// short text, kept for a long one (the reference stays valid while this lives).
+// What a width of a whole text block was measured with.
+struct BlockWidthKey {
+  const void* face = nullptr;
+  float size = 0;
+  int flags = 0;
+  int family = 0;
+  bool operator==(const BlockWidthKey&) const = default;
+};
+
+// styled_text_runs(text, chem), and the lines of split_runs_into_lines of them:
+// made anew for a short text, kept for a long one (the references stay valid while
+// this lives). A long text keeps only where each of its lines starts, so that a
+// text of many short lines costs a few bytes a line; a line's runs are cut out
+// when asked for.
 class TextRuns {
  public:
   TextRuns(std::string_view text, bool chem);
   ~TextRuns();
   const std::vector<ChemRun>& runs() const;
-  const std::vector<std::vector<ChemRun>>& lines() const;
+  size_t line_count() const;
+  // Line i as split_runs_into_lines gives it.
+  std::vector<ChemRun> line(size_t i) const;
+  // The largest size factor of a run (0 without runs).
+  float largest_size() const;
+  // The largest width of a line, measured by `width` (kept for a long text by key).
+  float widest_line(const BlockWidthKey& key, const std::function<float(const std::vector<ChemRun>&)>& width) const;
 
  private:
+  const std::vector<std::vector<ChemRun>>& short_lines() const;
   std::shared_ptr<KeptText> kept_;
   bool chem_;
   std::string_view text_;
@@ -45,7 +65,9 @@ ImVec2 kept_text_size(ImFont* face, float px, std::string_view text);
 // that can reach the list's clip rectangle.
 void add_clipped_text(ImDrawList* list, ImFont* face, float px, ImVec2 pos, ImU32 colour, std::string_view text);
 
-// For tests: how many long texts are kept.
+// For tests: how many long texts are kept, and how many lines have been cut out
+// of them.
 size_t kept_text_count();
+size_t kept_lines_cut();
 
 }  // namespace quorvane

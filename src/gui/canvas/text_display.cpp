@@ -133,10 +133,26 @@ void draw_text_block(ImDrawList* list, const FaceLadder* ladder, float size, ImV
     flags &= ~(32 | 64);
   }
   const float thickness = std::max(0.045f * size, 1.0f);
-  float y = anchor.y;
   const TextRuns runs(markup, chem);
-  for (const std::vector<ChemRun>& line : runs.lines()) {
-    const float w = line_width(line, ladder, size, flags, family);
+  const float pitch = size * line_factor;
+  size_t first = 0, last = runs.line_count();
+  // Only the lines whose glyphs can reach the clip rectangle are measured and
+  // drawn: a line's ink stays within its largest run size (with room for scripts
+  // and the shadow) below its top, and a little above it.
+  if (pitch > 0 && std::isfinite(pitch)) {
+    const float largest = std::max(runs.largest_size(), 1.0f);
+    const float below = 2.5f * size * largest, above = size;
+    const float top = list->GetClipRectMin().y - below, bottom = list->GetClipRectMax().y + above;
+    const double from = std::floor((double(top) - anchor.y) / pitch), to = std::ceil((double(bottom) - anchor.y) / pitch);
+    if (std::isfinite(from) && std::isfinite(to)) {  // else every line, as a block without a clip
+      first = size_t(std::clamp(from, 0.0, double(last)));
+      last = size_t(std::clamp(to + 1, double(first), double(last)));
+    }
+  }
+  for (size_t i = first; i < last; ++i) {
+    const std::vector<ChemRun> line = runs.line(i);
+    const float y = anchor.y + float(i) * pitch;
+    const float w = align != 0 ? line_width(line, ladder, size, flags, family) : 0.0f;
     const float x0 = anchor.x - (align == 1 ? w / 2 : align == 2 ? w : 0.0f);
     if (flags & 16) {
       const float d = std::max(0.07f * size, 1.0f);
@@ -159,7 +175,6 @@ void draw_text_block(ImDrawList* list, const FaceLadder* ladder, float size, ImV
     }
     if (flags & 4) list->AddLine(ImVec2(x0, y + 0.92f * size), ImVec2(x, y + 0.92f * size), colour, thickness);
     if (flags & 8) list->AddLine(ImVec2(x0, y + 0.52f * size), ImVec2(x, y + 0.52f * size), colour, thickness);
-    y += size * line_factor;
   }
 }
 
@@ -168,11 +183,12 @@ ImVec2 measure_text_block(const FaceLadder* ladder, float size, const std::strin
   if (markup.find('\n') == std::string::npos) return measure_rich_text(ladder, size, markup.c_str(), chem, flags, family);
   const float run_size = (flags & (32 | 64)) ? script_font_size(size, 1) : size;
   const TextRuns runs(markup, chem);
-  const std::vector<std::vector<ChemRun>>& lines = runs.lines();
-  float w = 0;
-  for (const auto& line : lines) w = std::max(w, line_width(line, ladder, run_size, flags & ~(32 | 64), family));
+  const int line_flags = flags & ~(32 | 64);
+  const float w = runs.widest_line({ladder, run_size, line_flags, family}, [&](const std::vector<ChemRun>& line) {
+    return line_width(line, ladder, run_size, line_flags, family);
+  });
   const float hg = face_text_size(ladder_face(ladder, size), size, "Hg").y;
-  return ImVec2(w, size * line_factor * float(lines.size() - 1) + hg);
+  return ImVec2(w, size * line_factor * float(runs.line_count() - 1) + hg);
 }
 
 bool text_object_size_mm(const PlacedText& t, float& width, float& height) {

@@ -4,7 +4,9 @@
 // a clean document, the file it came from, and the whole-document undo stacks.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -29,4 +31,9 @@ struct DocumentState {
   std::vector<quorvane::UndoSnapshot> undo_stack;  // newest last
   std::vector<quorvane::UndoSnapshot> redo_stack;
   int32_t last_undo_frame = -1;
+  // The step the document was last captured as or restored from, whose pieces the
+  // next step takes over where nothing changed; and the bytes the steps hold.
+  quorvane::UndoSnapshot undo_base;
+  std::shared_ptr<quorvane::UndoLedger> undo_ledger = std::make_shared<quorvane::UndoLedger>();
+  size_t undo_budget = size_t(1) << 30;  // bytes the steps may hold beyond the document
 };

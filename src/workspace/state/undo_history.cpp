@@ -2,26 +2,51 @@
 #include "workspace/state/undo_history.h"
 
 #include <algorithm>
+#include <iterator>
+#include <string>
+
+#include "workspace/state/status_line.h"
 
 namespace {
 
 constexpr size_t kUndoLimit = 64;
 
-std::vector<quorvane::Sheet> structure_copies(const std::vector<quorvane::Sheet>& sheets) {
-  std::vector<quorvane::Sheet> out = sheets;
-  for (quorvane::Sheet& s : out)
-    for (quorvane::SheetObject& o : s.objects)
-      if (quorvane::PlacedFragment* f = o.as_fragment()) f->graph = f->graph.copy_structure();
-  return out;
+// The one note of dropped steps.
+std::string steps_dropped_note(size_t budget) {
+  return "The oldest undo steps were dropped to keep the undo history within " + std::to_string(budget >> 20) + " MB";
+}
+
+size_t step_bytes(const quorvane::UndoSnapshot& s) {
+  size_t bytes = s.graph ? quorvane::undo_piece_bytes(*s.graph) : 0;
+  for (const quorvane::UndoSheet& sheet : s.sheets)
+    for (const quorvane::UndoObject& o : sheet.objects) bytes += quorvane::undo_piece_bytes(o);
+  return bytes;
+}
+
+// Drops the oldest undo steps while the history holds more than its budget beyond
+// the document, keeping the newest; the dropped steps go to `dropped` when given.
+// Only a new step drops old ones: undo and redo move steps between the stacks
+// and keep every one.
+void keep_within_budget(AppState& app, std::vector<quorvane::UndoSnapshot>* dropped = nullptr) {
+  const size_t current = step_bytes(app.undo_base);
+  size_t count = 0;
+  while (app.undo_stack.size() > 1 && app.undo_ledger->bytes > current + app.undo_budget) {
+    if (dropped)
+      dropped->push_back(std::move(app.undo_stack.front()));
+    app.undo_stack.erase(app.undo_stack.begin());
+    ++count;
+  }
+  if (count > 0) set_status(app, steps_dropped_note(app.undo_budget), 4.0);
 }
 
 }  // namespace
 
 quorvane::UndoSnapshot capture_undo_snapshot(const AppState& app) {
+  const quorvane::UndoSnapshot* earlier = &app.undo_base;
   quorvane::UndoSnapshot s;
-  s.graph = app.editor.graph.copy_structure();
+  s.graph = quorvane::undo_graph(app.editor.graph, earlier, app.undo_ledger);
   s.style = app.editor.style;
-  s.sheets = structure_copies(app.document.sheets);
+  s.sheets = quorvane::undo_sheets(app.document.sheets, earlier, app.undo_ledger);
   s.active_sheet = app.document.active_sheet;
   s.typed_atom_labels = app.atom_label_texts;
   s.edited_fragment = app.edited_fragment_id;
@@ -29,10 +54,13 @@ quorvane::UndoSnapshot capture_undo_snapshot(const AppState& app) {
 }
 
 void restore_undo_snapshot(AppState& app, const quorvane::UndoSnapshot& s) {
-  app.editor.graph = s.graph.copy_structure();
+  if (s.graph)
+    s.graph->copy_structure_to(app.editor.graph);
+  else
+    app.editor.graph = quorvane::MoleculeGraph();
   app.editor.style = s.style;
   quorvane::Document& doc = app.document;
-  doc.sheets = structure_copies(s.sheets);
+  doc.sheets = quorvane::sheets_of_undo_step(s);
   doc.active_sheet = std::max(0, std::min(s.active_sheet, int32_t(doc.sheets.size()) - 1));
   app.atom_label_texts = s.typed_atom_labels;
   app.edited_fragment_id = s.edited_fragment;
@@ -47,15 +75,27 @@ void restore_undo_snapshot(AppState& app, const quorvane::UndoSnapshot& s) {
   app.object_press.object = -1;
   ++app.sheet_change_counter;
   app.caches.canvas_cache_valid = false;
+  app.undo_base = s;  // the document as it now is
 }
 
-void record_undo_snapshot(AppState& app, quorvane::UndoSnapshot snapshot) {
+namespace {
+
+void record_step(AppState& app, quorvane::UndoSnapshot snapshot, std::vector<quorvane::UndoSnapshot>* dropped) {
   app.last_undo_frame = app.frame_count;
   ++app.edit_count;
+  app.undo_base = snapshot;
   app.undo_stack.push_back(std::move(snapshot));
-  if (app.undo_stack.size() > kUndoLimit) app.undo_stack.erase(app.undo_stack.begin());
+  if (app.undo_stack.size() > kUndoLimit) {
+    if (dropped) dropped->push_back(std::move(app.undo_stack.front()));
+    app.undo_stack.erase(app.undo_stack.begin());
+  }
   app.redo_stack.clear();
+  keep_within_budget(app, dropped);
 }
+
+}  // namespace
+
+void record_undo_snapshot(AppState& app, quorvane::UndoSnapshot snapshot) { record_step(app, std::move(snapshot), nullptr); }
 
 void push_undo(AppState& app) {
   if (app.undo_suppression > 0) return;
@@ -75,11 +115,7 @@ UndoStepTaken take_undo_step(AppState& app) {
   t.recorded = true;
   t.redo = std::move(app.redo_stack);
   app.redo_stack.clear();
-  if (app.undo_stack.size() >= kUndoLimit) {
-    t.pushed_out = std::move(app.undo_stack.front());
-    app.undo_stack.erase(app.undo_stack.begin());
-  }
-  record_undo_snapshot(app, capture_undo_snapshot(app));
+  record_step(app, capture_undo_snapshot(app), &t.pushed_out);
   return t;
 }
 
@@ -88,7 +124,8 @@ void drop_undo_step(AppState& app, UndoStepTaken&& t) {
     quorvane::UndoSnapshot s = std::move(app.undo_stack.back());
     app.undo_stack.pop_back();
     restore_undo_snapshot(app, s);
-    if (t.pushed_out) app.undo_stack.insert(app.undo_stack.begin(), std::move(*t.pushed_out));
+    app.undo_stack.insert(app.undo_stack.begin(), std::make_move_iterator(t.pushed_out.begin()),
+                          std::make_move_iterator(t.pushed_out.end()));
     app.redo_stack = std::move(t.redo);
     app.last_undo_frame = t.last_undo_frame;
   } else if (t.before) {
@@ -119,6 +156,12 @@ void redo(AppState& app) {
 void clear_history(AppState& app) {
   app.undo_stack.clear();
   app.redo_stack.clear();
+  app.undo_base = quorvane::UndoSnapshot();
+}
+
+size_t undo_history_bytes(const AppState& app) {
+  const size_t current = step_bytes(app.undo_base);
+  return app.undo_ledger->bytes > current ? app.undo_ledger->bytes - current : 0;
 }
 
 void begin_stroke_undo(AppState& app) {

@@ -1,7 +1,11 @@
 // Whole-document undo: every step is a snapshot of the working structure and of
-// every sheet; at most one step per user-interface frame and 64 in all.
+// every sheet; at most one step per user-interface frame and 64 in all. Steps share
+// the objects an edit left unchanged, and what they hold beyond the document as
+// it is stays within the history's budget (1 GiB): past it the oldest steps are
+// dropped, with a note on the status line.
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <vector>
 
@@ -27,12 +31,12 @@ void end_stroke_undo(AppState& app);
 // An undo step that a failure takes back (a request of the assistant bridge):
 // taken as push_undo takes one (not when suppressed or already taken this frame,
 // when the state before is kept aside instead), keeping what it replaced (the redo
-// steps, the step the limit pushed out, the edit count, the selection).
+// steps, the steps the limits pushed out, the edit count, the selection).
 struct UndoStepTaken {
   bool recorded = false;
   std::optional<quorvane::UndoSnapshot> before;  // not recorded: the state to go back to
   std::vector<quorvane::UndoSnapshot> redo;
-  std::optional<quorvane::UndoSnapshot> pushed_out;
+  std::vector<quorvane::UndoSnapshot> pushed_out;  // oldest first
   int32_t edit_count = 0;
   int32_t last_undo_frame = -1;
   Selection selection;
@@ -44,3 +48,6 @@ void drop_undo_step(AppState& app, UndoStepTaken&& step);
 void undo(AppState& app);
 void redo(AppState& app);
 void clear_history(AppState& app);
+// The bytes the history's steps hold beyond the document as it was last captured
+// or restored.
+size_t undo_history_bytes(const AppState& app);

@@ -9,6 +9,7 @@
 
 #include "app/font_registry.h"
 #include "gui/canvas/rich_label.h"
+#include "gui/canvas/text_display.h"
 #include "support/imgui_harness.h"
 
 using namespace quorvane;
@@ -87,7 +88,7 @@ TEST(LongText, KeptSizesAndRunsFollowTheContent) {
     EXPECT_EQ(kept_text_count(), kept + 1);
     const TextRuns runs(edited, true);
     EXPECT_EQ(runs.runs().size(), styled_text_runs(edited, true).size());
-    EXPECT_EQ(runs.lines().size(), 1u);
+    EXPECT_EQ(runs.line_count(), 1u);
     // The measure of a rich text goes through them and agrees with the short path's sum.
     float sum = 0;
     for (const ChemRun& r : runs.runs())
@@ -95,5 +96,66 @@ TEST(LongText, KeptSizesAndRunsFollowTheContent) {
                             script_font_size(14, r.script) * r.size, r.text.c_str())
                  .x;
     EXPECT_FLOAT_EQ(measure_rich_text(nullptr, 14, edited.c_str(), true, 0, 0).x, sum);
+  });
+}
+
+// A kept text of many lines keeps where its lines start and cuts a line out when
+// asked for: the same runs as splitting the whole text, for plain and chemical
+// texts and for styles running across lines.
+TEST(LongText, KeptLinesAreTheLinesOfTheWholeText) {
+  qvtest::ImGuiHarness ui;
+  for (const char* piece : {"W\n", "CH3 x\n\n", "\\b{a\nb}c^2\n", "Fe3+"}) {
+    std::string text;
+    while (text.size() < 2 * kLongTextBytes) text += piece;
+    for (bool chem : {true, false}) {
+      SCOPED_TRACE(std::string(piece) + (chem ? " chemical" : " plain"));
+      const std::vector<std::vector<ChemRun>> whole = split_runs_into_lines(styled_text_runs(text, chem));
+      const TextRuns kept(text, chem);
+      ASSERT_EQ(kept.line_count(), whole.size());
+      for (size_t i = 0; i < whole.size(); ++i) ASSERT_EQ(kept.line(i), whole[i]) << i;
+      EXPECT_TRUE(kept.line(whole.size()).empty());
+    }
+  }
+}
+
+// A block of many lines measures and draws only the lines that can show in the
+// clip rectangle, the same glyphs where the whole block would put them; its width
+// is measured once.
+TEST(LongText, ABlockDrawsOnlyTheLinesInTheClip) {
+  qvtest::ImGuiHarness ui;
+  std::string text;
+  for (int i = 0; i < 20000; ++i) text += "W" + std::to_string(i % 10) + "\n";
+  ui.frame([&] {
+    ImDrawList* list = ImGui::GetForegroundDrawList();
+    const float size = 16, factor = 1.25f, pitch = size * factor;  // whole pixels
+    list->PushClipRect(ImVec2(0, 100), ImVec2(800, 500));
+    for (int align : {0, 1}) {
+      SCOPED_TRACE(align);
+      // Line 5000 at the top of the clip.
+      const ImVec2 anchor(400, 100 - 5000 * pitch);
+      const size_t cut = kept_lines_cut();
+      const int a = list->VtxBuffer.Size;
+      draw_text_block(list, nullptr, size, anchor, IM_COL32_WHITE, text, 0, true, 0, align, factor);
+      const std::vector<ImDrawVert> culled = vertices_since(list, a);
+      EXPECT_LE(kept_lines_cut() - cut, size_t(400 / pitch) + 8);
+      // The same lines drawn as a short text of their own, where they stand.
+      std::string shown;
+      for (int i = 4990; i < 5040; ++i) shown += "W" + std::to_string(i % 10) + "\n";
+      const int b = list->VtxBuffer.Size;
+      draw_text_block(list, nullptr, size, ImVec2(anchor.x, anchor.y + 4990 * pitch), IM_COL32_WHITE, shown, 0, true,
+                      0, align, factor);
+      const std::vector<ImDrawVert> expected = vertices_since(list, b);
+      ASSERT_EQ(culled.size(), expected.size());
+      for (size_t i = 0; i < culled.size(); ++i) {
+        EXPECT_NEAR(culled[i].pos.x, expected[i].pos.x, 0.01f) << i;
+        EXPECT_NEAR(culled[i].pos.y, expected[i].pos.y, 0.05f) << i;
+      }
+    }
+    list->PopClipRect();
+    const ImVec2 m = measure_text_block(nullptr, size, text, true, 0, 0, factor);
+    const size_t cut = kept_lines_cut();
+    EXPECT_EQ(measure_text_block(nullptr, size, text, true, 0, 0, factor).x, m.x);
+    EXPECT_EQ(kept_lines_cut(), cut);  // kept
+    EXPECT_FLOAT_EQ(m.y, size * factor * 20000 + face_text_size(ladder_face(nullptr, size), size, "Hg").y);
   });
 }

@@ -282,7 +282,7 @@ TEST_F(HandleDrag, OneUndoStepPerDragAndNoneForAPressWithoutMovement) {
   EXPECT_EQ(app.object_handle_drag, 0);
   EXPECT_TRUE(app.handle_drag.records.empty());
   // The undo step holds the geometry before the drag.
-  EXPECT_FLOAT_EQ(app.undo_stack.back().sheets[0].objects.back().get<PlacedGraphic>().w, 20);
+  EXPECT_FLOAT_EQ(app.undo_stack.back().sheets[0].objects.back()->get<PlacedGraphic>().w, 20);
 }
 
 TEST_F(HandleDrag, APressThatFindsNothingToDragLeavesTheHandleAtZero) {

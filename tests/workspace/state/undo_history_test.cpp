@@ -3,9 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
+#include <set>
 #include <string>
 
 #include "workspace/sheets/editor_document.h"
+#include "workspace/state/app_state.h"
 #include "workspace/editor_fixtures.h"
 
 using namespace quorvane;
@@ -138,4 +141,120 @@ TEST(UndoHistory, AFailedStepPutsTheHistoryBackWhole) {
     while (!app.undo_stack.empty()) undo(app);
     EXPECT_EQ(app.editor.graph.live_atom_count, std::max(0, c.commands - 64)) << what << ": the oldest step";
   }
+}
+
+namespace {
+
+PlacedText big_text(int32_t id, size_t bytes, char fill) {
+  PlacedText t;
+  t.id = id;
+  t.y = float(id);
+  t.text.assign(bytes, fill);
+  return t;
+}
+
+}  // namespace
+
+// Each step shares with the one before it every object an edit left unchanged (texts,
+// pictures, structures, the working structure), and the text of a moved text and the
+// file of a moved picture: a small edit of a document of 12 MB costs the history
+// only what it changed, and every step still restores its own document.
+TEST(UndoHistory, StepsShareWhatAnEditLeftUnchanged) {
+  qvtest::TestApp app;
+  Sheet& sheet = app.document.sheets[0];
+  for (int32_t i = 1; i <= 8; ++i) sheet.objects.emplace_back(big_text(i, 1 << 20, char('a' + i)));
+  PlacedImage picture;
+  picture.id = 9;
+  picture.data.assign(2 << 20, 0x5A);
+  sheet.objects.emplace_back(picture);
+  sheet.objects.emplace_back(placed(10, carbon_chain(2000)));
+  app.editor.graph = carbon_chain(3000);
+  app.document.next_object_id = 11;
+  // Edits of one small thing each, every one its own step.
+  const std::function<void(AppState&)> edits[] = {
+      [](AppState& a) { a.document.sheets[0].objects.emplace_back(big_text(a.document.take_next_object_id(), 4, 'x')); },
+      [](AppState& a) { a.document.sheets[0].objects[2].get<PlacedText>().x += 5; },
+      [](AppState& a) { a.editor.graph.add_atom(8); },
+      [](AppState& a) { a.document.sheets[0].objects.erase(a.document.sheets[0].objects.begin()); },
+      [](AppState& a) { a.document.sheets[0].object_by_id(10)->get<PlacedFragment>().x += 1; },
+      [](AppState& a) { a.document.sheets[0].object_by_id(9)->get<PlacedImage>().y += 1; },
+  };
+  std::vector<std::vector<std::string>> texts;  // of the document before each edit
+  size_t first = 0;
+  for (int round = 0; round < 4; ++round)
+    for (const auto& edit : edits) {
+      std::vector<std::string> now;
+      for (const SheetObject& o : app.document.sheets[0].objects)
+        if (const PlacedText* t = o.get_if<PlacedText>()) now.push_back(t->text.substr(0, 1) + std::to_string(t->x));
+      texts.push_back(now);
+      next_frame(app);
+      push_undo(app);
+      if (first == 0) first = app.state().undo_ledger->bytes;
+      edit(app);
+    }
+  EXPECT_GT(first, size_t(10) << 20);
+  // 24 steps: one copy of the document, and what the edits changed: four removed
+  // texts (1 MB each), and the structures' steps.
+  EXPECT_EQ(app.undo_stack.size(), 24u);
+  EXPECT_LT(app.state().undo_ledger->bytes, first + (size_t(8) << 20));
+  EXPECT_LT(undo_history_bytes(app), size_t(8) << 20);
+  // The working structure (its unset z coordinates are NaN) is the same piece
+  // until an edit changes it.
+  EXPECT_EQ(app.undo_stack[0].graph, app.undo_stack[2].graph);
+  EXPECT_NE(app.undo_stack[2].graph, app.undo_stack[3].graph);
+  // The one file of the picture, moved four times, and the one text of each moved text.
+  std::set<const void*> files, texts_of_last;
+  for (const UndoSnapshot& s : app.undo_stack)
+    for (const UndoObject& o : s.sheets[0].objects) {
+      if (o->kind() == SheetObject::IMAGE) files.insert(o.picture.get());
+      if (o->id() == 6) texts_of_last.insert(o.text.get());
+    }
+  EXPECT_EQ(files.size(), 1u);
+  EXPECT_EQ(texts_of_last.size(), 1u);  // text 6 was moved in the last round
+  // Each undo brings back the document as it was before its edit.
+  for (size_t i = texts.size(); i-- > 0;) {
+    undo(app);
+    std::vector<std::string> now;
+    for (const SheetObject& o : app.document.sheets[0].objects)
+      if (const PlacedText* t = o.get_if<PlacedText>()) now.push_back(t->text.substr(0, 1) + std::to_string(t->x));
+    EXPECT_EQ(now, texts[i]) << "step " << i;
+    EXPECT_EQ(app.editor.graph.live_atom_count, 3000 + int(i / 6) + (i % 6 > 2 ? 1 : 0)) << "step " << i;
+  }
+  EXPECT_EQ(app.document.sheets[0].objects[8].get<PlacedImage>().data, picture.data);
+  while (!app.redo_stack.empty()) redo(app);
+  EXPECT_EQ(app.editor.graph.live_atom_count, 3004);
+}
+
+// Past the budget the oldest steps go, with one note, and the newest stays however
+// large it is; each step that holds a copy of its own of a large text counts it.
+TEST(UndoHistory, TheOldestStepsGoPastTheBudget) {
+  qvtest::TestApp app;
+  app.state().undo_budget = size_t(10) << 20;
+  app.document.sheets[0].objects.emplace_back(big_text(1, size_t(3) << 20, 'a'));
+  app.document.next_object_id = 2;
+  for (int i = 0; i < 8; ++i) {
+    next_frame(app);
+    push_undo(app);
+    app.document.sheets[0].objects[0].get<PlacedText>().text += 'b';  // a new copy every step
+    EXPECT_LE(undo_history_bytes(app), app.state().undo_budget + (size_t(4) << 20)) << i;
+  }
+  EXPECT_EQ(app.undo_stack.size(), 4u);  // three older copies of 3 MB each fit in 10 MB
+  EXPECT_EQ(app.status_text, "The oldest undo steps were dropped to keep the undo history within 10 MB");
+  // The steps left are the newest: undone, the text is as they hold it.
+  while (!app.undo_stack.empty()) undo(app);
+  EXPECT_EQ(app.document.sheets[0].objects[0].get<PlacedText>().text.size(), (size_t(3) << 20) + 4);
+  // A document larger than the budget keeps its steps while they share it.
+  qvtest::TestApp large;
+  large.state().undo_budget = size_t(1) << 20;
+  large.document.sheets[0].objects.emplace_back(big_text(1, size_t(3) << 20, 'a'));
+  for (int i = 0; i < 6; ++i) {
+    next_frame(large);
+    push_undo(large);
+    large.document.sheets[0].objects.emplace_back(big_text(2 + i, 10, 'c'));
+  }
+  EXPECT_EQ(large.undo_stack.size(), 6u);
+  EXPECT_TRUE(large.status_text.empty());
+  clear_history(large);
+  EXPECT_EQ(large.state().undo_ledger->bytes, 0u);
+  EXPECT_EQ(large.state().undo_ledger->pieces, 0u);
 }
