@@ -288,4 +288,9 @@ int normal_valence(int element, int charge);
 // Sign of a stored stereo-element config: 1 -> +1, 2 -> -1, else 0.
 double stereo_config_sign(uint8_t config);
 
+// Atoms taken by the walks of MoleculeGraph::bond_in_ring so far on the calling
+// thread: tests watch that a pass over a large structure does not walk it once
+// per bond.
+uint64_t ring_walk_steps();
+
 }  // namespace quorvane

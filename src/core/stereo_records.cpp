@@ -362,6 +362,12 @@ bool MoleculeGraph::can_be_stereocentre(int32_t atom) const {
   return !multiple || a.elem > 10;
 }
 
+namespace {
+thread_local uint64_t t_ring_walk_steps = 0;
+}  // namespace
+
+uint64_t ring_walk_steps() { return t_ring_walk_steps; }
+
 bool MoleculeGraph::bond_in_ring(int32_t a, int32_t b) const {
   if (!is_atom_live(a) || !is_atom_live(b)) return false;
   // Two breadth-first searches, one from each end, neither taking the a-b step,
@@ -376,6 +382,7 @@ bool MoleculeGraph::bond_in_ring(int32_t a, int32_t b) const {
   while (head[0] < queue[0].size() && head[1] < queue[1].size()) {
     for (int s = 0; s < 2; ++s) {
       const int32_t cur = queue[s][head[s]++];
+      ++t_ring_walk_steps;
       auto it = adjacency.find(cur);
       if (it == adjacency.end()) continue;
       for (const auto& [bond, n] : it->second) {
