@@ -507,40 +507,64 @@ void horton_candidates(Context& ctx, const HortonOrder& order, size_t least, siz
   }
 }
 
+thread_local uint64_t basis_words = 0;  // ring_basis_words
+
 // Greedy GF(2) basis over the sorted candidates: appends to result the atom cycle
 // of every candidate independent of those taken before, up to wanted rings;
-// bit_of gives each bond slot its bit.
+// bit_of gives each bond slot its bit. Each row kept is reduced so that its
+// highest bit is its own, and is stored over the words it spans only: the rings
+// of a long fused strip touch a few words each, where rows of every bond would
+// cost the square of the strip in time and memory.
 void select_independent(const std::vector<RingCandidate>& candidates,
                         const std::vector<int32_t>& bit_of, size_t words, int32_t wanted,
                         RingSet& result) {
-  std::vector<uint64_t> rows;          // reduced bits, words per row
-  std::vector<int32_t> pivots;         // highest bit of each row
-  std::vector<uint64_t> bits(words);
+  struct Row {
+    size_t at;       // first word in pool
+    size_t first;    // the word it starts at
+    size_t count;
+  };
+  std::vector<uint64_t> pool;
+  std::vector<Row> rows;
+  std::vector<int32_t> row_of(words * 64, -1);  // the row whose highest bit it is
+  std::vector<uint64_t> bits(words, 0);         // the candidate being reduced
   for (const RingCandidate& c : candidates) {
     if (int32_t(result.size()) >= wanted) break;
-    std::fill(bits.begin(), bits.end(), 0);
+    size_t lo = words, hi = 0;
     for (int32_t b : c.bonds) {
-      const int32_t k = bit_of[size_t(b)];
-      bits[size_t(k) / 64] |= uint64_t(1) << (k % 64);
+      const size_t k = size_t(bit_of[size_t(b)]);
+      bits[k / 64] |= uint64_t(1) << (k % 64);
+      lo = std::min(lo, k / 64);
+      hi = std::max(hi, k / 64);
     }
-    for (size_t r = 0; r < pivots.size(); ++r) {
-      const int32_t pivot = pivots[r];
-      if (bits[size_t(pivot) / 64] >> (pivot % 64) & 1) {
-        const uint64_t* row = rows.data() + r * words;
-        for (size_t w = 0; w < words; ++w) bits[w] ^= row[w];
+    if (lo > hi) continue;
+    // Clear the highest bit with the row it leads until none is left (the
+    // candidate depends on the rings taken) or no row leads it (a new ring).
+    bool independent = false;
+    for (size_t w = hi + 1; w-- > lo;) {
+      while (bits[w]) {
+        const size_t pivot = w * 64 + (63 - size_t(__builtin_clzll(bits[w])));
+        const int32_t r = row_of[pivot];
+        if (r < 0) {
+          independent = true;
+          break;
+        }
+        const Row& row = rows[size_t(r)];
+        basis_words += row.count;
+        for (size_t i = 0; i < row.count; ++i) bits[row.first + i] ^= pool[row.at + i];
+        lo = std::min(lo, row.first);
       }
-    }
-    int32_t pivot = -1;
-    for (size_t w = words; w-- > 0;) {
-      if (bits[w]) {
-        pivot = int32_t(w * 64 + (63 - size_t(__builtin_clzll(bits[w]))));
+      if (independent) {
+        size_t first = lo;
+        while (!bits[first]) ++first;
+        row_of[w * 64 + (63 - size_t(__builtin_clzll(bits[w])))] = int32_t(rows.size());
+        rows.push_back({pool.size(), first, w - first + 1});
+        pool.insert(pool.end(), bits.begin() + long(first), bits.begin() + long(w) + 1);
+        result.push_back(c.atoms);
         break;
       }
     }
-    if (pivot < 0) continue;  // depends on the rings already chosen
-    rows.insert(rows.end(), bits.begin(), bits.end());
-    pivots.push_back(pivot);
-    result.push_back(c.atoms);
+    basis_words += hi - lo + 1;
+    std::fill(bits.begin() + long(lo), bits.begin() + long(hi) + 1, 0);
   }
 }
 
@@ -609,6 +633,8 @@ thread_local uint64_t sssr_calls = 0;
 }  // namespace
 
 uint64_t sssr_perception_count() { return sssr_calls; }
+
+uint64_t ring_basis_words() { return basis_words; }
 
 namespace {
 
@@ -719,10 +745,27 @@ RingSet sssr_after_blocks(const MoleculeGraph& graph, Workspace& w, int64_t rank
   Context ctx{graph, adj, w, cls, {}, 0, {}, {}, {}, {}};
 
   auto on_no_cycle = [&](int32_t b) { return w.block_size[size_t(w.block[size_t(b)])] == 1; };
+  // Ring bonds are numbered in the order a breadth-first walk meets them, so
+  // that the bonds of one ring get near numbers whatever the bond ids.
   ctx.bit_of.assign(size_t(graph.bond_slot_count), -1);
   int32_t bits = 0;
-  for (int32_t b : connections)
-    if (!on_no_cycle(b)) ctx.bit_of[size_t(b)] = bits++;
+  {
+    std::vector<char> reached(size_t(graph.atom_slot_count), 0);
+    std::vector<int32_t> queue;
+    for (int32_t start : graph.atom_slots()) {
+      if (reached[size_t(start)]) continue;
+      reached[size_t(start)] = 1;
+      queue.assign(1, start);
+      for (size_t head = 0; head < queue.size(); ++head)
+        for (const AdjacentBond& ab : adj[queue[head]]) {
+          if (ctx.bit_of[size_t(ab.bond)] < 0 && !on_no_cycle(ab.bond)) ctx.bit_of[size_t(ab.bond)] = bits++;
+          if (!reached[size_t(ab.other)]) {
+            reached[size_t(ab.other)] = 1;
+            queue.push_back(ab.other);
+          }
+        }
+    }
+  }
   ctx.words = (size_t(bits) + 63) / 64;
 
   // A block that is a plain cycle (as many atoms as bonds, three or more) gives
