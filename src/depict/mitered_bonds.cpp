@@ -93,7 +93,7 @@ class BoxGrid {
     for (size_t k = 0; k < live_.size(); ++k) {
       const auto& b = live_[k];
       span[k] = {coord(b[0]), coord(b[1]), coord(b[2]), coord(b[3])};
-      if (double(span[k][2] - span[k][0] + 1) * double(span[k][3] - span[k][1] + 1) > 4096) {
+      if (spans_too_many_cells(b)) {
         big_.push_back(ids_[k]);
         continue;
       }
@@ -190,14 +190,52 @@ class BoxGrid {
     return {hits_.data(), hits_.data() + hits_.size()};
   }
 
+  // Whether the cells under the box hold more than kCrowdedCell entries each on
+  // average (a box filed in k of them counts k times): a pile of atoms drawn on
+  // top of one another, such as a large tree laid out on a lattice, where a
+  // query would cost the size of the pile. Counted without reading the entries
+  // of a filed grid, and the same for a grid of fewer boxes that holds every box
+  // touching those cells, whether it tests items one by one or not.
+  bool crowded(float x0, float y0, float x1, float y1) const {
+    if (live_.empty()) return false;
+    const long long qc0 = coord(x0), qc1 = coord(x1), qr0 = coord(y0), qr1 = coord(y1);
+    const double limit = double(qc1 - qc0 + 1) * double(qr1 - qr0 + 1) * kCrowdedCell;
+    double entries = 0;
+    if (linear_) {
+      for (const auto& b : live_) {
+        const long long c0 = std::max(coord(b[0]), qc0), c1 = std::min(coord(b[2]), qc1);
+        const long long r0 = std::max(coord(b[1]), qr0), r1 = std::min(coord(b[3]), qr1);
+        if (c0 <= c1 && r0 <= r1 && !spans_too_many_cells(b)) entries += double(c1 - c0 + 1) * double(r1 - r0 + 1);
+      }
+      return entries > limit;
+    }
+    const long long c0 = std::max(qc0, c0_), c1 = std::min(qc1, c0_ + cols_ - 1);
+    const long long r0 = std::max(qr0, r0_), r1 = std::min(qr1, r0_ + rows_ - 1);
+    if (c0 > c1 || r0 > r1) return false;
+    if (!sparse_.empty()) {
+      for (long long r = r0; r <= r1; ++r)
+        entries += double(std::lower_bound(sparse_.begin(), sparse_.end(), Filed{r, c1 + 1, 0}, filed_before) -
+                          std::lower_bound(sparse_.begin(), sparse_.end(), Filed{r, c0, 0}, filed_before));
+    } else {
+      for (long long r = r0; r <= r1; ++r)
+        entries += double(cell_start_[cell_of(c1, r) + 1] - cell_start_[cell_of(c0, r)]);
+    }
+    return entries > limit;
+  }
+
  private:
   static bool valid(const std::array<float, 4>& b) { return finite_box(b); }
   long long coord(float v) const {
     const double c = std::floor(double(v) / double(cell_));
     return (long long)std::clamp(c, -1e15, 1e15);
   }
+  // A box over more cells than filing it is worth: tested by every query.
+  bool spans_too_many_cells(const std::array<float, 4>& b) const {
+    return double(coord(b[2]) - coord(b[0]) + 1) * double(coord(b[3]) - coord(b[1]) + 1) > 4096;
+  }
   size_t cell_of(long long c, long long r) const { return size_t((r - r0_) * cols_ + (c - c0_)); }
   static constexpr size_t kLinearItems = 48;
+  static constexpr double kCrowdedCell = 64;
   const std::vector<std::array<float, 4>>* boxes_ = nullptr;
   bool linear_ = false;
   float cell_ = 1;
@@ -583,11 +621,12 @@ class MiterBuilder {
     const float pad = std::fabs(gap_) + hw_ + hw_in_;
     if (subset_) {
       // Only some bonds' lines are asked about: the boxes clear of all their
-      // queries (each its bond's box, padded) are left out of the grid, which
-      // finds the same bonds.
+      // queries (each its bond's box, padded) and of the cells under them are
+      // left out of the grid, which finds the same bonds and the same piles.
       std::array<float, 4> u = kNoBox;
       for (const StrokeSegment& s : segs_) grow_around(u, bond_boxes[size_t(s.bond)]);
-      const float x0 = u[0] - pad, y0 = u[1] - pad, x1 = u[2] + pad, y1 = u[3] + pad;
+      const float margin = pad + cell;
+      const float x0 = u[0] - margin, y0 = u[1] - margin, x1 = u[2] + margin, y1 = u[3] + margin;
       std::vector<std::array<float, 4>>& near = w_.near_boxes;
       near.assign(bond_boxes.size(), {NAN, NAN, NAN, NAN});
       for (size_t b = 0; b < bond_boxes.size(); ++b) {
@@ -611,6 +650,11 @@ class MiterBuilder {
       range.first = int(occluder_list.size());
       const BondRecord& r = g_.bonds[size_t(bond)];
       const auto& bb = bond_boxes[size_t(bond)];
+      // In a pile of bonds a gap would be hidden by the others anyway.
+      if (bond_grid.crowded(bb[0] - pad, bb[1] - pad, bb[2] + pad, bb[3] + pad)) {
+        range.second = range.first;
+        return range;
+      }
       for (int o : bond_grid.query(bb[0] - pad, bb[1] - pad, bb[2] + pad, bb[3] + pad)) {
         if (o == bond) continue;
         const BondRecord& q = g_.bonds[size_t(o)];
@@ -662,7 +706,7 @@ class MiterBuilder {
       const float sx0 = std::min(s.start.x, s.end.x), sy0 = std::min(s.start.y, s.end.y);
       const float sx1 = std::max(s.start.x, s.end.x), sy1 = std::max(s.start.y, s.end.y);
       if (labels_around[0] <= sx1 && labels_around[2] >= sx0 && labels_around[1] <= sy1 &&
-          labels_around[3] >= sy0) {
+          labels_around[3] >= sy0 && !label_grid.crowded(sx0, sy0, sx1, sy1)) {
         for (int bi : label_grid.query(sx0, sy0, sx1, sy1)) {
           const int atom = box_atom[size_t(bi)];
           if (atom == s.atom1 || atom == s.atom2) continue;
