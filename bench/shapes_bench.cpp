@@ -3,7 +3,11 @@
 // benzene rings joined by single bonds (ringchain), a full binary tree of
 // carbons (tree: 16,383, 32,767 and 131,071 atoms), a peptide of random
 // residues (peptide) and a carbon chain (chain). The stages: SMILES read,
-// canonical SMILES write, 2D layout, V3000 write and read, and the scene.
+// canonical SMILES write, 2D layout, V3000 write and read, and the scene. The
+// layouts of the chain and the tree are those of molecules cut into pieces of
+// at most 1,000 atoms, each drawn without the coordinate library's clash
+// search, which would take several times as long and memory that grows with
+// the square of a piece.
 // Each case reports its atoms and peak_mb, the peak of resident memory above
 // where the case started (the kernel's high-water mark, reset per case). The
 // exponent between two sizes is log(t2 / t1) / log(n2 / n1), 1 for a linear
