@@ -690,6 +690,25 @@ void count_block_atoms(const MoleculeGraph& graph, Workspace& w) {
   }
 }
 
+}  // namespace
+
+std::vector<char> ring_bond_flags(const MoleculeGraph& graph) {
+  // A bond is on a cycle of distinct atoms when its block holds three atoms or
+  // more: a block of two is a doubled bond.
+  std::vector<char> flags(size_t(std::max(graph.bond_slot_count, 0)), 0);
+  Workspace w;
+  if (prepare_rings(graph, w) <= 0) return flags;
+  bond_blocks(graph, w.adj, w.block, w.block_size, w.block_scratch);
+  count_block_atoms(graph, w);
+  for (int32_t b : w.connections) {
+    const int32_t k = w.block[size_t(b)];
+    flags[size_t(b)] = k >= 0 && w.block_atoms[size_t(k)] >= 3;
+  }
+  return flags;
+}
+
+namespace {
+
 // The path around block k, a plain cycle, from the bond's first end to its
 // second; empty when the walk does not come back there.
 Ring walk_around_cycle(const MoleculeGraph& graph, const Workspace& w, int32_t bond, int32_t k) {

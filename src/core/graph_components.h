@@ -26,10 +26,4 @@ std::vector<int32_t> component_atoms(const MoleculeGraph& graph, int32_t atom, s
 // its painting and the clean-up take their parts from here.
 std::vector<std::vector<int32_t>> drawn_parts(const MoleculeGraph& graph);
 
-// By bond slot, MoleculeGraph::bond_in_ring of each live bond's ends (1 when
-// another path joins them, hydrogen bonds not followed), in one depth-first walk
-// over the whole graph: for the callers that ask it of many bonds. Hydrogen
-// bonds and dead slots get 0.
-std::vector<char> ring_bond_flags(const MoleculeGraph& graph);
-
 }  // namespace quorvane
