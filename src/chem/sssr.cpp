@@ -10,6 +10,7 @@
 
 #include "chem/partition_refinement.h"
 #include "core/adjacency_table.h"
+#include "core/graph_components.h"
 #include "core/union_find.h"
 
 namespace quorvane {
@@ -119,76 +120,6 @@ void ring_classes_dense(const MoleculeGraph& graph, const AdjacencyTable& adj,
   }
   refine_ordered_partition(rg, RefineKey::ClassThenCode, cls);
   out.assign(cls.begin(), cls.end());
-}
-
-// Biconnected blocks of the connection graph by an iterative depth-first walk over
-// bond ids (so a doubled bond is a block of two, not a bridge): the block of every
-// connection bond, and the number of bonds in each block. A block of one bond is
-// a bond on no cycle.
-struct BlockScratch {
-  std::vector<int32_t> disc, low, via, edges;
-  std::vector<std::pair<int32_t, int32_t>> stack;  // atom, next arc offset
-};
-
-void bond_blocks(const MoleculeGraph& g, const AdjacencyTable& adj, std::vector<int32_t>& block,
-                 std::vector<int32_t>& block_size, BlockScratch& w) {
-  const size_t slots = size_t(g.atom_slot_count);
-  block.assign(size_t(g.bond_slot_count), -1);
-  block_size.clear();
-  std::vector<int32_t>& disc = w.disc;
-  std::vector<int32_t>& low = w.low;
-  std::vector<int32_t>& via = w.via;
-  std::vector<int32_t>& edges = w.edges;
-  disc.assign(slots, -1);
-  low.assign(slots, 0);
-  via.assign(slots, -1);
-  auto& stack = w.stack;
-  stack.clear();
-  edges.clear();
-  int32_t clock = 0;
-  for (int32_t root : g.atom_slots()) {
-    if (disc[size_t(root)] >= 0) continue;
-    disc[size_t(root)] = low[size_t(root)] = clock++;
-    stack.emplace_back(root, 0);
-    while (!stack.empty()) {
-      auto& [v, k] = stack.back();
-      const AdjacencyTable::Range arcs = adj[v];
-      if (size_t(k) < arcs.size()) {
-        const AdjacentBond ab = arcs.begin()[k++];
-        if (ab.bond == via[size_t(v)]) continue;
-        const int32_t x = ab.other;
-        if (disc[size_t(x)] < 0) {
-          edges.push_back(ab.bond);
-          disc[size_t(x)] = low[size_t(x)] = clock++;
-          via[size_t(x)] = ab.bond;
-          stack.emplace_back(x, 0);
-        } else if (disc[size_t(x)] < disc[size_t(v)]) {
-          // A bond back to an ancestor, met from its lower end.
-          edges.push_back(ab.bond);
-          low[size_t(v)] = std::min(low[size_t(v)], disc[size_t(x)]);
-        }
-        continue;
-      }
-      const int32_t done = v;
-      stack.pop_back();
-      if (stack.empty()) break;
-      const int32_t parent = stack.back().first;
-      low[size_t(parent)] = std::min(low[size_t(parent)], low[size_t(done)]);
-      if (low[size_t(done)] >= disc[size_t(parent)]) {
-        // parent cuts off done's subtree: its bonds since the tree bond form a block.
-        const int32_t id = int32_t(block_size.size());
-        int32_t count = 0;
-        for (;;) {
-          const int32_t e = edges.back();
-          edges.pop_back();
-          block[size_t(e)] = id;
-          ++count;
-          if (e == via[size_t(done)]) break;
-        }
-        block_size.push_back(count);
-      }
-    }
-  }
 }
 
 // The working arrays of find_sssr, kept per thread between calls: perception
@@ -673,41 +604,10 @@ int64_t prepare_rings(const MoleculeGraph& graph, Workspace& w) {
   return rank;
 }
 
-// w.block_atoms: the atoms of each block of three or more bonds, each atom counted
-// once per block it lies in (a plain cycle has as many atoms as bonds).
+// w.block_atoms: block_atom_counts of w's blocks.
 void count_block_atoms(const MoleculeGraph& graph, Workspace& w) {
-  std::vector<int32_t>& block_atoms = w.block_atoms;
-  block_atoms.assign(w.block_size.size(), 0);
-  for (int32_t a : graph.atom_slots()) {
-    const AdjacencyTable::Range arcs = w.adj[a];
-    for (size_t i = 0; i < arcs.size(); ++i) {
-      const int32_t k = w.block[size_t(arcs.begin()[i].bond)];
-      if (k < 0 || w.block_size[size_t(k)] < 3) continue;
-      bool counted = false;
-      for (size_t j = 0; j < i && !counted; ++j) counted = w.block[size_t(arcs.begin()[j].bond)] == k;
-      if (!counted) ++block_atoms[size_t(k)];
-    }
-  }
+  block_atom_counts(graph, w.adj, w.block, w.block_size, w.block_atoms);
 }
-
-}  // namespace
-
-std::vector<char> ring_bond_flags(const MoleculeGraph& graph) {
-  // A bond is on a cycle of distinct atoms when its block holds three atoms or
-  // more: a block of two is a doubled bond.
-  std::vector<char> flags(size_t(std::max(graph.bond_slot_count, 0)), 0);
-  Workspace w;
-  if (prepare_rings(graph, w) <= 0) return flags;
-  bond_blocks(graph, w.adj, w.block, w.block_size, w.block_scratch);
-  count_block_atoms(graph, w);
-  for (int32_t b : w.connections) {
-    const int32_t k = w.block[size_t(b)];
-    flags[size_t(b)] = k >= 0 && w.block_atoms[size_t(k)] >= 3;
-  }
-  return flags;
-}
-
-namespace {
 
 // The path around block k, a plain cycle, from the bond's first end to its
 // second; empty when the walk does not come back there.

@@ -51,12 +51,6 @@ std::vector<int32_t> ring_bonds(const MoleculeGraph& graph, const Ring& ring);
 // The same into `out` (cleared first; its storage is reused).
 void ring_bonds_into(const MoleculeGraph& graph, const Ring& ring, std::vector<int32_t>& out);
 
-// By bond slot, MoleculeGraph::bond_in_ring of each live bond's ends (1 when
-// another path joins them, hydrogen bonds not followed), from one pass over the
-// graph's blocks: for the callers that ask it of many bonds. Hydrogen bonds and
-// dead slots get 0.
-std::vector<char> ring_bond_flags(const MoleculeGraph& graph);
-
 // Connected components of the live atoms through connection bonds.
 int32_t component_count(const MoleculeGraph& graph);
 

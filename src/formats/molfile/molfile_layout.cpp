@@ -6,9 +6,9 @@
 #include "chem/kekule_matching.h"
 #include "core/adjacency_table.h"
 #include "core/elements.h"
+#include "core/graph_components.h"
 #include "core/graph_transfer.h"
 #include "chem/double_bond_marks.h"
-#include "chem/sssr.h"
 
 namespace quorvane {
 
