@@ -5,6 +5,7 @@
 #include <array>
 #include <climits>
 #include <memory>
+#include <unordered_map>
 
 #include "chem/ring_cache.h"
 #include "core/adjacency_table.h"
@@ -60,7 +61,8 @@ thread_local uint64_t boxes_looked_at = 0;
 // can produce no interruption. A few items are tested one by one: filing
 // them costs more than the tests it saves. Cells are one dense array over the
 // items' extent, each cell's ids in one shared list; over an extent too large
-// for that (a long chain drawn on a slant) the filed cells are a sorted list.
+// for that (a long chain drawn on a slant) the filed cells are a sorted list,
+// each cell's run of it found through a hash table.
 class BoxGrid {
  public:
   // linear: test every item (a few queries cost less than filing them all).
@@ -72,6 +74,7 @@ class BoxGrid {
     cell_start_.clear();
     cell_items_.clear();
     sparse_.clear();
+    sparse_cells_.clear();
     stamp_ = 0;
     live_.reserve(boxes.size());
     ids_.reserve(boxes.size());
@@ -113,13 +116,22 @@ class BoxGrid {
     cols_ = c_hi - c_lo + 1;
     rows_ = r_hi - r_lo + 1;
     seen_.assign(boxes.size(), 0);
-    if (double(cols_) * double(rows_) > double(1 << 20)) {
-      // Too spread out for a dense grid: the cells that hold items, by row.
+    if (double(cols_) * double(rows_) > std::max(double(1 << 20), 64.0 * double(filed.size()))) {
+      // Too spread out for a dense grid (more cells than 64 to an item): the
+      // cells that hold items, by row.
       for (int k : filed)
         for (long long c = span[size_t(k)][0]; c <= span[size_t(k)][2]; ++c)
           for (long long r = span[size_t(k)][1]; r <= span[size_t(k)][3]; ++r)
             sparse_.push_back({r, c, ids_[size_t(k)]});
       std::sort(sparse_.begin(), sparse_.end(), filed_before);
+      // Each filed cell's run of the list, found by its row and column.
+      sparse_cells_.reserve(sparse_.size());
+      for (size_t j = 0; j < sparse_.size();) {
+        size_t end = j + 1;
+        while (end < sparse_.size() && sparse_[end].r == sparse_[j].r && sparse_[end].c == sparse_[j].c) ++end;
+        sparse_cells_.emplace(CellKey{sparse_[j].r, sparse_[j].c}, std::pair<int, int>(int(j), int(end)));
+        j = end;
+      }
       return;
     }
     cell_start_.assign(size_t(cols_ * rows_) + 1, 0);
@@ -174,10 +186,11 @@ class BoxGrid {
     if (c0 <= c1 && r0 <= r1 && double(c1 - c0 + 1) * double(r1 - r0 + 1) > double(live_.size())) {
       for (int i : ids_) take(i);
     } else if (!sparse_.empty()) {
-      for (long long r = r0; r <= r1; ++r) {
-        auto it = std::lower_bound(sparse_.begin(), sparse_.end(), Filed{r, c0, 0}, filed_before);
-        for (; it != sparse_.end() && it->r == r && it->c <= c1; ++it) take(it->id);
-      }
+      for (long long r = r0; r <= r1; ++r)
+        for (long long c = c0; c <= c1; ++c) {
+          const auto [from, to] = sparse_cell(r, c);
+          for (int j = from; j < to; ++j) take(sparse_[size_t(j)].id);
+        }
     } else {
       for (long long c = c0; c <= c1; ++c)
         for (long long r = r0; r <= r1; ++r) {
@@ -214,8 +227,10 @@ class BoxGrid {
     if (c0 > c1 || r0 > r1) return false;
     if (!sparse_.empty()) {
       for (long long r = r0; r <= r1; ++r)
-        entries += double(std::lower_bound(sparse_.begin(), sparse_.end(), Filed{r, c1 + 1, 0}, filed_before) -
-                          std::lower_bound(sparse_.begin(), sparse_.end(), Filed{r, c0, 0}, filed_before));
+        for (long long c = c0; c <= c1; ++c) {
+          const auto [from, to] = sparse_cell(r, c);
+          entries += double(to - from);
+        }
     } else {
       for (long long r = r0; r <= r1; ++r)
         entries += double(cell_start_[cell_of(c1, r) + 1] - cell_start_[cell_of(c0, r)]);
@@ -251,6 +266,21 @@ class BoxGrid {
   };
   static bool filed_before(const Filed& a, const Filed& b) { return a.r != b.r ? a.r < b.r : a.c < b.c; }
   std::vector<Filed> sparse_;
+  struct CellKey {
+    long long r, c;
+    bool operator==(const CellKey& o) const { return r == o.r && c == o.c; }
+  };
+  struct CellHash {
+    size_t operator()(const CellKey& k) const {
+      return size_t(uint64_t(k.r) * 0x9E3779B97F4A7C15ull ^ (uint64_t(k.c) + 0x632BE59BD9B4E019ull));
+    }
+  };
+  std::unordered_map<CellKey, std::pair<int, int>, CellHash> sparse_cells_;
+  // The run of sparse_ that cell (r, c) holds; empty when none.
+  std::pair<int, int> sparse_cell(long long r, long long c) const {
+    const auto it = sparse_cells_.find(CellKey{r, c});
+    return it == sparse_cells_.end() ? std::pair<int, int>(0, 0) : it->second;
+  }
   std::vector<int> big_;
   std::vector<uint32_t> seen_;
   uint32_t stamp_ = 0;
