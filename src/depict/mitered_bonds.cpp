@@ -222,6 +222,9 @@ class BoxGrid {
       }
       return entries > limit;
     }
+    // A box over more cells than the grid holds entries is never crowded: a
+    // long line looks at no more cells than that.
+    if (limit >= double(sparse_.empty() ? cell_start_.back() : int(sparse_.size()))) return false;
     const long long c0 = std::max(qc0, c0_), c1 = std::min(qc1, c0_ + cols_ - 1);
     const long long r0 = std::max(qr0, r0_), r1 = std::min(qr1, r0_ + rows_ - 1);
     if (c0 > c1 || r0 > r1) return false;
