@@ -39,6 +39,12 @@ int ring_max_bond_depth(const MoleculeGraph& g, const std::vector<int32_t>& ring
   return best;
 }
 
+namespace {
+thread_local uint64_t search_steps = 0;  // helicene_search_steps
+}  // namespace
+
+uint64_t helicene_search_steps() { return search_steps; }
+
 std::vector<HeliceneCandidate> find_helicene_candidates(const MoleculeGraph& g, int min_rings) {
   return find_helicene_candidates(g, sssr_rings(g), min_rings);
 }
@@ -54,10 +60,23 @@ std::vector<HeliceneCandidate> find_helicene_candidates(const MoleculeGraph& g, 
   const size_t n = rings.size();
   std::vector<std::vector<size_t>> fused(n);
   std::vector<uint8_t> usable(n, 1);
+  // The rings at each atom: only rings that share an atom are compared.
+  std::vector<std::vector<size_t>> rings_at(ring_count.size());
   for (size_t i = 0; i < n; ++i)
-    for (size_t j = i + 1; j < n; ++j) {
+    for (int32_t a : rings[i])
+      if (a >= 0 && a < g.atom_slot_count) rings_at[size_t(a)].push_back(i);
+  std::vector<size_t> later;
+  for (size_t i = 0; i < n; ++i) {
+    later.clear();
+    for (int32_t a : rings[i])
+      if (a >= 0 && a < g.atom_slot_count)
+        for (size_t j : rings_at[size_t(a)])
+          if (j > i) later.push_back(j);
+    std::sort(later.begin(), later.end());
+    later.erase(std::unique(later.begin(), later.end()), later.end());
+    search_steps += later.size();
+    for (size_t j : later) {
       const std::vector<int32_t> shared = ring_shared_atoms(rings[i], rings[j]);
-      if (shared.empty()) continue;
       if (shared.size() == 2 && atoms_bonded(g, shared[0], shared[1])) {
         fused[i].push_back(j);
         fused[j].push_back(i);
@@ -65,7 +84,8 @@ std::vector<HeliceneCandidate> find_helicene_candidates(const MoleculeGraph& g, 
         usable[i] = usable[j] = 0;
       }
     }
-  std::vector<uint8_t> seen(n, 0);
+  }
+  std::vector<uint8_t> seen(n, 0), in_path(n, 0);
   for (size_t first = 0; first < n; ++first) {
     if (seen[first]) continue;
     std::vector<size_t> system;
@@ -92,14 +112,18 @@ std::vector<HeliceneCandidate> find_helicene_candidates(const MoleculeGraph& g, 
     }
     if (!ok || start < 0) continue;
     std::vector<size_t> path{size_t(start)};
+    in_path[size_t(start)] = 1;
     while (path.size() < system.size()) {
       const size_t last = path.back();
       long next = -1;
+      search_steps += fused[last].size();
       for (size_t s : fused[last])
-        if (std::find(path.begin(), path.end(), s) == path.end()) next = long(s);
+        if (!in_path[s]) next = long(s);
       if (next < 0) break;
       path.push_back(size_t(next));
+      in_path[size_t(next)] = 1;
     }
+    for (size_t r : path) in_path[r] = 0;
     if (path.size() != system.size()) continue;
     const size_t count = path.size();
     std::vector<int32_t> a(count, -1), b(count, -1);

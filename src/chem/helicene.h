@@ -23,6 +23,9 @@ std::vector<HeliceneCandidate> find_helicene_candidates(const MoleculeGraph& gra
 std::vector<HeliceneCandidate> find_helicene_candidates(const MoleculeGraph& graph,
                                                         const std::vector<std::vector<int32_t>>& sssr,
                                                         int min_rings);
+// Ring pairs compared and path steps taken by find_helicene_candidates so far
+// on the calling thread: tests watch it grow with the rings, not their square.
+uint64_t helicene_search_steps();
 // The helical element of a candidate, config 1 until the caller sets it.
 StereoElement make_helical_element(const HeliceneCandidate& candidate);
 // 1, 2, or 0 when the drawing (bond depths and ring centroids) does not decide.

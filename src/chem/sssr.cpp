@@ -10,6 +10,7 @@
 
 #include "chem/partition_refinement.h"
 #include "core/adjacency_table.h"
+#include "core/graph_components.h"
 #include "core/union_find.h"
 
 namespace quorvane {
@@ -119,76 +120,6 @@ void ring_classes_dense(const MoleculeGraph& graph, const AdjacencyTable& adj,
   }
   refine_ordered_partition(rg, RefineKey::ClassThenCode, cls);
   out.assign(cls.begin(), cls.end());
-}
-
-// Biconnected blocks of the connection graph by an iterative depth-first walk over
-// bond ids (so a doubled bond is a block of two, not a bridge): the block of every
-// connection bond, and the number of bonds in each block. A block of one bond is
-// a bond on no cycle.
-struct BlockScratch {
-  std::vector<int32_t> disc, low, via, edges;
-  std::vector<std::pair<int32_t, int32_t>> stack;  // atom, next arc offset
-};
-
-void bond_blocks(const MoleculeGraph& g, const AdjacencyTable& adj, std::vector<int32_t>& block,
-                 std::vector<int32_t>& block_size, BlockScratch& w) {
-  const size_t slots = size_t(g.atom_slot_count);
-  block.assign(size_t(g.bond_slot_count), -1);
-  block_size.clear();
-  std::vector<int32_t>& disc = w.disc;
-  std::vector<int32_t>& low = w.low;
-  std::vector<int32_t>& via = w.via;
-  std::vector<int32_t>& edges = w.edges;
-  disc.assign(slots, -1);
-  low.assign(slots, 0);
-  via.assign(slots, -1);
-  auto& stack = w.stack;
-  stack.clear();
-  edges.clear();
-  int32_t clock = 0;
-  for (int32_t root : g.atom_slots()) {
-    if (disc[size_t(root)] >= 0) continue;
-    disc[size_t(root)] = low[size_t(root)] = clock++;
-    stack.emplace_back(root, 0);
-    while (!stack.empty()) {
-      auto& [v, k] = stack.back();
-      const AdjacencyTable::Range arcs = adj[v];
-      if (size_t(k) < arcs.size()) {
-        const AdjacentBond ab = arcs.begin()[k++];
-        if (ab.bond == via[size_t(v)]) continue;
-        const int32_t x = ab.other;
-        if (disc[size_t(x)] < 0) {
-          edges.push_back(ab.bond);
-          disc[size_t(x)] = low[size_t(x)] = clock++;
-          via[size_t(x)] = ab.bond;
-          stack.emplace_back(x, 0);
-        } else if (disc[size_t(x)] < disc[size_t(v)]) {
-          // A bond back to an ancestor, met from its lower end.
-          edges.push_back(ab.bond);
-          low[size_t(v)] = std::min(low[size_t(v)], disc[size_t(x)]);
-        }
-        continue;
-      }
-      const int32_t done = v;
-      stack.pop_back();
-      if (stack.empty()) break;
-      const int32_t parent = stack.back().first;
-      low[size_t(parent)] = std::min(low[size_t(parent)], low[size_t(done)]);
-      if (low[size_t(done)] >= disc[size_t(parent)]) {
-        // parent cuts off done's subtree: its bonds since the tree bond form a block.
-        const int32_t id = int32_t(block_size.size());
-        int32_t count = 0;
-        for (;;) {
-          const int32_t e = edges.back();
-          edges.pop_back();
-          block[size_t(e)] = id;
-          ++count;
-          if (e == via[size_t(done)]) break;
-        }
-        block_size.push_back(count);
-      }
-    }
-  }
 }
 
 // The working arrays of find_sssr, kept per thread between calls: perception
@@ -507,40 +438,64 @@ void horton_candidates(Context& ctx, const HortonOrder& order, size_t least, siz
   }
 }
 
+thread_local uint64_t basis_words = 0;  // ring_basis_words
+
 // Greedy GF(2) basis over the sorted candidates: appends to result the atom cycle
 // of every candidate independent of those taken before, up to wanted rings;
-// bit_of gives each bond slot its bit.
+// bit_of gives each bond slot its bit. Each row kept is reduced so that its
+// highest bit is its own, and is stored over the words it spans only: the rings
+// of a long fused strip touch a few words each, where rows of every bond would
+// cost the square of the strip in time and memory.
 void select_independent(const std::vector<RingCandidate>& candidates,
                         const std::vector<int32_t>& bit_of, size_t words, int32_t wanted,
                         RingSet& result) {
-  std::vector<uint64_t> rows;          // reduced bits, words per row
-  std::vector<int32_t> pivots;         // highest bit of each row
-  std::vector<uint64_t> bits(words);
+  struct Row {
+    size_t at;       // first word in pool
+    size_t first;    // the word it starts at
+    size_t count;
+  };
+  std::vector<uint64_t> pool;
+  std::vector<Row> rows;
+  std::vector<int32_t> row_of(words * 64, -1);  // the row whose highest bit it is
+  std::vector<uint64_t> bits(words, 0);         // the candidate being reduced
   for (const RingCandidate& c : candidates) {
     if (int32_t(result.size()) >= wanted) break;
-    std::fill(bits.begin(), bits.end(), 0);
+    size_t lo = words, hi = 0;
     for (int32_t b : c.bonds) {
-      const int32_t k = bit_of[size_t(b)];
-      bits[size_t(k) / 64] |= uint64_t(1) << (k % 64);
+      const size_t k = size_t(bit_of[size_t(b)]);
+      bits[k / 64] |= uint64_t(1) << (k % 64);
+      lo = std::min(lo, k / 64);
+      hi = std::max(hi, k / 64);
     }
-    for (size_t r = 0; r < pivots.size(); ++r) {
-      const int32_t pivot = pivots[r];
-      if (bits[size_t(pivot) / 64] >> (pivot % 64) & 1) {
-        const uint64_t* row = rows.data() + r * words;
-        for (size_t w = 0; w < words; ++w) bits[w] ^= row[w];
+    if (lo > hi) continue;
+    // Clear the highest bit with the row it leads until none is left (the
+    // candidate depends on the rings taken) or no row leads it (a new ring).
+    bool independent = false;
+    for (size_t w = hi + 1; w-- > lo;) {
+      while (bits[w]) {
+        const size_t pivot = w * 64 + (63 - size_t(__builtin_clzll(bits[w])));
+        const int32_t r = row_of[pivot];
+        if (r < 0) {
+          independent = true;
+          break;
+        }
+        const Row& row = rows[size_t(r)];
+        basis_words += row.count;
+        for (size_t i = 0; i < row.count; ++i) bits[row.first + i] ^= pool[row.at + i];
+        lo = std::min(lo, row.first);
       }
-    }
-    int32_t pivot = -1;
-    for (size_t w = words; w-- > 0;) {
-      if (bits[w]) {
-        pivot = int32_t(w * 64 + (63 - size_t(__builtin_clzll(bits[w]))));
+      if (independent) {
+        size_t first = lo;
+        while (!bits[first]) ++first;
+        row_of[w * 64 + (63 - size_t(__builtin_clzll(bits[w])))] = int32_t(rows.size());
+        rows.push_back({pool.size(), first, w - first + 1});
+        pool.insert(pool.end(), bits.begin() + long(first), bits.begin() + long(w) + 1);
+        result.push_back(c.atoms);
         break;
       }
     }
-    if (pivot < 0) continue;  // depends on the rings already chosen
-    rows.insert(rows.end(), bits.begin(), bits.end());
-    pivots.push_back(pivot);
-    result.push_back(c.atoms);
+    basis_words += hi - lo + 1;
+    std::fill(bits.begin() + long(lo), bits.begin() + long(hi) + 1, 0);
   }
 }
 
@@ -610,6 +565,8 @@ thread_local uint64_t sssr_calls = 0;
 
 uint64_t sssr_perception_count() { return sssr_calls; }
 
+uint64_t ring_basis_words() { return basis_words; }
+
 namespace {
 
 Workspace& sssr_workspace() {
@@ -647,21 +604,9 @@ int64_t prepare_rings(const MoleculeGraph& graph, Workspace& w) {
   return rank;
 }
 
-// w.block_atoms: the atoms of each block of three or more bonds, each atom counted
-// once per block it lies in (a plain cycle has as many atoms as bonds).
+// w.block_atoms: block_atom_counts of w's blocks.
 void count_block_atoms(const MoleculeGraph& graph, Workspace& w) {
-  std::vector<int32_t>& block_atoms = w.block_atoms;
-  block_atoms.assign(w.block_size.size(), 0);
-  for (int32_t a : graph.atom_slots()) {
-    const AdjacencyTable::Range arcs = w.adj[a];
-    for (size_t i = 0; i < arcs.size(); ++i) {
-      const int32_t k = w.block[size_t(arcs.begin()[i].bond)];
-      if (k < 0 || w.block_size[size_t(k)] < 3) continue;
-      bool counted = false;
-      for (size_t j = 0; j < i && !counted; ++j) counted = w.block[size_t(arcs.begin()[j].bond)] == k;
-      if (!counted) ++block_atoms[size_t(k)];
-    }
-  }
+  block_atom_counts(graph, w.adj, w.block, w.block_size, w.block_atoms);
 }
 
 // The path around block k, a plain cycle, from the bond's first end to its
@@ -719,10 +664,27 @@ RingSet sssr_after_blocks(const MoleculeGraph& graph, Workspace& w, int64_t rank
   Context ctx{graph, adj, w, cls, {}, 0, {}, {}, {}, {}};
 
   auto on_no_cycle = [&](int32_t b) { return w.block_size[size_t(w.block[size_t(b)])] == 1; };
+  // Ring bonds are numbered in the order a breadth-first walk meets them, so
+  // that the bonds of one ring get near numbers whatever the bond ids.
   ctx.bit_of.assign(size_t(graph.bond_slot_count), -1);
   int32_t bits = 0;
-  for (int32_t b : connections)
-    if (!on_no_cycle(b)) ctx.bit_of[size_t(b)] = bits++;
+  {
+    std::vector<char> reached(size_t(graph.atom_slot_count), 0);
+    std::vector<int32_t> queue;
+    for (int32_t start : graph.atom_slots()) {
+      if (reached[size_t(start)]) continue;
+      reached[size_t(start)] = 1;
+      queue.assign(1, start);
+      for (size_t head = 0; head < queue.size(); ++head)
+        for (const AdjacentBond& ab : adj[queue[head]]) {
+          if (ctx.bit_of[size_t(ab.bond)] < 0 && !on_no_cycle(ab.bond)) ctx.bit_of[size_t(ab.bond)] = bits++;
+          if (!reached[size_t(ab.other)]) {
+            reached[size_t(ab.other)] = 1;
+            queue.push_back(ab.other);
+          }
+        }
+    }
+  }
   ctx.words = (size_t(bits) + 63) / 64;
 
   // A block that is a plain cycle (as many atoms as bonds, three or more) gives

@@ -41,6 +41,9 @@ RingSet sssr_in_any_order(const MoleculeGraph& graph, bool fused_pairs = false);
 // perceptions of a path with it, whatever other threads (the template loader,
 // layouts off the frame) perceive meanwhile.
 uint64_t sssr_perception_count();
+// Words of ring bond sets the search's test of independent rings has read so far
+// on the calling thread: tests watch it grow with the rings, not their square.
+uint64_t ring_basis_words();
 
 // Bond i joins ring atom i and i+1 (the last closes the ring); a pair without a
 // bond adds nothing, so the result is then shorter than the ring.

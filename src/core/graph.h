@@ -291,4 +291,30 @@ int normal_valence(int element, int charge);
 // Sign of a stored stereo-element config: 1 -> +1, 2 -> -1, else 0.
 double stereo_config_sign(uint8_t config);
 
+// Atoms taken by the walks of MoleculeGraph::bond_in_ring so far on the calling
+// thread: tests watch that a pass over a large structure does not walk it once
+// per bond.
+uint64_t ring_walk_steps();
+
+// While one lives on the calling thread, bond_in_ring of its graph reads the
+// ring membership of one pass over the graph's blocks instead of walking for
+// each call: for a pass that asks it of many bonds and changes no bond while it
+// runs. Passes may nest, each answering for its own graph.
+class RingMembershipPass {
+ public:
+  explicit RingMembershipPass(const MoleculeGraph& graph);
+  ~RingMembershipPass();
+  RingMembershipPass(const RingMembershipPass&) = delete;
+  RingMembershipPass& operator=(const RingMembershipPass&) = delete;
+  // The pass's answer for a bond of its graph joining a and b: 1 on a ring, 0
+  // not, -1 when it has none (another graph, or no bond that is not a
+  // hydrogen bond joins them).
+  static int lookup(const MoleculeGraph& graph, int32_t a, int32_t b);
+
+ private:
+  const MoleculeGraph* graph_;
+  std::vector<char> flags_;
+  RingMembershipPass* outer_;
+};
+
 }  // namespace quorvane

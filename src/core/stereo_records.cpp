@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/adjacency_table.h"
+#include "core/graph_components.h"
 #include "core/graph.h"
 
 namespace quorvane {
@@ -362,8 +363,33 @@ bool MoleculeGraph::can_be_stereocentre(int32_t atom) const {
   return !multiple || a.elem > 10;
 }
 
+namespace {
+thread_local uint64_t t_ring_walk_steps = 0;
+thread_local RingMembershipPass* t_ring_pass = nullptr;
+}  // namespace
+
+uint64_t ring_walk_steps() { return t_ring_walk_steps; }
+
+RingMembershipPass::RingMembershipPass(const MoleculeGraph& graph)
+    : graph_(&graph), flags_(ring_bond_flags(graph)), outer_(t_ring_pass) {
+  t_ring_pass = this;
+}
+
+RingMembershipPass::~RingMembershipPass() { t_ring_pass = outer_; }
+
+int RingMembershipPass::lookup(const MoleculeGraph& graph, int32_t a, int32_t b) {
+  for (const RingMembershipPass* p = t_ring_pass; p; p = p->outer_) {
+    if (p->graph_ != &graph || p->flags_.size() != size_t(graph.bond_slot_count)) continue;
+    for (const auto [bond, other] : BondsAt(graph, a, false))
+      if (other == b) return p->flags_[size_t(bond)];
+    return -1;
+  }
+  return -1;
+}
+
 bool MoleculeGraph::bond_in_ring(int32_t a, int32_t b) const {
   if (!is_atom_live(a) || !is_atom_live(b)) return false;
+  if (const int known = RingMembershipPass::lookup(*this, a, b); known >= 0) return known != 0;
   // Two breadth-first searches, one from each end, neither taking the a-b step,
   // advance one atom at a time: they meet if and only if the bond lies on a cycle,
   // and a bridge is known as soon as the smaller side is used up, so a ring bond
@@ -376,6 +402,7 @@ bool MoleculeGraph::bond_in_ring(int32_t a, int32_t b) const {
   while (head[0] < queue[0].size() && head[1] < queue[1].size()) {
     for (int s = 0; s < 2; ++s) {
       const int32_t cur = queue[s][head[s]++];
+      ++t_ring_walk_steps;
       auto it = adjacency.find(cur);
       if (it == adjacency.end()) continue;
       for (const auto& [bond, n] : it->second) {

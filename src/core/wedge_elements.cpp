@@ -196,6 +196,8 @@ int MoleculeGraph::config_from_drawing(const StereoCandidate& candidate,
 
 void MoleculeGraph::perceive_stereo_elements_from_wedges() {
   if (!has_space_marks(*this)) return;
+  // The ends' ring tests ask of every candidate: one pass over the rings for all.
+  const RingMembershipPass rings(*this);
   for (const StereoCandidate& c : stereo_element_candidates()) {
     if (find_stereo_element(c.kind, c.end0, c.end1) >= 0) continue;
     StereoElement e;

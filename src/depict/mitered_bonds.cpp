@@ -5,6 +5,7 @@
 #include <array>
 #include <climits>
 #include <memory>
+#include <unordered_map>
 
 #include "chem/ring_cache.h"
 #include "core/adjacency_table.h"
@@ -60,7 +61,8 @@ thread_local uint64_t boxes_looked_at = 0;
 // can produce no interruption. A few items are tested one by one: filing
 // them costs more than the tests it saves. Cells are one dense array over the
 // items' extent, each cell's ids in one shared list; over an extent too large
-// for that (a long chain drawn on a slant) the filed cells are a sorted list.
+// for that (a long chain drawn on a slant) the filed cells are a sorted list,
+// each cell's run of it found through a hash table.
 class BoxGrid {
  public:
   // linear: test every item (a few queries cost less than filing them all).
@@ -72,6 +74,7 @@ class BoxGrid {
     cell_start_.clear();
     cell_items_.clear();
     sparse_.clear();
+    sparse_cells_.clear();
     stamp_ = 0;
     live_.reserve(boxes.size());
     ids_.reserve(boxes.size());
@@ -93,7 +96,7 @@ class BoxGrid {
     for (size_t k = 0; k < live_.size(); ++k) {
       const auto& b = live_[k];
       span[k] = {coord(b[0]), coord(b[1]), coord(b[2]), coord(b[3])};
-      if (double(span[k][2] - span[k][0] + 1) * double(span[k][3] - span[k][1] + 1) > 4096) {
+      if (spans_too_many_cells(b)) {
         big_.push_back(ids_[k]);
         continue;
       }
@@ -113,13 +116,22 @@ class BoxGrid {
     cols_ = c_hi - c_lo + 1;
     rows_ = r_hi - r_lo + 1;
     seen_.assign(boxes.size(), 0);
-    if (double(cols_) * double(rows_) > double(1 << 20)) {
-      // Too spread out for a dense grid: the cells that hold items, by row.
+    if (double(cols_) * double(rows_) > std::max(double(1 << 20), 64.0 * double(filed.size()))) {
+      // Too spread out for a dense grid (more cells than 64 to an item): the
+      // cells that hold items, by row.
       for (int k : filed)
         for (long long c = span[size_t(k)][0]; c <= span[size_t(k)][2]; ++c)
           for (long long r = span[size_t(k)][1]; r <= span[size_t(k)][3]; ++r)
             sparse_.push_back({r, c, ids_[size_t(k)]});
       std::sort(sparse_.begin(), sparse_.end(), filed_before);
+      // Each filed cell's run of the list, found by its row and column.
+      sparse_cells_.reserve(sparse_.size());
+      for (size_t j = 0; j < sparse_.size();) {
+        size_t end = j + 1;
+        while (end < sparse_.size() && sparse_[end].r == sparse_[j].r && sparse_[end].c == sparse_[j].c) ++end;
+        sparse_cells_.emplace(CellKey{sparse_[j].r, sparse_[j].c}, std::pair<int, int>(int(j), int(end)));
+        j = end;
+      }
       return;
     }
     cell_start_.assign(size_t(cols_ * rows_) + 1, 0);
@@ -174,10 +186,11 @@ class BoxGrid {
     if (c0 <= c1 && r0 <= r1 && double(c1 - c0 + 1) * double(r1 - r0 + 1) > double(live_.size())) {
       for (int i : ids_) take(i);
     } else if (!sparse_.empty()) {
-      for (long long r = r0; r <= r1; ++r) {
-        auto it = std::lower_bound(sparse_.begin(), sparse_.end(), Filed{r, c0, 0}, filed_before);
-        for (; it != sparse_.end() && it->r == r && it->c <= c1; ++it) take(it->id);
-      }
+      for (long long r = r0; r <= r1; ++r)
+        for (long long c = c0; c <= c1; ++c) {
+          const auto [from, to] = sparse_cell(r, c);
+          for (int j = from; j < to; ++j) take(sparse_[size_t(j)].id);
+        }
     } else {
       for (long long c = c0; c <= c1; ++c)
         for (long long r = r0; r <= r1; ++r) {
@@ -190,14 +203,57 @@ class BoxGrid {
     return {hits_.data(), hits_.data() + hits_.size()};
   }
 
+  // Whether the cells under the box hold more than kCrowdedCell entries each on
+  // average (a box filed in k of them counts k times): a pile of atoms drawn on
+  // top of one another, such as a large tree laid out on a lattice, where a
+  // query would cost the size of the pile. Counted without reading the entries
+  // of a filed grid, and the same for a grid of fewer boxes that holds every box
+  // touching those cells, whether it tests items one by one or not.
+  bool crowded(float x0, float y0, float x1, float y1) const {
+    if (live_.empty()) return false;
+    const long long qc0 = coord(x0), qc1 = coord(x1), qr0 = coord(y0), qr1 = coord(y1);
+    const double limit = double(qc1 - qc0 + 1) * double(qr1 - qr0 + 1) * kCrowdedCell;
+    double entries = 0;
+    if (linear_) {
+      for (const auto& b : live_) {
+        const long long c0 = std::max(coord(b[0]), qc0), c1 = std::min(coord(b[2]), qc1);
+        const long long r0 = std::max(coord(b[1]), qr0), r1 = std::min(coord(b[3]), qr1);
+        if (c0 <= c1 && r0 <= r1 && !spans_too_many_cells(b)) entries += double(c1 - c0 + 1) * double(r1 - r0 + 1);
+      }
+      return entries > limit;
+    }
+    // A box over more cells than the grid holds entries is never crowded: a
+    // long line looks at no more cells than that.
+    if (limit >= double(sparse_.empty() ? cell_start_.back() : int(sparse_.size()))) return false;
+    const long long c0 = std::max(qc0, c0_), c1 = std::min(qc1, c0_ + cols_ - 1);
+    const long long r0 = std::max(qr0, r0_), r1 = std::min(qr1, r0_ + rows_ - 1);
+    if (c0 > c1 || r0 > r1) return false;
+    if (!sparse_.empty()) {
+      for (long long r = r0; r <= r1; ++r)
+        for (long long c = c0; c <= c1; ++c) {
+          const auto [from, to] = sparse_cell(r, c);
+          entries += double(to - from);
+        }
+    } else {
+      for (long long r = r0; r <= r1; ++r)
+        entries += double(cell_start_[cell_of(c1, r) + 1] - cell_start_[cell_of(c0, r)]);
+    }
+    return entries > limit;
+  }
+
  private:
   static bool valid(const std::array<float, 4>& b) { return finite_box(b); }
   long long coord(float v) const {
     const double c = std::floor(double(v) / double(cell_));
     return (long long)std::clamp(c, -1e15, 1e15);
   }
+  // A box over more cells than filing it is worth: tested by every query.
+  bool spans_too_many_cells(const std::array<float, 4>& b) const {
+    return double(coord(b[2]) - coord(b[0]) + 1) * double(coord(b[3]) - coord(b[1]) + 1) > 4096;
+  }
   size_t cell_of(long long c, long long r) const { return size_t((r - r0_) * cols_ + (c - c0_)); }
   static constexpr size_t kLinearItems = 48;
+  static constexpr double kCrowdedCell = 64;
   const std::vector<std::array<float, 4>>* boxes_ = nullptr;
   bool linear_ = false;
   float cell_ = 1;
@@ -213,6 +269,21 @@ class BoxGrid {
   };
   static bool filed_before(const Filed& a, const Filed& b) { return a.r != b.r ? a.r < b.r : a.c < b.c; }
   std::vector<Filed> sparse_;
+  struct CellKey {
+    long long r, c;
+    bool operator==(const CellKey& o) const { return r == o.r && c == o.c; }
+  };
+  struct CellHash {
+    size_t operator()(const CellKey& k) const {
+      return size_t(uint64_t(k.r) * 0x9E3779B97F4A7C15ull ^ (uint64_t(k.c) + 0x632BE59BD9B4E019ull));
+    }
+  };
+  std::unordered_map<CellKey, std::pair<int, int>, CellHash> sparse_cells_;
+  // The run of sparse_ that cell (r, c) holds; empty when none.
+  std::pair<int, int> sparse_cell(long long r, long long c) const {
+    const auto it = sparse_cells_.find(CellKey{r, c});
+    return it == sparse_cells_.end() ? std::pair<int, int>(0, 0) : it->second;
+  }
   std::vector<int> big_;
   std::vector<uint32_t> seen_;
   uint32_t stamp_ = 0;
@@ -583,11 +654,12 @@ class MiterBuilder {
     const float pad = std::fabs(gap_) + hw_ + hw_in_;
     if (subset_) {
       // Only some bonds' lines are asked about: the boxes clear of all their
-      // queries (each its bond's box, padded) are left out of the grid, which
-      // finds the same bonds.
+      // queries (each its bond's box, padded) and of the cells under them are
+      // left out of the grid, which finds the same bonds and the same piles.
       std::array<float, 4> u = kNoBox;
       for (const StrokeSegment& s : segs_) grow_around(u, bond_boxes[size_t(s.bond)]);
-      const float x0 = u[0] - pad, y0 = u[1] - pad, x1 = u[2] + pad, y1 = u[3] + pad;
+      const float margin = pad + cell;
+      const float x0 = u[0] - margin, y0 = u[1] - margin, x1 = u[2] + margin, y1 = u[3] + margin;
       std::vector<std::array<float, 4>>& near = w_.near_boxes;
       near.assign(bond_boxes.size(), {NAN, NAN, NAN, NAN});
       for (size_t b = 0; b < bond_boxes.size(); ++b) {
@@ -611,6 +683,11 @@ class MiterBuilder {
       range.first = int(occluder_list.size());
       const BondRecord& r = g_.bonds[size_t(bond)];
       const auto& bb = bond_boxes[size_t(bond)];
+      // In a pile of bonds a gap would be hidden by the others anyway.
+      if (bond_grid.crowded(bb[0] - pad, bb[1] - pad, bb[2] + pad, bb[3] + pad)) {
+        range.second = range.first;
+        return range;
+      }
       for (int o : bond_grid.query(bb[0] - pad, bb[1] - pad, bb[2] + pad, bb[3] + pad)) {
         if (o == bond) continue;
         const BondRecord& q = g_.bonds[size_t(o)];
@@ -662,7 +739,7 @@ class MiterBuilder {
       const float sx0 = std::min(s.start.x, s.end.x), sy0 = std::min(s.start.y, s.end.y);
       const float sx1 = std::max(s.start.x, s.end.x), sy1 = std::max(s.start.y, s.end.y);
       if (labels_around[0] <= sx1 && labels_around[2] >= sx0 && labels_around[1] <= sy1 &&
-          labels_around[3] >= sy0) {
+          labels_around[3] >= sy0 && !label_grid.crowded(sx0, sy0, sx1, sy1)) {
         for (int bi : label_grid.query(sx0, sy0, sx1, sy1)) {
           const int atom = box_atom[size_t(bi)];
           if (atom == s.atom1 || atom == s.atom2) continue;

@@ -186,6 +186,7 @@ LibraryOutcome library_drawing(const MoleculeGraph& graph, const LibraryPart& pa
   LibraryRunCounters& counted = library_run_counters();
   ++counted.runs;
   counted.most_atoms = std::max(counted.most_atoms, ids.size());
+  if (search != LibrarySearch::none) counted.most_searched_atoms = std::max(counted.most_searched_atoms, ids.size());
   std::vector<sketcherMinimizerAtom*> order;
   try {
     sketcherMinimizer minimizer(kLayoutPrecision);

@@ -48,10 +48,12 @@ inline constexpr int kSeparateMoleculesAbove = 64;
 
 // Runs of the coordinate library on the calling thread, and the most atoms one
 // run was given: the measure of its ring search's work, which grows with the
-// square of a run's atoms (see sized_pieces.h).
+// square of a run's atoms (see sized_pieces.h); and the most atoms of a run
+// given its clash avoidance, whose terms grow with the square too.
 struct LibraryRunCounters {
   uint64_t runs = 0;
   size_t most_atoms = 0;
+  size_t most_searched_atoms = 0;
 };
 LibraryRunCounters& library_run_counters();
 

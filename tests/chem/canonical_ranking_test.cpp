@@ -157,6 +157,24 @@ TEST(CanonicalRankingTest, DescentPastTheBudgetIsTakenInPlace) {
   EXPECT_EQ(write_smiles(read), write_smiles(framed));
 }
 
+// Poly-L-valine, two methyl twins in each residue, its stereocentres making the
+// ranking search: finding the twins compares keys in a number that grows with
+// the terminal atoms, not their square (a peptide of 100,000 atoms spent 0.3 s
+// of its read on it).
+TEST(CanonicalRankingTest, TwinsAreFoundInWorkThatGrowsWithTheTerminalAtoms) {
+  int64_t keys[2];
+  for (const int residues : {500, 2000}) {
+    std::string s;
+    for (int i = 0; i < residues; ++i) s += "N[C@@H](C(C)C)C(=O)";
+    canonical::SearchCounters& counted = canonical::search_counters();
+    counted = {};
+    EXPECT_EQ(parse_smiles(s + "O").live_atom_count, 7 * residues + 1);
+    keys[residues == 2000] = counted.twin_keys;
+  }
+  EXPECT_GT(keys[0], 0);
+  EXPECT_LE(keys[1], 5 * keys[0]);
+}
+
 TEST(CanonicalRankingTest, LikePartsAreOrderedWithoutHashingTheirPaths) {
   // Two chains of 300 rings as two parts: their forms' paths agree entry by
   // entry, which the map between their answers shows, whether the parts are

@@ -90,6 +90,26 @@ TEST(HeliceneTest, CandidatesNeedFiveAngularRingsTurningOneWay) {
   EXPECT_EQ(find_helicene_candidates(two, 5).size(), 2u);
 }
 
+// Strips of fused rings, straight (an acene) or angular in turns both ways (no
+// helix): only rings that share atoms are compared, and the walk along a
+// strip costs its rings, so a strip four times as long costs about four times
+// as much.
+TEST(HeliceneTest, LongStripsAreSearchedInStepsThatGrowWithTheirRings) {
+  for (const int turn : {0, 1}) {
+    uint64_t steps[2];
+    for (const int rings : {300, 1200}) {
+      std::vector<int> turns(size_t(rings - 1), 0);
+      for (size_t k = 0; k < turns.size(); ++k) turns[k] = k % 2 ? -turn : turn;
+      const FusedRings strip(turns);
+      const uint64_t before = helicene_search_steps();
+      EXPECT_TRUE(find_helicene_candidates(strip.g, strip.rings, 5).empty()) << rings;
+      steps[rings == 1200] = helicene_search_steps() - before;
+    }
+    EXPECT_GT(steps[0], 0u) << turn;
+    EXPECT_LE(steps[1], 5 * steps[0]) << turn;
+  }
+}
+
 TEST(HeliceneTest, ElementFromACandidate) {
   const FusedRings five({1, 1, 1, 1});
   const HeliceneCandidate c = find_helicene_candidates(five.g, 5).at(0);

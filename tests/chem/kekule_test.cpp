@@ -331,28 +331,44 @@ TEST(KekuleAssignTest, SeparateRingsWhoseAtomsInterleave) {
 // Systems the search runs out of steps on in an unlucky atom order (the
 // canonical one a read leaves), before it finds an assignment or the largest:
 // benzene or pyridine rings joined into one aromatic system by the implicit
-// bonds of "c1ccc(cc1)" repeated, as databases write such chains, and a graphene
-// sheet. Every atom still gets its double bond (the pyridine nitrogens, which
-// may go without, too), so none lies between rings.
+// bonds of "c1ccc(cc1)" repeated, as databases write such chains, and graphene
+// sheets. Every atom still gets its double bond (the pyridine nitrogens, which
+// may go without, too), so none lies between rings; only the charged carbon of
+// a cyclopentadienide fused to a sheet of 8 x 8 rings (163 atoms, an odd number)
+// may go without one, and does.
 TEST(KekuleAssignTest, SystemsTheSearchRunsOutOnAreStillServed) {
   auto chain = [](const std::string& unit, const std::string& last, int rings) {
     std::string smiles;
     for (int i = 1; i < rings; ++i) smiles += unit;
     return parse_smiles(smiles + last);
   };
-  const std::pair<const char*, MoleculeGraph> cases[] = {
+  const struct {
+    const char* name;
+    MoleculeGraph g;
+    int without = 0;  // atoms left without a double bond, each a charged one
+  } cases[] = {
       {"13 benzene rings", chain("c1ccc(cc1)", "c1ccccc1", 13)},
       {"24 benzene rings", chain("c1ccc(cc1)", "c1ccccc1", 24)},
       {"24 pyridine rings", chain("c1ccc(nc1)", "c1ccncc1", 24)},
       {"a sheet of 2114 atoms", canonical_renumber(honeycomb_sheet(46, 46))},
+      {"a sheet with a cyclopentadienide",
+       parse_smiles("c12c3c4c(cc1cc1c5c2c2c(c3)cc3c6c2c2c5c5c(c1)cc1c7c5c5c2c2c6c6c(c3)cc3c8c6c6c2c2c5c5c7c7c(c1)cc1c9c7c"
+                    "7c5c5c2c2c6c6c8c8c(c3)cc3c%10c8c8c6c6c2c2c5c5c7c7c9c9c(c1)ccc1c9c9c7c7c5c5c2c2c6c6c8c8c%10c(cc3)cc3c"
+                    "8c8c6c6c2c2c5c5c7c7c9c(c1)cc1c7c7c5c5c2c2c6c6c8c(c3)cc3c6c6c2c2c5c5c7c(c1)cc1c5c5c2c2c6c(c3)cc3c2c2c"
+                    "5c(c1)cc1c2c(c3)ccc1)c[c-]c4"),
+       1},
   };
-  for (const auto& [name, g] : cases) {
-    SCOPED_TRACE(name);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
     bool ok = false;
-    const auto per_atom = doubles_per_atom(g, kekule_assign(g, &ok));
+    const auto per_atom = doubles_per_atom(c.g, kekule_assign(c.g, &ok));
     EXPECT_TRUE(ok);
-    EXPECT_EQ(int(per_atom.size()), g.live_atom_count);
+    EXPECT_EQ(int(per_atom.size()), c.g.live_atom_count - c.without);
     for (const auto& [atom, n] : per_atom) EXPECT_EQ(n, 1) << "atom " << atom;
+    for (int32_t a : c.g.atom_slots())
+      if (!per_atom.count(a)) {
+        EXPECT_NE(int(c.g.atoms[size_t(a)].charge), 0) << "atom " << a;
+      }
   }
 }
 

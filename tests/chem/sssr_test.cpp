@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <random>
 #include <string>
 #include <stdexcept>
 
@@ -209,6 +210,42 @@ TEST(SssrTest, RenumberingKeepsTheChoiceOfRings) {
     back[size_t(perm[size_t(i)])] = i;
   }
   EXPECT_EQ(sets(a, identity), sets(b, back));
+}
+
+// A strip of fused six-membered rings (two rails with a rung at every second
+// atom) with its atoms and bonds in strip order or shuffled: the test of
+// independent rings reads words that grow with the rings, not their square, and
+// every ring is a six-membered one.
+TEST(SssrTest, LongFusedStripsCostTheirRingsNotTheirSquare) {
+  const auto strip = [](int rings, bool shuffled) {
+    const int atoms = 2 * (2 * rings + 1);
+    std::vector<std::pair<int, int>> bonds;
+    for (int i = 0; i < 2 * rings; ++i) bonds.push_back({2 * i, 2 * i + 2}), bonds.push_back({2 * i + 1, 2 * i + 3});
+    for (int i = 0; i <= 2 * rings; i += 2) bonds.push_back({2 * i, 2 * i + 1});
+    std::vector<int> id(static_cast<size_t>(atoms), 0);
+    for (int i = 0; i < atoms; ++i) id[size_t(i)] = i;
+    std::mt19937 random(5);
+    if (shuffled) {
+      for (size_t i = id.size(); i > 1; --i) std::swap(id[i - 1], id[random() % i]);
+      for (size_t i = bonds.size(); i > 1; --i) std::swap(bonds[i - 1], bonds[random() % i]);
+    }
+    MoleculeGraph g;
+    for (int i = 0; i < atoms; ++i) g.add_atom(6);
+    for (const auto& [a, b] : bonds) g.add_bond(id[size_t(a)], id[size_t(b)]);
+    return g;
+  };
+  for (const bool shuffled : {false, true}) {
+    uint64_t words[2];
+    for (const int rings : {400, 1600}) {
+      const MoleculeGraph g = strip(rings, shuffled);
+      const uint64_t before = ring_basis_words();
+      const RingSet found = find_sssr(g);
+      words[rings == 1600] = ring_basis_words() - before;
+      EXPECT_EQ(found.size(), size_t(rings)) << rings;
+      EXPECT_EQ(std::count_if(found.begin(), found.end(), [](const Ring& r) { return r.size() == 6; }), rings);
+    }
+    EXPECT_LE(words[1], 5 * words[0]) << shuffled;
+  }
 }
 
 TEST(SssrTest, RingBondsShorterWhenAtomsAreNotBonded) {

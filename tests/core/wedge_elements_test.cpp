@@ -59,6 +59,33 @@ TEST(WedgeElementsTest, AxisConfigurationsFromWedges) {
   }
 }
 
+// A chain of amides, each amide bond an axis candidate once a wedge is drawn,
+// each end of it with two chain substituents whose ring membership decides
+// whether the ring face marks it: the rings are asked once for all of them, so
+// a chain four times as long walks about four times as far (a drawn peptide of
+// 100,000 atoms took 1.7 s to read walking the chain for every amide).
+TEST(WedgeElementsTest, LongChainsOfCandidatesAskTheRingsOnce) {
+  uint64_t steps[2];
+  for (const int units : {200, 800}) {
+    MoleculeGraph g;
+    int32_t previous = -1;
+    for (int i = 0; i < units; ++i) {
+      const int32_t ch2 = g.add_atom(6), c = g.add_atom(6), o = g.add_atom(8), n = g.add_atom(7);
+      if (previous >= 0) g.add_bond(previous, ch2);
+      g.add_bond(ch2, c);
+      g.add_bond(c, o, 2);
+      g.add_bond(c, n);
+      previous = n;
+    }
+    g.add_bond(0, g.add_atom(6), 1, BT_SINGLE, BS_WEDGE);
+    const uint64_t before = ring_walk_steps();
+    g.perceive_stereo_elements_from_wedges();
+    steps[units == 800] = ring_walk_steps() - before;
+    EXPECT_TRUE(g.stereo_elements.empty()) << units;
+  }
+  EXPECT_LE(steps[1], 5 * steps[0] + 1000);
+}
+
 TEST(WedgeElementsTest, StoredCandidatesAreNotAddedAgain) {
   Biaryl bi;
   bi.mark(bi.a[0], bi.a[5], BS_WEDGE);

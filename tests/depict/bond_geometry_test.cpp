@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <random>
 
@@ -396,6 +397,66 @@ TEST(MiteredBonds, CrossingsOnALongSlantedDrawingLookOnlyNearEachLine) {
   int pieces = 0;
   for (const BondPolygon& p : geo.polys) pieces += p.bond == 2998;
   EXPECT_EQ(pieces, 2);
+}
+
+// A pile of 400 crossing pairs of bonds drawn on one spot, their atoms labelled
+// (a large tree laid out on a lattice piles atoms so): the lines there get no
+// gaps, which the pile would hide, and cost a few box tests each rather than
+// one per bond of the pile; a crossing apart from the pile keeps its gap, and
+// outlines of some bonds only come out as the whole call gives them.
+TEST(MiteredBonds, APileOfBondsOnOneSpotCostsLittleAndKeepsCrossingsElsewhere) {
+  MoleculeGraph g;
+  std::map<int, VecPt> half;
+  const auto cross = [&](float x) {
+    const int a = add_fixture_atom(g, "C", x, 0), b = add_fixture_atom(g, "C", x + 2, 0);
+    const int c = add_fixture_atom(g, "N", x + 1, -1), d = add_fixture_atom(g, "N", x + 1, 1);
+    g.add_bond(a, b, 1);
+    g.add_bond(c, d, 1);
+    half[c] = half[d] = {6, 8};
+  };
+  for (int i = 0; i < 400; ++i) cross(0);
+  cross(100);
+  const int apart = g.bond_slot_count - 2;  // the first bond of the last cross, drawn under its second
+  const uint64_t before = mitered_boxes_looked_at();
+  const Geometry whole = mitered(g, {}, nullptr, &half);
+  EXPECT_LT(mitered_boxes_looked_at() - before, 20u * uint64_t(g.bond_slot_count));
+  std::vector<int> pieces(size_t(g.bond_slot_count), 0);
+  for (const BondPolygon& p : whole.polys) ++pieces[size_t(p.bond)];
+  EXPECT_EQ(std::count(pieces.begin(), pieces.begin() + apart, 1), apart);
+  EXPECT_EQ(pieces[size_t(apart)], 2);
+
+  // Outlines of a bond of the pile and of the one apart, reading the lines of
+  // the bonds that share their atoms (none).
+  std::vector<uint8_t> emit(size_t(g.bond_slot_count), 0);
+  emit[0] = emit[size_t(apart)] = 1;
+  const BondSubset subset{&emit, &emit};
+  guirender::MiterStrokeParams p;
+  p.crossing_gap = 2.5f;
+  BondLabels labels;
+  labels.boxes = true;
+  labels.has.assign(size_t(g.atom_slot_count), 0);
+  labels.half_size.assign(size_t(g.atom_slot_count), VecPt{0, 0});
+  labels.offset.assign(size_t(g.atom_slot_count), VecPt{0, 0});
+  labels.ink.assign(size_t(g.atom_slot_count), nullptr);
+  for (const auto& [a, hs] : half) {
+    labels.has[size_t(a)] = BondLabels::kBox;
+    labels.half_size[size_t(a)] = hs;
+  }
+  std::vector<BondPolygon> some;
+  compute_mitered_bond_geometry(g, {}, {}, {}, [](float x, float y) { return VecPt{40 * x, 40 * y}; }, {}, labels,
+                                3, p, some, &subset);
+  std::vector<BondPolygon> want;
+  for (const BondPolygon& q : whole.polys)
+    if (emit[size_t(q.bond)]) want.push_back(q);
+  ASSERT_EQ(some.size(), want.size());
+  for (size_t i = 0; i < some.size(); ++i) {
+    EXPECT_EQ(some[i].bond, want[i].bond);
+    EXPECT_EQ(some[i].points.size(), want[i].points.size());
+    for (size_t k = 0; k < some[i].points.size() && k < want[i].points.size(); ++k) {
+      EXPECT_EQ(some[i].points[k].x, want[i].points[k].x);
+      EXPECT_EQ(some[i].points[k].y, want[i].points[k].y);
+    }
+  }
 }
 
 TEST(WideJoins, BoldBondsMeetingAtAnAtom) {

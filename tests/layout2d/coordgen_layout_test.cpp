@@ -180,16 +180,24 @@ TEST(LayoutDriverTest, MoleculesOfManyRingSystemsLayOutInBoundedWork) {
 
 // Chains of 1,501 to 2,000 atoms took the library's clash avoidance (a term per
 // atom pair) past its allowance and came out on the spiral, bonds up to 1,500
-// long: they are drawn without it, as longer ones are. A chain of 8,000 is drawn
-// in pieces, no run of the library given more than one piece with its stubs
-// (its ring search grows with the square of a run's atoms).
+// long: they are drawn without it, as longer ones are. A chain of 8,000, and a
+// branched one of 4,500, is drawn in pieces, no run of the library given more
+// than one piece with its stubs (its ring search grows with the square of a
+// run's atoms) nor its clash avoidance (the program's own flips clear the
+// whole).
 TEST(LayoutDriverTest, LongChainsLayOutEvenlyInBoundedRuns) {
-  for (const size_t atoms : {size_t(1600), size_t(8000)}) {
-    MoleculeGraph g = parse_smiles(std::string(atoms, 'C'));
+  std::string branched;
+  for (int i = 0; i < 1125; ++i) branched += "CC(C)(C)";
+  for (const std::string& smiles : {std::string(1600, 'C'), std::string(8000, 'C'), branched}) {
+    MoleculeGraph g = parse_smiles(smiles);
+    const size_t atoms = size_t(g.live_atom_count);
     library_run_counters() = {};
     ASSERT_TRUE(layout_2d(g, 1.0f)) << atoms;
     EXPECT_EQ(layout_fault(g, 1.0f, 0.05, 0.3), "") << atoms;
     EXPECT_LE(library_run_counters().most_atoms, atoms > kSizedPiecesAbove ? kPieceAtoms + 2 : atoms) << atoms;
+    if (atoms > kSizedPiecesAbove) {
+      EXPECT_EQ(library_run_counters().most_searched_atoms, 0u) << atoms;
+    }
   }
 }
 

@@ -33,12 +33,14 @@ namespace quorvane::canonical {
 // Work counters of the calling thread's rankings (the search's files count into
 // them): frames made with every position's rank written out per child
 // (push_frame), those among them made past the budget, the steps of descents
-// taken in place, and the path values hashed to order the forms of parts.
+// taken in place, the path values hashed to order the forms of parts, and the
+// keys of terminal atoms compared to find twins.
 struct SearchCounters {
   int64_t frames = 0;
   int64_t frames_past_budget = 0;
   int64_t steps_in_place = 0;
   int64_t form_values = 0;
+  int64_t twin_keys = 0;
 };
 SearchCounters& search_counters();
 // Whether the calling thread's searches take their descents past the budget in
@@ -555,7 +557,7 @@ class CanonicalSearch {
   std::vector<int> unmapped_, order_idx_;
   std::vector<int64_t>& twin_key_ = s_.twin_key;
   std::vector<char>& stereo_ref_ = s_.stereo_ref;
-  std::vector<std::tuple<int, int32_t, int64_t>>& twin_keys_ = s_.twin_keys;
+  std::vector<std::tuple<int, int32_t, int64_t, int>>& twin_keys_ = s_.twin_keys;
   std::vector<SearchFrame>& stack_ = s_.stack;
   std::vector<PathInvariant>& invariants_ = s_.invariants;
   std::vector<int>& invariant_ranks_ = s_.invariant_ranks;

@@ -461,8 +461,9 @@ void CanonicalSearch::prepare_twins() {
     for (int32_t v : e.atoms) note(v);
   }
   // One key per (invariants, neighbour, bond class); the invariant class
-  // stands for the invariants.
-  std::vector<std::tuple<int, int32_t, int64_t>>& keys = twin_keys_;
+  // stands for the invariants. Atoms of equal keys are twins: the keys are
+  // sorted, and each run of equal ones gets the number of its first.
+  std::vector<std::tuple<int, int32_t, int64_t, int>>& keys = twin_keys_;
   keys.clear();
   for (int p = 0; p < c_.n; ++p) {
     const int32_t a = c_.atoms[size_t(p)];
@@ -486,11 +487,15 @@ void CanonicalSearch::prepare_twins() {
         q_marked = true;
     }
     if (q_marked) continue;
-    const auto key =
-        std::make_tuple(inv_class_[size_t(p)], c_.neigh(p)[0].second, c_.neigh(p)[0].first);
-    auto it = std::find(keys.begin(), keys.end(), key);
-    if (it == keys.end()) it = keys.insert(keys.end(), key);
-    twin_key_[size_t(p)] = int64_t(it - keys.begin());
+    keys.emplace_back(inv_class_[size_t(p)], c_.neigh(p)[0].second, c_.neigh(p)[0].first, p);
+  }
+  std::sort(keys.begin(), keys.end());
+  search_counters().twin_keys += int64_t(keys.size());
+  for (size_t i = 0; i < keys.size(); ++i) {
+    const bool same = i > 0 && std::get<0>(keys[i]) == std::get<0>(keys[i - 1]) &&
+                      std::get<1>(keys[i]) == std::get<1>(keys[i - 1]) &&
+                      std::get<2>(keys[i]) == std::get<2>(keys[i - 1]);
+    twin_key_[size_t(std::get<3>(keys[i]))] = same ? twin_key_[size_t(std::get<3>(keys[i - 1]))] : int64_t(i);
   }
 }
 

@@ -185,7 +185,7 @@ struct Scratch {
   std::vector<int> current, current_at, child, child_seq;
   std::vector<int64_t> twin_key, mine;
   std::vector<char> stereo_ref;
-  std::vector<std::tuple<int, int32_t, int64_t>> twin_keys;
+  std::vector<std::tuple<int, int32_t, int64_t, int>> twin_keys;  // key, then the atom
   std::vector<PathInvariant> invariants;
   std::vector<int> invariant_ranks, invariant_work;
   std::vector<int64_t> invariant_sigs;

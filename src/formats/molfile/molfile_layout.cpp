@@ -4,7 +4,9 @@
 #include <cmath>
 
 #include "chem/kekule_matching.h"
+#include "core/adjacency_table.h"
 #include "core/elements.h"
+#include "core/graph_components.h"
 #include "core/graph_transfer.h"
 #include "chem/double_bond_marks.h"
 
@@ -200,16 +202,17 @@ namespace {
 // Whether the substituents at one end of a double bond (other than the partner)
 // might differ: not two hydrogens, and not two alike chain atoms. Ring atoms always
 // might, since other readers tell ring paths apart where the symmetry test does not.
-bool end_may_differ(const MoleculeGraph& g, int32_t end, int32_t partner) {
-  std::vector<int32_t> subs;
-  for (int32_t n : g.neighbors(end, false))
-    if (n != partner) subs.push_back(n);
+// ring_bond holds ring_bond_flags of the graph.
+bool end_may_differ(const MoleculeGraph& g, int32_t end, int32_t partner, const std::vector<char>& ring_bond) {
+  std::vector<std::pair<int32_t, int32_t>> subs;  // bond, atom
+  for (const auto [bond, n] : BondsAt(g, end, false))
+    if (n != partner) subs.emplace_back(bond, n);
   const int h = g.implicit_hydrogens(end);
   if (subs.empty()) return false;
   if (subs.size() == 1) return h <= 1;
   if (subs.size() != 2 || h != 0) return false;
-  const int32_t a = subs[0], b = subs[1];
-  if (g.bond_in_ring(end, a) || g.bond_in_ring(end, b)) return true;
+  if (ring_bond[size_t(subs[0].first)] || ring_bond[size_t(subs[1].first)]) return true;
+  const int32_t a = subs[0].second, b = subs[1].second;
   const AtomRecord& x = g.atoms[size_t(a)];
   const AtomRecord& y = g.atoms[size_t(b)];
   return x.elem != y.elem || x.charge != y.charge || x.iso != y.iso ||
@@ -232,6 +235,7 @@ std::unordered_set<int32_t> unconfigured_double_bonds(const MoleculeGraph& graph
   // that another reader may configure although the symmetry test here says no.
   // Without a bond the perception could mark, the probe would stay as it is.
   const bool probed = double_bond_marks_possible(graph);
+  const std::vector<char> ring_bond = ring_bond_flags(graph);
   MoleculeGraph probe;
   if (probed) {
     probe = graph.copy_structure();
@@ -241,8 +245,8 @@ std::unordered_set<int32_t> unconfigured_double_bonds(const MoleculeGraph& graph
     const BondRecord& br = graph.bonds[size_t(b)];
     if (!open(br)) continue;
     if ((probed && probe.bonds[size_t(b)].stereo != BS_NONE) ||
-        (!graph.bond_in_small_ring(br.atom1, br.atom2, 8) && end_may_differ(graph, br.atom1, br.atom2) &&
-         end_may_differ(graph, br.atom2, br.atom1)))
+        (!graph.bond_in_small_ring(br.atom1, br.atom2, 8) && end_may_differ(graph, br.atom1, br.atom2, ring_bond) &&
+         end_may_differ(graph, br.atom2, br.atom1, ring_bond)))
       out.insert(b);
   }
   return out;

@@ -16,6 +16,7 @@
 #include "support/drawn_structure.h"
 #include "support/graph_builder.h"
 #include "chem/canonical_renumber.h"
+#include "chem/smiles_reader.h"
 #include "chem/double_bond_marks.h"
 #include "core/formula.h"
 #include "formats/molfile/sd_writer.h"
@@ -244,6 +245,29 @@ TEST(MolfileV2000Writer, DoubleBondWithoutConfigurationIsMarkedEither) {
   // Ends with two equal chain substituents carry no configuration.
   MoleculeGraph open = build_graph("C C C C", "0-1=2 1-3");
   EXPECT_EQ(text_lines(molfile_text(open, 1))[9], "  2  3  2  0");
+}
+
+// Which double bonds are marked either takes ring membership from one pass over
+// the structure: a chain four times as long costs about four times the ring
+// walks, not sixteen. A ring atom at one end makes a bond either; two like
+// chain neighbours at the ketones' carbons do not.
+TEST(MolfileV3000Writer, DoubleBondsMarkedEitherFromOnePassOverTheRings) {
+  const auto write = [](int units, uint64_t& steps) {
+    std::string smiles;
+    for (int i = 0; i < units; ++i) smiles += "CC(=O)CC(=C1CCCCC1)Cl";
+    const MoleculeGraph g = parse_smiles(smiles);
+    const uint64_t before = ring_walk_steps();
+    const std::string text = molfile_text(g, 2);
+    steps = ring_walk_steps() - before;
+    return text;
+  };
+  uint64_t steps = 0, steps4 = 0;
+  const std::string text = write(100, steps);
+  write(400, steps4);
+  size_t either = 0;
+  for (const std::string& l : lines_starting(text, "M  V30 ")) either += l.find(" CFG=2") != std::string::npos;
+  EXPECT_EQ(either, 100u);
+  EXPECT_LE(steps4, 5 * steps + 1000);
 }
 
 TEST(MolfileV2000Writer, SGroups) {

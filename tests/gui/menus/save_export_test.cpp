@@ -101,6 +101,50 @@ TEST_F(SaveExportTest, MoreAtomsThanV2000HoldsAreWrittenAsV3000) {
   }
 }
 
+// A structure with an R1 site and a member of R1 drawn on the sheet is saved
+// with its member, as an RGfile under MOL V2000 unless the member holds more
+// than V2000's 999 atoms, when both go as one V3000 molfile with R-groups.
+TEST_F(SaveExportTest, RGroupMembersTooLargeForV2000AreWrittenAsV3000) {
+  quorvane::MoleculeGraph root = quorvane::parse_smiles("CCO");
+  quorvane::layout_2d(root, 1.0f);
+  root.atoms[2].elem = 0;
+  root.atom_queries[2].kind = 1;
+  root.atom_queries[2].r_numbers = {1};
+  const std::string note = "  (note: more than 999 atoms or bonds do not fit V2000 - written as V3000)";
+  const struct {
+    int atoms;
+    const char* label;
+    std::vector<const char*> holds;
+    bool noted;
+  } cases[] = {
+      {12, "MOL V2000 R-group file (RGfile)", {"$RGP", "\r\n  3  2  0", "\r\n 12 11  0"}, false},
+      {1001, "MOL V3000 with R-groups", {"M  V30 COUNTS 3 2 ", "M  V30 BEGIN RGROUP 1", "M  V30 COUNTS 1001 1000 "}, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.atoms);
+    app->document = quorvane::Document{};
+    quorvane::PlacedFragment placed;
+    placed.id = app->document.take_next_object_id();
+    placed.graph = root;
+    app->document.sheets[0].objects.emplace_back(std::move(placed));
+    app->edited_fragment_id = app->document.sheets[0].objects[0].id();
+    app->editor.graph = root;
+    quorvane::PlacedFragment member;
+    member.id = app->document.take_next_object_id();
+    member.x = member.y = 20;
+    for (int i = 0; i < c.atoms; ++i) {
+      member.graph.add_atom(6, 0, 0, 0, -1, 0, false, 0.866f * float(i), i % 2 ? 0.5f : 0.0f);
+      if (i) member.graph.add_bond(i - 1, i);
+    }
+    member.graph.member = 1;
+    app->document.sheets[0].objects.emplace_back(std::move(member));
+    const std::string path = save_as(2, "query" + std::to_string(c.atoms)) + ".mol";
+    EXPECT_EQ(status(), std::string("saved ") + c.label + ": " + path + (c.noted ? note : ""));
+    const std::string text = read_all(path);
+    for (const char* line : c.holds) EXPECT_NE(text.find(line), std::string::npos) << line;
+  }
+}
+
 TEST_F(SaveExportTest, TheSelectedStructureIsExportedBeforeTheEditorsOne) {
   QV_NEED_ORACLE(have_python_module("rdkit"), "RDKit");
   quorvane::MoleculeGraph other = quorvane::parse_smiles("ClCCBr");
