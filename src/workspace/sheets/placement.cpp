@@ -506,11 +506,6 @@ int fit_new_working_structure(AppState& app) {
   return molecules_past_page(g, k, {f->x + k * box.gx0, f->y + k * box.gy0}, s->page_width, s->page_height);
 }
 
-std::string off_page_note(int count) {
-  if (count <= 0) return "";
-  return std::to_string(count) + (count == 1 ? " molecule lies" : " molecules lie") + " past the page";
-}
-
 PlacementNote& PlacementNote::operator+=(const PlacementNote& other) {
   off_page += other.off_page;
   over += other.over;

@@ -104,9 +104,6 @@ bool set_molecules_in_rows(quorvane::MoleculeGraph& graph, float width, float ga
 // structure's record is moved so that its box starts inside the page's margins,
 // the page growing downwards to hold it. How many molecules lie past the page.
 int fit_new_working_structure(AppState& app);
-// The status line's words for molecules past the page: "" for none, else
-// "3 molecules lie past the page" or "1 molecule lies past the page".
-std::string off_page_note(int count);
 // Right of the content (or below it near the page edge), 15 mm inside the page.
 // Both of these say what the placement says on the status line and return it.
 PlacementNote add_fragment_beside_content(AppState& app, quorvane::MoleculeGraph& molecule,
