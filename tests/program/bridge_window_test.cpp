@@ -272,7 +272,11 @@ TEST(BridgeWindow, ALongChainFromTheSocketLeavesTheWindowDrawing) {
     if (app.status_text.rfind("laying out the assistant's SMILES (5000 atoms) ... ", 0) == 0) ++frames_laying_out;
   }
   client.join();
-  EXPECT_GE(frames_laying_out, 5) << "the window stopped drawing while the chain was laid out";
+  // The progress line shows on the frame that starts the layout and the result
+  // joins on a later one, so a layout on the frame counts at most one; a second
+  // frame under the progress line is one drawn while the worker had the chain.
+  // (How many more depends on the machine's speed, not on the editor.)
+  EXPECT_GE(frames_laying_out, 2) << "the window stopped drawing while the chain was laid out";
   ASSERT_EQ(replies.size(), 1u);
   EXPECT_EQ(replies[0].rfind("{\"ok\":true,\"structure\":", 0), 0u) << replies[0].substr(0, 200);
   EXPECT_NE(replies[0].find("\"atoms\":5000"), std::string::npos);
