@@ -7,25 +7,18 @@
 // must not draw the structure again; peak_mb is the resident memory's peak
 // above where the opening started.
 #include <benchmark/benchmark.h>
-#include <imgui.h>
 
 #include <chrono>
-#include <filesystem>
 #include <fstream>
-#include <memory>
 #include <sstream>
 #include <string>
 
 #include "chem/smiles_reader.h"
 #include "formats/molfile/molfile_v3000_writer.h"
-#include "gui/objects/template_loader.h"
 #include "layout2d/coordgen_layout.h"
-#include "platform/files.h"
-#include "program/frame_loop.h"
 #include "resident_memory.h"
 #include "structure_shapes.h"
-#include "support/imgui_harness.h"
-#include "support/test_app.h"
+#include "window_frames.h"
 #include "workspace/files/open_by_type.h"
 
 using namespace quorvane;
@@ -42,35 +35,23 @@ std::string molfile_of(const std::string& smiles) {
 }
 
 void run_open(benchmark::State& state, const std::string& smiles) {
-  const std::filesystem::path scratch =
-      std::filesystem::temp_directory_path() /
-      ("qv-open-bench-" + std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()));
-  std::filesystem::create_directories(scratch);
-  set_exe_folder_override(scratch.string());
-  const std::string path = (scratch / "large.mol").string();
+  qvbench::WindowFrames window("qv-open-bench");
+  const std::string path = (window.scratch() / "large.mol").string();
   std::ofstream(path) << molfile_of(smiles);
-  auto ui = std::make_unique<qvtest::ImGuiHarness>(ImVec2(1600, 1000));
-  ImGui::GetIO().BackendFlags |= ImGuiBackendFlags_RendererHasVtxOffset;  // as the window's renderer
-  auto app = std::make_unique<qvtest::TestApp>();
-  const auto draw = [&] { draw_frame_ui(*app); };
-  ui->mouse_move(ImVec2(2, 2));
-  ui->frames(2, draw);
+  window.begin_run();
+  window.frames(2);
   const int64_t base = qvbench::reset_resident_peak();
   const auto t0 = std::chrono::steady_clock::now();
-  open_files_by_type(*app, {path});
-  ui->frames(5, draw);
+  open_files_by_type(window.app(), {path});
+  window.frames(5);
   const double open_ms =
       std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
   const double peak_mb = qvbench::resident_peak_mb(base);
-  for (auto _ : state) ui->frame(draw);
-  state.counters["atoms"] = app->editor.graph.live_atom_count;
+  for (auto _ : state) window.frame();
+  state.counters["atoms"] = window.app().editor.graph.live_atom_count;
   state.counters["open_ms"] = open_ms;
   state.counters["peak_mb"] = peak_mb;
-  reset_template_loader();  // the frames started it: it must not outlive the editor
-  app.reset();
-  ui.reset();
-  set_exe_folder_override("");
-  std::filesystem::remove_all(scratch);
+  window.end_run();
 }
 
 void BM_OpenTree(benchmark::State& state) { run_open(state, qvbench::tree(int(state.range(0)))); }

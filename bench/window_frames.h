@@ -57,6 +57,8 @@ class WindowFrames {
     for (int i = 0; i < n; ++i) frame();
   }
   qvtest::ImGuiHarness& ui() { return *ui_; }
+  // The benchmark's scratch folder, which also holds the settings.
+  const std::filesystem::path& scratch() const { return scratch_; }
   qvtest::TestApp& app() { return *app_; }
 
  private:

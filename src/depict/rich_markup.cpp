@@ -37,34 +37,24 @@ std::vector<std::size_t> brace_matches(std::string_view s) {
   return match;
 }
 
-// How the braces of a text are matched: by the table of the whole text (offset
-// is the view's position in it), or by a scan when there is none.
-struct BraceMatcher {
-  const std::vector<std::size_t>* table = nullptr;
-  std::size_t offset = 0;
-  std::size_t close(std::string_view s, std::size_t open) const {
-    if (!table) return matching_brace(s, open);
-    return open < s.size() && s[open] == '{' && (*table)[offset + open] != kNoBrace
-               ? (*table)[offset + open] - offset
-               : kNoBrace;
-  }
-};
-
-// Reads "{...}" at `open`; on success gives the inner text (as a view of s) and
-// the position after "}".
-bool read_group(std::string_view s, std::size_t open, const BraceMatcher& braces, std::string_view& inner,
-                std::size_t& after) {
+// Reads "{...}" at `open`, its "}" taken from close_of (brace_matches of the
+// text s begins); on success gives the inner text (as a view of s) and the
+// position after "}".
+bool read_group(std::string_view s, std::size_t open, const std::vector<std::size_t>& close_of,
+                std::string_view& inner, std::size_t& after) {
   if (open >= s.size() || s[open] != '{') return false;
-  std::size_t close = braces.close(s, open);
+  const std::size_t close = close_of[open];
   if (close == kNoBrace) return false;
   inner = s.substr(open + 1, close - open - 1);
   after = close + 1;
   return true;
 }
 
-// parse_markup_code with the braces matched by `braces`; the content is a view of s.
-bool read_markup_code(std::string_view s, std::size_t p, const RichSpan& inherited, const BraceMatcher& braces,
-                      RichSpan& span, std::string_view& content, std::size_t& next) {
+// Reads one code whose backslash stands at `p`. On success fills the code's
+// style, its content group (a view of s) and the position just after that group.
+bool read_markup_code(std::string_view s, std::size_t p, const RichSpan& inherited,
+                      const std::vector<std::size_t>& close_of, RichSpan& span, std::string_view& content,
+                      std::size_t& next) {
   if (p + 1 >= s.size() || s[p] != '\\') return false;
   RichSpan out = inherited;
   std::size_t group = 0;
@@ -98,13 +88,13 @@ bool read_markup_code(std::string_view s, std::size_t p, const RichSpan& inherit
     }
     case 'f': {
       std::string_view name;
-      if (!read_group(s, p + 2, braces, name, group) || name.empty()) return false;
+      if (!read_group(s, p + 2, close_of, name, group) || name.empty()) return false;
       out.family = std::string(name);
       break;
     }
     case 'z': {
       std::string_view digits;
-      if (!read_group(s, p + 2, braces, digits, group) || digits.empty()) return false;
+      if (!read_group(s, p + 2, close_of, digits, group) || digits.empty()) return false;
       long n = 0;
       for (char c : digits) {
         if (c < '0' || c > '9') return false;
@@ -119,7 +109,7 @@ bool read_markup_code(std::string_view s, std::size_t p, const RichSpan& inherit
   }
   std::string_view inner;
   std::size_t after = 0;
-  if (!read_group(s, group, braces, inner, after)) return false;
+  if (!read_group(s, group, close_of, inner, after)) return false;
   span = std::move(out);
   content = inner;
   next = after;
@@ -146,20 +136,11 @@ std::size_t matching_brace(std::string_view text, std::size_t open) {
   return kNoBrace;
 }
 
-bool parse_markup_code(std::string_view s, std::size_t p, const RichSpan& inherited, RichSpan& span,
-                       std::string& content, std::size_t& next) {
-  std::string_view inner;
-  if (!read_markup_code(s, p, inherited, BraceMatcher{}, span, inner, next)) return false;
-  content.assign(inner);
-  return true;
-}
-
 void parse_markup_runs(std::string_view s, const RichSpan& inherited, std::vector<RichRun>& out) {
   // The groups are walked with a stack of their ends and the styles around them
   // rather than by recursion, so that deep nesting neither copies every inner
   // text again nor runs out of stack.
-  const std::vector<std::size_t> table = brace_matches(s);
-  const BraceMatcher braces{&table, 0};
+  const std::vector<std::size_t> close_of = brace_matches(s);
   struct Open {
     std::size_t end;  // where the group's content ends (its "}")
     RichSpan style;   // the style inside it
@@ -193,7 +174,7 @@ void parse_markup_runs(std::string_view s, const RichSpan& inherited, std::vecto
       RichSpan span;
       std::string_view content;
       std::size_t next = 0;
-      if (read_markup_code(here, i, open.back().style, braces, span, content, next)) {
+      if (read_markup_code(here, i, open.back().style, close_of, span, content, next)) {
         flush();
         open.push_back({next - 1, std::move(span)});
         i = size_t(content.data() - s.data());

@@ -35,11 +35,6 @@ bool has_rich_markup(std::string_view text);
 void parse_markup_runs(std::string_view markup, const RichSpan& inherited,
                        std::vector<RichRun>& out);
 
-// Reads one code whose backslash stands at `p`. On success fills the code's style,
-// the text of its content group and the position just after that group.
-bool parse_markup_code(std::string_view markup, std::size_t p, const RichSpan& inherited,
-                       RichSpan& span, std::string& content, std::size_t& next);
-
 // Position of the "}" that closes the "{" at `open`, or kNoBrace.
 std::size_t matching_brace(std::string_view text, std::size_t open);
 

@@ -59,6 +59,21 @@ bool same_but_file(const PlacedImage& a, const PlacedImage& b) {
          std::tie(b.id, b.x, b.y, b.w, b.h, b.z, b.group, b.pxw, b.pxh, b.revision);
 }
 
+// The record without its text, and the picture's without its file, built member
+// by member: a copy of the whole object would copy the text or file only to let
+// go of it.
+PlacedText without_text(const PlacedText& t) {
+  [[maybe_unused]] const auto& [id, x, y, text, font_size, color, z, group, tcycle, dtag, tflags, tfamily, tchem,
+                                talign, tnum, twrap, tlsp] = t;
+  return PlacedText{id,     x,      y,       {},    font_size, color, z,    group, tcycle,
+                    dtag,   tflags, tfamily, tchem, talign,    tnum,  twrap, tlsp};
+}
+
+PlacedImage without_file(const PlacedImage& im) {
+  [[maybe_unused]] const auto& [id, x, y, w, h, z, group, data, pxw, pxh, revision] = im;
+  return PlacedImage{id, x, y, w, h, z, group, {}, pxw, pxh, revision};
+}
+
 // A piece counted in the ledger for as long as any step holds it.
 template <class T>
 std::shared_ptr<const T> counted_piece(T&& value, size_t bytes, const std::shared_ptr<UndoLedger>& ledger) {
@@ -106,9 +121,7 @@ UndoObject new_pieces(const SheetObject& o, const UndoObject* earlier, const std
       const size_t bytes = sizeof(std::string) + heap_bytes(text);
       out.text = counted_piece(std::move(text), bytes, ledger);
     }
-    PlacedText head = *t;  // a copy of the text too, let go of at once
-    std::string().swap(head.text);  // (assigning an empty string would keep the buffer)
-    record = std::move(head);
+    record = without_text(*t);
   } else if (const PlacedImage* im = o.get_if<PlacedImage>()) {
     if (earlier && earlier->picture && *earlier->picture == im->data) {
       out.picture = earlier->picture;
@@ -117,9 +130,7 @@ UndoObject new_pieces(const SheetObject& o, const UndoObject* earlier, const std
       const size_t bytes = sizeof(data) + heap_bytes(data);
       out.picture = counted_piece(std::move(data), bytes, ledger);
     }
-    PlacedImage head = *im;
-    std::vector<uint8_t>().swap(head.data);
-    record = std::move(head);
+    record = without_file(*im);
   } else {
     record = o;
   }

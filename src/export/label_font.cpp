@@ -120,15 +120,19 @@ SceneFaceQuery face_files_once(SceneFaceQuery files) {
   };
 }
 
+RunFace scene_run_face(const SceneItem& item, const SceneTextRun& run) {
+  return {run.family.empty() ? item.font_family : run.family, run.weight == 1 || (run.weight == -1 && item.bold),
+          run.slant == 1 || (run.slant == -1 && item.italic)};
+}
+
 SceneFaceQuery scene_face_files(const VectorScene& scene, const SceneFaceQuery& files) {
   if (!files) return {};
   auto paths = std::make_shared<std::map<std::tuple<std::string, bool, bool>, std::string>>();
   for (const SceneItem& item : scene.items)
     for (const SceneTextRun& run : item.runs) {
-      const bool bold = run.weight == 1 || (run.weight == -1 && item.bold);
-      const bool italic = run.slant == 1 || (run.slant == -1 && item.italic);
-      auto key = std::make_tuple(run.family.empty() ? item.font_family : run.family, bold, italic);
-      if (paths->count(key) == 0) paths->emplace(key, files(std::get<0>(key), bold, italic));
+      const RunFace face = scene_run_face(item, run);
+      auto key = std::make_tuple(face.family, face.bold, face.italic);
+      if (paths->count(key) == 0) paths->emplace(key, files(face.family, face.bold, face.italic));
     }
   return [paths](const std::string& family, bool bold, bool italic) {
     const auto it = paths->find(std::make_tuple(family, bold, italic));

@@ -40,10 +40,16 @@ SceneFaceQuery face_family_names(SceneFaceQuery files);
 // `files` asked once per face (a face's file is looked for in several folders);
 // empty when `files` is.
 SceneFaceQuery face_files_once(SceneFaceQuery files);
-// The files `files` gives for every face the scene's text runs name (a run's
-// own family, weight and slant, else its item's), asked now: a query that asks
-// `files` nothing more (for a picture drawn on another thread); "" for any
-// other face. Empty when `files` is.
+// The face a text run is painted in: the run's own family, weight and slant,
+// else its item's.
+struct RunFace {
+  const std::string& family;
+  bool bold = false, italic = false;
+};
+RunFace scene_run_face(const SceneItem& item, const SceneTextRun& run);
+// The files `files` gives for every face the scene's text runs name
+// (scene_run_face), asked now: a query that asks `files` nothing more (for a
+// picture drawn on another thread); "" for any other face. Empty when `files` is.
 SceneFaceQuery scene_face_files(const VectorScene& scene, const SceneFaceQuery& files);
 
 // Em-size metrics over a font file: false (outputs untouched) when the file

@@ -218,17 +218,16 @@ class RunFonts {
   RunFonts(const std::string& regular, const std::string& bold, const SceneFaceQuery& files = {})
       : regular_(load_scene_font(regular)), bold_(load_scene_font(bold)), files_(face_files_once(files)) {}
   const SceneFont& of(const SceneItem& item, const SceneTextRun& run) {
-    const bool bold = run.weight == 1 || (run.weight == -1 && item.bold);
+    const RunFace face = scene_run_face(item, run);
     if (files_) {
-      const bool italic = run.slant == 1 || (run.slant == -1 && item.italic);
-      const std::string path = files_(run.family.empty() ? item.font_family : run.family, bold, italic);
+      const std::string path = files_(face.family, face.bold, face.italic);
       if (!path.empty()) {
         auto it = by_path_.find(path);
         if (it == by_path_.end()) it = by_path_.emplace(path, load_scene_font(path)).first;
         if (it->second.ok) return it->second;
       }
     }
-    return bold && bold_.ok ? bold_ : regular_;
+    return face.bold && bold_.ok ? bold_ : regular_;
   }
 
  private:

@@ -29,12 +29,12 @@ void finish_molfile_graph(MolfileRecord& rec) {
   const RingSet rings = sssr_in_any_order(g, true);
   // A double bond in a ring of fewer than eight atoms has no cis/trans choice:
   // marked "either", it is a plain double bond, not a crossed one.
+  std::vector<int32_t> ring_bond_ids;
   for (const Ring& ring : rings) {
     if (ring.size() >= 8) continue;
-    for (size_t i = 0; i < ring.size(); ++i) {
-      const int32_t b = g.bond_between(ring[i], ring[(i + 1) % ring.size()]);
-      if (b >= 0 && g.bonds[size_t(b)].stereo == BS_CROSSED) g.bonds[size_t(b)].stereo = BS_NONE;
-    }
+    ring_bonds_into(g, ring, ring_bond_ids);
+    for (int32_t b : ring_bond_ids)
+      if (g.bonds[size_t(b)].stereo == BS_CROSSED) g.bonds[size_t(b)].stereo = BS_NONE;
   }
   perceive_aromaticity(g, rings);
   // Perception only changes how bonds are written down, never how many hydrogens
