@@ -39,13 +39,14 @@ double number_arg(const Json& request, const char* name, double fallback) {
   return finite_number(*v, name).value_or(fallback);
 }
 
-std::string far_refusal(const char* name) {
-  return "'" + std::string(name) + "' lies beyond a kilometre from the page (at most 1000000 mm either way)";
+void refuse_far(double mm, const char* name) {
+  if (!(std::fabs(mm) <= kMaxSheetMm))
+    throw LiveError("'" + std::string(name) + "' lies beyond a kilometre from the page (at most 1000000 mm either way)");
 }
 
 double length_arg(const Json& request, const char* name, double fallback) {
   const double d = number_arg(request, name, fallback);
-  if (!(std::fabs(d) <= kMaxSheetMm)) throw LiveError(far_refusal(name));
+  refuse_far(d, name);
   return d;
 }
 
@@ -74,7 +75,7 @@ bool numeric(const Json& v) { return v.kind == oc_json::kInt || v.kind == oc_jso
 bool as_coordinate(const Json& v, const char* name, float& out) {
   const double d = v.as_number();
   if (!(std::fabs(d) <= double(FLT_MAX))) return false;
-  if (!(std::fabs(d) <= kMaxSheetMm)) throw LiveError(far_refusal(name));
+  refuse_far(d, name);
   out = float(d);
   return true;
 }

@@ -24,11 +24,12 @@ std::string string_arg(const Json& request, const char* name, const std::string&
 // An int or number member's value, else the default. A value beyond the range of
 // a float (1e400 reads as infinity) is refused: "'<name>' must be a finite number".
 double number_arg(const Json& request, const char* name, double fallback);
-// A length or distance in mm (number_arg), refused beyond a kilometre (the bound
-// of every sheet position, kMaxSheetMm) with far_refusal.
+// A length or distance in mm (number_arg), refused beyond a kilometre (refuse_far).
 double length_arg(const Json& request, const char* name, double fallback);
-// "'<name>' lies beyond a kilometre from the page (at most 1000000 mm either way)".
-std::string far_refusal(const char* name);
+// Refuses a position or length beyond a kilometre from the page, the bound of every
+// sheet position (kMaxSheetMm), or not finite: "'<name>' lies beyond a kilometre
+// from the page (at most 1000000 mm either way)".
+void refuse_far(double mm, const char* name);
 // A finite value of an int or number member (the same refusal), or nullopt for
 // any other kind.
 std::optional<double> finite_number(const Json& value, const char* name);
@@ -43,8 +44,8 @@ struct FlagArg {
 
 // A point in sheet mm: [x, y] or {"x":..,"y":..}; false when not given. Other
 // forms, and coordinates that are not finite floats, are refused with
-// "'<name>' must be [x, y] in mm"; a coordinate beyond a kilometre with
-// far_refusal.
+// "'<name>' must be [x, y] in mm"; a coordinate beyond a kilometre by
+// refuse_far.
 bool point_arg(const Json& request, const char* name, float& x, float& y);
 
 // A colour text to 0xRRGGBB: a name of the table, "rgb(r,g,b)" or six hex digits

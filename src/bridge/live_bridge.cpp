@@ -240,15 +240,15 @@ constexpr double kListCostShare = 20;
 constexpr double kCheapList = 0.005;  // seconds: made again at every change
 
 // Makes the record again when a request has changed the editor since it was
-// made, or the editor's stamp has changed otherwise. Only once assistants use the
-// socket; never inside the dispatcher.
+// made, or the editor's stamp has changed otherwise. Called only once assistants
+// use the socket; never inside the dispatcher.
 void refresh_read_record(AppState& app, LiveJobQueue& q) {
   std::vector<int64_t> stamp = editor_stamp(app);
   bool same = false, list_due = false;
   const double now = quorvane::steady_seconds();
   {
     std::lock_guard<std::mutex> lock(q.mutex);
-    if (q.requests == 0 || q.serving) return;
+    if (q.serving) return;
     const ReadRecord& r = q.record;
     same = r.valid && r.stamp == stamp;
     if (same && !r.list_behind) return;
@@ -385,16 +385,19 @@ void pump_live_requests(AppState& app) {
   const char* holding = nullptr;
   if (editor_busy(app)) holding = gesture_in_progress(app) ? "a drag" : "a text being typed";
   else if (background_layout_running(app)) holding = "laying out a structure";
+  bool asked = false;
   {
     std::lock_guard<std::mutex> lock(q.mutex);
     ++q.frames;
     if (q.current) holding = q.current_lays_out ? "laying out the structure of an earlier request"
                                                 : "carrying out an earlier request";
     q.holding = holding;
+    asked = q.requests > 0;
   }
   // Made before a request that may hold the frame for long, so that a status
-  // meanwhile is answered from it.
-  refresh_read_record(app, q);
+  // meanwhile is answered from it; a frame of a program no assistant has asked
+  // anything stamps nothing.
+  if (asked) refresh_read_record(app, q);
   bool aside = false;
   {
     std::lock_guard<std::mutex> lock(q.mutex);

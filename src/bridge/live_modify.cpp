@@ -9,7 +9,6 @@
 #include "bridge/live_place.h"
 #include "bridge/live_shape.h"
 #include "bridge/live_structures.h"
-#include "core/checked_numbers.h"
 #include "edit/display_records.h"
 #include "geom3d/depiction_names.h"
 #include "workspace/state/app_records.h"
@@ -132,10 +131,8 @@ std::string live_modify(AppState& app, const Json& request) {
   if (move_by) {
     for (const LiveTarget& t : targets) move_target_by(app, t, x, y);
     // Moves add up: the place they come to is bounded as a given one is.
-    const SheetBox moved = targets_box(app, targets);
-    if (moved.valid && !(std::max({std::fabs(moved.x0), std::fabs(moved.y0), std::fabs(moved.x1),
-                                   std::fabs(moved.y1)}) <= kMaxSheetMm))
-      throw LiveError(far_refusal("move_by"));
+    if (const SheetBox moved = targets_box(app, targets); moved.valid)
+      for (const float c : {moved.x0, moved.y0, moved.x1, moved.y1}) refuse_far(c, "move_by");
     changed = true;
   }
   if (opt_member(request, "rotate")) {

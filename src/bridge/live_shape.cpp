@@ -8,7 +8,6 @@
 
 #include "bridge/live_handlers.h"
 #include "bridge/live_objects.h"
-#include "core/checked_numbers.h"
 #include "document/clipart.h"
 #include "workspace/state/app_records.h"
 #include "workspace/state/document_state.h"
@@ -30,8 +29,7 @@ bool box_arg(const Json& request, const char* name, SheetBox& box) {
 
 bool placed_box_arg(const Json& request, const char* name, SheetBox& box) {
   if (!box_arg(request, name, box)) return false;
-  for (const float c : {box.x0, box.y0, box.x1, box.y1})
-    if (!(std::fabs(c) <= kMaxSheetMm)) throw LiveError(far_refusal(name));
+  for (const float c : {box.x0, box.y0, box.x1, box.y1}) refuse_far(c, name);
   return true;
 }
 

@@ -11,7 +11,7 @@ namespace quorvane::live {
 // float's range with "'<name>' must hold finite numbers".
 bool box_arg(const Json& request, const char* name, SheetBox& box);
 // The same for a box that places something: a corner beyond a kilometre is
-// refused with far_refusal.
+// refused by refuse_far.
 bool placed_box_arg(const Json& request, const char* name, SheetBox& box);
 // Sets the fields of the shape members given in the object.
 void apply_shape_options(PlacedGraphic& graphic, const Json& options);
