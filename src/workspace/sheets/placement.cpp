@@ -532,6 +532,10 @@ std::string with_placement_note(const std::string& message, const PlacementNote&
   return message.empty() ? said : message + "  (" + said + ")";
 }
 
+void say_placed(AppState& app, const std::string& message, const PlacementNote& note, double seconds) {
+  set_status(app, with_placement_note(message, note), note.text().empty() ? seconds : 6);
+}
+
 namespace {
 
 bool past_page(const ObjectBounds& b, float w, float h) { return b.x0 < 0 || b.y0 < 0 || b.x1 > w || b.y1 > h; }
