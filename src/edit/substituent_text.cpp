@@ -82,9 +82,7 @@ GroupTurn clearest_turn(const MoleculeGraph& g, int32_t atom, const MoleculeGrap
     for (int32_t a : group.atom_slots()) {
       if (a == ga) continue;
       const VecPt p = t.apply(group.atoms[size_t(a)].x - ar.x, group.atoms[size_t(a)].y - ar.y);
-      for (int32_t b : g.atom_slots())
-        if (b != atom)
-          best = std::min(best, std::hypot(ax + p.x - g.atoms[size_t(b)].x, ay + p.y - g.atoms[size_t(b)].y));
+      best = std::min(best, point_clearance(g, atom, {ax, ay}, p, atom));
     }
     return best;
   };

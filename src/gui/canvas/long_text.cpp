@@ -203,17 +203,20 @@ size_t TextRuns::line_count() const {
   return l->size();
 }
 
-std::vector<ChemRun> TextRuns::line(size_t i) const {
+const std::vector<ChemRun>& TextRuns::line(size_t i) const {
   if (!kept_) {
     const std::vector<std::vector<ChemRun>>& lines = short_lines();
-    return i < lines.size() ? lines[i] : std::vector<ChemRun>();
+    if (i < lines.size()) return lines[i];
+    line_.clear();
+    return line_;
   }
   line_count();  // makes the starts
   const std::vector<ChemRun>& r = runs();
   Store& s = store();
   std::lock_guard<std::mutex> lock(s.mutex);
   ++s.lines_cut;
-  return cut_line(r, *kept_->line_starts[chem_ ? 1 : 0], i);
+  line_ = cut_line(r, *kept_->line_starts[chem_ ? 1 : 0], i);
+  return line_;
 }
 
 float TextRuns::largest_size() const {

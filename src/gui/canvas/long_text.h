@@ -42,8 +42,9 @@ class TextRuns {
   ~TextRuns();
   const std::vector<ChemRun>& runs() const;
   size_t line_count() const;
-  // Line i as split_runs_into_lines gives it.
-  std::vector<ChemRun> line(size_t i) const;
+  // Line i as split_runs_into_lines gives it (empty past the last), valid until
+  // the next call: a long text's line is cut out into one buffer.
+  const std::vector<ChemRun>& line(size_t i) const;
   // The largest size factor of a run (0 without runs).
   float largest_size() const;
   // The largest width of a line, measured by `width` (kept for a long text by key).
@@ -56,6 +57,7 @@ class TextRuns {
   std::string_view text_;
   mutable std::vector<ChemRun> runs_;
   mutable std::vector<std::vector<ChemRun>> lines_;
+  mutable std::vector<ChemRun> line_;  // the line last cut out of a long text, or none
   mutable bool made_runs_ = false, made_lines_ = false;
 };
 

@@ -150,7 +150,7 @@ void draw_text_block(ImDrawList* list, const FaceLadder* ladder, float size, ImV
     }
   }
   for (size_t i = first; i < last; ++i) {
-    const std::vector<ChemRun> line = runs.line(i);
+    const std::vector<ChemRun>& line = runs.line(i);
     const float y = anchor.y + float(i) * pitch;
     const float w = align != 0 ? line_width(line, ladder, size, flags, family) : 0.0f;
     const float x0 = anchor.x - (align == 1 ? w / 2 : align == 2 ? w : 0.0f);

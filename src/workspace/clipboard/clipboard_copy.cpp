@@ -91,11 +91,15 @@ bool publish(AppState& app, quorvane::Clipboard& clipboard, const std::string& t
 }
 
 // The copy's bitmap, w x h pixels of the metafile, drawn when first asked for
-// (on whichever thread asks): it holds the metafile, its faces' files (looked up
-// now) and the label family's faces, which stand in for a face without a file.
-std::function<RasterImage()> bitmap_of(quorvane::EmfPicture emf, int w, int h, float scene_width,
+// (on whichever thread asks): it holds the metafile's scene (the bitmap is drawn
+// from it, not from the metafile's bytes), its faces' files (looked up now) and
+// the label family's faces, which stand in for a face without a file.
+std::function<RasterImage()> bitmap_of(const quorvane::EmfPicture& metafile, int w, int h, float scene_width,
                                        const std::string& family, const quorvane::LabelFaces& faces) {
-  if (emf.scene) emf.font_file = quorvane::scene_face_files(*emf.scene, emf.font_file);
+  quorvane::EmfPicture emf;
+  emf.scene = metafile.scene;
+  emf.background = metafile.background;
+  emf.font_file = metafile.scene ? quorvane::scene_face_files(*metafile.scene, metafile.font_file) : metafile.font_file;
   return [emf = std::move(emf), w, h, scene_width, regular = faces.file_of(family, false, false),
           bold = faces.file_of(family, true, false)] {
     RasterImage image;

@@ -45,15 +45,15 @@ std::string rxnfile_of(const AppState& app, const Sheet& sheet) {
   if (!arrow) return {};
   // Species are found by the id of their structure: the copied working
   // structure (id 0 until a paste numbers it) takes one no object of the copy has.
-  Sheet numbered = sheet;
-  int32_t next = 1;
-  for (const quorvane::SheetObject& o : numbered.objects) next = std::max(next, o.id() + 1);
-  for (quorvane::SheetObject& o : numbered.objects)
-    if (o.id() <= 0) o.set_id(next++);
+  quorvane::Document numbered;
+  numbered.sheets = {sheet};
+  for (const quorvane::SheetObject& o : sheet.objects)
+    numbered.next_object_id = std::max(numbered.next_object_id, o.id() + 1);
+  numbered.assign_missing_object_ids();
   try {
     quorvane::ReactionExport exported;
     std::string message;
-    if (!quorvane::build_reaction_export(&numbered, quorvane::EditedStructure{}, exported, message) ||
+    if (!quorvane::build_reaction_export(&numbered.sheets[0], quorvane::EditedStructure{}, exported, message) ||
         exported.reactions.empty())
       return {};
     std::ostringstream out;

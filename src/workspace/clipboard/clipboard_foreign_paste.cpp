@@ -99,7 +99,7 @@ bool paste_molfile_at(AppState& app, quorvane::Clipboard& clipboard, std::option
     push_undo(a);
     const PlacementNote note =
         at ? add_fragment_centred_at(a, laid, at->x, at->y) : add_fragment_beside_content(a, laid, nullptr);
-    set_status(a, with_placement_note("pasted structure (1 molecule)", note), note.text().empty() ? 2.5 : 6);
+    say_placed(a, "pasted structure (1 molecule)", note, 2.5);
   };
   // A large structure without a drawing is laid out off the frame and pasted
   // once it is.

@@ -126,8 +126,7 @@ void paste_internal(AppState& app, const std::optional<VecPt>& target) {
   if (!selection_of(app).arrows.empty()) selection_of(app).current_arrow = selection_of(app).arrows.order.back();
   if (!selection_of(app).objects.empty()) selection_of(app).current_object = selection_of(app).objects.order.back();
   ++sheet_change_counter_of(app);
-  set_status(app, with_placement_note("pasted " + std::to_string(pasted) + (pasted == 1 ? " object" : " objects"), note),
-             note.text().empty() ? 2.5 : 6);
+  say_placed(app, "pasted " + std::to_string(pasted) + (pasted == 1 ? " object" : " objects"), note, 2.5);
 }
 
 void paste_text_now(AppState& app, quorvane::Clipboard& clipboard, std::optional<VecPt> at, bool pictures);
@@ -234,10 +233,8 @@ int place_drawing_structures(AppState& app, const quorvane::Document& doc, std::
     ++placed;
   });
   if (placed > 0)
-    set_status(app,
-               with_placement_note(
-                   "pasted structure (" + std::to_string(placed) + (placed == 1 ? " molecule)" : " molecules)"), note),
-               note.text().empty() ? 2.5 : 6);
+    say_placed(app, "pasted structure (" + std::to_string(placed) + (placed == 1 ? " molecule)" : " molecules)"), note,
+               2.5);
   return placed;
 }
 

@@ -22,7 +22,6 @@
 #include "workspace/commands/editor_stubs.h"
 #include "workspace/state/file_command_states.h"
 #include "workspace/sheets/placement.h"
-#include "workspace/state/status_line.h"
 #include "workspace/state/undo_history.h"
 #include "workspace/state/view_state.h"
 
@@ -201,7 +200,7 @@ PlacementNote show_record(AppState& app, const quorvane::MolfileRecord& rec, int
     } else {
       *placed = place_molecule(a, laid, nullptr);
     }
-    set_status(a, with_placement_note(status, *placed), placed->text().empty() ? 5 : 6);
+    say_placed(a, status, *placed, 5);
     selection_of(a).current_atom = -1;
     selection_of(a).current_bond = -1;
     editor_ids_of(a).atom_label_texts.clear();
@@ -290,7 +289,7 @@ bool step_sd_record(AppState& app, int step) {
                              b.path;
   const PlacementNote placed = show_record(app, rec, b.fragment, status);
   b.fragment = edited_fragment_id_of(app);
-  set_status(app, with_placement_note(status, placed), placed.text().empty() ? 4 : 6);
+  say_placed(app, status, placed, 4);
   return true;
 }
 

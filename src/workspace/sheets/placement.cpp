@@ -337,16 +337,18 @@ bool molecules_overlap(const MoleculeGraph& g) {
   return false;
 }
 
-// The molecules of a graph placed with its atom-box corner at `corner` that lie
-// (partly) past a page of W x H mm.
-int molecules_past_page(const MoleculeGraph& g, float scale, VecPt corner, float W, float H) {
-  float gx0, gy0, gx1, gy1;
-  g.bounding_box(gx0, gy0, gx1, gy1);
-  int n = 0;
-  for (const ObjectBounds& b : molecule_boxes(g))
-    n += corner.x + scale * (b.x1 - gx0) > W || corner.y + scale * (b.y1 - gy0) > H || corner.x < 0 || corner.y < 0;
-  return n;
+// The atom boxes of the graph's molecules on the sheet, graph point (gx, gy) at
+// sheet point (x, y) at `scale`.
+std::vector<ObjectBounds> landed_molecule_boxes(const MoleculeGraph& g, float x, float y, float gx, float gy,
+                                                float scale) {
+  std::vector<ObjectBounds> boxes = molecule_boxes(g);
+  for (ObjectBounds& m : boxes)
+    m = {x + scale * (m.x0 - gx), y + scale * (m.y0 - gy), x + scale * (m.x1 - gx), y + scale * (m.y1 - gy), true};
+  return boxes;
 }
+
+// A box that reaches (partly) past a page of w x h mm.
+bool past_page(const ObjectBounds& b, float w, float h) { return b.x0 < 0 || b.y0 < 0 || b.x1 > w || b.y1 > h; }
 
 // Rows as wide as the page's inside less what the drawing reaches past its atoms.
 float row_width_units(const AppState& app, const Sheet& s, const DrawnPads& pads) {
@@ -503,7 +505,10 @@ int fit_new_working_structure(AppState& app) {
   ++app.sheet_change_counter;
   app.caches.canvas_cache_valid = false;
   app.view.recenter_request = true;
-  return molecules_past_page(g, k, {f->x + k * box.gx0, f->y + k * box.gy0}, s->page_width, s->page_height);
+  const std::vector<ObjectBounds> landed =
+      landed_molecule_boxes(g, f->x + k * box.gx0, f->y + k * box.gy0, box.gx0, box.gy0, k);
+  return int(std::count_if(landed.begin(), landed.end(),
+                           [&](const ObjectBounds& b) { return past_page(b, s->page_width, s->page_height); }));
 }
 
 PlacementNote& PlacementNote::operator+=(const PlacementNote& other) {
@@ -532,11 +537,9 @@ std::string with_placement_note(const std::string& message, const PlacementNote&
   return message.empty() ? said : message + "  (" + said + ")";
 }
 
-namespace {
-
-bool past_page(const ObjectBounds& b, float w, float h) { return b.x0 < 0 || b.y0 < 0 || b.x1 > w || b.y1 > h; }
-
-}  // namespace
+void say_placed(AppState& app, const std::string& message, const PlacementNote& note, double seconds) {
+  set_status(app, with_placement_note(message, note), note.text().empty() ? seconds : 6);
+}
 
 PlacementCheck::PlacementCheck(AppState& app, const Sheet& sheet)
     : page_width_(sheet.page_width), page_height_(sheet.page_height) {
@@ -547,9 +550,8 @@ PlacementCheck::PlacementCheck(AppState& app, const Sheet& sheet)
     if (!f) continue;
     const MoleculeGraph& g = f->id == app.edited_fragment_id ? app.editor.graph : f->graph;
     const float pad = 0.33f * f->scale;
-    for (const ObjectBounds& m : molecule_boxes(g))
-      molecules_.push_back({f->x + f->scale * m.x0 - pad, f->y + f->scale * m.y0 - pad, f->x + f->scale * m.x1 + pad,
-                        f->y + f->scale * m.y1 + pad, true});
+    for (const ObjectBounds& m : landed_molecule_boxes(g, f->x, f->y, 0, 0, f->scale))
+      molecules_.push_back({m.x0 - pad, m.y0 - pad, m.x1 + pad, m.y1 + pad, true});
   }
 }
 
@@ -557,9 +559,7 @@ PlacementNote PlacementCheck::molecules(const MoleculeGraph& g, float x, float y
                                         float scale) const {
   PlacementNote note;
   if (g.live_atom_count <= 0) return note;
-  for (const ObjectBounds& m : molecule_boxes(g)) {
-    const ObjectBounds b{x + scale * (m.x0 - gx), y + scale * (m.y0 - gy), x + scale * (m.x1 - gx),
-                         y + scale * (m.y1 - gy), true};
+  for (const ObjectBounds& b : landed_molecule_boxes(g, x, y, gx, gy, scale)) {
     note.off_page += past_page(b, page_width_, page_height_);
     note.over += std::any_of(molecules_.begin(), molecules_.end(), [&](const ObjectBounds& d) {
       return b.x0 < d.x1 && d.x0 < b.x1 && b.y0 < d.y1 && d.y0 < b.y1;

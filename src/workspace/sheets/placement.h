@@ -35,6 +35,8 @@ struct PlacementNote {
 // lies past the page)"; the note alone for an empty message, the message alone
 // when there is nothing to say.
 std::string with_placement_note(const std::string& message, const PlacementNote& note);
+// That on the status line for `seconds`, or for 6 s when the note says something.
+void say_placed(AppState& app, const std::string& message, const PlacementNote& note, double seconds);
 // The sheet as a placement finds it: its page and the boxes of its structures'
 // molecules (their atoms, a third of a bond around; the working structure's
 // from the editor).

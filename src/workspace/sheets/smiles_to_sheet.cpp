@@ -150,11 +150,9 @@ LaidOutWithRings landing_of(const SmilesPlacing& how, const SmilesResult& r, con
     }
     // Molecules past the page or over others are said even to a caller that
     // reports itself: the window is where they are missed.
-    if (!note.text().empty())
-      set_status(a, with_placement_note(status, note), 6);
-    else if (!status.empty())
-      set_status(a, status, warned ? 6 : seconds);
-    return note.text();
+    const std::string said = note.text();
+    if (!said.empty() || !status.empty()) say_placed(a, status, note, warned ? 6 : seconds);
+    return said;
   };
   return [placed, land = how.land, warning](AppState& a, quorvane::MoleculeGraph&& graph,
                                             quorvane::RingCache&& rings) {

@@ -187,7 +187,9 @@ TEST_F(MoleculeImportTest, StructuresDrawnOneAboveTheOtherKeepTheirPlaces) {
       const quorvane::AtomRecord &top = g.atoms[size_t(i)], &below = g.atoms[size_t(i + 4)];
       EXPECT_NEAR(below.x - top.x, 0, 1e-3) << beside << " atom " << i;
       EXPECT_NEAR(below.y - top.y, 2, 1e-3) << beside << " atom " << i;
-      if (i > 0) EXPECT_NEAR(top.x - g.atoms[size_t(i - 1)].x, 1, 1e-3) << beside << " atom " << i;
+      if (i > 0) {
+        EXPECT_NEAR(top.x - g.atoms[size_t(i - 1)].x, 1, 1e-3) << beside << " atom " << i;
+      }
     }
   }
 }

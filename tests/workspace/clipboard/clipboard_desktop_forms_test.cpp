@@ -216,6 +216,7 @@ TEST_F(DesktopForms, AReactionCopyAlsoOffersItsRxnfile) {
   step.molecule("CCO", 5, 50);
   step.arrow(20, 50, 50, 50);
   step.molecule("CC=O", 55, 50);
+  step.sheet.objects.front().set_id(0);  // as a copied working structure has none
   ASSERT_TRUE(copy_embedded_object(app, copy_context(""), "CCO.CC=O", step.sheet, nullptr));
   const std::string rxn = clipboard.form("chemical/x-mdl-rxnfile");
   ASSERT_EQ(rxn.rfind("$RXN", 0), 0u) << rxn.substr(0, 40);

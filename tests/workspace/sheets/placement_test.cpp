@@ -270,3 +270,15 @@ TEST(Placement, APlacementSaysWhatLiesPastThePageOrOverOthers) {
     EXPECT_EQ(app.status_text, *c.said ? c.said : "before") << c.x << ", " << c.y;
   }
 }
+
+// Into an empty sheet the structure is fitted inside the page, its molecules set
+// in rows: what is still wider than the page is said, each molecule once.
+TEST(Placement, AMoleculeWiderThanThePageIsSaidWhenFittedIntoAnEmptySheet) {
+  qvtest::TestApp app;
+  MoleculeGraph g = carbon_chain(60);  // 300 mm at the default bond
+  g.add_atom(6, 0, 0, 0, -1, 0, false, 0, 3, 0);  // and a methane below it
+  const PlacementNote note = place_molecule(app, g, nullptr);
+  EXPECT_EQ(note.text(), "1 molecule lies past the page");
+  EXPECT_EQ(app.status_text, "1 molecule lies past the page");
+  EXPECT_EQ(app.editor.graph.live_atom_count, 61);
+}
