@@ -17,13 +17,6 @@ int first_out_sub_h(BuildState& state, const Frag* t, int fallback) {
   return t->out_atoms.empty() ? fallback : state.substitutable_hydrogen_count(t, t->out_atoms.front().atom);
 }
 
-bool is_element_symbol_like(const std::string& l) {
-  if (l.empty() || l[0] < 'A' || l[0] > 'Z') return false;
-  for (char c : l)
-    if (!((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '\'')) return false;
-  return true;
-}
-
 PtNode* first_group_child(const PtNode* x) {
   for (const auto& c : x->children)
     if (c->name == "group") return c.get();
@@ -338,7 +331,7 @@ void form_locanted_bond_in_scope(BuildState& state, PtNode* e) {
   if (!t) {
     // The element's own atom is no place to bond it to (an implicit bracket that took over the N of
     // "N,N-dimethylaminobenzene" finds only its own nitrogen).
-    if (!is_element_symbol_like(l) || !state.find_atom_by_element_locant(e, l, t, x) || t == f)
+    if (!is_element_locant(l) || !state.find_atom_by_element_locant(e, l, t, x) || t == f)
       throw std::runtime_error("Cannot find in scope fragment with atom with locant " + l + ".");
   }
   g->set_attribute("resolved", "yes");

@@ -259,17 +259,12 @@ PtNode* BuildState::duplicate_word_rule(PtNode* w) {
   // ("calcium acetate-d3" is the calcium salt of acetic acid-d3).
   const std::vector<PtNode*> sources = w->descendants_named("group");
   const std::vector<PtNode*> targets = copy->descendants_named("group");
-  const auto resolved = [&](const Frag* f) {
-    for (auto it = absorbed.find(const_cast<Frag*>(f)); it != absorbed.end(); it = absorbed.find(const_cast<Frag*>(f)))
-      f = it->second;
-    return f;
-  };
   const size_t labels = whole_structure_labels.size();
   for (size_t k = 0; k < labels; ++k) {
     const WholeStructureLabel label = whole_structure_labels[k];
     for (size_t i = 0; i < sources.size() && i < targets.size(); ++i) {
       const Frag* f = frag_of(sources[i]);
-      if (!f || resolved(f) != resolved(label.frag) || !frag_of(targets[i])) continue;
+      if (!f || absorbing_fragment(f) != absorbing_fragment(label.frag) || !frag_of(targets[i])) continue;
       whole_structure_labels.push_back({frag_of(targets[i]), label.type, label.text});
       break;
     }

@@ -302,6 +302,13 @@ struct BuildState {
 
   // ---- structure building ----------------------------------------------------------
   bool is_absorbed(const Frag* f) const { return absorbed.count(const_cast<Frag*>(f)) != 0; }
+  // The fragment that holds f's atoms now: f itself, or the end of its chain of
+  // absorptions.
+  const Frag* absorbing_fragment(const Frag* f) const {
+    for (auto it = absorbed.find(const_cast<Frag*>(f)); it != absorbed.end(); it = absorbed.find(const_cast<Frag*>(f)))
+      f = it->second;
+    return f;
+  }
   Frag* frag_of_or_throw(const PtNode* group) const;
   int bond_order_sum_with_pending(const Frag* f, int32_t atom) const;
   // Orders of the queued bonds at each atom of the fragment (each end counted).

@@ -187,11 +187,7 @@ void apply_label(Frag& f, const std::vector<int32_t>& scope, const IsotopeSpec& 
 void apply_whole_structure_labels(const BuildState& state, Frag& result,
                                   const std::unordered_map<const Frag*, std::vector<int32_t>>& positions) {
   for (const BuildState::WholeStructureLabel& label : state.whole_structure_labels) {
-    const Frag* f = label.frag;
-    for (auto it = state.absorbed.find(const_cast<Frag*>(f)); it != state.absorbed.end();
-         it = state.absorbed.find(const_cast<Frag*>(f)))
-      f = it->second;
-    const auto at = positions.find(f);
+    const auto at = positions.find(state.absorbing_fragment(label.frag));
     if (at == positions.end()) throw std::runtime_error("ZODEV Bug: an isotope label's fragment is gone");
     const std::vector<int32_t> scope = reached_from(result.graph, at->second, [](int32_t) { return true; });
     apply_label(result, scope, parse_isotope_specification(label.type, label.text), label.text);

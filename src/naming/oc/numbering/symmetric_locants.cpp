@@ -92,25 +92,26 @@ bool prefix_locants_omittable(const NameParts& p, const std::vector<std::string>
     return n == e.size();
   }
   if (e.size() > 12) return false;
-  bool result = true;
-  const int k = int(d.size());
+  return every_placement_is_an_image(d, e, c);
+}
+
+bool every_placement_is_an_image(const std::set<std::string>& placed, const std::vector<std::string>& positions,
+                                 const SymmetryContext& c) {
+  const int k = int(placed.size());
+  const int n = int(positions.size());
+  if (k > n) return false;
   std::vector<int> idx(static_cast<size_t>(k));
   for (int i = 0; i < k; ++i) idx[size_t(i)] = i;
-  const int n = int(e.size());
   for (;;) {
     std::set<std::string> subset;
-    for (const int i : idx) subset.insert(e[size_t(i)]);
-    if (!has_set_automorphism_mapping(d, subset, c)) {
-      result = false;
-      break;
-    }
+    for (const int i : idx) subset.insert(positions[size_t(i)]);
+    if (subset != placed && !has_set_automorphism_mapping(placed, subset, c)) return false;
     int i = k - 1;
     while (i >= 0 && idx[size_t(i)] >= n - k + i) --i;
-    if (i < 0) break;
+    if (i < 0) return true;
     ++idx[size_t(i)];
     for (int j = i + 1; j < k; ++j) idx[size_t(j)] = idx[size_t(j - 1)] + 1;
   }
-  return result;
 }
 
 }  // namespace quorvane::naming::oc

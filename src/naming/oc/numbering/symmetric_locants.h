@@ -40,6 +40,10 @@ SymmetryContext symmetry_context_over(const NameParts& parts, const std::vector<
 // Whether an automorphism of the labelled graph maps the set a onto the set b.
 bool has_set_automorphism_mapping(const std::set<std::string>& a, const std::set<std::string>& b,
                                   const SymmetryContext& context);
+// Whether every set of as many of `positions` as `placed` holds (placed among
+// them) is an automorphic image of `placed`: the placement needs no locants.
+bool every_placement_is_an_image(const std::set<std::string>& placed, const std::vector<std::string>& positions,
+                                 const SymmetryContext& context);
 // The locants that some automorphism maps x onto.
 std::set<std::string> automorphism_orbit(const std::string& x, const SymmetryContext& context,
                                          const std::vector<std::string>& locants);
