@@ -434,13 +434,19 @@ std::vector<uint8_t> write_pdf_pages(const std::vector<const VectorScene*>& all_
         f.append(im->image_bytes, im->image_bytes.size());
       } else {
         // Deflated as PNG rows are, each by the filter that suits it (the viewer
-        // undoes the filters through the predictor).
+        // undoes the filters through the predictor). Should zlib fail (out of
+        // memory), the pixels go in as they are rather than as a cut stream.
         std::vector<uint8_t> rows;
-        append_deflated_png_rows(im->image_pixels.data(), im->image_width, im->image_height,
-                                 im->image_width * 3, kImageLevel, rows);
-        f.append(head + " /Filter /FlateDecode /DecodeParms << /Predictor 15 /Colors 3 /BitsPerComponent 8 /Columns " +
-                 std::to_string(im->image_width) + " >> /Length " + std::to_string(rows.size()) + " >>\nstream\n");
-        f.append(rows, rows.size());
+        if (append_deflated_png_rows(im->image_pixels.data(), im->image_width, im->image_height,
+                                     im->image_width * 3, kImageLevel, rows)) {
+          f.append(head + " /Filter /FlateDecode /DecodeParms << /Predictor 15 /Colors 3 /BitsPerComponent 8 /Columns " +
+                   std::to_string(im->image_width) + " >> /Length " + std::to_string(rows.size()) + " >>\nstream\n");
+          f.append(rows, rows.size());
+        } else {
+          const size_t n = size_t(im->image_width) * size_t(im->image_height) * 3;
+          f.append(head + " /Length " + std::to_string(n) + " >>\nstream\n");
+          f.append(im->image_pixels, n);
+        }
       }
       f.append("endstream");
       f.end_object();
