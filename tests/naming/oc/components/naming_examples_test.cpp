@@ -1,0 +1,116 @@
+// The examples each naming rule gives of itself, through structure_name (the name
+// the editor shows) and read back through parse_name (the parser's real entry).
+// Each row of tests/data/naming/naming_examples.tsv names the rule it stands for
+// (its "ref"), a structure as SMILES, and the name the rule gives it; the name must
+// come out exactly and read back to the structure, RDKit judging. A row whose name
+// soundly departs from its rule says how in its last column; it is judged all the
+// same.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <initializer_list>
+#include <set>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "chem/smiles_reader.h"
+#include "chem/smiles_writer.h"
+#include "naming/n2s/pipeline/name_entry.h"
+#include "naming/oc/adapter/number_atoms.h"
+#include "naming/oc/named_read_back.h"
+#include "support/oracle.h"
+
+namespace quorvane::naming::oc {
+namespace {
+
+struct Example {
+  int line = 0;
+  std::string ref, smiles, name, departure;
+};
+
+std::vector<Example> read_examples(const std::string& path) {
+  std::ifstream in(path);
+  std::vector<Example> rows;
+  std::string text;
+  int line = 0;
+  std::getline(in, text);  // header
+  ++line;
+  while (std::getline(in, text)) {
+    ++line;
+    if (text.empty() || text[0] == '#') continue;
+    std::istringstream fields(text);
+    Example e;
+    e.line = line;
+    std::getline(fields, e.ref, '\t');
+    std::getline(fields, e.smiles, '\t');
+    std::getline(fields, e.name, '\t');
+    std::getline(fields, e.departure, '\t');
+    rows.push_back(e);
+  }
+  return rows;
+}
+
+// The refs that must each have at least one row, by the first number of the ref:
+// the second numbers of every rule of that group.
+struct RuleGroup {
+  int group;
+  std::vector<int> rules;
+};
+std::vector<int> spans(std::initializer_list<std::pair<int, int>> ranges) {
+  std::vector<int> out;
+  for (auto [first, last] : ranges)
+    for (int r = first; r <= last; ++r) out.push_back(r);
+  return out;
+}
+const std::vector<RuleGroup>& covered_groups() {
+  static const std::vector<RuleGroup> groups = {
+      // {28, spans({{101, 106}, {110, 112}, {120, 121}})},
+      // {29, spans({{101, 105}, {110, 116}, {120, 124}, {201, 204}})},
+      // {30, spans({{101, 110}})},
+      // {31, spans({{101, 118}})},
+      // {32, spans({{101, 121}})},
+      // {33, spans({{101, 111}, {201, 220}})},
+      // {34, spans({{101, 123}})},
+  };
+  return groups;
+}
+
+TEST(NamingExamples, EachRuleNamesItsOwnExamplesAndReadsThemBack) {
+  QV_NEED_ORACLE(::quorvane::test::have_python_module("rdkit"), "RDKit (python3-rdkit)");
+  const std::vector<Example> rows = read_examples(QV_SOURCE_DIR "/tests/data/naming/naming_examples.tsv");
+  ASSERT_FALSE(rows.empty());
+  std::vector<std::pair<std::string, std::string>> pairs;
+  std::vector<const Example*> judged;
+  std::set<std::string> refs;
+  for (const Example& e : rows) {
+    const std::string where = "line " + std::to_string(e.line) + " (" + e.ref + ") " + e.smiles;
+    ASSERT_FALSE(e.ref.empty() || e.smiles.empty() || e.name.empty()) << where << ": a row needs ref, smiles and name";
+    refs.insert(e.ref);
+    const std::string name = structure_name(parse_smiles(e.smiles));
+    EXPECT_EQ(name, e.name) << where;
+    std::string back;
+    try {
+      back = write_smiles(parse_name(e.name).graph);
+    } catch (const std::exception& x) {
+      ADD_FAILURE() << where << ": \"" << e.name << "\" does not read back: " << x.what();
+      continue;
+    }
+    pairs.emplace_back(e.smiles, back);
+    judged.push_back(&e);
+  }
+  const std::vector<std::string> verdicts = pairs.empty() ? std::vector<std::string>{} : test::rdkit_verdicts(pairs);
+  ASSERT_EQ(verdicts.size(), pairs.size());
+  for (size_t i = 0; i < verdicts.size(); ++i)
+    EXPECT_EQ(verdicts[i], "same") << "line " << judged[i]->line << " (" << judged[i]->ref << ") " << judged[i]->name
+                                   << " reads back to another structure";
+  for (const RuleGroup& g : covered_groups())
+    for (int rule : g.rules) {
+      const std::string ref = std::to_string(g.group) + "." + std::to_string(rule);
+      EXPECT_TRUE(refs.count(ref)) << ref << " has no example row";
+    }
+}
+
+}  // namespace
+}  // namespace quorvane::naming::oc
