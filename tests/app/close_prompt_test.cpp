@@ -14,6 +14,7 @@
 #include "support/test_app.h"
 #include "workspace/sheets/document_open.h"
 #include "workspace/sheets/editor_document.h"
+#include "workspace/sheets/smiles_to_sheet.h"
 #include "workspace/files/open_by_type.h"
 #include "workspace/sheets/background_save.h"
 #include "workspace/sheets/recovery.h"

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "core/oc_json.h"
-#include "gui/canvas/sheet_geometry.h"
+#include "gui/canvas/text_display.h"
 #include "gui/commands/command_table.h"
 #include "support/live_reply.h"
 #include "support/test_app.h"

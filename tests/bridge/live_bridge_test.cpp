@@ -12,6 +12,7 @@
 #include "workspace/headless_commands.h"
 #include "workspace/sheets/background_layout.h"
 #include "workspace/sheets/editor_document.h"
+#include "workspace/sheets/smiles_to_sheet.h"
 #include "workspace/state/undo_history.h"
 
 namespace {

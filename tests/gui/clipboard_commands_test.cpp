@@ -15,6 +15,7 @@
 #include "support/test_app.h"
 #include "workspace/commands/structure_helpers.h"
 #include "workspace/sheets/editor_document.h"
+#include "workspace/sheets/smiles_to_sheet.h"
 #include "workspace/state/undo_history.h"
 
 using quorvane::MoleculeGraph;

@@ -13,6 +13,7 @@
 #include "workspace/command_fixtures.h"
 #include "workspace/commands/cycle_commands.h"
 #include "workspace/sheets/editor_document.h"
+#include "workspace/sheets/smiles_to_sheet.h"
 
 using qvtest::MenuWalk;
 using quorvane::imgui_compat::Key;

@@ -13,6 +13,7 @@
 #include "support/imgui_harness.h"
 #include "workspace/command_fixtures.h"
 #include "workspace/sheets/editor_document.h"
+#include "workspace/sheets/smiles_to_sheet.h"
 
 namespace {
 

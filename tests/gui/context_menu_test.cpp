@@ -9,6 +9,7 @@
 #include "workspace/command_fixtures.h"
 #include "workspace/commands/cycle_commands.h"
 #include "workspace/sheets/editor_document.h"
+#include "workspace/sheets/smiles_to_sheet.h"
 #include "workspace/sheets/placement.h"
 #include "workspace/commands/structure_helpers.h"
 #include "workspace/state/undo_history.h"

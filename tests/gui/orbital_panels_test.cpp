@@ -10,6 +10,7 @@
 #include "gui/menu_walk.h"
 #include "workspace/command_fixtures.h"
 #include "workspace/sheets/editor_document.h"
+#include "workspace/sheets/smiles_to_sheet.h"
 #include "workspace/state/undo_history.h"
 
 using qvtest::MenuWalk;

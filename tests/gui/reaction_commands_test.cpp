@@ -19,6 +19,7 @@
 #include "workspace/command_fixtures.h"
 #include "workspace/sheets/active_sheet_merge.h"
 #include "workspace/sheets/editor_document.h"
+#include "workspace/sheets/smiles_to_sheet.h"
 #include "workspace/commands/reaction_commands.h"
 #include "workspace/state/undo_history.h"
 

@@ -4,6 +4,7 @@
 
 #include "workspace/command_fixtures.h"
 #include "workspace/sheets/editor_document.h"
+#include "workspace/sheets/smiles_to_sheet.h"
 
 namespace {
 

@@ -36,6 +36,7 @@
 #include "workspace/clipboard/clipboard_pictures.h"
 #include "workspace/files/open_by_type.h"
 #include "workspace/sheets/editor_document.h"
+#include "workspace/sheets/smiles_to_sheet.h"
 
 using qvtest::ScratchFolder;
 using quorvane::test::have_program;

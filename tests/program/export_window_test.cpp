@@ -27,6 +27,7 @@
 #include "window_driver.h"
 #include "workspace/files/file_types.h"
 #include "workspace/sheets/editor_document.h"
+#include "workspace/sheets/smiles_to_sheet.h"
 #include "workspace/sheets/placement.h"
 
 using qvtest::ScratchFolder;

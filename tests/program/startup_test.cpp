@@ -19,6 +19,7 @@
 #include "support/imgui_harness.h"
 #include "support/test_app.h"
 #include "workspace/sheets/editor_document.h"
+#include "workspace/sheets/smiles_to_sheet.h"
 
 using qvtest::ScratchFolder;
 

@@ -18,22 +18,16 @@ float point_segment_distance(float px, float py, float ax, float ay, float bx, f
   return std::hypot(px - (ax + t * dx), py - (ay + t * dy));
 }
 
-bool inside(float x, float y, ImVec2 a, ImVec2 b) {
+bool in_box(float x, float y, ImVec2 a, ImVec2 b) {
   return x >= std::min(a.x, b.x) && x <= std::max(a.x, b.x) && y >= std::min(a.y, b.y) && y <= std::max(a.y, b.y);
 }
 
 // Canvas-local point of a sheet point.
-ImVec2 local(const AppState& app, float x, float y) {
+ImVec2 canvas_point(const AppState& app, float x, float y) {
   return ImVec2(app.view.view_pan.x + app.view.view_zoom * x, app.view.view_pan.y + app.view.view_zoom * y);
 }
 
 }  // namespace
-
-ImVec2 sheet_to_screen(const AppState& app, ImVec2 origin, float x, float y) {
-  return ImVec2(origin.x + app.view.view_pan.x + app.view.view_zoom * x, origin.y + app.view.view_pan.y + app.view.view_zoom * y);
-}
-
-float screen_distance(ImVec2 a, ImVec2 b) { return std::hypot(a.x - b.x, a.y - b.y); }
 
 void refresh_sheet_object_index(AppState& app) {
   install_text_measurer(app);
@@ -66,7 +60,7 @@ bool graphic_hit_test(AppState& app, ImVec2 /*origin*/, const PlacedGraphic& g, 
     if (outline.size() < 2) return false;
     std::vector<ImVec2> pts;
     pts.reserve(outline.size());
-    for (VecPt p : outline) pts.push_back(local(app, p.x, p.y));
+    for (VecPt p : outline) pts.push_back(canvas_point(app, p.x, p.y));
     const size_t n = pts.size();
     const size_t edges = closed ? n : n - 1;
     for (size_t i = 0; i < edges; ++i) {
@@ -83,7 +77,7 @@ bool graphic_hit_test(AppState& app, ImVec2 /*origin*/, const PlacedGraphic& g, 
     }
     return false;
   }
-  const ImVec2 a = local(app, g.x, g.y), b = local(app, g.x + g.w, g.y + g.h);
+  const ImVec2 a = canvas_point(app, g.x, g.y), b = canvas_point(app, g.x + g.w, g.y + g.h);
   const ImVec2 lo(std::min(a.x, b.x), std::min(a.y, b.y)), hi(std::max(a.x, b.x), std::max(a.y, b.y));
   if (!area && g.rot == 0) {
     switch (g.kind) {
@@ -139,7 +133,7 @@ int object_at_screen_point(AppState& app, ImVec2 origin, float lx, float ly) {
         const PlacedFragment& f = o->get<PlacedFragment>();
         auto sp = [&](int a) {
           const AtomRecord& r = f.graph.atoms[size_t(a)];
-          return local(app, f.x + f.scale * r.x, f.y + f.scale * r.y);
+          return canvas_point(app, f.x + f.scale * r.x, f.y + f.scale * r.y);
         };
         for (int32_t a : f.graph.atom_slots()) {
           const ImVec2 p = sp(a);
@@ -165,17 +159,17 @@ int object_at_screen_point(AppState& app, ImVec2 origin, float lx, float ly) {
         break;
       case SheetObject::IMAGE: {
         const PlacedImage& i = o->get<PlacedImage>();
-        if (hit <= 0 && inside(lx, ly, local(app, i.x, i.y), local(app, i.x + i.w, i.y + i.h))) hit = id;
+        if (hit <= 0 && in_box(lx, ly, canvas_point(app, i.x, i.y), canvas_point(app, i.x + i.w, i.y + i.h))) hit = id;
         break;
       }
       case SheetObject::FIGURE: {
         const PlacedFigure& f = o->get<PlacedFigure>();
-        if (hit <= 0 && inside(lx, ly, local(app, f.x, f.y), local(app, f.x + f.w, f.y + f.h))) hit = id;
+        if (hit <= 0 && in_box(lx, ly, canvas_point(app, f.x, f.y), canvas_point(app, f.x + f.w, f.y + f.h))) hit = id;
         break;
       }
       case SheetObject::STOICH_TABLE: {
         const PlacedStoichTable& t = o->get<PlacedStoichTable>();
-        if (inside(lx, ly, local(app, t.x, t.y), local(app, t.x + t.w, t.y + t.h))) return id;
+        if (in_box(lx, ly, canvas_point(app, t.x, t.y), canvas_point(app, t.x + t.w, t.y + t.h))) return id;
         break;
       }
       default: break;

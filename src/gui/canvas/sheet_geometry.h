@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "core/document_records.h"
+#include "gui/canvas/sheet_view.h"
 #include "workspace/sheets/sheet_objects.h"
 
 struct AppState;
@@ -20,13 +21,6 @@ struct AppState;
 // of a graphic's outline box after its rotation and tilt, in mm.
 using SheetQuad = std::array<quorvane::VecPt, 4>;
 
-// origin + scroll + zoom * (x, y); no clamping.
-ImVec2 sheet_to_screen(const AppState& app, ImVec2 origin, float x_mm, float y_mm);
-// Distance of two screen points in pixels.
-float screen_distance(ImVec2 a, ImVec2 b);
-// Records the master chemistry switch for the text-size callback and, on the first
-// call in the process, installs that callback on this thread.
-void install_text_measurer(AppState& app);
 // Rebuilds the index of the active sheet's objects when it is stale; empties it
 // without an active sheet.
 void refresh_sheet_object_index(AppState& app);

@@ -16,7 +16,7 @@
 #include "gui/canvas/long_text.h"
 #include "gui/canvas/readonly_structure.h"
 #include "gui/canvas/rich_label.h"
-#include "gui/canvas/sheet_geometry.h"
+#include "gui/canvas/sheet_view.h"
 #include "workspace/state/app_state.h"
 #include "workspace/sheets/number_fields.h"
 #include "workspace/sheets/placement.h"

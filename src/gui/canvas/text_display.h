@@ -56,3 +56,6 @@ void text_object_screen_rect(const AppState& app, ImVec2 origin, const quorvane:
 quorvane::ObjectBounds text_object_sheet_rect(const AppState& app, const quorvane::PlacedText& text);
 // The distinct selected texts, in the selected-object set and as the current object.
 int selected_text_count(const AppState& app);
+// Records the master chemistry switch for the text-size callback and, on the first
+// call in the process, installs that callback on this thread.
+void install_text_measurer(AppState& app);

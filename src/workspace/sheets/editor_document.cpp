@@ -12,7 +12,6 @@
 #include "platform/process_state.h"
 #include "workspace/state/app_state.h"
 #include "workspace/sheets/background_save.h"
-#include "workspace/sheets/smiles_to_sheet.h"
 #include "workspace/state/status_line.h"
 #include "workspace/state/undo_history.h"
 
@@ -316,16 +315,6 @@ void remember_document_file(AppState& app, const std::string& path) {
 bool cmd_new_document(AppState& app) {
   if (!may_replace_document(app, "starting a new document")) return false;
   new_document(app);
-  return true;
-}
-
-bool load_smiles_into_editor(AppState& app, const std::string& smiles) {
-  SmilesPlacing how;
-  how.error_prefix = "ERROR: SMILES parse error: ";
-  how.at_once = true;
-  how.target.kind = SmilesTarget::in_editor;
-  if (!place_smiles_on_sheet(app, smiles, how).ok) return false;
-  store_editor_to_sheet(app);
   return true;
 }
 

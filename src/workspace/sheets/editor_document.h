@@ -59,11 +59,6 @@ std::function<bool(AppState&, const std::string& path)>& changed_file_question()
 void remember_document_file(AppState& app, const std::string& path);
 // New: an empty document after that question; false when the question kept this one.
 bool cmd_new_document(AppState& app);
-// Places the SMILES through the one road of smiles_to_sheet.h in place of the
-// working structure, laid out at once, and stores it on the active sheet; the Kekule warning goes to the status
-// line. A text that does not read changes nothing and is reported on the status
-// line ("ERROR: SMILES parse error: ...").
-bool load_smiles_into_editor(AppState& app, const std::string& smiles);
 // Installs a read document: folds free structures, re-checks stereo, loads the
 // active sheet and leaves the document clean without a path.
 void load_document(AppState& app, quorvane::Document&& read);

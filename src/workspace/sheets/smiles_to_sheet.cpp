@@ -12,6 +12,7 @@
 #include "layout2d/coordgen_layout.h"
 #include "layout2d/coordination.h"
 #include "workspace/sheets/background_layout.h"
+#include "workspace/sheets/editor_document.h"
 #include "workspace/sheets/placement.h"
 #include "workspace/state/app_records.h"
 #include "workspace/state/canvas_caches.h"
@@ -211,4 +212,14 @@ SmilesResult place_prepared_smiles(AppState& app, PreparedSmiles prepared, const
     return refused(app, how, SmilesRefusal::failed, e.what());
   }
   return r;
+}
+
+bool load_smiles_into_editor(AppState& app, const std::string& smiles) {
+  SmilesPlacing how;
+  how.error_prefix = "ERROR: SMILES parse error: ";
+  how.at_once = true;
+  how.target.kind = SmilesTarget::in_editor;
+  if (!place_smiles_on_sheet(app, smiles, how).ok) return false;
+  store_editor_to_sheet(app);
+  return true;
 }

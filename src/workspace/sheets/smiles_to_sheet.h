@@ -119,6 +119,12 @@ struct SmilesResult : CommandResult {
 // message (on the status line unless quiet) whatever error_prefix says.
 SmilesResult place_smiles_on_sheet(AppState& app, const std::string& smiles, const SmilesPlacing& how);
 
+// Places the SMILES through that road in place of the
+// working structure, laid out at once, and stores it on the active sheet; the Kekule warning goes to the status
+// line. A text that does not read changes nothing and is reported on the status
+// line ("ERROR: SMILES parse error: ...").
+bool load_smiles_into_editor(AppState& app, const std::string& smiles);
+
 // A SMILES read and laid out ahead of its placing, with no editor at hand (on any
 // thread): the structure, or why it does not come onto the sheet.
 struct PreparedSmiles {

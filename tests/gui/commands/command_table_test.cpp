@@ -16,6 +16,7 @@
 #include "document/sheet_arrangement.h"
 #include "support/test_app.h"
 #include "workspace/sheets/editor_document.h"
+#include "workspace/sheets/smiles_to_sheet.h"
 
 using quorvane::imgui_compat::Key;
 

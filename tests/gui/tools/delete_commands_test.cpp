@@ -12,6 +12,7 @@
 #include "document/qvd_writer.h"
 #include "edit/edit_helpers.h"
 #include "workspace/sheets/editor_document.h"
+#include "workspace/sheets/smiles_to_sheet.h"
 #include "gui/clipboard/clipboard_commands.h"
 #include "support/test_app.h"
 #include "workspace/commands/arrange_commands.h"

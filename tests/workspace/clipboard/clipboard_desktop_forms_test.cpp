@@ -28,6 +28,7 @@
 #include "workspace/clipboard/clipboard_paste.h"
 #include "workspace/headless_commands.h"
 #include "workspace/sheets/editor_document.h"
+#include "workspace/sheets/smiles_to_sheet.h"
 #include "workspace/commands/reaction_commands.h"
 
 using quorvane::ClipboardEntry;

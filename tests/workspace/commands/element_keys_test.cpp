@@ -9,6 +9,7 @@
 #include "support/test_app.h"
 #include "workspace/commands/bond_styles.h"
 #include "workspace/sheets/editor_document.h"
+#include "workspace/sheets/smiles_to_sheet.h"
 
 namespace {
 

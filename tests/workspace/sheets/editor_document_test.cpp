@@ -1,4 +1,5 @@
 #include "workspace/sheets/editor_document.h"
+#include "workspace/sheets/smiles_to_sheet.h"
 
 #include <gtest/gtest.h>
 
