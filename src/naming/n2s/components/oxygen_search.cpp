@@ -26,9 +26,13 @@ bool carries_numeric_locant(const Frag& f, int32_t atom) {
 }
 
 // The suffix siblings that follow a group, up to the first element that is not one.
+// The ending and multiplier of a systematic stem come before its first suffix
+// ("propan" + "oic acid", "hexane" + "di" + "oic acid") and are stepped over.
 template <class Visit>
 void walk_following_suffixes(BuildState& state, const PtNode* group, Visit visit) {
-  for (const PtNode* s = group->next_sibling(); s && s->name == "suffix"; s = s->next_sibling())
+  const PtNode* s = group->next_sibling();
+  while (s && (s->name == "unsaturator" || s->name == "multiplier")) s = s->next_sibling();
+  for (; s && s->name == "suffix"; s = s->next_sibling())
     if (Frag* f = state.frag_of(s)) visit(s, f);
 }
 

@@ -43,9 +43,12 @@ bool has_acid_suffix(const PtNode* acid) {
 // acid's hydroxy when the acid word names that chalcogen ("thioacetic S-acid",
 // "selenoacetic Se-acid") and, for one chalcogen on a trivial acid without a letter,
 // as well: the compound sold as thioacetic or thiobenzoic acid is the S-acid (a
-// diacid such as thiooxalic acid keeps the oxo reading).
+// diacid such as thiooxalic acid keeps the oxo reading). A systematic monoacid reads
+// the same: thiobutanoic acid is thiobutyric acid.
 bool chalcogen_takes_hydroxy(const PtNode* prefix, const PtNode* acid, int count) {
   const PtNode* s = acid->next_sibling();
+  const bool systematic = s && s->name == "unsaturator";
+  if (systematic) s = s->next_sibling();
   if (!s || s->name != "suffix") return false;
   const std::string& p = prefix->value;
   const std::string symbol = p == "thio" ? "S" : p == "seleno" ? "Se" : p == "telluro" ? "Te" : "";
@@ -53,7 +56,9 @@ bool chalcogen_takes_hydroxy(const PtNode* prefix, const PtNode* acid, int count
   const std::string v = s->attribute_or("value", "");
   if (v == "ic_" + symbol + "_acid") return true;
   const bool plain_acid = s->value == "ic acid" || s->value == "oic acid";
-  return count == 1 && v == "ic" && plain_acid && acid->attribute_or("type", "") == "acidStem" &&
+  if (count != 1 || v != "ic" || !plain_acid) return false;
+  if (systematic) return !s->next_sibling() || s->next_sibling()->name != "suffix";
+  return acid->attribute_or("type", "") == "acidStem" &&
          acid->attribute_or("suffixAppliesTo", "").find(',') == std::string::npos;
 }
 

@@ -1,5 +1,6 @@
 // Suffix tokens that do not map one to one onto a suffix rule (quinone, ylene,
 // ylium, nitrolic acid, acid endings), and suffix prefixes folded into their suffix.
+#include <algorithm>
 #include <stdexcept>
 
 #include "naming/n2s/base/tree_edits.h"
@@ -54,8 +55,17 @@ void fix_suffix_irregularities(PtNode* component) {
       s->remove_attribute("additionalValue");
       s->value = "one";
       PtNode* m = s->previous_sibling();
-      if (m && m->name == "multiplier") m->set_attribute("value", std::to_string(2 * int_attribute(*m, "value")));
+      const bool multiplied = m && m->name == "multiplier";
+      if (multiplied) m->set_attribute("value", std::to_string(2 * int_attribute(*m, "value")));
       else s->insert_before(di_multiplier());
+      // Each quinone takes a pair of positions: "-1,4:5,8-diquinone" names the four oxo carbons.
+      PtNode* pairs = (multiplied ? m : s->previous_sibling())->previous_sibling();
+      if (pairs && pairs->name == "colonOrSemiColonDelimitedLocant") {
+        std::string& text = pairs->value;
+        if (!text.empty() && text.back() == '-') text.pop_back();
+        std::replace_if(text.begin(), text.end(), [](char c) { return c == ':' || c == ';'; }, ',');
+        pairs->name = "locant";
+      }
     } else if (t == "ylene" || t == "ylen") {
       s->remove_attribute("additionalValue");
       s->value = "yl";

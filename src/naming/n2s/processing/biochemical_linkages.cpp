@@ -51,12 +51,16 @@ void prepare_linkage_source(BuildState& state, PtNode* substituent, const std::s
 
 void process_biochemical_linkages(BuildState& state, const std::vector<PtNode*>& substituents,
                                   std::vector<PtNode*>& brackets) {
+  // A nucleotide residue's phosphorus stands apart from its nucleoside until a
+  // descriptor says which oxygen carries it; without one the residue is refused.
+  std::vector<const PtNode*> linked;
   for (PtNode* s : substituents) {
     const std::vector<PtNode*> links = s->children_named("biochemicalLinkage");
     if (links.empty()) continue;
     if (links.size() > 1) throw_deferred_feature("more than one biochemical linkage on a substituent");
     const std::string d = descriptor_of(links[0]);
     prepare_linkage_source(state, s, d);
+    linked.push_back(s);
     const std::string target = "O" + linkage_target_position(d);
     PtNode* parent = s->parent;
     if (!parent) throw_deferred_feature("biochemical linkage: substituent has no parent");
@@ -93,11 +97,16 @@ void process_biochemical_linkages(BuildState& state, const std::vector<PtNode*>&
     if (!h || h->name != "substituent") throw_deferred_feature("biochemical linkage: expected a substituent before it");
     const std::string d = descriptor_of(links[0]);
     prepare_linkage_source(state, h, d);
+    linked.push_back(h);
     if (k->attribute("locant"))
       throw_deferred_feature("bracket with a biochemical linkage descriptor should not also carry a locant");
     k->set_attribute("locant", "O" + linkage_target_position(d));
     links[0]->remove_from_parent();
   }
+  for (const PtNode* s : substituents)
+    for (const PtNode* g : s->children_named("group"))
+      if (g->attribute_or("linkedResidue", "") == "yes" && std::find(linked.begin(), linked.end(), s) == linked.end())
+        throw_deferred_feature("a nucleotide residue without its linkage descriptor: " + g->value);
 }
 
 }  // namespace quorvane::naming

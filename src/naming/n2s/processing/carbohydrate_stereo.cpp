@@ -58,6 +58,11 @@ void apply_prefix_token(MoleculeGraph& graph, int32_t atom, const std::string& t
   else throw_deferred_feature("unexpected carbohydrate configurational-prefix stereo token");
 }
 
+bool is_systematic_stem(const PtNode* g) {
+  const std::string sub = g->attribute_or("subType", "");
+  return sub == "systematicCarbohydrateStemAldose" || sub == "systematicCarbohydrateStemKetose";
+}
+
 void remove_prefix_elements(const std::vector<PrefixRecord>& records) {
   for (const PrefixRecord& r : records) {
     if (r.dl) r.dl->remove_from_parent();
@@ -126,6 +131,9 @@ void apply_carbohydrate_dl_prefixes(BuildState& state, PtNode* element) {
       if (is_unconfigured_threitol(g)) throw std::runtime_error("threitol: D-, L- or DL- must be given");
       continue;
     }
+    // A systematic stem's D or L names only its highest centre; the others need
+    // their configurational prefixes.
+    if (is_systematic_stem(g)) throw_deferred_feature("D/L before a systematic sugar stem without configurational prefixes");
     const std::string v = to_lower_ascii(p->attribute_or("value", ""));
     if (v == "dl") continue;
     const bool wants_l = v == "l" || v == "lg";
@@ -143,8 +151,15 @@ void apply_configurational_prefixes(BuildState& state, PtNode* element) {
   for (PtNode* g : element->children_named("group")) {
     std::vector<std::string> tokens;
     const std::vector<PrefixRecord> records = configurational_prefixes_of(g, tokens);
-    if (records.empty()) continue;
     Frag* f = state.frag_of(g);
+    if (records.empty()) {
+      // A systematic stem is built with every centre set; without prefixes the
+      // name leaves them open ("hex-2-ulose").
+      if (f && is_systematic_stem(g))
+        for (int32_t a : f->atoms)
+          if (f->graph.is_atom_live(a)) f->graph.clear_atom_stereo(a);
+      continue;
+    }
     if (!f) continue;
     const int n = numbered_chain_length(*f);
     const int32_t x = anomeric_atom_of(g, *f);

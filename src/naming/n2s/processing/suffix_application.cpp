@@ -177,8 +177,16 @@ void form_suffix_cycle(BuildState& state, Frag& sf, PtNode* s, Frag& g, const st
       b = bn[0];
     }
   } else {
+    // The carbonyl carbon loses its oxo oxygen, and its hydroxy when it is an acid
+    // carbon; an aldose's C1 has none.
     remove_terminal_oxygen(state, g, a, 2);
-    remove_terminal_oxygen(state, g, a, 1);
+    for (const BondedPartner& p : state.bonded_partners(&g, a)) {
+      const AtomRecord& rec = p.frag->graph.atoms[size_t(p.atom)];
+      if (rec.elem == 8 && rec.charge == 0 && p.order == 1 && state.bond_count_with_pending(p.frag, p.atom) == 1) {
+        remove_terminal_oxygen(state, g, a, 1);
+        break;
+      }
+    }
     std::vector<BondedPartner> hydroxy;
     for (const BondedPartner& p : state.bonded_partners(&g, b)) {
       const AtomRecord& rec = p.frag->graph.atoms[size_t(p.atom)];

@@ -77,6 +77,8 @@ void expand_polyacid_suffixes(BuildState&, PtNode* group, std::vector<PtNode*>& 
     throw std::runtime_error("More than one suffix detected on trivial polyAcid. Not believed to be allowed");
   const std::vector<std::string> targets = split_at_commas(group->attribute_or("suffixAppliesTo", ""));
   if (r->attribute_or("subType", "") == "cycleformer") {
+    // A written pair of positions ("glucono-1,5-lactone") says where the ring closes.
+    if (r->attribute("locant")) return;
     if (targets.size() != 2) inappropriate(r);
     r->set_attribute("locantID", targets[0] + "," + targets[1]);
     return;

@@ -65,11 +65,11 @@ std::vector<int> spans(std::initializer_list<std::pair<int, int>> ranges) {
 }
 const std::vector<RuleGroup>& covered_groups() {
   static const std::vector<RuleGroup> groups = {
-      // {22, spans({{101, 119}})},
+      {22, spans({{101, 119}})},
 
-      // {23, spans({{101, 108}, {121, 128}, {141, 146}})},
+      {23, spans({{101, 108}, {121, 128}, {141, 146}})},
 
-      // {24, spans({{101, 108}, {121, 127}, {141, 148}, {161, 167}, {181, 185}})},
+      {24, spans({{101, 108}, {121, 127}, {141, 148}, {161, 167}, {181, 185}})},
 
       // {25, spans({{101, 135}})},
 
