@@ -67,6 +67,12 @@ bool centre_left_to_the_stereo_stage(const MoleculeGraph& g, int32_t a) {
   return multiple || g.neighbors(a).size() + size_t(g.implicit_hydrogens(a)) == 3;
 }
 
+bool bears_isotopic_hydrogen(const MoleculeGraph& g, int32_t a) {
+  for (int32_t n : g.neighbors(a))
+    if (g.atoms[size_t(n)].elem == 1 && g.atoms[size_t(n)].iso != 0) return true;
+  return false;
+}
+
 // A parity the build placed on an atom that is no stereocentre (a descriptor put on
 // the wrong atom) is not written, and the structure would lack the stereo the name
 // asks for: the reading is refused instead.
@@ -89,6 +95,8 @@ void refuse_parities_off_stereocentres(const MoleculeGraph& g) {
   for (int32_t a : chiral) {
     if (bare.atoms[size_t(a)].stereocentre >= 1 || related.count(a)) continue;
     if (centre_left_to_the_stereo_stage(g, a) && is_stereocentre_candidate(g, a)) continue;
+    // Only the stereo stage's test tells a deuterium from a hydrogen (CHD centres).
+    if (bears_isotopic_hydrogen(g, a) && is_stereocentre_candidate(g, a)) continue;
     // A centre that only the configurations of others make one (the middle carbon
     // of a meso pentitol, 3r) is judged with those kept and its own taken away.
     MoleculeGraph own = copy.copy_structure();
