@@ -15,6 +15,7 @@
 #include "chem/double_bond_marks.h"
 #include "chem/smiles_reader.h"
 #include "chem/smiles_writer.h"
+#include "chem/sssr.h"
 #include "chem/stereo_perception.h"
 #include "core/env_switch.h"
 #include "naming/n2s/base/build_budget.h"
@@ -129,8 +130,23 @@ NameParseResult build_tree(PtNode& tree, int index, PhaseTimer& timer) {
   std::vector<int32_t> triple_bonded;
   for (int32_t b = 0; b < g.bond_slot_count; ++b)
     if (g.is_bond_live(b) && g.bonds[size_t(b)].order == 3) triple_bonded.push_back(g.bonds[size_t(b)].atom1);
-  perceive_aromaticity(g, RingSet{});
-  // An aryne (1,2-didehydrobenzene) would come out as the plain arene.
+  // A ring with a triple bond (1,2-didehydrobenzene, an aryne) keeps its bonds as
+  // built: perceived here, the triple bond would become an aromatic one and the
+  // aryne the plain arene. The SMILES writer writes the aryne itself.
+  RingSet rings;
+  bool aryne = false;
+  if (!triple_bonded.empty())
+    for (Ring& r : find_sssr(g)) {
+      bool triple = false;
+      for (size_t i = 0; i < r.size() && !triple; ++i) {
+        const int32_t b = g.bond_between(r[i], r[(i + 1) % r.size()]);
+        triple = b >= 0 && g.bonds[size_t(b)].order == 3;
+      }
+      aryne = aryne || triple;
+      if (!triple) rings.push_back(std::move(r));
+    }
+  if (!aryne || !rings.empty()) perceive_aromaticity(g, rings);
+  // Perceived all the same, an aryne would come out as the plain arene.
   for (int32_t a : triple_bonded)
     if (g.atoms[size_t(a)].aromatic)
       throw std::runtime_error("a triple bond in an aromatic ring (an aryne) is not read");
