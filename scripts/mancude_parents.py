@@ -201,9 +201,20 @@ def perfect_matching_size(mol, atoms):
 
 def needed_hydrogens(skeleton):
     mol = Chem.MolFromSmiles(skeleton)
-    pairable = [a.GetIdx() for a in mol.GetAtoms()
-                if a.GetSymbol() == "C" or (a.GetSymbol() == "N" and a.GetDegree() == 2)]
+    pairable = [a.GetIdx() for a in mol.GetAtoms() if pairable_atom(a)]
     return len(pairable) - 2 * perfect_matching_size(mol, pairable)
+
+
+def between_chalcogens(atom):
+    """A carbon whose neighbours are all two-bonded ring chalcogens (C2 of 1,3-dioxine):
+    it takes a double bond in no form, so its hydrogen is never in question."""
+    n = atom.GetNeighbors()
+    return atom.GetSymbol() == "C" and len(n) > 0 and all(
+        x.GetSymbol() in ("O", "S", "Se", "Te") and x.GetDegree() == 2 for x in n)
+
+
+def pairable_atom(atom):
+    return (atom.GetSymbol() == "C" or (atom.GetSymbol() == "N" and atom.GetDegree() == 2)) and not between_chalcogens(atom)
 
 
 def saturated_positions(smiles):
@@ -211,7 +222,7 @@ def saturated_positions(smiles):
     Chem.Kekulize(mol, clearAromaticFlags=True)
     count = 0
     for a in mol.GetAtoms():
-        if a.GetSymbol() not in ("C", "N") or (a.GetSymbol() == "N" and a.GetDegree() != 2):
+        if not pairable_atom(a):
             continue
         if all(b.GetBondType() == Chem.BondType.SINGLE for b in a.GetBonds()):
             count += 1
@@ -287,7 +298,7 @@ def write_table(retained, out):
 
 
 def pairable(atom):
-    return atom.GetSymbol() == "C" or (atom.GetSymbol() == "N" and atom.GetDegree() == 2)
+    return pairable_atom(atom)
 
 
 def hydrogen_positions(mol):
@@ -302,7 +313,12 @@ def hydrogen_positions(mol):
 def indicated_hydrogen_fits(numbering, k):
     """Whether hydrogen on the mapped atoms of the numbering leaves the rest to pair fully."""
     named = [a for a in numbering.GetAtoms() if a.GetAtomMapNum()]
-    if len(named) != k or not all(pairable(a) for a in named):
+    # A hydrogen named on an atom that takes no double bond anyway (2H-1,3-benzodioxole)
+    # is redundant, not wrong.
+    if not all(pairable(a) or between_chalcogens(a) for a in named):
+        return False
+    named = [a for a in named if pairable(a)]
+    if len(named) != k:
         return False
     rest = [a.GetIdx() for a in numbering.GetAtoms() if pairable(a) and not a.GetAtomMapNum()]
     return len(rest) % 2 == 0 and perfect_matching_size(numbering, rest) * 2 == len(rest)
@@ -348,7 +364,9 @@ def verdict(form, kind, skeleton, k, parent, numbering, reading):
     positions = hydrogen_positions(mol)
     if len(positions) != k:
         return "read as %s, with %d hydrogen-bearing positions where the parent has %d" % (reading, len(positions), k)
-    if kind == "indicated" and not all(m in positions for m in (1, 2)[:k]):
+    named_maps = [a.GetAtomMapNum() for a in numbered.GetAtoms() if a.GetAtomMapNum() and pairable(a)] \
+        if kind == "indicated" else []
+    if kind == "indicated" and not all(m in positions for m in named_maps):
         return "read as %s, the hydrogen elsewhere than named" % reading
     if kind == "bare" and parent != "-" and not same(mol, Chem.MolFromSmiles(parent)):
         return "read as %s, not as the parent %s" % (reading, parent)

@@ -486,11 +486,13 @@ void BuildState::unlocanted_substitution(PtNode* e) {
     if (const int32_t a = usual_prefix_atom(*this, *s, *c.front().first, 1); a >= 0) c = {{c.front().first, a}};
     if (const auto n = amide_or_aniline_nitrogen(*this, c, *s, 1); n.first) c = {n};
   }
-  refuse_side_chain_prefix(c, c.size(), 1);
-  refuse_prefix_on_metal_oxoacid(*s, *c.front().first);
-  refuse_prefix_meant_for_the_ring_after_it(e, *s, *c.front().first, c.front().second);
   // A bridge like epoxy carries its locants on its own out atoms.
   const bool bridge = s->token && s->token->attribute_or("subType", "") == "epoxyLike";
+  const bool bridge_placed = bridge && std::all_of(s->out_atoms.begin(), s->out_atoms.end(),
+                                                   [](const OutAtom& o) { return !o.locant.empty(); });
+  if (!bridge_placed) refuse_side_chain_prefix(c, c.size(), 1);
+  refuse_prefix_on_metal_oxoacid(*s, *c.front().first);
+  refuse_prefix_meant_for_the_ring_after_it(e, *s, *c.front().first, c.front().second);
   if (c.size() >= 2 && !bridge) {
     const std::vector<int32_t> slots = candidate_atom_positions(c);
     const PlacementAmbiguity ambiguous(*c.front().first, slots, 1);

@@ -428,6 +428,9 @@ int bond_order_sum(const Frag& frag, int32_t atom);
 // whether they pair off along their bonds: if not, the mancude parent needs
 // indicated hydrogen.
 std::vector<int32_t> pairable_ring_atoms(const Frag& frag);
+// A ring atom whose neighbours are all two-bonded chalcogens (C2 of 1,3-dioxine):
+// it takes a double bond in no form.
+bool between_saturated_chalcogens(const Frag& frag, int32_t atom);
 bool mancude_parent_pairs_fully(const Frag& frag);
 // Whether the atoms pair off into double bonds along their bonds (none: true).
 bool flagged_atoms_pair_off(const Frag& frag, const std::vector<int32_t>& open);

@@ -58,7 +58,7 @@ bool overfilled_ring_carbon(const BuildState& state, Frag& f, int32_t a) {
     const BondRecord* b = f.bond_between(a, n);
     if (!b || b->order != 1) return false;
     if (ring(f, n) && flagged(f, n)) ++ring_partners;
-    else if (!ring(f, n)) ++groups;  // a spiro partner ring is no group
+    else ++groups;  // a ring bond out of the mancude ring (a phane skeleton, a spiro partner) counts too
   }
   for (const InterFragmentBond& q : state.pending_bonds)
     if (q.ends_at(&f, a)) {
@@ -356,10 +356,23 @@ int32_t ring_nitrogen_for_hydrogen(Frag& f, const std::vector<int32_t>& atoms, i
 
 }  // namespace
 
+bool between_saturated_chalcogens(const Frag& f, int32_t a) {
+  const std::vector<int32_t> n = f.live_neighbours(a);
+  if (n.empty()) return false;
+  for (int32_t x : n) {
+    const AtomRecord& r = f.graph.atoms[size_t(x)];
+    if ((r.elem != 8 && r.elem != 16 && r.elem != 34 && r.elem != 52) || r.charge != 0 || f.live_neighbours(x).size() != 2)
+      return false;
+    for (int32_t b : f.graph.incident_bonds(x))
+      if (f.graph.bonds[size_t(b)].order != 1) return false;
+  }
+  return true;
+}
+
 std::vector<int32_t> pairable_ring_atoms(const Frag& f) {
   std::vector<int32_t> open;
   for (const int32_t a : f.live_atom_list()) {
-    if (!flagged(f, a) || !ring(f, a)) continue;
+    if (!flagged(f, a) || !ring(f, a) || between_saturated_chalcogens(f, a)) continue;
     int ring_bonds = 0;
     for (const int32_t b : f.graph.incident_bonds(a))
       if (ring(f, f.graph.other_atom(b, a))) ring_bonds += f.graph.bonds[size_t(b)].order;
@@ -459,6 +472,9 @@ void BuildState::convert_spare_valencies(Frag* f) {
   for (int32_t a : atoms)
     if (flagged(*f, a) && flagged_neighbours(*f, a).empty()) {
       f->spare_valency[size_t(a)] = 0;
+      // An atom between two ring chalcogens (C2 of 4H-1,3-dioxine) takes no double
+      // bond in any reading: its hydrogen is no guess.
+      if (between_saturated_chalcogens(*f, a)) continue;
       ++guessed;
       const auto& own = f->aromatic_hydrogen_atoms;
       guessed_unwritten += std::find(own.begin(), own.end(), a) == own.end() ? 1 : 0;

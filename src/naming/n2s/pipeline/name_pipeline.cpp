@@ -15,6 +15,7 @@
 #include "chem/double_bond_marks.h"
 #include "chem/smiles_reader.h"
 #include "chem/smiles_writer.h"
+#include "chem/sssr.h"
 #include "chem/stereo_perception.h"
 #include "core/env_switch.h"
 #include "naming/n2s/base/build_budget.h"
@@ -67,6 +68,12 @@ bool centre_left_to_the_stereo_stage(const MoleculeGraph& g, int32_t a) {
   return multiple || g.neighbors(a).size() + size_t(g.implicit_hydrogens(a)) == 3;
 }
 
+bool bears_isotopic_hydrogen(const MoleculeGraph& g, int32_t a) {
+  for (int32_t n : g.neighbors(a))
+    if (g.atoms[size_t(n)].elem == 1 && g.atoms[size_t(n)].iso != 0) return true;
+  return false;
+}
+
 // A parity the build placed on an atom that is no stereocentre (a descriptor put on
 // the wrong atom) is not written, and the structure would lack the stereo the name
 // asks for: the reading is refused instead.
@@ -89,6 +96,8 @@ void refuse_parities_off_stereocentres(const MoleculeGraph& g) {
   for (int32_t a : chiral) {
     if (bare.atoms[size_t(a)].stereocentre >= 1 || related.count(a)) continue;
     if (centre_left_to_the_stereo_stage(g, a) && is_stereocentre_candidate(g, a)) continue;
+    // Only the stereo stage's test tells a deuterium from a hydrogen (CHD centres).
+    if (bears_isotopic_hydrogen(g, a) && is_stereocentre_candidate(g, a)) continue;
     // A centre that only the configurations of others make one (the middle carbon
     // of a meso pentitol, 3r) is judged with those kept and its own taken away.
     MoleculeGraph own = copy.copy_structure();
@@ -121,8 +130,23 @@ NameParseResult build_tree(PtNode& tree, int index, PhaseTimer& timer) {
   std::vector<int32_t> triple_bonded;
   for (int32_t b = 0; b < g.bond_slot_count; ++b)
     if (g.is_bond_live(b) && g.bonds[size_t(b)].order == 3) triple_bonded.push_back(g.bonds[size_t(b)].atom1);
-  perceive_aromaticity(g, RingSet{});
-  // An aryne (1,2-didehydrobenzene) would come out as the plain arene.
+  // A ring with a triple bond (1,2-didehydrobenzene, an aryne) keeps its bonds as
+  // built: perceived here, the triple bond would become an aromatic one and the
+  // aryne the plain arene. The SMILES writer writes the aryne itself.
+  RingSet rings;
+  bool aryne = false;
+  if (!triple_bonded.empty())
+    for (Ring& r : find_sssr(g)) {
+      bool triple = false;
+      for (size_t i = 0; i < r.size() && !triple; ++i) {
+        const int32_t b = g.bond_between(r[i], r[(i + 1) % r.size()]);
+        triple = b >= 0 && g.bonds[size_t(b)].order == 3;
+      }
+      aryne = aryne || triple;
+      if (!triple) rings.push_back(std::move(r));
+    }
+  if (!aryne || !rings.empty()) perceive_aromaticity(g, rings);
+  // Perceived all the same, an aryne would come out as the plain arene.
   for (int32_t a : triple_bonded)
     if (g.atoms[size_t(a)].aromatic)
       throw std::runtime_error("a triple bond in an aromatic ring (an aryne) is not read");

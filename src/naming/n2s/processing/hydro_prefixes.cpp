@@ -61,7 +61,7 @@ void apply_hydro_prefixes(BuildState& state, Frag* f, const std::vector<PtNode*>
   }
   for (const PtNode* h : e)
     if (h->value == "perhydro") {
-      if (n != 1)
+      if (n != 1 || f->indicated_hydrogen_named)
         throw std::runtime_error("Unexpected indication of hydrogen when perhydro makes such indication redundant");
       for (int32_t x : candidates) f->set_spare(x, false);
       return;

@@ -249,8 +249,13 @@ void apply_locanted_modifiers(BuildState& state, PtNode* sub_or_root) {
   }
   if (!subtractive.empty()) state.apply_subtractive_prefixes(sub_or_root, group, f, subtractive);
   for (PtNode* iso : isotopes) apply_isotope_specification(state, *f, iso, true);
+  // perhydro saturates the whole system: a hydrogen named beside it says nothing
+  // ("perhydro-1H-indene") or contradicts it.
+  if (hydro.size() > 1 && std::any_of(hydro.begin(), hydro.end(), [](const PtNode* h) { return h->value == "perhydro"; }))
+    throw std::runtime_error("Unexpected indication of hydrogen when perhydro makes such indication redundant");
   const size_t pairable = pairable_ring_atoms(*f).size();
   int indicated = 0;
+  bool redundant_written = false;
   for (auto it = hydro.rbegin(); it != hydro.rend(); ++it) {
     const std::string* locant = (*it)->attribute("locant");
     if (!locant) continue;
@@ -263,13 +268,19 @@ void apply_locanted_modifiers(BuildState& state, PtNode* sub_or_root) {
     if ((*it)->name == "hydro") f->hydro_prefixes_named = true;
     if ((*it)->name == "indicatedHydrogen") {
       f->indicated_hydrogen_named = true;
-      // the parent's own NH ("21H-porphyrin", "1H-indole") is no hydrogen more
+      // the parent's own NH ("21H-porphyrin", "1H-indole") is no hydrogen more, nor
+      // is one on an atom that takes no double bond anyway (2H-1,3-benzodioxole)
       const auto& own = f->aromatic_hydrogen_atoms;
-      if (std::find(own.begin(), own.end(), a) == own.end()) ++indicated;
+      if (between_saturated_chalcogens(*f, a))
+        redundant_written = true;
+      else if (std::find(own.begin(), own.end(), a) == own.end())
+        ++indicated;
     }
     remove_child(sub_or_root, *it);
   }
-  if (indicated % 2 == 1 && pairable % 2 == 0) f->indicated_hydrogen_unneeded = true;
+  // Named hydrogens that leave the mancude atoms odd need one more the name never gives.
+  if ((indicated >= 1 || redundant_written) && (pairable - size_t(indicated)) % 2 == 1)
+    f->indicated_hydrogen_unneeded = true;
   for (auto it = rings.rbegin(); it != rings.rend(); ++it) {
     const std::string type = (*it)->attribute_or("type", "");
     if (type == "seco") apply_seco(f, *it);

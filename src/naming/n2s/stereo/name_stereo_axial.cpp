@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <map>
 
+#include "chem/helicene.h"
 #include "chem/aromaticity.h"
 #include "chem/canonical_ranking.h"
 #include "chem/planar_chirality.h"
@@ -227,6 +228,8 @@ std::vector<StereoElement> collect_stereo_element_candidates(const MoleculeGraph
     StereoElement e;
     if (make_planar_element(graph, c, e)) add(e);
   }
+  // A helicene's M or P ("(M)-phenanthro[3,4-c]phenanthrene") names its helix.
+  for (const HeliceneCandidate& c : find_helicene_candidates(graph, 5)) add(make_helical_element(c));
   return out;
 }
 

@@ -58,6 +58,16 @@ void release_parent_geometry(StereoRun& run, int32_t atom) {
       if (b != bond) run.restamped_bonds.insert(b);
 }
 
+bool configuration_implied(const StereoRun& run, int32_t atom) {
+  for (const auto& entry : run.atom_map) {
+    const Frag* f = entry.first;
+    if (!f->token || f->token->attribute_or("impliedConfiguration", "") != "yes") continue;
+    const std::vector<int32_t> atoms = run.structure_atoms(f);
+    if (std::find(atoms.begin(), atoms.end(), atom) != atoms.end()) return true;
+  }
+  return false;
+}
+
 int32_t unlocanted_bond(StereoRun& run, const PtNode* element) {
   const MoleculeGraph& g = run.graph;
   const auto usable = [&](int32_t b) {
@@ -196,7 +206,12 @@ void apply_descriptor_list(StereoRun& run, PtNode* element) {
       continue;
     }
     if (l == 'R' || l == 'S') {
-      if (run.before_atoms.count(atom) && !run.assigned.count(atom)) run.graph.clear_atom_stereo(atom);
+      // A parent that implies the configuration of its ring nucleus (the steroids)
+      // has it checked, never overwritten: changing it takes alpha or beta. A default
+      // configuration ("alanine" is L, a steroid's side chain 20R) yields to the letter.
+      if (run.before_atoms.count(atom) && !run.assigned.count(atom) &&
+          !(run.ring_atoms.count(atom) && configuration_implied(run, atom)))
+        run.graph.clear_atom_stereo(atom);
       run.assigned.insert(atom);
       stamp_atom_rs(run.graph, atom, l);
       if (r.group != 0) run.graph.set_stereo_group(atom, pack_stereo_group(r.group, 1));

@@ -251,8 +251,14 @@ void apply_alpha_beta(StereoRun& run, const PtNode* element, const std::string& 
     } else {
       run.faces.emplace(p, std::make_pair(frame, sign));
     }
+    // An R or S the name gave this centre must agree with the face it now takes.
+    const char before = run.assigned.count(p) ? round_trip_cip_label(g, p, g.atoms[size_t(p)].chirality) : 0;
     g.set_reference_order(p, frame);
     g.atoms[size_t(p)].chirality = a ? 1 : 2;
+    if (before != 0) {
+      const char after = round_trip_cip_label(g, p, g.atoms[size_t(p)].chirality);
+      if (after != 0 && after != before) throw_deferred_feature("conflicting stereo re-assignment on atom");
+    }
     return;
   }
   throw_deferred_feature("could not find the atom alpha/beta '" + locant + "' refers to");

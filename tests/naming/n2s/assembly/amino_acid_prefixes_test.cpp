@@ -79,17 +79,17 @@ TEST(AminoAcidPrefixes, ElementLocantsNameSideChainAtoms) {
 }
 
 // Dehydro locants 2, 3 of an amino acid whose ring carries the numbers are its chain
-// carbons; a ring atom of an arene cannot give up hydrogen for a new bond.
+// carbons; on two atoms of an arene they make the triple bond of an aryne.
 TEST(AminoAcidPrefixes, DidehydroNamesTheChain) {
   QV_NEED_ORACLE(test::have_python_module("rdkit"), "RDKit (python3-rdkit)");
   const std::vector<std::pair<const char*, const char*>> rows = {
       {"2,3-didehydrophenylalanine", "NC(=Cc1ccccc1)C(=O)O"},
       {"2,3-didehydrotyrosine", "NC(=Cc1ccc(O)cc1)C(=O)O"},
       {"2,3-didehydroalanine", "C=C(N)C(=O)O"},
+      {"1,2-didehydrobenzene", "C1#CC=CC=C1"},
+      {"2,3-didehydronaphthalene", "C1#CC=C2C=CC=CC2=C1"},
   };
   fixture::expect_names_read_as(rows);
-  for (const char* name : {"1,2-didehydrobenzene", "2,3-didehydronaphthalene"})
-    EXPECT_THROW(parse_name(name), std::exception) << name;
 }
 
 }  // namespace

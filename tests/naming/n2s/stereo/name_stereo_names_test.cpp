@@ -110,6 +110,27 @@ TEST(NameStereoNames, DescriptorsSetTheDoubleBondOfCinnamicAcids) {
   fixture::expect_names_refused({"(E)-maleic acid", "(Z)-fumaric acid", "cis-crotonic acid", "(E)-allocinnamic acid"});
 }
 
+// Axial, helical and planar descriptors carry no locant: each goes to the one
+// element of its kind, and the two letters of a pair give opposite senses.
+TEST(NameStereoNames, AxialHelicalAndPlanarLettersSetTheirElement) {
+  const struct {
+    const char *first, *second;
+    int kind;
+  } pairs[] = {
+      {"(Ra)-[1,1'-binaphthalene]-2,2'-diol", "(Sa)-[1,1'-binaphthalene]-2,2'-diol", SE_AXIS},
+      {"(M)-phenanthro[3,4-c]phenanthrene", "(P)-phenanthro[3,4-c]phenanthrene", SE_HELICAL},
+      {"(Rp)-4-bromo[2.2]paracyclophane", "(Sp)-4-bromo[2.2]paracyclophane", SE_PLANAR},
+  };
+  for (const auto& p : pairs) {
+    const MoleculeGraph a = parse_name(p.first).graph, b = parse_name(p.second).graph;
+    ASSERT_EQ(a.stereo_elements.size(), 1u) << p.first;
+    ASSERT_EQ(b.stereo_elements.size(), 1u) << p.second;
+    EXPECT_EQ(int(a.stereo_elements[0].kind), p.kind) << p.first;
+    EXPECT_EQ(int(b.stereo_elements[0].kind), p.kind) << p.second;
+    EXPECT_NE(a.stereo_elements[0].config, b.stereo_elements[0].config) << p.first << " / " << p.second;
+  }
+}
+
 TEST(NameStereoNames, RefusedNames) {
   EXPECT_EQ(smiles_of("(2R)-propan-2-ol"), "!ZODEV port: deferred feature: unable to assign stereo locant '2'");
   // alpha and beta mean something only against a parent's ordering of its ring
