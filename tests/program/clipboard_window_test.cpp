@@ -390,7 +390,7 @@ TEST_F(DesktopClipboard, EveryTextRunOfTheCopysPicturesLiesWhereItsBitmapHasIt) 
   qvtest::add_reagent_texts(*app, 40, 60);
   frames(3);
   keys("ctrl+a ctrl+c");
-  ASSERT_EQ(app->status_text.rfind("copied 3 objects", 0), 0u) << app->status_text;
+  ASSERT_EQ(app->status_text.rfind("copied 4 objects", 0), 0u) << app->status_text;
 
   // The copy's scene, as the copy draws it from what it holds.
   quorvane::Sheet copied;
@@ -411,7 +411,7 @@ TEST_F(DesktopClipboard, EveryTextRunOfTheCopysPicturesLiesWhereItsBitmapHasIt) 
   ASSERT_TRUE(qt::load_png(work.file("emf.png"), emf));
 
   const std::vector<qt::RunInk> from_png = qt::text_run_ink(png, scene, px);
-  ASSERT_EQ(from_png.size(), 4u + 4u + 4u);
+  ASSERT_EQ(from_png.size(), 4u + 4u + 4u + 5u);
   for (const qt::RunInk& r : from_png) ASSERT_FALSE(r.box.empty()) << r.text;
   EXPECT_EQ(qt::runs_off(from_png, qt::text_run_ink(svg, scene, px), 6, "SVG"), "");
   EXPECT_EQ(qt::runs_off(from_png, qt::text_run_ink(emf, scene, px), 3, "EMF"), "");
