@@ -22,7 +22,7 @@ constexpr CommandDefault kCommands[kKeyBindingCount] = {
     {"Save / Export", {564, true, false, false}},
     {"Undo", {571, true, false, false}},
     {"Redo", {570, true, false, false}},
-    {"Copy SMILES", {548, true, false, false}},
+    {"Copy", {548, true, false, false}},  // every form of the selection, SMILES among them
     {"Paste SMILES", {567, true, false, false}},
     {"Select all", {546, true, false, false}},
     {"Clean up structure", {556, true, true, false}},

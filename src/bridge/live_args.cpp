@@ -213,7 +213,7 @@ LiveTarget resolve_id(const AppState& app, const std::string& id) {
   switch (letter) {
     case 'm': {
       const int32_t atom = g.atom_by_serial(id_number(id));
-      if (atom < 0) throw LiveError("no molecule " + id + " (ids change only when molecules merge: call doc_list)");
+      if (atom < 0) throw LiveError("no molecule " + id + " (ids change only when molecules merge: call list)");
       t.kind = LiveTarget::kStructure;
       for (LiveStructure& s : live_structures(app))
         if (std::binary_search(s.atoms.begin(), s.atoms.end(), atom)) {

@@ -96,7 +96,7 @@ const Command& command_of(AppState& app, const Json& request, std::string& cmd, 
     int32_t n = -1;
     if (sheet->kind == oc_json::kInt || sheet->kind == oc_json::kNumber) n = saturating_int(sheet->as_number(), -1);
     if (n < 0 || size_t(n) >= doc.sheets.size())
-      throw LiveError("no sheet " + std::to_string(n) + " (doc_status lists them)");
+      throw LiveError("no sheet " + std::to_string(n) + " (status lists them)");
     if (n != doc.active_sheet) {
       if (mode == LiveServe::question_open) throw LiveError(kQuestionOpenError);
       switch_sheet(app, n);

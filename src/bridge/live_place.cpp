@@ -66,7 +66,7 @@ void apply_preset_to_targets(AppState& app, const std::vector<LiveTarget>& targe
   select_targets(app, targets);
   const std::string key = name.find(':') != std::string::npos ? name : "builtin:" + name;
   if (!apply_style_preset_to_selection(app, key))
-    throw LiveError("style preset '" + name + "' not found (doc_status lists them)");
+    throw LiveError("style preset '" + name + "' not found (status lists them)");
 }
 
 void invalidate_label_texts(AppState& app) {

@@ -345,6 +345,14 @@ bool keeps_every_character(std::string_view text) {
 // The x of every character of a run after its first, measured prefix by
 // prefix; nothing for a run whose characters do not each take a place of their
 // own (a combining mark, a dropped byte) or that is too long to measure so.
+// A leading or trailing blank, or two in a row: text that SVG's default white
+// space handling would change.
+bool collapsible_blanks(const std::string& t) {
+  if (t.empty()) return false;
+  if (t.front() == ' ' || t.back() == ' ') return true;
+  return t.find("  ") != std::string::npos || t.find_first_of("\t\n\r") != std::string::npos;
+}
+
 void put_character_places(SvgDoc& out, const SceneTextRun& run, float x, const TextMeasure& measure) {
   constexpr size_t kMaxPlaced = 256;
   const std::string& t = run.text;
@@ -488,6 +496,8 @@ std::string write_svg(const VectorScene& scene, const SvgFaces& faces) {
           out.lit("\"");
           if (bold) out.lit(" font-weight=\"bold\"");
           if (italic) out.lit(" font-style=\"italic\"");
+          // Readers strip a run's outer blanks and fold inner ones unless told not to.
+          if (collapsible_blanks(r.text)) out.lit(" xml:space=\"preserve\"");
           out.lit(">");
           out.text(r.text, false);
           out.lit("</text>");

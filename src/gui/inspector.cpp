@@ -42,8 +42,10 @@ std::vector<InspectorRow> inspector_atom_rows(const MoleculeGraph& g) {
   std::vector<InspectorRow> rows;
   for (int32_t id : g.atom_slots()) {
     const AtomRecord& a = g.atoms[size_t(id)];
-    rows.push_back({std::to_string(id), element_symbol(a.elem), std::to_string(int(a.charge)),
-                    std::to_string(g.implicit_hydrogens(id)), yes_no(a.aromatic),
+    // The stored count as it is (-1: automatic), and beside an automatic one the count it gives.
+    std::string h = std::to_string(int(a.explicit_h));
+    if (a.explicit_h < 0) h += " (" + std::to_string(g.implicit_hydrogens(id)) + ")";
+    rows.push_back({std::to_string(id), element_symbol(a.elem), std::to_string(int(a.charge)), h, yes_no(a.aromatic),
                     std::to_string(g.incident_bonds(id, false).size())});
   }
   return rows;

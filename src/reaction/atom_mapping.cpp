@@ -51,6 +51,164 @@ std::map<uint64_t, std::vector<int32_t>> groups_at(const MappingSide& side, int 
   return out;
 }
 
+
+// Leftovers the invariants could not settle: an element with exactly one
+// unmapped atom on each side balances only by pairing the two (the acid's
+// hydroxyl oxygen that leaves as water, a halide that changes partner).
+bool pair_lone_leftovers(MappingSide& r, MappingSide& p) {
+  std::map<int, std::pair<std::vector<int32_t>, std::vector<int32_t>>> by_element;
+  auto collect = [&](const MappingSide& side, bool reactant) {
+    for (size_t i = 0; i < side.atoms.size(); ++i) {
+      const MappingSide::Atom& a = side.atoms[i];
+      if (a.partner >= 0) continue;
+      auto& lists = by_element[a.graph->atoms[size_t(a.atom)].elem];
+      (reactant ? lists.first : lists.second).push_back(int32_t(i));
+    }
+  };
+  collect(r, true);
+  collect(p, false);
+  bool paired = false;
+  for (const auto& [element, lists] : by_element)
+    if (lists.first.size() == 1 && lists.second.size() == 1) {
+      pair_atoms(r, p, lists.first[0], lists.second[0]);
+      paired = true;
+    }
+  return paired;
+}
+
+// A carbon whose bonds on its side are all single: an alkyl carbon.
+bool saturated_carbon(const MappingSide& side, int32_t i) {
+  const MappingSide::Atom& a = side.atoms[size_t(i)];
+  if (a.graph->atoms[size_t(a.atom)].elem != 6) return false;
+  for (const auto& [n, code] : a.neighbours)
+    if (code != 1) return false;
+  return true;
+}
+
+// What a mapping does to the bonds at some atoms of one side: how many it
+// breaks, makes or changes the order of (each bond once), how many of those
+// join two carbons and how many are single bonds of an oxygen to an alkyl carbon.
+struct BondCost {
+  int changed = 0;
+  int carbon_carbon = 0;
+  int alkyl_oxygen = 0;
+  bool operator<(const BondCost& o) const {
+    if (changed != o.changed) return changed < o.changed;
+    if (carbon_carbon != o.carbon_carbon) return carbon_carbon < o.carbon_carbon;
+    return alkyl_oxygen < o.alkyl_oxygen;
+  }
+};
+
+void add_bond_cost(const MappingSide& here, const MappingSide& there, const std::vector<int32_t>& atoms,
+                   BondCost& cost) {
+  for (int32_t a : atoms) {
+    const int32_t pa = here.atoms[size_t(a)].partner;
+    for (const auto& [n, code] : here.atoms[size_t(a)].neighbours) {
+      // A bond between two of the atoms is counted from the lower index only.
+      if (n < a && std::find(atoms.begin(), atoms.end(), n) != atoms.end()) continue;
+      const int32_t pn = here.atoms[size_t(n)].partner;
+      if (pa < 0 || pn < 0) continue;
+      bool kept = false;
+      for (const auto& [m, other] : there.atoms[size_t(pa)].neighbours) kept = kept || (m == pn && other == code);
+      if (kept) continue;
+      ++cost.changed;
+      const int ea = here.atoms[size_t(a)].graph->atoms[size_t(here.atoms[size_t(a)].atom)].elem;
+      const int en = here.atoms[size_t(n)].graph->atoms[size_t(here.atoms[size_t(n)].atom)].elem;
+      if (ea == 6 && en == 6) ++cost.carbon_carbon;
+      if (code == 1 && ((ea == 8 && saturated_carbon(here, n)) || (en == 8 && saturated_carbon(here, a))))
+        ++cost.alkyl_oxygen;
+    }
+  }
+}
+
+// Reactant atoms at a bond the mapping changes, on either side.
+std::vector<int32_t> centre_atoms(const MappingSide& r, const MappingSide& p) {
+  std::vector<char> in(r.atoms.size(), 0);
+  auto mark_side = [&](const MappingSide& here, const MappingSide& there, bool reactant) {
+    for (size_t a = 0; a < here.atoms.size(); ++a) {
+      BondCost c;
+      add_bond_cost(here, there, {int32_t(a)}, c);
+      if (c.changed == 0) continue;
+      const int32_t ra = reactant ? int32_t(a) : here.atoms[a].partner;
+      if (ra >= 0) in[size_t(ra)] = 1;
+      for (const auto& [n, code] : here.atoms[a].neighbours) {
+        const int32_t rn = reactant ? n : here.atoms[size_t(n)].partner;
+        if (rn >= 0) in[size_t(rn)] = 1;
+      }
+    }
+  };
+  mark_side(r, p, true);
+  mark_side(p, r, false);
+  std::vector<int32_t> out;
+  for (size_t i = 0; i < in.size(); ++i)
+    if (in[i] && r.atoms[i].partner >= 0) out.push_back(int32_t(i));
+  return out;
+}
+
+// Swaps the partners of each listed pair of reactant atoms when that lowers the
+// cost of the bonds at them; true when it did.
+bool swap_if_better(MappingSide& r, MappingSide& p, const std::vector<std::pair<int32_t, int32_t>>& swaps) {
+  std::vector<int32_t> here, there;
+  for (const auto& [a, b] : swaps)
+    for (int32_t x : {a, b}) {
+      here.push_back(x);
+      there.push_back(r.atoms[size_t(x)].partner);
+    }
+  auto cost = [&] {
+    BondCost c;
+    add_bond_cost(r, p, here, c);
+    add_bond_cost(p, r, there, c);
+    return c;
+  };
+  auto exchange = [&] {
+    for (const auto& [a, b] : swaps) {
+      const int32_t pa = r.atoms[size_t(a)].partner, pb = r.atoms[size_t(b)].partner;
+      pair_atoms(r, p, a, pb);
+      pair_atoms(r, p, b, pa);
+    }
+  };
+  const BondCost before = cost();
+  exchange();
+  if (cost() < before) return true;
+  exchange();
+  return false;
+}
+
+// Equivalent-looking atoms at the reaction centre can be paired the wrong way
+// round (the ester oxygen taken from the acid rather than from the alcohol).
+// Two reactant atoms of one element swap partners, or two such swaps are made
+// at once, when that changes fewer bonds, or as many but fewer C-C bonds, or
+// fewer alkyl C-O bonds: an alcohol's C-O bond stays, the acyl C-O bond is the
+// one that breaks. Hand-made pairs never move.
+void swap_centre_partners(MappingSide& r, MappingSide& p, const std::vector<char>& anchored) {
+  // A centre of hundreds of atoms is a mapping that failed wholesale: swaps of
+  // a few atoms do not mend it, and trying every pair would cost its square.
+  constexpr size_t kMaxCentre = 256, kMaxDoubleSwaps = 64;
+  for (int pass = 0; pass < 32; ++pass) {
+    const std::vector<int32_t> centre = centre_atoms(r, p);
+    if (centre.size() > kMaxCentre) return;
+    std::vector<std::pair<int32_t, int32_t>> swaps;  // same element, neither anchored
+    for (size_t x = 0; x < centre.size(); ++x)
+      for (size_t y = x + 1; y < centre.size(); ++y) {
+        const int32_t a = centre[x], b = centre[y];
+        const MappingSide::Atom &ra = r.atoms[size_t(a)], &rb = r.atoms[size_t(b)];
+        if (anchored[size_t(a)] || anchored[size_t(b)]) continue;
+        if (ra.graph->atoms[size_t(ra.atom)].elem == rb.graph->atoms[size_t(rb.atom)].elem) swaps.emplace_back(a, b);
+      }
+    bool swapped = false;
+    for (const auto& s : swaps) swapped = swap_if_better(r, p, {s}) || swapped;
+    if (!swapped && swaps.size() <= kMaxDoubleSwaps)
+      for (size_t x = 0; x < swaps.size() && !swapped; ++x)
+        for (size_t y = x + 1; y < swaps.size() && !swapped; ++y) {
+          const auto [a, b] = swaps[x];
+          const auto [c, d] = swaps[y];
+          if (a == c || a == d || b == c || b == d) continue;
+          swapped = swap_if_better(r, p, {swaps[x], swaps[y]});
+        }
+    if (!swapped) return;
+  }
+}
+
 }  // namespace
 
 MappingSide build_mapping_side(const std::vector<ReactionAtomRef>& refs) {
@@ -146,10 +304,14 @@ AtomMappingResult map_reaction_atoms(const std::vector<ReactionAtomRef>& reactan
         return int32_t(i);
     return int32_t(-1);
   };
+  std::vector<char> anchored(r.atoms.size(), 0);
   if (!hand_made.empty()) {
     for (const auto& [a, b] : hand_made) {
       const int32_t i = side_of(r, reactants, a), j = side_of(p, products, b);
-      if (i >= 0 && j >= 0 && r.atoms[size_t(i)].partner < 0 && p.atoms[size_t(j)].partner < 0) pair_atoms(r, p, i, j);
+      if (i >= 0 && j >= 0 && r.atoms[size_t(i)].partner < 0 && p.atoms[size_t(j)].partner < 0) {
+        pair_atoms(r, p, i, j);
+        anchored[size_t(i)] = 1;
+      }
     }
     extend(r, p, false);
   }
@@ -180,6 +342,8 @@ AtomMappingResult map_reaction_atoms(const std::vector<ReactionAtomRef>& reactan
     }
     if (!paired) break;
   }
+  while (pair_lone_leftovers(r, p)) extend(r, p, true);
+  swap_centre_partners(r, p, anchored);
   for (const MappingSide::Atom& a : r.atoms) {
     if (a.partner >= 0)
       result.pairs.emplace_back(a.input_index, p.atoms[size_t(a.partner)].input_index);

@@ -1,8 +1,10 @@
 // Atom-to-atom mapping of one reaction step: which heavy starting-material atom
 // becomes which heavy product atom. Atoms are matched by graph invariants of
 // growing radius and the mapping grows outwards through the bonds from every
-// settled pair; hand-made pairs are kept as anchors. No common-substructure
-// search and no scoring: what it cannot settle stays unmapped and is counted.
+// settled pair; hand-made pairs are kept as anchors. An element left with one
+// unmapped atom on each side pairs them, and atoms at the reaction centre swap
+// partners when that changes fewer bonds. No common-substructure search: what
+// it cannot settle stays unmapped and is counted.
 // The reaction-centre bonds of a mapped step follow from the pairs.
 #pragma once
 

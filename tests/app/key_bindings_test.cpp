@@ -58,7 +58,7 @@ TEST_F(KeyBindingsTest, TheTwelveDefaultsAndNoTwoAlike) {
       {"Save / Export", {564, true, false, false}, "Ctrl+S"},
       {"Undo", {571, true, false, false}, "Ctrl+Z"},
       {"Redo", {570, true, false, false}, "Ctrl+Y"},
-      {"Copy SMILES", {548, true, false, false}, "Ctrl+C"},
+      {"Copy", {548, true, false, false}, "Ctrl+C"},
       {"Paste SMILES", {567, true, false, false}, "Ctrl+V"},
       {"Select all", {546, true, false, false}, "Ctrl+A"},
       {"Clean up structure", {556, true, true, false}, "Ctrl+Shift+K"},

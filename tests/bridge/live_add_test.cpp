@@ -49,7 +49,7 @@ TEST_F(BridgeTest, AddStructurePlacesCentresColoursAndMerges) {
   // Both now live in one placed structure, which "list" does not show as an object.
   EXPECT_EQ(ok("{\"cmd\":\"list\"}").at("objects").as_array().size(), 0u);
   EXPECT_EQ(error("{\"cmd\":\"add_structure\",\"smiles\":\"C\",\"preset\":\"No Such Preset\"}"),
-            "style preset 'No Such Preset' not found (doc_status lists them)");
+            "style preset 'No Such Preset' not found (status lists them)");
 }
 
 // Where a structure landed off the page or over another is said in the reply

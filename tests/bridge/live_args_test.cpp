@@ -106,7 +106,7 @@ TEST_F(BridgeTest, IdsResolveAgainstTheDocumentAndSelect) {
       {"m1x", "bad id 'm1x'"},
       {"M5", "unknown id 'M5' (ids look like m12, a40, b7, o3)"},
       {"", "unknown id '' (ids look like m12, a40, b7, o3)"},
-      {"m99", "no molecule m99 (ids change only when molecules merge: call doc_list)"},
+      {"m99", "no molecule m99 (ids change only when molecules merge: call list)"},
       {"a4294967296", "stoul argument out of range"},
       {"a3000000000", "no atom a3000000000"},
       {"b99", "no bond b99"},
@@ -133,7 +133,7 @@ TEST_F(BridgeTest, IdsResolveAgainstTheDocumentAndSelect) {
   EXPECT_EQ(selection_ids(app), (std::vector<std::string>{"\"m1\"", "\"m4\""}));
   // A refused id leaves the selection as it was.
   EXPECT_EQ(error("{\"cmd\":\"select\",\"ids\":[\"a1\",\"m77\"]}"),
-            "no molecule m77 (ids change only when molecules merge: call doc_list)");
+            "no molecule m77 (ids change only when molecules merge: call list)");
   EXPECT_EQ(app.selection.atoms.size(), 3u);
   EXPECT_EQ(ask("{\"cmd\":\"select\",\"ids\":[\"a5\"]}"), "{\"ok\":true,\"selection\":[\"m4\"]}");
   app.selection.clear();

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <regex>
+
 #include "bridge/bridge_fixture.h"
 #include "bridge/live_dispatch.h"
 #include "workspace/sheets/editor_document.h"
@@ -23,13 +25,13 @@ TEST_F(BridgeTest, RefusalsInTheOrderTheChecksRun) {
       {"{}", "unknown cmd ''"},
       {"{\"cmd\":7}", "unknown cmd ''"},
       {"{\"cmd\":\"LIST\"}", "unknown cmd 'LIST'"},
-      {"{\"cmd\":\"list\",\"sheet\":\"1\"}", "no sheet -1 (doc_status lists them)"},
-      {"{\"cmd\":\"list\",\"sheet\":2}", "no sheet 2 (doc_status lists them)"},
-      {"{\"cmd\":\"list\",\"sheet\":-1.5}", "no sheet -1 (doc_status lists them)"},
+      {"{\"cmd\":\"list\",\"sheet\":\"1\"}", "no sheet -1 (status lists them)"},
+      {"{\"cmd\":\"list\",\"sheet\":2}", "no sheet 2 (status lists them)"},
+      {"{\"cmd\":\"list\",\"sheet\":-1.5}", "no sheet -1 (status lists them)"},
       // Saturated before the range check: no wrap-around to a valid index.
-      {"{\"cmd\":\"list\",\"sheet\":1e400}", "no sheet 2147483647 (doc_status lists them)"},
-      {"{\"cmd\":\"list\",\"sheet\":-4294967296}", "no sheet -2147483648 (doc_status lists them)"},
-      {"{\"cmd\":\"list\",\"sheet\":4294967296}", "no sheet 2147483647 (doc_status lists them)"},
+      {"{\"cmd\":\"list\",\"sheet\":1e400}", "no sheet 2147483647 (status lists them)"},
+      {"{\"cmd\":\"list\",\"sheet\":-4294967296}", "no sheet -2147483648 (status lists them)"},
+      {"{\"cmd\":\"list\",\"sheet\":4294967296}", "no sheet 2147483647 (status lists them)"},
   };
   for (const auto& c : cases) EXPECT_EQ(error(c.request), c.error) << c.request;
   EXPECT_EQ(app.document.active_sheet, 1);
@@ -48,6 +50,28 @@ TEST_F(BridgeTest, RefusalsInTheOrderTheChecksRun) {
 
   app.document.sheets.clear();
   EXPECT_EQ(error("{\"cmd\":\"status\"}"), "no document open");
+}
+
+// Refusals that send the assistant to another request name one the socket
+// answers, and what they send it for is in that answer.
+TEST_F(BridgeTest, RefusalsNameRequestsTheSocketAnswers) {
+  const struct {
+    const char* request;
+    const char* in_answer;  // the member of the named request's answer that lists what was asked for
+  } cases[] = {
+      {"{\"cmd\":\"list\",\"sheet\":5}", "sheet"},
+      {"{\"cmd\":\"add_structure\",\"smiles\":\"C\",\"preset\":\"Nope\"}", "style_presets"},
+      {"{\"cmd\":\"select\",\"ids\":[\"m99\"]}", "structures"},
+  };
+  const std::regex named(R"(\((\w+) lists them\)|call (\w+)\))");
+  for (const auto& c : cases) {
+    const std::string refusal = error(c.request);
+    std::smatch m;
+    ASSERT_TRUE(std::regex_search(refusal, m, named)) << refusal;
+    const std::string cmd = m[1].matched ? m[1].str() : m[2].str();
+    const qvtest::Value answer = ok("{\"cmd\":\"" + cmd + "\"}");
+    EXPECT_NE(answer.find(c.in_answer), nullptr) << refusal;
+  }
 }
 
 // A request that is not UTF-8 text is refused and stores nothing: raw bytes,

@@ -223,7 +223,7 @@ TEST_F(BridgeTest, ModifyAndArrangeHandOverToTheEditorsCommands) {
   EXPECT_EQ(described("[]", false).at(0).find("depiction"), nullptr);
   ok("{\"cmd\":\"modify\",\"ids\":\"" + id + "\",\"preset\":\"ACS Document 1996\"}");
   EXPECT_EQ(error("{\"cmd\":\"modify\",\"ids\":\"" + id + "\",\"preset\":\"Nope\"}"),
-            "style preset 'Nope' not found (doc_status lists them)");
+            "style preset 'Nope' not found (status lists them)");
 
   add("CCCC", ",\"at\":[150,60]");
   add("CCCC", ",\"at\":[200,95]");

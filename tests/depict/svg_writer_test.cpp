@@ -84,6 +84,7 @@ TEST(SvgWriter, ElementsByKind) {
   t.runs.push_back({"OH", 27, 0, 0, -1, -1, "", ""});
   t.runs.push_back({"", 27, 0, 0, -1, -1, "", ""});
   t.runs.push_back({"R&D", 19.44f, 1, 2, 1, 1, "#ff0000", "Times"});
+  t.runs.push_back({" cat.", 27, 40, 0, -1, -1, "", ""});  // the blank after a subscript stays
   s.items.push_back(t);
   s.add_line(0, 0, 10, 0, "#000", 2);
   s.items.back().dash = 0.2f;
@@ -113,6 +114,8 @@ TEST(SvgWriter, ElementsByKind) {
       "fill=\"#000000\">OH</text>",
       "<text x=\"11.0\" y=\"22.6\" font-family=\"'Times', 'Times New Roman', serif\" font-size=\"19.44\" "
       "fill=\"#ff0000\" font-weight=\"bold\" font-style=\"italic\">R&amp;D</text>",
+      "<text x=\"50.0\" y=\"26.6\" font-family=\"'Arial', Arial, sans-serif\" font-size=\"27\" "
+      "fill=\"#000000\" xml:space=\"preserve\"> cat.</text>",
       "<line x1=\"0.0\" y1=\"0.0\" x2=\"10.0\" y2=\"0.0\" stroke=\"#000\" stroke-width=\"2.0\" "
       "stroke-linecap=\"round\" stroke-dasharray=\"0.2,5.1\"/>",
       "<line x1=\"0.0\" y1=\"0.0\" x2=\"10.0\" y2=\"0.0\" stroke=\"#000\" stroke-width=\"2.0\"/>",

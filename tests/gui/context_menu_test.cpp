@@ -51,8 +51,8 @@ TEST_F(ContextMenuTest, StructureMenuItemsFollowTheTarget) {
   EXPECT_TRUE(walk.enabled("Delete"));
 
   const int atoms = app.editor.graph.live_atom_count;
-  ASSERT_TRUE(walk.enabled("Copy SMILES"));
-  ASSERT_TRUE(walk.click("Copy SMILES"));
+  ASSERT_TRUE(walk.enabled("Copy"));
+  ASSERT_TRUE(walk.click("Copy"));
   EXPECT_TRUE(app.internal_clipboard.has_content);
   EXPECT_EQ(app.editor.graph.live_atom_count, atoms) << "copying deletes nothing";
   EXPECT_FALSE(walk.entry("Atom Properties...")) << "choosing an item closes the menu";

@@ -27,10 +27,12 @@ TEST(InspectorTest, AtomBondAndRingRows) {
   auto atoms = inspector_atom_rows(g);
   ASSERT_EQ(atoms.size(), 4u);
   EXPECT_EQ(atoms[3][0], "4");
-  // The hydrogens each atom carries: worked out, or as set.
-  EXPECT_EQ(atoms[0], (InspectorRow{"0", "C", "0", "3", "no", "1"}));
+  // The stored hydrogen count: -1 (automatic) with the count it gives beside it, or as set.
+  EXPECT_EQ(atoms[0], (InspectorRow{"0", "C", "0", "-1 (3)", "no", "1"}));
   EXPECT_EQ(atoms[1][3], "1");
-  EXPECT_EQ(atoms[2][3], "3");
+  EXPECT_EQ(atoms[2][3], "-1 (3)");
+  g.atoms[2].explicit_h = 0;  // set to none: no count beside it
+  EXPECT_EQ(inspector_atom_rows(g)[2][3], "0");
   auto bonds = inspector_bond_rows(g);
   ASSERT_EQ(bonds.size(), 2u);
   EXPECT_EQ(bonds[1], (InspectorRow{"1", "1", "2", "1", "SINGLE", "no"}));

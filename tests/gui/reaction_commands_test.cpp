@@ -2,6 +2,9 @@
 #include <gtest/gtest.h>
 #include <imgui_internal.h>
 
+#include <algorithm>
+#include <map>
+
 #include "chem/smiles_reader.h"
 #include "core/graph_components.h"
 #include "depict/drawn_bounds.h"
@@ -21,6 +24,7 @@
 #include "workspace/sheets/editor_document.h"
 #include "workspace/sheets/smiles_to_sheet.h"
 #include "workspace/commands/reaction_commands.h"
+#include "workspace/files/open_by_type.h"
 #include "workspace/state/undo_history.h"
 
 namespace {
@@ -166,6 +170,39 @@ TEST_F(ReactionCommands, MapsAndCentresShowOnEveryMoleculeOfTheScheme) {
   EXPECT_EQ(drawn_marks(app, PlanPart::kReactionCentre), 0);
   EXPECT_EQ(cmd_clear_atom_mapping(app), mapped) << app.status_text;
   EXPECT_EQ(drawn_marks(app, PlanPart::kAtomMap), 0);
+}
+
+// The Fischer esterification as another toolkit writes it to an RXN file, opened
+// and mapped: every heavy atom is mapped, the ester oxygen is the alcohol's and
+// the water's the acid's (acyl-oxygen cleavage), so the centres are the broken
+// acyl C-O bond and the new one.
+TEST_F(ReactionCommands, TheFischerEsterificationFromAnRxnfileMapsTheAlcoholOxygenIntoTheEster) {
+  open_files_by_type(app, {std::string(QV_TEST_DATA_DIR) + "/molfile_corpus/fischer_esterification.rxn"});
+  ASSERT_EQ(app.status_text.rfind("ERROR", 0), std::string::npos) << app.status_text;
+  EXPECT_EQ(cmd_map_reaction(app), 7);
+  EXPECT_EQ(app.status_text, "mapped 7 atom pairs across 1 arrow");
+  // Each oxygen's map number by the molecule it lies in (heavy atoms) and its heavy neighbours.
+  std::map<std::pair<size_t, size_t>, std::vector<int>> oxygens;
+  int unmapped = 0;
+  for (MoleculeGraph* g : active_sheet_graphs(app))
+    for (int32_t a : g->atom_slots()) {
+      unmapped += g->atoms[size_t(a)].atom_map <= 0;
+      if (g->atoms[size_t(a)].elem == 8)
+        oxygens[{component_atoms(*g, a).size(), g->neighbors(a).size()}].push_back(g->atoms[size_t(a)].atom_map);
+    }
+  EXPECT_EQ(unmapped, 0);
+  const auto number = [&](size_t molecule, size_t neighbours) {
+    const auto it = oxygens.find({molecule, neighbours});
+    return it == oxygens.end() || it->second.size() != 1 ? -1 : it->second[0];
+  };
+  EXPECT_GT(number(3, 1), 0);
+  EXPECT_EQ(number(3, 1), number(6, 2));  // ethanol's oxygen is the ester's
+  const std::vector<int>& acid = oxygens[{4, 1}];
+  EXPECT_EQ(acid.size(), 2u);  // the acid's two oxygens, one of them the water's
+  EXPECT_NE(std::find(acid.begin(), acid.end(), number(1, 0)), acid.end());
+  ++app.frame_count;
+  EXPECT_EQ(cmd_mark_reaction_centres(app), 2);
+  EXPECT_EQ(app.status_text.rfind("marked 2 reaction-centre bonds", 0), 0u) << app.status_text;
 }
 
 // Number Atoms numbers each molecule of the working structure by itself: a

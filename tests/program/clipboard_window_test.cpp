@@ -15,6 +15,7 @@
 #include <sstream>
 #include <thread>
 
+#include "app/page_scenes.h"
 #include "app_test_support.h"
 #include "chem/smiles_reader.h"
 #include "formats/molfile/molfile_writer.h"
@@ -34,6 +35,7 @@
 #include "window_driver.h"
 #include "support/test_app.h"
 #include "workspace/clipboard/clipboard_pictures.h"
+#include "workspace/files/file_types.h"
 #include "workspace/files/open_by_type.h"
 #include "workspace/sheets/editor_document.h"
 #include "workspace/sheets/smiles_to_sheet.h"
@@ -378,6 +380,48 @@ TEST_F(DesktopClipboard, ACopiedReactionOffersItsRxnfile) {
   EXPECT_EQ(run_python(kRdkitReactionScript, "'" + copied + "'").output, want);
 }
 
+// The texts of a CDXML file as Python's XML reader takes them: each "t" element's
+// runs joined, one line each, in document order.
+constexpr const char* kCdxmlTextsScript = R"(
+import sys
+import xml.etree.ElementTree as ET
+for t in ET.parse(sys.argv[1]).iter('t'):
+    print(''.join(s.text or '' for s in t.iter('s')))
+)";
+
+// A structure and its caption copied with Ctrl+A, Ctrl+C: the CDXML another
+// program takes holds the caption with the structure, as the CDXML export of the
+// same sheet does (read by Python's XML reader and Open Babel).
+TEST_F(DesktopClipboard, ACopiedCaptionIsInTheCdxmlAsInTheExport) {
+  QV_NEED_ORACLE(have_program("obabel"), "Open Babel");
+  draw(kCaffeine);
+  store_editor_to_sheet(*app);
+  quorvane::PlacedText caption;
+  caption.id = app->document.next_object_id++;
+  caption.x = 40, caption.y = 120, caption.text = "Scheme 1: caffeine", caption.font_size = 12;
+  app->document.current_sheet()->objects.emplace_back(caption);
+  ++app->sheet_change_counter;
+  frames(3);
+  keys("ctrl+a ctrl+c");
+  ASSERT_EQ(app->status_text.rfind("copied 14 atoms + 1 objects", 0), 0u) << app->status_text;
+  const std::string copied = write("copy.cdxml", xclip_out("chemical/x-cdxml"));
+
+  const std::string exported = work.file("export.cdxml");
+  const quorvane::FileFormat* type = quorvane::save_type_named_by(exported);
+  ASSERT_NE(type, nullptr);
+  const quorvane::SaveOutcome outcome = type->save(*app, exported, *type, save_context(*app));
+  ASSERT_TRUE(outcome.ok || outcome.deferred);
+  for (int i = 0; i < 100 && file_bytes(exported).find("</CDXML>") == std::string::npos; ++i) frames(1);
+
+  const std::string texts = run_python(kCdxmlTextsScript, "'" + exported + "'").output;
+  EXPECT_NE(texts.find("Scheme 1: caffeine\n"), std::string::npos) << texts;
+  EXPECT_EQ(run_python(kCdxmlTextsScript, "'" + copied + "'").output, texts);
+  const std::string caffeine = open_babel_canonical("smi", write("caffeine.smi", std::string(kCaffeine) + "\n"));
+  ASSERT_FALSE(caffeine.empty());
+  EXPECT_EQ(open_babel_canonical("cdxml", exported), caffeine);
+  EXPECT_EQ(open_babel_canonical("cdxml", copied), caffeine);
+}
+
 // Reagent texts with sub- and superscripts copied with Ctrl+A, Ctrl+C: the SVG
 // another program takes (drawn by librsvg) and the metafile (drawn by
 // LibreOffice) set every run where the copy's bitmap has it, since both name
@@ -391,7 +435,7 @@ TEST_F(DesktopClipboard, EveryTextRunOfTheCopysPicturesLiesWhereItsBitmapHasIt) 
   qvtest::add_reagent_texts(*app, 40, 60);
   frames(3);
   keys("ctrl+a ctrl+c");
-  ASSERT_EQ(app->status_text.rfind("copied 3 objects", 0), 0u) << app->status_text;
+  ASSERT_EQ(app->status_text.rfind("copied 4 objects", 0), 0u) << app->status_text;
 
   // The copy's scene, as the copy draws it from what it holds.
   quorvane::Sheet copied;
@@ -412,7 +456,7 @@ TEST_F(DesktopClipboard, EveryTextRunOfTheCopysPicturesLiesWhereItsBitmapHasIt) 
   ASSERT_TRUE(qt::load_png(work.file("emf.png"), emf));
 
   const std::vector<qt::RunInk> from_png = qt::text_run_ink(png, scene, px);
-  ASSERT_EQ(from_png.size(), 4u + 4u + 4u);
+  ASSERT_EQ(from_png.size(), 4u + 4u + 4u + 5u);
   for (const qt::RunInk& r : from_png) ASSERT_FALSE(r.box.empty()) << r.text;
   EXPECT_EQ(qt::runs_off(from_png, qt::text_run_ink(svg, scene, px), 6, "SVG"), "");
   EXPECT_EQ(qt::runs_off(from_png, qt::text_run_ink(emf, scene, px), 3, "EMF"), "");

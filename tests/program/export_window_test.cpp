@@ -153,7 +153,7 @@ class SheetExportWindow : public ::testing::Test {
 
   // The reagent texts between the fixture's four objects.
   void add_reagent_texts() {
-    qvtest::add_reagent_texts(*app, 160, 98);
+    qvtest::add_reagent_texts(*app, 160, 95);
     frames(3);
   }
 
@@ -175,7 +175,8 @@ class SheetExportWindow : public ::testing::Test {
     qt::RgbaImage png;
     ASSERT_TRUE(qt::load_png(work.file("texts.png"), png));
     const std::vector<qt::RunInk> from_png = qt::text_run_ink(png, scene, kPx);
-    ASSERT_EQ(from_png.size(), 4u + 4u + 4u);  // H3O+ ends in four runs, Pd(PPh3)4 and K2CO3 in four each
+    // H3O+ ends in four runs, Pd(PPh3)4 and K2CO3 in four each, H2SO4 cat. in five
+    ASSERT_EQ(from_png.size(), 4u + 4u + 4u + 5u);
     for (const qt::RunInk& r : from_png) ASSERT_FALSE(r.box.empty()) << r.text;
     for (const Rendering& rendering : renderings) {
       qt::RgbaImage other;  // one grid (the readers round the page size)

@@ -114,8 +114,8 @@ bool click_window(ProgramSession& session, int x, int y) {
 }
 
 void add_reagent_texts(TestApp& app, float x, float y) {
-  const char* kTexts[] = {"MeMgBr, THF; then H3O+", "Pd(PPh3)4", "K2CO3"};
-  for (int i = 0; i < 3; ++i) {
+  const char* kTexts[] = {"MeMgBr, THF; then H3O+", "Pd(PPh3)4", "K2CO3", "H2SO4 cat."};
+  for (int i = 0; i < 4; ++i) {
     quorvane::PlacedText t;
     t.id = app.document.next_object_id++;
     t.x = x, t.y = y + 13.0f * float(i), t.text = kTexts[i], t.font_size = 10;

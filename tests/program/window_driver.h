@@ -54,9 +54,10 @@ bool hover_item(ProgramSession& session, const char* window, const char* label, 
 // Pointer to (x, y), two frames to see it there, then a click of the first button.
 bool click_window(ProgramSession& session, int x, int y);
 
-// "MeMgBr, THF; then H3O+", "Pd(PPh3)4" and "K2CO3" in 10 pt on the active sheet,
-// 13 mm apart downwards from (x, y) mm: texts whose sub- and superscripts every
-// picture of the page must keep clear of their neighbours. The next frame shows them.
+// "MeMgBr, THF; then H3O+", "Pd(PPh3)4", "K2CO3" and "H2SO4 cat." in 10 pt on the
+// active sheet, 10 mm apart downwards from (x, y) mm: texts whose sub- and
+// superscripts every picture of the page must keep clear of their neighbours, and
+// whose blank after a subscript it must keep. The next frame shows them.
 void add_reagent_texts(TestApp& app, float x, float y);
 
 }  // namespace qvtest

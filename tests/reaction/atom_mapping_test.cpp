@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
+#include <string_view>
 
 #include "chem/aromaticity.h"
 #include "chem/smiles_reader.h"
@@ -95,28 +97,74 @@ TEST(AtomMapping, ARepeatedReferenceIsOneAtom) {
 TEST(ReactionBondChanges, MadeBrokenAndOrderChanges) {
   EXPECT_TRUE(reaction_bond_changes({}, {}, {}).empty());
   // Ethyl acetate and HCl to acetyl chloride and ethanol: the chlorine changes its
-  // surroundings completely, so the mapper leaves it unmapped and its new bond unjudged.
+  // surroundings completely, but it is the one chlorine of each side, so it is
+  // paired and its new bond counts as made.
   const MoleculeGraph ester = mol("CC(=O)OCC"), cl = mol("Cl");
   const MoleculeGraph acyl = mol("CC(=O)Cl"), alcohol = mol("OCC");
   const auto r = refs_of({&ester, &cl}), p = refs_of({&acyl, &alcohol});
   const AtomMappingResult m = map_reaction_atoms(r, p, {});
-  EXPECT_EQ(m.unmapped_reactant_atoms, 1);
-  EXPECT_EQ(m.unmapped_product_atoms, 1);
+  EXPECT_EQ(m.unmapped_reactant_atoms, 0);
+  EXPECT_EQ(m.unmapped_product_atoms, 0);
   for (const auto& [i, j] : m.pairs) EXPECT_EQ(element(r[size_t(i)]), element(p[size_t(j)]));
-  EXPECT_EQ(change_names(reaction_bond_changes(r, p, m.pairs)), (std::multiset<std::string>{"broken C-O"}));
-  // Paired by hand, the chlorine's new bond counts as made.
-  AtomPairs with_cl = m.pairs;
-  with_cl.emplace_back(int32_t(ester.atom_slot_count), int32_t(acyl.atom_slot_count - 1));
-  ASSERT_EQ(element(r[size_t(with_cl.back().first)]), 17);
-  ASSERT_EQ(element(p[size_t(with_cl.back().second)]), 17);
-  EXPECT_EQ(change_names(reaction_bond_changes(r, p, with_cl)),
+  EXPECT_EQ(change_names(reaction_bond_changes(r, p, m.pairs)),
             (std::multiset<std::string>{"broken C-O", "made C-Cl"}));
+  // Without the chlorine's pair, its new bond has an unmapped end and is not judged.
+  AtomPairs without_cl;
+  for (const auto& pair : m.pairs)
+    if (element(r[size_t(pair.first)]) != 17) without_cl.push_back(pair);
+  ASSERT_EQ(without_cl.size() + 1, m.pairs.size());
+  EXPECT_EQ(change_names(reaction_bond_changes(r, p, without_cl)), (std::multiset<std::string>{"broken C-O"}));
   // A single bond that becomes double: flagged on both sides; aromatic bonds that stay aromatic are not.
   const MoleculeGraph ethyl = mol("CCc1ccccc1"), vinyl = mol("C=Cc1ccccc1");
   const auto r2 = refs_of({&ethyl}), p2 = refs_of({&vinyl});
   const AtomMappingResult m2 = map_reaction_atoms(r2, p2, {});
   EXPECT_EQ(change_names(reaction_bond_changes(r2, p2, m2.pairs)),
             (std::multiset<std::string>{"order C-C", "order C-C"}));
+}
+
+// The molecules of a dotted SMILES, each read on its own.
+std::vector<MoleculeGraph> molecules(std::string_view dotted) {
+  std::vector<MoleculeGraph> out;
+  for (size_t at = 0; at <= dotted.size();) {
+    const size_t dot = std::min(dotted.find('.', at), dotted.size());
+    out.push_back(mol(std::string(dotted.substr(at, dot - at)).c_str()));
+    at = dot + 1;
+  }
+  return out;
+}
+
+// Acyl substitutions: every heavy atom is mapped, and of two mappings that change
+// as many bonds the one that keeps the alkyl C-O bond wins, so the acyl C-O bond
+// is the one that breaks (the ester oxygen of an esterification is the alcohol's).
+// The oxygens carry the map numbers they must end with.
+TEST(AtomMapping, AcylSubstitutionsBreakTheAcylOxygenBond) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"CC(=O)[OH:1].[OH:2]CC", "CC(=O)[O:2]CC.[OH2:1]"},                    // Fischer esterification
+      {"CC(=O)[O:1]CC.[OH2:2]", "CC(=O)[OH:2].[OH:1]CC"},                    // ester hydrolysis
+      {"CC(=O)[O:1]C.[OH:2]CC", "CC(=O)[O:2]CC.[OH:1]C"},                    // transesterification
+      {"[OH:1]C(=O)c1ccccc1.[OH:2]C", "C[O:2]C(=O)c1ccccc1.[OH2:1]"},        // methyl benzoate
+  };
+  for (const auto& [reactants, products] : cases) {
+    SCOPED_TRACE(std::string(reactants) + ">>" + products);
+    const std::vector<MoleculeGraph> left = molecules(reactants), right = molecules(products);
+    std::vector<const MoleculeGraph*> lp, rp;
+    for (const MoleculeGraph& g : left) lp.push_back(&g);
+    for (const MoleculeGraph& g : right) rp.push_back(&g);
+    const auto r = refs_of(lp), p = refs_of(rp);
+    const AtomMappingResult m = map_reaction_atoms(r, p, {});
+    EXPECT_EQ(m.unmapped_reactant_atoms, 0);
+    EXPECT_EQ(m.unmapped_product_atoms, 0);
+    EXPECT_EQ(change_names(reaction_bond_changes(r, p, m.pairs)),
+              (std::multiset<std::string>{"broken C-O", "made C-O"}));
+    int numbered = 0;
+    for (const auto& [i, j] : m.pairs) {
+      const int32_t want = r[size_t(i)].graph->atoms[size_t(r[size_t(i)].atom)].atom_map;
+      if (want == 0) continue;
+      EXPECT_EQ(p[size_t(j)].graph->atoms[size_t(p[size_t(j)].atom)].atom_map, want) << "oxygen :" << want;
+      ++numbered;
+    }
+    EXPECT_EQ(numbered, 2);
+  }
 }
 
 TEST(ReactionBondChanges, UnmappedEndsAreNeverJudged) {

@@ -25,7 +25,8 @@ struct Case {
   const char* balance;                  // "" when balanced
   // The bonds the mapper's pairs show made, broken or changed in order. Atoms whose
   // surroundings change too much to be told apart stay unmapped (small symmetric
-  // molecules wholly), and a bond with an unmapped end is never judged.
+  // molecules wholly) unless their element has one such atom on each side, and a
+  // bond with an unmapped end is never judged.
   std::multiset<std::string> centres;
   int unmapped;  // heavy atoms left unmapped on both sides
 };
@@ -59,29 +60,29 @@ std::string show(const std::multiset<std::string>& s) {
 
 const std::vector<Case>& cases() {
   static const std::vector<Case> all = {
-      {"esterification", {{"CC(=O)O"}, {"OCC"}}, {{"CCOC(C)=O"}, {"O"}}, {}, {"H2SO4 (cat.)"}, "", {"made C-O"}, 2},
-      {"SN2 with cyanide", {{"CCBr"}, {"[C-]#N"}}, {{"CCC#N"}, {"[Br-]"}}, {}, {"DMSO"}, "", {"made C-C"}, 2},
+      {"esterification", {{"CC(=O)O"}, {"OCC"}}, {{"CCOC(C)=O"}, {"O"}}, {}, {"H2SO4 (cat.)"}, "", {"broken C-O", "made C-O"}, 0},
+      {"SN2 with cyanide", {{"CCBr"}, {"[C-]#N"}}, {{"CCC#N"}, {"[Br-]"}}, {}, {"DMSO"}, "", {"broken Br-C", "made C-C"}, 0},
       {"Diels-Alder", {{"C=CC=C"}, {"C=C"}}, {{"C1=CCCCC1"}}, {}, {}, "", {}, 12},
-      {"Grignard addition", {{"C[Mg]Br"}, {"CC=O"}}, {{"CC(C)O[Mg]Br"}}, {}, {"THF"}, "", {}, 8},
+      {"Grignard addition", {{"C[Mg]Br"}, {"CC=O"}}, {{"CC(C)O[Mg]Br"}}, {}, {"THF"}, "", {"made Mg-O", "order C-O", "order C-O"}, 4},
       {"amide coupling", {{"COc1ccc(CC(=O)O)cc1"}, {"NCc1ccccc1"}}, {{"COc1ccc(CC(=O)NCc2ccccc2)cc1"}, {"O"}}, {},
-       {"HATU, DIPEA", "DMF"}, "", {"made C-N"}, 2},
+       {"HATU, DIPEA", "DMF"}, "", {"broken C-O", "made C-N"}, 0},
       {"hydrogenation", {{"C=CCc1ccccc1"}, {"[H][H]"}}, {{"CCCc1ccccc1"}}, {}, {"Pd/C"}, "", {"order C-C", "order C-C"}, 0},
       {"2 H2 + O2", {{"[H][H]", 2}, {"O=O"}}, {{"O", 2}}, {}, {}, "", {}, 3},
-      {"combustion", {{"C"}, {"O=O", 2}}, {{"O=C=O"}, {"O", 2}}, {}, {}, "", {}, 7},
+      {"combustion", {{"C"}, {"O=O", 2}}, {{"O=C=O"}, {"O", 2}}, {}, {}, "", {}, 5},
       {"dehydration", {{"CCO"}}, {{"C=C"}}, {}, {"H3PO4"}, "reactants +H2O", {}, 5},
       {"elimination", {{"CC(C)(C)Br"}}, {{"C=C(C)C"}}, {}, {"KOtBu"}, "reactants +HBr", {}, 9},
       {"oxidation", {{"CC(O)c1ccccc1"}}, {{"CC(=O)c1ccccc1"}}, {}, {"MnO2"}, "reactants +H2", {"order C-O", "order C-O"}, 0},
-      {"neutralisation", {{"CC(=O)O"}, {"[OH-]"}}, {{"CC(=O)[O-]"}, {"O"}}, {}, {}, "", {}, 2},
-      {"Friedel-Crafts", {{"c1ccccc1"}, {"CC(=O)Cl"}}, {{"CC(=O)c1ccccc1"}, {"Cl"}}, {}, {"AlCl3"}, "", {}, 14},
+      {"neutralisation", {{"CC(=O)O"}, {"[OH-]"}}, {{"CC(=O)[O-]"}, {"O"}}, {}, {}, "", {}, 0},
+      {"Friedel-Crafts", {{"c1ccccc1"}, {"CC(=O)Cl"}}, {{"CC(=O)c1ccccc1"}, {"Cl"}}, {}, {"AlCl3"}, "", {"broken C-Cl"}, 12},
       {"aldol", {{"CC=O", 2}}, {{"CC(O)CC=O"}}, {}, {"NaOH"}, "", {}, 3},
       {"Boc protection", {{"NCCc1ccccc1"}, {"CC(C)(C)OC(=O)OC(=O)OC(C)(C)C"}},
        {{"CC(C)(C)OC(=O)NCCc1ccccc1"}, {"CC(C)(C)O"}, {"O=C=O"}}, {}, {"Et3N"}, "", {}, 30},
-      {"ammonium", {{"[NH4+]"}}, {{"N"}}, {}, {}, "reactants +H, charge +1", {}, 2},
+      {"ammonium", {{"[NH4+]"}}, {{"N"}}, {}, {}, "reactants +H, charge +1", {}, 0},
       {"ketone reduction", {{"CC(=O)c1ccc(Cl)cc1"}}, {{"CC(O)c1ccc(Cl)cc1"}}, {}, {"NaBH4, MeOH"}, "products +H2", {"order C-O", "order C-O"}, 0},
       {"Suzuki coupling", {{"Brc1ccc(C)cc1"}, {"OB(O)c1ccccc1"}}, {{"Cc1ccc(cc1)-c1ccccc1"}, {"OB(O)Br"}}, {},
        {"Pd(PPh3)4, K2CO3"}, "", {"broken B-C", "broken Br-C", "made B-Br", "made C-C"}, 0},
-      {"nitration", {{"c1ccccc1"}, {"O[N+](=O)[O-]"}}, {{"[O-][N+](=O)c1ccccc1"}, {"O"}}, {}, {"H2SO4"}, "", {}, 14},
-      {"SN1 hydrolysis", {{"CC(C)(C)Cl"}, {"O"}}, {{"CC(C)(C)O"}, {"Cl"}}, {}, {}, "", {}, 4},
+      {"nitration", {{"c1ccccc1"}, {"O[N+](=O)[O-]"}}, {{"[O-][N+](=O)c1ccccc1"}, {"O"}}, {}, {"H2SO4"}, "", {"broken N-O"}, 12},
+      {"SN1 hydrolysis", {{"CC(C)(C)Cl"}, {"O"}}, {{"CC(C)(C)O"}, {"Cl"}}, {}, {}, "", {"broken C-Cl", "made C-O"}, 0},
       {"reagent molecule above", {{"CCCCO"}}, {{"CCCC=O"}}, {"O=[Cr](=O)=O"}, {}, "reactants +H2", {"order C-O", "order C-O"}, 0},
   };
   return all;

@@ -421,7 +421,7 @@ constexpr Command kCommands[] = {
      }},
 
     // --- the canvas context menu of a structure
-    {.id = "context.copy_smiles", .label = "Copy SMILES", .binding = kCopy, .enabled = context_atoms,
+    {.id = "context.copy_smiles", .label = "Copy", .binding = kCopy, .enabled = context_atoms,
      .run = cmd_copy},
     {.id = "context.copy_smarts", .label = "Copy as SMARTS", .enabled = context_atoms, .run = cmd_copy_smarts},
     {.id = "context.paste", .label = "Paste", .binding = kPaste,

@@ -89,7 +89,8 @@ bool atom_map_tool_frame(ToolContext& ctx) {
       if (n <= 0)
         for (n = 1; used(n);) ++n;
       set_atom_map_number(app, g, atom, n);
-      set_status(app, "tagged this atom :" + std::to_string(n) + " (site tag, no partner) - Copy SMILES carries it",
+      set_status(app,
+                 "tagged this atom :" + std::to_string(n) + " (site tag, no partner) - Copy carries it in the SMILES",
                  2.5);
     }
     return true;

@@ -31,8 +31,8 @@ CommandResult cut_selection(AppState& app, const ClipboardContext& context);
 CommandResult copy_selection_smarts(AppState& app, quorvane::Clipboard& clipboard);
 
 // The publishing of a copy with sheet content: pictures of the sheet, the CDXML
-// of the graph (null when it has no live atoms) and the sheet as the embedded
-// document. Returns what write_clipboard_formats returned.
+// of the sheet (as its export writes it) and the sheet as the embedded document;
+// `graph` is the copied structure, null when it has no live atoms. Returns what write_clipboard_formats returned.
 bool copy_embedded_object(AppState& app, const ClipboardContext& context, const std::string& text,
                           const quorvane::Sheet& sheet, const quorvane::MoleculeGraph* graph);
 // The publishing when there is no sheet content to draw: pictures of the graph

@@ -255,7 +255,7 @@ bool import_molfile_sdf(AppState& app, const std::string& path, std::string& rep
                        same_elements(ed, record_elements(rec.graph));
   if (matches) {
     set_single_conformer(app, conformer_of(rec.graph, rec.name));
-    report = "overlaid 3D coordinates from " + path + suffix + "  (Regen 3D restores computed)";
+    report = "overlaid 3D coordinates from " + path + suffix;
     return true;
   }
   const bool members = rec.is_2d && !rec.rgroup_members.empty();
@@ -263,8 +263,7 @@ bool import_molfile_sdf(AppState& app, const std::string& path, std::string& rep
   if (rec.is_2d)
     report = "imported 2D " + quoted(rec.name) + " (" + std::to_string(atoms) + " atoms) from " + path + suffix;
   else
-    report = "imported 3D " + quoted(rec.name) + " (" + std::to_string(atoms) + " atoms) from " + path + suffix +
-             "  (Regen 3D recomputes)";
+    report = "imported 3D " + quoted(rec.name) + " (" + std::to_string(atoms) + " atoms) from " + path + suffix;
   PlacementNote placed = show_record(app, rec, -1, report);
   if (members) placed += place_rgroup_members(app, rec);
   report = with_placement_note(report, placed);
@@ -354,7 +353,6 @@ bool import_xyz_into_editor(AppState& app, const std::string& path, std::string&
              " structures from " + path;
     if (skipped > 0) report += " (" + std::to_string(skipped) + " frames skipped: different atom set)";
     report += quorvane::coordinates_note(placement);
-    report += "  (Regen 3D recomputes)";
     return true;
   }
   const MoleculeGraph& ed = editor_of(app).graph;
@@ -396,8 +394,7 @@ bool import_xyz_into_editor(AppState& app, const std::string& path, std::string&
       ++k;
     }
     set_single_conformer(app, c);
-    report = "overlaid " + std::to_string(overlaid) + " atoms from " + path +
-             "  (Regen 3D restores computed)";
+    report = "overlaid " + std::to_string(overlaid) + " atoms from " + path;
     return true;
   }
   if (!network.empty()) return refused();
@@ -406,6 +403,5 @@ bool import_xyz_into_editor(AppState& app, const std::string& path, std::string&
   report = "imported " + std::to_string(n) + " atoms from " + path;
   if (first.dropped > 0) report += " (" + std::to_string(first.dropped) + " lone-pair dummies skipped)";
   report += quorvane::coordinates_note(placement);
-  report += "  (Regen 3D recomputes)";
   return true;
 }

@@ -256,7 +256,7 @@ TEST_F(MoleculeImportTest, ThreeDCoordinatesOverlayAMatchingDrawingOrReplaceIt) 
   // The same atoms in the same order: the drawing stays and gains a conformer.
   quorvane::MoleculeGraph before = app->editor.graph;
   ASSERT_TRUE(import_molfile_sdf(*app, mol3d, report));
-  EXPECT_EQ(report, "overlaid 3D coordinates from " + mol3d + "  (Regen 3D restores computed)");
+  EXPECT_EQ(report, "overlaid 3D coordinates from " + mol3d);
   ASSERT_EQ(app->editor.graph.conformers.size(), 1u);
   EXPECT_EQ(app->editor.graph.atoms[0].x, before.atoms[0].x);
   EXPECT_EQ(app->editor.graph.conformer_stamp, app->editor.graph.topology_hash());
@@ -264,7 +264,7 @@ TEST_F(MoleculeImportTest, ThreeDCoordinatesOverlayAMatchingDrawingOrReplaceIt) 
 
   const std::string bigger = dir.write("more.mol", molfile_of("CCOC", "ether", true));
   ASSERT_TRUE(import_molfile_sdf(*app, bigger, report));
-  EXPECT_EQ(report, "imported 3D \"ether\" (4 atoms) from " + bigger + "  (Regen 3D recomputes)");
+  EXPECT_EQ(report, "imported 3D \"ether\" (4 atoms) from " + bigger);
   EXPECT_EQ(smiles(), canonical("CCOC"));
   EXPECT_EQ(app->editor.graph.conformers.size(), 1u);
 }
@@ -299,7 +299,7 @@ TEST_F(MoleculeImportTest, TrajectoriesBecomeConformersWithRelativeEnergies) {
                                      "3\nno energy\nO 0 0 0\nH 0.95 0 0\nH -0.24 0.92 0\n");
   ASSERT_TRUE(import_xyz_into_editor(*app, path, report));
   EXPECT_EQ(report, "imported 3 atoms, 3 structures from " + path +
-                        " (1 frames skipped: different atom set)  (Regen 3D recomputes)");
+                        " (1 frames skipped: different atom set)");
   const auto& c = app->editor.graph.conformers;
   ASSERT_EQ(c.size(), 3u);
   EXPECT_NEAR(c[0].energy, 0.01 * 627.509474, 1e-6);
@@ -313,7 +313,7 @@ TEST_F(MoleculeImportTest, TaggedFramesOverlayOnlyTheirAtoms) {
   // Atom 1 by its tag; the others keep 0, 0, 0 (there was no conformer).
   const std::string path = dir.write("one.xyz", "1\ncomment\nC 1.5 2.5 3.5 # 1\n");
   ASSERT_TRUE(import_xyz_into_editor(*app, path, report));
-  EXPECT_EQ(report, "overlaid 1 atoms from " + path + "  (Regen 3D restores computed)");
+  EXPECT_EQ(report, "overlaid 1 atoms from " + path);
   EXPECT_EQ(status(), "3D geometry is not available in the editor-only build");
   const auto& coords = app->editor.graph.conformers.at(0).coords;
   ASSERT_EQ(coords.size(), 3u);

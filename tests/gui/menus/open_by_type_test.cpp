@@ -164,7 +164,7 @@ TEST_F(OpenByTypeTest, MoleculesCrystalsSmilesAndPicturesGoIntoTheDocument) {
 
   open(corpus("crystal_corpus/water.xyz"));
   EXPECT_EQ(app->view3d.message,
-            "imported 3 atoms from " + corpus("crystal_corpus/water.xyz") + "  (Regen 3D recomputes)");
+            "imported 3 atoms from " + corpus("crystal_corpus/water.xyz"));
   EXPECT_EQ(app->editor.graph.conformers.size(), 1u);
 
   EXPECT_FALSE(app->view.view_3d);
