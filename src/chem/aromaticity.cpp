@@ -9,9 +9,9 @@
 #include "chem/kekule_matching.h"
 #include "core/adjacency_table.h"
 #include "core/elements.h"
-#include "core/env_switch.h"
 #include "core/rounding.h"
 #include "core/valence_model.h"
+#include "platform/environment.h"
 
 namespace quorvane {
 
@@ -460,7 +460,7 @@ void aromatize(MoleculeGraph& graph, const RingSet& rings, const std::map<int32_
   bool aromatic_input = false;
   for (int32_t a : graph.atom_slots()) aromatic_input = aromatic_input || graph.atoms[size_t(a)].aromatic;
   for (int32_t b : graph.bond_slots()) aromatic_input = aromatic_input || is_aromatic_bond(graph.bonds[size_t(b)]);
-  static const bool trace_kekule = env_value("QUORVANE_AROM_DEBUG") != nullptr;
+  static const bool trace_kekule = platform::switch_on(platform::Switch::aromaticity_trace);
   if (aromatic_input || trace_kekule) {
     std::map<int32_t, int> found;
     if (!form) found = rdkit_arom::kekule_assign(graph);

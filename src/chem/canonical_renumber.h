@@ -16,8 +16,17 @@ namespace quorvane {
 // atom order whatever stereo marks it carries: the refinement alone gave the
 // ranks and the ranking's copy reads as the graph does (nothing perceived
 // differs), so the result's ranks are its atom ids, its stereo marks and
-// parities apart. With QUORVANE_NO_CANON_RENUMBER set to a non-empty value other
-// than "0" an unchanged copy comes back with the identity map.
+// parities apart. While a RenumberingHeld lives an unchanged copy comes back with
+// the identity map.
+// For tests that check a graph in the order it was written: while one lives (on
+// any thread), canonical renumbering keeps every graph as it is.
+struct RenumberingHeld {
+  RenumberingHeld();
+  ~RenumberingHeld();
+  RenumberingHeld(const RenumberingHeld&) = delete;
+  RenumberingHeld& operator=(const RenumberingHeld&) = delete;
+};
+
 MoleculeGraph canonical_renumber(const MoleculeGraph& graph,
                                  std::unordered_map<int32_t, int32_t>* atom_map = nullptr,
                                  const std::vector<std::vector<int32_t>>& sssr = {},

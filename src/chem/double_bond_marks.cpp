@@ -12,14 +12,14 @@
 #include "chem/ring_inputs.h"
 #include "chem/sssr.h"
 #include "core/adjacency_table.h"
-#include "core/env_switch.h"
 #include "core/hydrogen_folding.h"
+#include "platform/environment.h"
 
 namespace quorvane {
 
 namespace {
 
-bool ez_debug() { return env_value_now("QUORVANE_EZ_DEBUG") != nullptr; }
+bool ez_debug() { return platform::switch_on(platform::Switch::ez_trace); }
 
 bool plain_double(const BondRecord& b) {
   return b.order == 2 && !b.aromatic && b.bond_type != BT_AROMATIC;

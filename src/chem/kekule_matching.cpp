@@ -6,7 +6,7 @@
 
 #include "chem/covering_matching.h"
 #include "core/adjacency_table.h"
-#include "core/env_switch.h"
+#include "platform/environment.h"
 
 namespace quorvane::rdkit_arom {
 
@@ -341,7 +341,7 @@ std::map<int32_t, int> kekule_assign(const MoleculeGraph& graph, bool* ok_out) {
     }
     for (int32_t b : *doubles) result[b] = 2;
   }
-  if (env_value("QUORVANE_AROM_DEBUG")) {
+  if (platform::switch_on(platform::Switch::aromaticity_trace)) {
     std::fprintf(stderr,
                  "kekule_assign: ok=%d steps=%ld assigned=%zu aro_atoms=%zu aro_bonds=%zu "
                  "required=%d doubles:",

@@ -13,7 +13,7 @@
 #include "chem/smiles_reader.h"
 #include "chem/smiles_writer.h"
 #include "core/data_files.h"
-#include "core/env_switch.h"
+#include "platform/environment.h"
 
 namespace quorvane {
 
@@ -137,7 +137,7 @@ PkaTable parse_pka_table(const std::filesystem::path& path, size_t* rejected_row
 }
 
 std::filesystem::path pka_table_path() {
-  const char* env = env_value_now("QUORVANE_PKA_FILE");
+  const char* env = platform::switch_value(platform::Switch::pka_file);
   if (env && *env) return std::filesystem::path(env);
   return find_data_file(kPkaTableDataPath);
 }

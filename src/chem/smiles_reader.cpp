@@ -11,7 +11,6 @@
 #include "chem/double_bond_marks.h"
 #include "chem/ring_closure.h"
 #include "core/elements.h"
-#include "core/env_switch.h"
 #include "core/valence_model.h"
 
 namespace quorvane {
@@ -162,13 +161,6 @@ SmilesToken bracket_atom(std::string_view s) {
   // Anything left is not part of the atom: "[sx]" must not read as sulfur.
   if (p != s.size()) throw std::invalid_argument("unexpected '" + std::string(s.substr(p)) + "' in bracket atom");
   return t;
-}
-
-// Direction marks on ring-closure bonds are taken as written only on request; the
-// switch is read once per process.
-bool legacy_closure_marks() {
-  static const bool on = env_value("QUORVANE_SMILES_LEGACY_CLOSURE_MARKS") != nullptr;
-  return on;
 }
 
 }  // namespace
@@ -465,14 +457,12 @@ MoleculeGraph SmilesBuilder::build() {
   if (!branches.empty()) throw std::invalid_argument("unclosed '(' branch");
   if (!open_rings_.empty()) throw std::invalid_argument("unclosed ring(s)");
 
-  if (!legacy_closure_marks()) {
-    for (const auto& [bond, label_atom] : marked_closures_) {
-      BondRecord& b = graph_.bonds[size_t(bond)];
-      if (b.stereo != BS_UP && b.stereo != BS_DOWN) continue;
-      const int32_t frame =
-          is_ring_closure_bond(graph_, bond) ? std::max(b.atom1, b.atom2) : std::min(b.atom1, b.atom2);
-      if (label_atom != frame) b.stereo = b.stereo == BS_UP ? BS_DOWN : BS_UP;
-    }
+  for (const auto& [bond, label_atom] : marked_closures_) {
+    BondRecord& b = graph_.bonds[size_t(bond)];
+    if (b.stereo != BS_UP && b.stereo != BS_DOWN) continue;
+    const int32_t frame =
+        is_ring_closure_bond(graph_, bond) ? std::max(b.atom1, b.atom2) : std::min(b.atom1, b.atom2);
+    if (label_atom != frame) b.stereo = b.stereo == BS_UP ? BS_DOWN : BS_UP;
   }
   finish_reference_orders();
   return std::move(graph_);

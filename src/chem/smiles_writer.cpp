@@ -20,7 +20,6 @@
 #include "chem/aromaticity.h"
 #include "chem/kekule_matching.h"
 #include "core/elements.h"
-#include "core/env_switch.h"
 #include "chem/ring_closure.h"
 
 namespace quorvane {
@@ -28,11 +27,6 @@ namespace quorvane {
 using AtomRings = std::vector<std::vector<int32_t>>;
 
 namespace {
-
-bool legacy_closure_marks() {
-  static const bool on = env_value("QUORVANE_SMILES_LEGACY_CLOSURE_MARKS") != nullptr;
-  return on;
-}
 
 uint8_t swapped_parity(uint8_t p) { return p == 1 ? 2 : 1; }
 
@@ -68,8 +62,7 @@ void append_ring_label(std::string& out, int n) {
 }
 
 void append_atom_token(std::string& out, const MoleculeGraph& g, int32_t atom, int parity);
-void append_bond_symbol(std::string& out, const MoleculeGraph& g, int32_t bond, int32_t from,
-                        int32_t to, bool ring_opening);
+void append_bond_symbol(std::string& out, const MoleculeGraph& g, int32_t bond, int32_t from, int32_t to);
 
 // The arrays of one component write. They are kept per thread between writes
 // (a structure's components and the next structures reuse them); a write started
@@ -396,7 +389,7 @@ void ComponentWrite::write_text(int32_t start, std::vector<int32_t>* output_orde
     for (const auto& [number, bond] : closures_at(atom)) {
       if (!open[size_t(bond)]) {
         open[size_t(bond)] = 1;
-        append_bond_symbol(out, g_, bond, atom, g_.other_atom(bond, atom), true);
+        append_bond_symbol(out, g_, bond, atom, g_.other_atom(bond, atom));
       }
       append_ring_label(out, number);
     }
@@ -421,7 +414,7 @@ void ComponentWrite::write_text(int32_t start, std::vector<int32_t>* output_orde
     ++f.next;
     if (branch) out += '(';
     const int32_t bond = g_.bond_between(f.atom, child);
-    if (bond >= 0) append_bond_symbol(out, g_, bond, f.atom, child, false);
+    if (bond >= 0) append_bond_symbol(out, g_, bond, f.atom, child);
     emit_atom(child);
     stack.push_back({child, 0, branch});
   }
@@ -574,11 +567,9 @@ void append_atom_token(std::string& out, const MoleculeGraph& g, int32_t atom, i
 }
 
 // The symbol of a bond written from one atom to the other, 0 when none is needed.
-char bond_symbol(const MoleculeGraph& g, int32_t bond, int32_t from, int32_t to,
-                 bool ring_opening) {
+char bond_symbol(const MoleculeGraph& g, int32_t bond, int32_t from, int32_t to) {
   const BondRecord& b = g.bonds[size_t(bond)];
   if (b.stereo == BS_UP || b.stereo == BS_DOWN) {
-    if (ring_opening && legacy_closure_marks()) from = to;
     const int32_t frame = is_ring_closure_bond(g, bond) ? std::max(b.atom1, b.atom2)
                                                        : std::min(b.atom1, b.atom2);
     const bool up = (b.stereo == BS_UP) == (from == frame);
@@ -592,9 +583,8 @@ char bond_symbol(const MoleculeGraph& g, int32_t bond, int32_t from, int32_t to,
   return 0;
 }
 
-void append_bond_symbol(std::string& out, const MoleculeGraph& g, int32_t bond, int32_t from,
-                        int32_t to, bool ring_opening) {
-  if (const char c = bond_symbol(g, bond, from, to, ring_opening)) out += c;
+void append_bond_symbol(std::string& out, const MoleculeGraph& g, int32_t bond, int32_t from, int32_t to) {
+  if (const char c = bond_symbol(g, bond, from, to)) out += c;
 }
 
 }  // namespace

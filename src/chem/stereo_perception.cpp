@@ -14,7 +14,7 @@
 #include "chem/double_bond_marks.h"
 #include "chem/ring_closure.h"
 #include "core/adjacency_table.h"
-#include "core/env_switch.h"
+#include "platform/environment.h"
 
 namespace quorvane {
 
@@ -40,14 +40,6 @@ bool all_bonds_plain_single(const MoleculeGraph& g, int32_t atom) {
 
 int64_t bond_key(const BondRecord& b) {
   return is_aromatic_bond(b) ? 4 : int64_t(b.order);
-}
-
-bool ring_stereo_disabled() {
-  static const bool off = [] {
-    const char* v = env_value("QV_NO_RING_STEREO");
-    return v && v[0] == '1';
-  }();
-  return off;
 }
 
 // One refinement pass over the pairs (bond key, neighbour class); with
@@ -316,12 +308,10 @@ PerceivedConfigurations perceive_configurations(const MoleculeGraph& graph,
 
   std::vector<int> ring_of(size_t(graph.atom_slot_count), -1);
   std::vector<int> ring_votes(rings.size(), 0);
-  if (!ring_stereo_disabled()) {
-    for (int32_t a : graph.atom_slots()) {
-      const int r = ring_stereo_ring(graph, a, total_h, classes, rings);
-      ring_of[size_t(a)] = r;
-      if (r >= 0) ++ring_votes[size_t(r)];
-    }
+  for (int32_t a : graph.atom_slots()) {
+    const int r = ring_stereo_ring(graph, a, total_h, classes, rings);
+    ring_of[size_t(a)] = r;
+    if (r >= 0) ++ring_votes[size_t(r)];
   }
 
   for (int32_t a : graph.atom_slots()) {
@@ -346,7 +336,7 @@ PerceivedConfigurations perceive_configurations(const MoleculeGraph& graph,
     const bool flip = (rec.flags & AF_PARITY_FLIP) != 0;
     const int result = ((rec.chirality == 1) != odd) != flip ? 1 : 2;
     out.atoms[size_t(a)] = result;
-    if (env_value_now("QUORVANE_EZ_DEBUG"))
+    if (platform::switch_on(platform::Switch::ez_trace))
       std::fprintf(stderr, "  tet atom %d map %d tag %s parity %d nti %d flips %d -> %s\n", a,
                    rec.atom_map, rec.chirality == 1 ? "CW" : "CCW", odd ? 1 : 0, 0, flip ? 1 : 0,
                    result == 1 ? "Tet_CW" : "Tet_CCW");

@@ -2,8 +2,8 @@
 
 #include <system_error>
 
-#include "core/env_switch.h"
 #include "platform/files.h"
+#include "platform/environment.h"
 
 namespace quorvane {
 
@@ -17,7 +17,7 @@ fs::path program_folder() {
 
 std::vector<fs::path> data_base_folders() {
   std::vector<fs::path> bases;
-  if (const char* home = env_value_now("QUORVANE_HOME"); home && *home) bases.emplace_back(home);
+  if (const char* home = platform::switch_value(platform::Switch::home); home && *home) bases.emplace_back(home);
   std::error_code ec;
   fs::path cwd = fs::current_path(ec);
   if (!ec && !cwd.empty()) bases.push_back(cwd);

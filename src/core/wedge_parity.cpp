@@ -8,8 +8,8 @@
 #include <cmath>
 #include <cstdio>
 
-#include "core/env_switch.h"
 #include "core/graph.h"
+#include "platform/environment.h"
 
 namespace quorvane {
 
@@ -227,7 +227,7 @@ bool MoleculeGraph::store_perceived_parity(int32_t atom, const PerceivedParity& 
 }
 
 int MoleculeGraph::reperceive_stored_parities() {
-  static const bool debug = env_value("QUORVANE_STEREO_DEBUG") != nullptr;
+  static const bool debug = platform::switch_on(platform::Switch::wedge_trace);
   int changes = 0;
   for (int32_t atom : atom_slots()) {
     const PerceivedParity p = perceive_atom_parity(atom);

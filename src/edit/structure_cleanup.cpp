@@ -7,7 +7,6 @@
 #include "chem/aromaticity.h"
 #include "chem/sssr.h"
 #include "chem/stereo_recheck.h"
-#include "core/env_switch.h"
 #include "core/graph_components.h"
 #include "edit/atom_geometry.h"
 #include "edit/edit_frame.h"
@@ -159,7 +158,6 @@ void clean_up_structure(GraphWithStyle& ed, const std::vector<int32_t>* atoms) {
   for (size_t k = 0; k < parts.size(); ++k)
     if (std::any_of(parts[k].begin(), parts[k].end(), [&](int32_t a) { return listed[size_t(a)] != 0; }))
       chosen.push_back(k);
-  const bool fit = env_value("QV_CLEANUP_NO_FIT") == nullptr;
 
   for (size_t k : chosen) {
     const std::vector<int32_t>& component = parts[k];
@@ -180,7 +178,7 @@ void clean_up_structure(GraphWithStyle& ed, const std::vector<int32_t>* atoms) {
       new_points.push_back({now.x, now.y});
       old_points.push_back({old.x, old.y});
     }
-    if (!new_points.empty() && fit) {
+    if (!new_points.empty()) {
       const RigidFit t = fit_rigid_2d(new_points, old_points);
       for (int32_t a : copy.atom_slots()) {
         AtomRecord& r = copy.atoms[size_t(a)];

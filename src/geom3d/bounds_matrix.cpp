@@ -14,12 +14,12 @@
 #include "chem/ring_sets.h"
 #include "chem/sssr.h"
 #include "chem/stereo_perception.h"
-#include "core/env_switch.h"
 #include "geom3d/vec3_ops.h"
 #include "layout2d/bond_lengths.h"
 #include "layout2d/coordination.h"
 #include "layout2d/oxidation_vsepr.h"
 #include "layout2d/polyhedra.h"
+#include "platform/environment.h"
 
 namespace quorvane {
 
@@ -230,23 +230,15 @@ bool build_bounds_matrix(MoleculeGraph& graph, BoundsMatrix& bounds, bool use_to
   }
 
   // Ligand-placement geometries.
-  const char* no_pairs = env_value_now("QUORVANE_NO_VSEPR_PAIRS");
-  const bool vsepr = !(no_pairs && no_pairs[0] == '1');
   std::vector<CentreGeometry> geo(static_cast<size_t>(n));
-  if (vsepr)
-    for (int i = 0; i < n; ++i) {
-      if (adj[size_t(i)].size() < 2) continue;
-      CentreGeometry& cg = geo[size_t(i)];
-      cg.geometry = place_ligands_around_metal(graph, ids[size_t(i)]);
-      cg.usable = cg.geometry.ok && !skips_angles(cg.geometry);
-      if (cg.usable) cg.neighbours = graph.neighbors(ids[size_t(i)]);
-    }
-  double trans_window = 0.02;
-  if (const char* tw = env_value_now("QUORVANE_TRANS_WINDOW")) {
-    char* end = nullptr;
-    const double v = std::strtod(tw, &end);
-    if (end != tw && v >= 0.0 && v < 1.0) trans_window = v;
+  for (int i = 0; i < n; ++i) {
+    if (adj[size_t(i)].size() < 2) continue;
+    CentreGeometry& cg = geo[size_t(i)];
+    cg.geometry = place_ligands_around_metal(graph, ids[size_t(i)]);
+    cg.usable = cg.geometry.ok && !skips_angles(cg.geometry);
+    if (cg.usable) cg.neighbours = graph.neighbors(ids[size_t(i)]);
   }
+  constexpr double trans_window = 0.02;
 
   std::vector<float> ideal(static_cast<size_t>(n));
   for (int i = 0; i < n; ++i) ideal[size_t(i)] = ideal_bond_angle(graph, ids[size_t(i)]);
@@ -491,7 +483,7 @@ bool build_bounds_matrix(MoleculeGraph& graph, BoundsMatrix& bounds, bool use_to
       }
   }
 
-  if (env_value_now("QUORVANE_BOUNDS_DEBUG")) {
+  if (platform::switch_on(platform::Switch::bounds_trace)) {
     for (int i = 0; i < n; ++i)
       for (int j = i + 1; j < n; ++j)
         if (bounds.lo(i, j) > bounds.up(i, j))

@@ -5,12 +5,12 @@
 
 #include "chem/aromaticity.h"
 #include "chem/sssr.h"
-#include "core/env_switch.h"
 #include "geom3d/eigen.h"
 #include "geom3d/etkdg_refine.h"
 #include "geom3d/metric_embedding.h"
 #include "geom3d/parallel_for.h"
 #include "geom3d/vec3_ops.h"
+#include "platform/environment.h"
 
 namespace quorvane {
 
@@ -22,11 +22,6 @@ constexpr ETKDGRefineTuning kTuningA{1.0, true, 5.0, false, 2, 0.001};
 constexpr ETKDGRefineTuning kTuningB{0.2, true, 5.0, false, 2, 0.001};
 constexpr ETKDGRefineTuning kTuningC{0.0, false, 5.0, true, 1, 0.001};
 constexpr ETKDGRefineTuning kTuningD{1.0, false, 5.0, true, 1, 0.001};
-
-bool macrocycles_switched_off() {
-  static const bool off = env_value("QUORVANE_ETKDG_NO_MACRO") != nullptr;
-  return off;
-}
 
 int64_t microseconds_since(Clock::time_point t) {
   return std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - t).count();
@@ -138,7 +133,7 @@ void etkdg_attempt(EtkdgRun& run, size_t attempt) {
       double e1 = 0.0;
       refine_with_forces(run.graph, run.atoms, run.bounds, run.terms, c.coords, 400, nullptr, 0.0, kTuningA, &e1);
       if (e1 / A >= threshold) {
-        if (env_value_now("QUORVANE_ETKDG_DEBUG")) {
+        if (platform::switch_on(platform::Switch::embed_trace)) {
           std::fprintf(stderr, "[etkdg] 3D reject E1/atom=%.3f (viol=%d)\n", e1 / A,
                        run.bounds.count_violations(c.coords, 0.1));
           write_worst_pair(run, c.coords);
@@ -272,7 +267,7 @@ std::vector<Conformer> etkdg_embed(const MoleculeGraph& graph, const EtkdgParams
   for (int32_t a : work.atom_slots()) atoms.push_back(a);
   if (atoms.empty()) return out;
   if (int(atoms.size()) > kMaxEmbeddingAtoms) throw std::length_error(embedding_size_message(int(atoms.size())));
-  const bool macro = params.macrocycle_torsions && !macrocycles_switched_off();
+  const bool macro = params.macrocycle_torsions;
   TorsionMatches matches;
   if (params.use_torsion_preferences || macro) matches = match_torsion_preferences(work, macro);
   const Clock::time_point t1 = Clock::now();
@@ -285,9 +280,9 @@ std::vector<Conformer> etkdg_embed(const MoleculeGraph& graph, const EtkdgParams
   auto ms = [](Clock::time_point a, Clock::time_point b) {
     return double(std::chrono::duration_cast<std::chrono::nanoseconds>(b - a).count()) / 1e6;
   };
-  if (env_value_now("QUORVANE_ETKDG_DEBUG"))
+  if (platform::switch_on(platform::Switch::embed_trace))
     std::fprintf(stderr, "[etkdg] setup ms: matches %.0f bounds %.0f terms %.0f\n", ms(t0, t1), ms(t1, t2), ms(t2, t3));
-  if (env_value_now("QUORVANE_ETKDG_DEBUG"))
+  if (platform::switch_on(platform::Switch::embed_trace))
     std::fprintf(stderr, "[etkdg] terms: planarity %zu olefin %zu cumulene %zu chiral %zu\n", terms.planarity.size(),
                  terms.olefin.size(), terms.cumulene.size(), terms.chiral.size());
   const std::vector<StereoDoubleBond> double_bonds = list_stereo_double_bonds(work);

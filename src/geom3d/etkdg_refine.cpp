@@ -5,7 +5,6 @@
 #include <mutex>
 #include <unordered_map>
 
-#include "core/env_switch.h"
 #include "geom3d/lbfgs.h"
 #include "geom3d/vec3_ops.h"
 
@@ -20,11 +19,6 @@ constexpr double kRadToDeg = 57.29577951308232;
 // torsion preferences reach 100 to 200 units; at 100 they bent angles to a line
 // (a linear sp3 carbon, on which MMFF94s then cannot minimise).
 constexpr float kFrozenWeight = 1000.0f;
-
-bool finite_difference_torsions() {
-  static const bool on = env_value("QUORVANE_ETKDG_FD") != nullptr;
-  return on;
-}
 
 // Energy of one four-atom term at the given positions; `valid` false adds nothing.
 template <class Energy>
@@ -199,7 +193,6 @@ int refine_with_forces(const MoleculeGraph& graph, const std::vector<int>& atoms
         if (tuning.pair_window_limit > 0 && u - l > tuning.pair_window_limit) continue;
         pairs.push_back({uint32_t(i), uint32_t(j), l, l * l, u * u});
       }
-  const bool fd = finite_difference_torsions();
   std::vector<Vec3> grad(n);
   std::vector<double> grad4(four ? n : 0);
 
@@ -270,20 +263,6 @@ int refine_with_forces(const MoleculeGraph& graph, const std::vector<int>& atoms
             default: return torsion_pattern_energy(pattern, phi_rad * kRadToDeg);
           }
         };
-        if (fd) {
-          auto term_energy = [&]() {
-            double phi = 0;
-            if (!torsion_angle_deg(coords[size_t(ids[0])], coords[size_t(ids[1])], coords[size_t(ids[2])],
-                                   coords[size_t(ids[3])], phi))
-              return 0.0;
-            return energy_at(phi / kRadToDeg);
-          };
-          const double te = term_energy();
-          if (kind != 3 && !(te > 1e-12)) return;
-          e += te;
-          central_difference(coords, ids, term_energy, grad);
-          return;
-        }
         double phi = 0;
         Vec3 dg[4];
         if (!torsion_angle_gradient(a, b, c, d, phi, dg)) return;

@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-#include "core/env_switch.h"
+#include "platform/environment.h"
 
 namespace quorvane {
 
@@ -13,7 +13,7 @@ std::atomic<unsigned> parallel_thread_override{0};
 
 unsigned parallel_thread_count() {
   static const unsigned count = [] {
-    const char* v = env_value("QUORVANE_THREADS");
+    const char* v = platform::switch_value(platform::Switch::threads);
     if (v && *v) {
       const int n = std::atoi(v);
       if (n >= 1) return unsigned(n);

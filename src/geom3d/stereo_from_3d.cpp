@@ -13,11 +13,11 @@
 #include "chem/sssr.h"
 #include "chem/stereo_descriptors.h"
 #include "chem/stereo_perception.h"
-#include "core/env_switch.h"
 #include "core/graph_transfer.h"
 #include "geom3d/stereo_feasibility.h"
 #include "geom3d/stereo_symmetry.h"
 #include "layout2d/bond_lengths.h"
+#include "platform/environment.h"
 
 namespace quorvane {
 
@@ -234,7 +234,7 @@ Stereo3dReport perceive_stereo_from_3d(MoleculeGraph& g, bool reset, RingCache& 
   }
   if (ids.empty() || zmax - zmin < 0.001f) return report;
   StageTrace trace;
-  trace.on = env_value_now("QUORVANE_STEREO3D_TRACE") != nullptr;
+  trace.on = platform::switch_on(platform::Switch::stereo3d_trace);
   trace.atoms = int(ids.size());
   perceive_aromaticity(g, rings);
   if (reset) {

@@ -9,7 +9,6 @@
 #include <tuple>
 #include <unordered_set>
 
-#include "core/env_switch.h"
 #include "layout2d/geometry_tables.h"
 #include "layout2d/oxidation_vsepr.h"
 #include "layout2d/polyhedra.h"
@@ -18,34 +17,8 @@ namespace quorvane {
 
 namespace {
 
-// On when the variable exists, is not empty and does not begin with "0".
-bool switch_on(const char* name) {
-  const char* v = env_value(name);
-  return v && *v && *v != '0';
-}
-
-bool no_covalent_radii() {
-  static const bool on = switch_on("QUORVANE_NO_PYYKKO");
-  return on;
-}
-
-bool no_distance_table() {
-  static const bool on = switch_on("QUORVANE_NO_MECOBI");
-  return on;
-}
-
-float hapto_extra() {
-  static const float extra = [] {
-    const char* v = env_value("QUORVANE_ETA_EXTRA");
-    if (!v) return 0.15f;
-    double d = 0.0;
-    const char* end = v + std::strlen(v);
-    const char* begin = (*v == '+') ? v + 1 : v;
-    if (std::from_chars(begin, end, d).ec != std::errc()) d = 0.0;
-    return float(d);
-  }();
-  return extra;
-}
+// Added to the metal-ring distance of a hapto contact (ångström).
+constexpr float kHaptoExtra = 0.15f;
 
 using PairKey = std::tuple<int, int, int>;  // lower element, higher element, order
 
@@ -103,7 +76,7 @@ bool is_metal(int z) {
 }
 
 float pyykko_covalent_radius(int element, int order) {
-  if (no_covalent_radii() || element < 1 || element > 118) return -1.0f;
+  if (element < 1 || element > 118) return -1.0f;
   const CovalentRadiusRow& r = covalent_radius_rows[size_t(element - 1)];
   float v;
   switch (order) {
@@ -357,7 +330,7 @@ float metal_ligand_bond_length(const MoleculeGraph& graph, int32_t bond, int* so
   const int zm = metal >= 0 ? graph.atoms[size_t(metal)].elem : 0;
   const int zl = ligand >= 0 ? graph.atoms[size_t(ligand)].elem : 0;
 
-  if (metal >= 0 && !no_distance_table()) {
+  if (metal >= 0) {
     const bool plain = r.bond_type != BT_AROMATIC && !r.aromatic &&
                        (r.bond_type == BT_DATIVE || r.order == 1);
     const int t = typical_oxidation_state(zm, graph.atoms[size_t(metal)].charge);
@@ -409,7 +382,7 @@ float metal_ligand_bond_length(const MoleculeGraph& graph, int32_t bond, int* so
       if (ra > 0.0f && rb > 0.0f) len = ra + rb;
     }
     src = BLS_HAPTO;
-    return len + hapto_extra();
+    return len + kHaptoExtra;
   }
   if (is_aromatic_bond(r)) {
     src = BLS_AROMATIC;

@@ -27,7 +27,7 @@ enum BondLengthSource : int {
 bool is_metal(int element);
 
 // Covalent radius for bond order 1, 2 or 3; -1 when none is published, for any
-// other order, or when QUORVANE_NO_PYYKKO is on.
+// other order.
 float pyykko_covalent_radius(int element, int order);
 float covalent_radius_sum(int element1, int element2, int order);
 

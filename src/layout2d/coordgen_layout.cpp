@@ -16,7 +16,6 @@
 #include "chem/ring_cache.h"
 #include "chem/sssr.h"
 #include "chem/stereo_perception.h"
-#include "core/env_switch.h"
 #include "core/graph_components.h"
 #include "core/graph_transfer.h"
 #include "layout2d/drawing_clashes.h"
@@ -29,6 +28,7 @@
 #include "layout2d/ring_templates.h"
 #include "layout2d/sized_pieces.h"
 #include "layout2d/square_planar_layout.h"
+#include "platform/environment.h"
 
 namespace quorvane {
 
@@ -243,7 +243,7 @@ LibraryOutcome library_drawing(const MoleculeGraph& graph, const LibraryPart& pa
       s.bond->setAbsoluteStereoFromStereoInfo();
     }
     minimizer.runGenerateCoordinates();
-    if (env_value("QUORVANE_TPL_DEBUG")) {
+    if (platform::switch_on(platform::Switch::template_trace)) {
       int templated = 0;
       for (sketcherMinimizerAtom* la : order)
         if (la->getFragment() && la->getFragment()->isTemplated) ++templated;

@@ -12,7 +12,7 @@
 #include <sstream>
 
 #include "core/data_files.h"
-#include "core/env_switch.h"
+#include "platform/environment.h"
 
 namespace quorvane {
 
@@ -262,35 +262,31 @@ std::vector<sketcherMinimizerMolecule*> read_ring_template_file(const std::strin
   return out;
 }
 
-std::string template_file_path(const std::string& file_name, const char* env_name) {
-  if (env_name) {
-    if (const char* v = env_value(env_name)) return v;
-  }
+std::string template_file_path(const std::string& file_name, const char* another) {
+  if (another) return another;
   return find_data_file("data/" + file_name).string();
 }
 
 void load_ring_template_library() {
-  const bool trace = env_value("QUORVANE_TPL_DEBUG") != nullptr;
+  const bool trace = platform::switch_on(platform::Switch::template_trace);
   sketcherMinimizer::loadTemplates();
   auto& list = sketcherMinimizer::m_templates.getTemplates();
   RingTemplateLibraryInfo& info = kept_info();
   info.builtin = list.size();
   int s1 = 0, s2 = 0;
-  const std::string path = template_file_path("templates_user.smi", "QUORVANE_TPL_FILE");
+  const std::string path = template_file_path("templates_user.smi", platform::switch_value(platform::Switch::template_file));
   info.user_path = path;
   if (!path.empty()) {
     std::vector<sketcherMinimizerMolecule*> user = read_ring_template_file(path, trace, s1);
     list.insert(list.begin(), user.begin(), user.end());
     info.user = user.size();
   }
-  if (env_value("QUORVANE_TPL_NO_RDKIT") == nullptr) {
-    const std::string path2 = template_file_path("templates_rdkit.smi", nullptr);
-    if (!path2.empty()) {
-      std::vector<sketcherMinimizerMolecule*> second = read_ring_template_file(path2, trace, s2);
-      list.insert(list.end(), second.begin(), second.end());
-      info.rdkit = second.size();
-      info.rdkit_path = path2;
-    }
+  const std::string path2 = template_file_path("templates_rdkit.smi", nullptr);
+  if (!path2.empty()) {
+    std::vector<sketcherMinimizerMolecule*> second = read_ring_template_file(path2, trace, s2);
+    list.insert(list.end(), second.begin(), second.end());
+    info.rdkit = second.size();
+    info.rdkit_path = path2;
   }
   if (trace)
     std::fprintf(stderr, "template lib: builtin=%zu user=%zu rdkit=%zu skipped=%d+%d (%s)\n", info.builtin,

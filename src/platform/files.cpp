@@ -183,14 +183,16 @@ bool read_file_bytes(const std::string& path, std::vector<unsigned char>& out) {
   return read_input_file(path, 2ull << 30, out).kind == InputFile::regular;
 }
 
+std::string home_folder() {
+  if (const char* home = platform::environment_value("HOME"); home && *home) return home;
+  if (passwd* pw = getpwuid(geteuid()); pw && pw->pw_dir) return pw->pw_dir;
+  return {};
+}
+
 std::string user_config_folder() {
   if (const char* x = platform::environment_value("XDG_CONFIG_HOME"); x && *x == '/')
     return std::string(x) + "/quorvane";
-  const char* home = platform::environment_value("HOME");
-  std::string h = (home && *home) ? home : "";
-  if (h.empty()) {
-    if (passwd* pw = getpwuid(geteuid()); pw && pw->pw_dir) h = pw->pw_dir;
-  }
+  const std::string h = home_folder();
   if (h.empty()) return {};
   return h + "/.config/quorvane";
 }

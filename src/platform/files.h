@@ -62,6 +62,8 @@ bool read_file_bytes(const std::string& path, std::vector<unsigned char>& out);
 // The program's own configuration folder: $XDG_CONFIG_HOME/quorvane, else
 // ~/.config/quorvane ("" when neither can be formed). Not created here.
 std::string user_config_folder();
+// The user's home folder: HOME, else the account's; "" when neither is known.
+std::string home_folder();
 // Where the program keeps what the user's work writes outside documents (the
 // settings file, the style presets, the window layout): user_config_folder(), so
 // that an installed program serves every user; the program's folder when that

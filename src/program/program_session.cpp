@@ -15,7 +15,6 @@
 #include "app/font_registry.h"
 #include "app/textures.h"
 #include "app/ui_scale.h"
-#include "core/env_switch.h"
 #include "gui/menus/sheet_export.h"
 #include "platform/files.h"
 #include "platform/ui/gl_window.h"
@@ -24,6 +23,7 @@
 #include "workspace/state/app_state.h"
 #include "workspace/files/open_by_type.h"
 #include "workspace/state/status_line.h"
+#include "platform/environment.h"
 
 
 ProgramSession::ProgramSession() = default;
@@ -36,7 +36,7 @@ namespace {
 // script starting the process reads too (bench/startup_process_bench.py); set to
 // "exit", the process ends right after its first frame, for profilers.
 void startup_trace(const char* step) {
-  static const char* const mode = quorvane::env_value("QUORVANE_STARTUP_TRACE");
+  static const char* const mode = quorvane::platform::switch_value(quorvane::platform::Switch::startup_trace);
   if (!mode || !*mode) return;
   const double now =
       std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();

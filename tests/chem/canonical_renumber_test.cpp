@@ -46,16 +46,13 @@ TEST(CanonicalRenumberTest, SwitchAndSmallGraphs) {
   EXPECT_TRUE(identity(map, 1));
   const MoleculeGraph g = fixture_graph("OCC");
   {
-    EnvGuard off("QUORVANE_NO_CANON_RENUMBER", "1");
+    const RenumberingHeld held;
     const MoleculeGraph same = canonical_renumber(g, &map);
     EXPECT_TRUE(identity(map, 3));
     EXPECT_EQ(same.atoms[0].elem, 8);
   }
-  {
-    EnvGuard on("QUORVANE_NO_CANON_RENUMBER", "0");
-    canonical_renumber(g, &map);
-    EXPECT_FALSE(identity(map, 3));
-  }
+  canonical_renumber(g, &map);
+  EXPECT_FALSE(identity(map, 3));
 }
 
 TEST(CanonicalRenumberTest, WritingOrderDoesNotMatter) {
@@ -307,7 +304,7 @@ TEST(CanonicalRenumberTest, SymmetricAtomsKeepTheirNumbers) {
   for (const auto& c : cases) {
     MoleculeGraph g;
     {
-      const EnvGuard off("QUORVANE_NO_CANON_RENUMBER", "1");
+      const RenumberingHeld held;
       g = parse_smiles(c.smiles);
     }
     std::unordered_map<int32_t, int32_t> map;

@@ -186,19 +186,6 @@ TEST(SmilesReader, DirectionMarksOnClosuresReadFromTheClosingAtom) {
   EXPECT_EQ(built("F/C=C/F").bonds[2].stereo, BS_UP);
 }
 
-TEST(SmilesReaderDeathTest, LegacyClosureMarksKeepTheWrittenMark) {
-  GTEST_FLAG_SET(death_test_style, "threadsafe");
-  // The switch is read once per process, so it is checked in a fresh one.
-  EXPECT_EXIT(
-      {
-        setenv("QUORVANE_SMILES_LEGACY_CLOSURE_MARKS", "1", 1);
-        const bool ok = built("C/1CCCC1").bonds[4].stereo == BS_UP &&
-                        built("C1CCCC/1").bonds[4].stereo == BS_UP;
-        std::exit(ok ? 0 : 1);
-      },
-      ::testing::ExitedWithCode(0), "");
-}
-
 TEST(SmilesReader, ExtractSmilesToken) {
   EXPECT_EQ(extract_smiles_token("  \r\nCCO ethanol\n"), "CCO");
   EXPECT_EQ(extract_smiles_token("*C\t |$_R1;$| name"), "*C |$_R1;$|");

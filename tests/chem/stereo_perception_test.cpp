@@ -100,17 +100,6 @@ TEST(StereoPerceptionTest, RingCentresAndThroughOtherCentres) {
   }
 }
 
-TEST(StereoPerceptionTest, RingStereoCanBeSwitchedOff) {
-  GTEST_FLAG_SET(death_test_style, "threadsafe");
-  EXPECT_EXIT(
-      {
-        setenv("QV_NO_RING_STEREO", "1", 1);
-        const PerceivedConfigurations c = configurations(fixture_graph("C[C@H]1CC[C@@H](C)CC1"));
-        std::exit(c.atoms[1] == 0 && c.atoms[4] == 0 ? 0 : 1);
-      },
-      ::testing::ExitedWithCode(0), "");
-}
-
 TEST(StereoPerceptionTest, ConfigurationFollowsParityOrderAndFlipBit) {
   MoleculeGraph g = fixture_graph("F[C@H](Cl)Br");
   const int base = configurations(g).atoms[1];

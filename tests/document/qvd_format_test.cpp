@@ -55,8 +55,7 @@ std::string sections_text(const MoleculeGraph& g, const Style& s = Style{}) {
 // off (the per-component pass then keeps single-component graphs as they are).
 class SectionRules : public ::testing::Test {
  protected:
-  void SetUp() override { ::setenv("QUORVANE_NO_CANON_RENUMBER", "1", 1); }
-  void TearDown() override { ::unsetenv("QUORVANE_NO_CANON_RENUMBER"); }
+  const RenumberingHeld held;
 };
 
 }  // namespace

@@ -5,7 +5,6 @@
 #include "edit/edit_fixture.h"
 #include "chem/stereo_recheck.h"
 #include "edit/structure_cleanup.h"
-#include "layout2d/env_child.h"
 #include "support/graph_builder.h"
 
 namespace quorvane::testing {
@@ -116,16 +115,7 @@ TEST_F(Cleanup, AngularMethylContinuesTheFusionBond) {
   EXPECT_NEAR(lm, 1.0f, 0.05f);
 }
 
-TEST_F(Cleanup, WithoutTheFitTheLayoutKeepsItsOwnPlace) {
-  EXPECT_WITH_ENV("QV_CLEANUP_NO_FIT", "", [] {
-    GraphWithStyle ed;
-    load_graph_into_editor(ed, parse_smiles("CCCO"));
-    for (int32_t a : ed.graph.atom_slots()) ed.graph.atoms[size_t(a)].x += 50;
-    clean_up_structure(ed, nullptr);
-    float cx = 0;
-    for (int32_t a : ed.graph.atom_slots()) cx += ed.graph.atoms[size_t(a)].x;
-    return std::fabs(cx / 4) < 5;
-  });
+TEST_F(Cleanup, TheCleanedStructureStaysWhereItWas) {
   load("CCCO");
   for (int32_t a : g().atom_slots()) g().atoms[size_t(a)].x += 50;
   clean_up_structure(ed, nullptr);

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include "layout2d/coordination.h"
-#include "layout2d/env_child.h"
 #include "layout2d/metal_fixtures.h"
 
 using namespace quorvane;
@@ -176,45 +175,9 @@ TEST(BondLengthTest, DonorCodes) {
   EXPECT_FALSE(all_ligands_monodentate(g, m));
 }
 
-TEST(BondLengthSwitchTest, NoCovalentRadiiSwitch) {
-  auto check = [] {
-    MoleculeGraph g;
-    const int32_t si = g.add_atom(14), h = g.add_atom(1);
-    const int32_t b = g.add_bond(si, h);
-    int source = -1;
-    const float len = metal_ligand_bond_length(g, b, &source);
-    return pyykko_covalent_radius(6, 1) == -1.0f && len == 1.5f && source == BLS_DEFAULT;
-  };
-  EXPECT_WITH_ENV("QUORVANE_NO_PYYKKO", "1", check);
-  EXPECT_WITH_ENV("QUORVANE_NO_PYYKKO", "0", [] { return pyykko_covalent_radius(6, 1) == 0.75f; });
-  EXPECT_WITH_ENV("QUORVANE_NO_PYYKKO", "", [] { return pyykko_covalent_radius(6, 1) == 0.75f; });
-}
-
-TEST(BondLengthSwitchTest, NoDistanceTableSwitch) {
-  auto check = [] {
-    int32_t bond = -1;
-    MoleculeGraph g = hexammine_iron(&bond);
-    int source = -1;
-    const float len = metal_ligand_bond_length(g, bond, &source);
-    // Fe2+ high spin at six neighbours (0.78) plus N3- at four (1.46).
-    return source == BLS_IONIC && std::abs(len - (0.78f + 1.46f)) < 1e-5f;
-  };
-  EXPECT_WITH_ENV("QUORVANE_NO_MECOBI", "1", check);
-  EXPECT_WITH_ENV("QUORVANE_NO_MECOBI", "0", [] {
-    int32_t bond = -1;
-    MoleculeGraph g = hexammine_iron(&bond);
-    return metal_ligand_bond_length(g, bond) == 2.061f;
-  });
-}
-
-TEST(BondLengthSwitchTest, HaptoExtraSwitch) {
-  auto extra_is = [](float expected) {
-    MoleculeGraph g = ferrocene();
-    perceive_coordination(g);
-    const float len = metal_ligand_bond_length(g, *g.coordination.get().contact_bonds.begin());
-    return std::abs(len - (1.16f + 0.75f + expected)) < 1e-5f;
-  };
-  EXPECT_WITH_ENV("QUORVANE_ETA_EXTRA", "0.3", [&] { return extra_is(0.3f); });
-  EXPECT_WITH_ENV("QUORVANE_ETA_EXTRA", "", [&] { return extra_is(0.0f); });
-  EXPECT_WITH_ENV("QUORVANE_ETA_EXTRA", "0.25mm", [&] { return extra_is(0.25f); });
+TEST(BondLengthTest, AHaptoContactReachesPastTheRadiusSum) {
+  MoleculeGraph g = ferrocene();
+  perceive_coordination(g);
+  const float len = metal_ligand_bond_length(g, *g.coordination.get().contact_bonds.begin());
+  EXPECT_NEAR(len, 1.16f + 0.75f + 0.15f, 1e-5f);
 }

@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "layout2d/env_child.h"
+#include "platform/environment.h"
 #include "support/scratch_folder.h"
 
 using namespace quorvane;
@@ -109,7 +110,7 @@ TEST(TemplateLibraryTest, EnvironmentChoosesFiles) {
   EXPECT_WITH_ENV("QUORVANE_TPL_FILE", "", [] {
     const RingTemplateLibraryInfo info = ring_template_library_info();
     return info.user == 0 && info.user_path.empty() &&
-           template_file_path("templates_user.smi", "QUORVANE_TPL_FILE").empty();
+           template_file_path("templates_user.smi", platform::switch_value(platform::Switch::template_file)).empty();
   });
   const std::string one = write_temp("one.smi", std::string(kNaphthalene) + "\n");
   setenv("QV_TEST_TPL_PATH", one.c_str(), 1);

@@ -1,6 +1,7 @@
 #include "chem/canonical/renumber_pass.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <cstring>
 #include <tuple>
@@ -10,8 +11,8 @@
 #include "chem/double_bond_marks.h"
 #include "chem/ring_closure.h"
 #include "chem/stereo_perception.h"
-#include "core/env_switch.h"
 #include "core/graph_transfer.h"
+#include "platform/environment.h"
 
 namespace quorvane::canonical {
 
@@ -35,10 +36,22 @@ int32_t frame_atom(const MoleculeGraph& g, int32_t bond) {
 
 }  // namespace
 
-bool renumbering_off() {
-  const char* off = env_value_now("QUORVANE_NO_CANON_RENUMBER");
-  return off && *off && std::strcmp(off, "0") != 0;
-}
+namespace {
+std::atomic<int> holds{0};
+}  // namespace
+
+bool renumbering_off() { return holds.load(std::memory_order_relaxed) > 0; }
+
+}  // namespace quorvane::canonical
+
+namespace quorvane {
+
+RenumberingHeld::RenumberingHeld() { ++canonical::holds; }
+RenumberingHeld::~RenumberingHeld() { --canonical::holds; }
+
+}  // namespace quorvane
+
+namespace quorvane::canonical {
 
 void PerceivedFields::take(const MoleculeGraph& g) {
   atoms.resize(size_t(g.atom_slot_count));
@@ -219,7 +232,7 @@ MoleculeGraph renumber_pass(const MoleculeGraph& graph, MoleculeGraph& aromatic,
     const int32_t old_frame = frame_atom(graph, b);
     const int32_t new_frame = frame_atom(out, nb);
     const bool flip = new_frame != amap[size_t(old_frame)];
-    if (env_value_now("QUORVANE_EZ_RENUMBER_DEBUG")) {
+    if (platform::switch_on(platform::Switch::ez_renumber_trace)) {
       const BondRecord& nr = out.bonds[size_t(nb)];
       std::fprintf(stderr,
                    "ez_renumber: nb=%d (%d-%d) stereo=%d old_frame=%d remap[old_frame]=%d "

@@ -10,8 +10,7 @@
 
 namespace quorvane::canonical {
 
-// Whether QUORVANE_NO_CANON_RENUMBER asks for graphs to keep their order (set to
-// a non-empty value other than "0").
+// Whether a RenumberingHeld (canonical_renumber.h) lives: graphs keep their order.
 bool renumbering_off();
 
 // The fields aromaticity perception sets, per atom and bond slot of a graph:

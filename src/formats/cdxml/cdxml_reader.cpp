@@ -14,6 +14,7 @@
 #include "document/qvd_syntax.h"
 #include "formats/cdxml/cdxml_reader_context.h"
 #include "formats/cdxml/text_window.h"
+#include "platform/environment.h"
 
 namespace quorvane {
 
@@ -287,7 +288,7 @@ void end_page(Sheet& sheet, std::vector<Sheet>& sheets, Ctx& ctx) {
 
 void trace_parse(bool parsed, std::string_view root, size_t children, const xmlt::XmlReader& reader,
                  const TextWindow& window) {
-  if (!std::getenv("QUORVANE_CDXML_DEBUG")) return;
+  if (!platform::switch_on(platform::Switch::cdxml_trace)) return;
   const std::string_view text = window.text();
   const std::string_view near = text.substr(std::min(reader.pos, text.size()), 40);
   std::fprintf(stderr, "[cdxml] parse ok=%d root='%.*s' children=%zu at=%llu near='%.*s'%s\n",

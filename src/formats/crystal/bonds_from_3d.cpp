@@ -5,7 +5,6 @@
 #include <cstdint>
 #include <unordered_map>
 
-#include "core/env_switch.h"
 #include "core/union_find.h"
 #include "formats/crystal/number_text.h"
 #include "formats/crystal/xyz_radius_table.h"
@@ -153,13 +152,7 @@ float xyz_covalent_radius(int element) {
   return p > 0.0f ? p : 0.77f;
 }
 
-double xyz_metal_tolerance() {
-  static const double tolerance = [] {
-    const char* v = env_value("QUORVANE_XYZ_METAL_TOL");
-    return v ? leading_double(v) : 0.5;
-  }();
-  return tolerance;
-}
+double xyz_metal_tolerance() { return 0.5; }
 
 double bond_cutoff_3d(int a, int b) {
   const double s = radius_sum(a, b);

@@ -13,8 +13,7 @@ namespace quorvane {
 
 // Covalent radius of the distance rule (ångström).
 float xyz_covalent_radius(int element);
-// Extra distance allowed for bonds to metals: QUORVANE_XYZ_METAL_TOL, read once
-// per process (atof of its text), 0.5 when unset.
+// Extra distance allowed for bonds to metals (ångström).
 double xyz_metal_tolerance();
 // Two atoms closer than this are bonded: radius sum + the metal tolerance when
 // either is a metal, else 1.25 x the radius sum.

@@ -100,8 +100,8 @@ std::string PdfPrinter::saved_pdf_path(const std::string& document_path) {
     folder = document_path.substr(0, document_path.size() - name.size());
     const size_t dot = name.rfind('.');
     stem = dot == std::string::npos || dot == 0 ? name : name.substr(0, dot);
-  } else if (const char* home = std::getenv("HOME"); home && *home) {
-    folder = std::string(home) + "/";
+  } else if (const std::string home = quorvane::home_folder(); !home.empty()) {
+    folder = home + "/";
   }
   return folder + stem + " (printed).pdf";
 }

@@ -6,7 +6,6 @@
 
 #include "formats/crystal/crystal_fixtures.h"
 #include "layout2d/bond_lengths.h"
-#include "layout2d/env_child.h"
 
 namespace quorvane {
 namespace {
@@ -38,15 +37,6 @@ TEST(BondsFrom3d, CutoffsAndGuessedOrders) {
   const MoleculeGraph single = perceive_bonds_from_3d(frame_of({{6, 0, 0, 0}, {6, 1.2, 0, 0}}, false));
   EXPECT_EQ(single.bonds[0].order, 1);
   EXPECT_NEAR(single.atoms[1].x, 1.2f, 1e-6);
-}
-
-TEST(BondsFrom3d, MetalToleranceFromTheEnvironment) {
-  // With no tolerance the iron-carbon cutoff is the plain radius sum (no factor 1.25).
-  EXPECT_WITH_ENV("QUORVANE_XYZ_METAL_TOL", "0", [] {
-    return std::fabs(bond_cutoff_3d(26, 6) - (pyykko_covalent_radius(26, 1) + 0.77f)) < 1e-6 &&
-           perceive_bonds_from_3d(test::frame_of({{26, 0, 0, 0}, {6, 2.05, 0, 0}})).live_bond_count == 0;
-  });
-  EXPECT_WITH_ENV("QUORVANE_XYZ_METAL_TOL", "abc", [] { return xyz_metal_tolerance() == 0.0; });
 }
 
 TEST(BondsFrom3d, HaptoRingsAreCompleted) {
