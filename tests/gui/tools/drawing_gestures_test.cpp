@@ -230,6 +230,37 @@ TEST(DeleteKey, DeletesWhatIsUnderTheMouseOrTheSelectionAndNothingWithoutATarget
   EXPECT_EQ(rig.atoms(), 5);
 }
 
+// Enter over any atom, the first one too, opens its label editor; Delete with
+// only a text selected takes the text, not the atom the pointer rests on.
+TEST(KeysOverAnAtom, EnterEditsItsLabelAndDeleteTakesASelectedTextInstead) {
+  ToolRig rig;
+  rig.hover(rig.at(300, 300));
+  rig.key(Key::J);
+  rig.click(rig.at(300, 300));
+  ASSERT_EQ(rig.atoms(), 6);
+  rig.app.current_tool = TOOL_SELECT;
+  for (const int atom : {0, 3}) {
+    rig.app.selection.clear();
+    rig.hover(rig.atom_point(atom));
+    rig.key(Key::Enter);
+    EXPECT_TRUE(rig.app.inplace.inline_edit_active) << "Enter over atom " << atom;
+    EXPECT_EQ(rig.app.label_edit_atom, atom);
+    rig.key(Key::Escape);
+    EXPECT_FALSE(rig.app.inplace.inline_edit_active) << atom;
+  }
+  quorvane::PlacedText text;
+  text.id = rig.app.document.take_next_object_id();
+  text.x = text.y = 5;
+  text.text = "note";
+  rig.app.document.sheets[0].objects.emplace_back(text);
+  rig.app.selection.clear();
+  rig.app.selection.objects.insert(text.id);
+  rig.hover(rig.atom_point(0));
+  rig.key(Key::Delete);
+  EXPECT_EQ(rig.atoms(), 6) << "Delete took the atom under the pointer";
+  EXPECT_EQ(rig.app.document.sheets[0].object_by_id(text.id), nullptr) << "the selected text is left";
+}
+
 TEST(DeadIds, KeysAndGesturesOnIdsThatNoLongerExistChangeNothing) {
   ToolRig rig;
   rig.app.current_tool = TOOL_DRAW_ATOM;
