@@ -261,6 +261,32 @@ TEST(KeysOverAnAtom, EnterEditsItsLabelAndDeleteTakesASelectedTextInstead) {
   EXPECT_EQ(rig.app.document.sheets[0].object_by_id(text.id), nullptr) << "the selected text is left";
 }
 
+// A press within 3 px beside a charge mark takes the mark: a drag from there
+// moves it off its automatic place (a mark is a few pixels across).
+TEST(ChargeMarks, APressBesideAMarkTakesIt) {
+  for (const float beside : {0.0f, 2.5f}) {
+    ToolRig rig;
+    rig.hover(rig.at(300, 300));
+    rig.key(Key::J);
+    rig.click(rig.at(300, 300));
+    rig.app.current_tool = TOOL_SELECT;
+    rig.hover(rig.atom_point(0));
+    rig.key(Key::Equal);
+    ASSERT_EQ(rig.app.editor.graph.atoms[0].charge, 1);
+    rig.hover(rig.at(800, 600));
+    ASSERT_EQ(rig.app.charge_hit_boxes.size(), 1u);
+    const ChargeHitBox box = rig.app.charge_hit_boxes[0];
+    const ImVec2 press(box.x1 + beside, box.y0 - beside);  // beyond its top right corner
+    const ImVec2 atom = rig.atom_point(0);
+    rig.drag(press, ImVec2(press.x + 20, press.y + 20));
+    const auto it = rig.app.editor.graph.charge_marks.find(0);
+    ASSERT_TRUE(it != rig.app.editor.graph.charge_marks.end()) << "a press " << beside << " px beside the mark";
+    EXPECT_NEAR(it->second.dx * rig.app.view.graph_scale, 20, 1) << beside;
+    EXPECT_EQ(rig.atom_point(0).x, atom.x) << "the atom moved";
+    EXPECT_EQ(rig.atom_point(0).y, atom.y) << "the atom moved";
+  }
+}
+
 TEST(DeadIds, KeysAndGesturesOnIdsThatNoLongerExistChangeNothing) {
   ToolRig rig;
   rig.app.current_tool = TOOL_DRAW_ATOM;
