@@ -58,19 +58,35 @@ def demangle(symbols):
     return names
 
 
+# The declarator of a return type that points to a function: the "(**" of
+# "void (**std::copy<...>(...))()", the "(* const*" of "void (* const*std::__niter_base<...>(...))()".
+POINTER_DECLARATOR = re.compile(r"\((?:\s*(?:\*|&|const\b|volatile\b))+\s*")
+ANONYMOUS = "(anonymous namespace)"
+
+
 def qualified_name(name):
     """The function's qualified name: the demangled text before its parameters,
-    without a return type (templates print one)."""
-    depth, start = 0, 0
-    for i, ch in enumerate(name):
-        if ch in "<":
+    without a return type (templates print one, a plain text or one that points to
+    a function)."""
+    depth, start, i = 0, 0, 0
+    while i < len(name):
+        ch = name[i]
+        if ch == "<":
             depth += 1
-        elif ch in ">":
+        elif ch == ">":
             depth -= 1
+        elif ch == "(" and depth == 0 and name.startswith(ANONYMOUS, i):
+            i += len(ANONYMOUS)
+            continue
         elif ch == "(" and depth == 0 and i > 0:
-            return name[start:i]
+            declarator = POINTER_DECLARATOR.match(name, i)
+            if not declarator:
+                return name[start:i]
+            start = i = declarator.end()
+            continue
         elif ch == " " and depth == 0:
             start = i + 1
+        i += 1
     return name
 
 
@@ -83,8 +99,7 @@ def is_special(mangled, name):
         return True
     if any(tag in mangled for tag in ("C1E", "C2E", "C3E", "C4E", "D0E", "D1E", "D2E", "D4E")):
         # A constructor or destructor of the class named before it.
-        base = name.split("(")[0]
-        parts = base.split("::")
+        parts = qualified.split("::")
         if len(parts) >= 2 and parts[-1].lstrip("~") == parts[-2].split("<")[0]:
             return True
     return ".cold" in name or ".isra" in name or ".constprop" in name or ".part" in name

@@ -248,6 +248,65 @@ TEST(SssrTest, LongFusedStripsCostTheirRingsNotTheirSquare) {
   }
 }
 
+// Tori of square cells (w x h atoms, 2wh bonds: more than two 64-bit words of
+// bond bits), their atoms and bonds in a scrambled order: w x h - 1 independent
+// squares and the two shortest loops round the torus, each ring independent of
+// the others (a row reduced against one that starts in a lower word must be kept
+// whole).
+TEST(SssrTest, ToriPastTwoWordsOfBondsGetSquaresAndBothLoops) {
+  const auto torus = [](int w, int h, unsigned seed) {
+    std::vector<std::pair<int, int>> bonds;
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) {
+        bonds.push_back({y * w + x, y * w + (x + 1) % w});
+        bonds.push_back({y * w + x, ((y + 1) % h) * w + x});
+      }
+    std::vector<int> id(size_t(w * h));
+    for (size_t i = 0; i < id.size(); ++i) id[i] = int(i);
+    std::mt19937 random(seed);
+    for (size_t i = id.size(); i > 1; --i) std::swap(id[i - 1], id[random() % i]);
+    for (size_t i = bonds.size(); i > 1; --i) std::swap(bonds[i - 1], bonds[random() % i]);
+    MoleculeGraph g;
+    for (int i = 0; i < w * h; ++i) g.add_atom(6);
+    for (const auto& [a, b] : bonds) g.add_bond(id[size_t(a)], id[size_t(b)]);
+    return g;
+  };
+  // The rank over GF(2) of the rings' bond sets.
+  const auto rank = [](const MoleculeGraph& g, const RingSet& rings) {
+    std::vector<std::vector<bool>> rows;
+    for (const Ring& r : rings) {
+      std::vector<bool> row(g.bonds.size());
+      for (int32_t b : ring_bonds(g, r)) row[size_t(b)] = true;
+      rows.push_back(row);
+    }
+    size_t taken = 0;
+    for (size_t col = 0; col < g.bonds.size() && taken < rows.size(); ++col) {
+      size_t pivot = taken;
+      while (pivot < rows.size() && !rows[pivot][col]) ++pivot;
+      if (pivot == rows.size()) continue;
+      std::swap(rows[taken], rows[pivot]);
+      for (size_t i = 0; i < rows.size(); ++i)
+        if (i != taken && rows[i][col])
+          for (size_t c = 0; c < g.bonds.size(); ++c) rows[i][c] = rows[i][c] != rows[taken][c];
+      ++taken;
+    }
+    return taken;
+  };
+  for (const auto& [w, h] : {std::pair{6, 12}, std::pair{8, 9}})
+    for (const unsigned seed : {1u, 2u, 3u}) {
+      SCOPED_TRACE(std::to_string(w) + " x " + std::to_string(h) + ", seed " + std::to_string(seed));
+      const MoleculeGraph g = torus(w, h, seed);
+      const RingSet rings = find_sssr(g);
+      std::vector<size_t> sizes = ring_sizes(rings), expected(size_t(w * h - 1), 4);
+      expected.push_back(size_t(w));
+      expected.push_back(size_t(h));
+      std::sort(sizes.begin(), sizes.end());
+      EXPECT_EQ(sizes, expected);
+      expect_valid_rings(g, rings);
+      EXPECT_EQ(rank(g, rings), rings.size());
+    }
+}
+
 TEST(SssrTest, RingBondsShorterWhenAtomsAreNotBonded) {
   const MoleculeGraph g = benzene_aromatic();
   EXPECT_EQ(ring_bonds(g, Ring{0, 1, 3}).size(), 1u);

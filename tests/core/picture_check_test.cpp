@@ -84,4 +84,44 @@ TEST(PictureCheck, APngsDataHoldsEveryRowOfEveryPass) {
   EXPECT_EQ(refusal(png), "its image data is damaged (it does not inflate)");
 }
 
+// A PNG whose first image data chunk ends where exactly 64 KiB of rows have come
+// out (the checker's buffer is full just as its input runs out: zlib reports no
+// progress until the next chunk) is whole; a GIF of blocks up to its trailer but
+// no image is not a picture.
+TEST(PictureCheck, ChunkEdgesAtTheInflateBufferAndAGifWithoutAnImage) {
+  // 256 x 256 grey: 65,792 bytes of rows, as stored blocks of zeros (a block of
+  // 65,535 bytes, then one of the rest), split after the 65,536th byte of rows.
+  const uint32_t side = 256;
+  const size_t rows = size_t(side) * (side + 1);
+  Bytes z = {0x78, 0x01};
+  const auto stored = [&](size_t n, bool last) {
+    z.insert(z.end(), {uint8_t(last), uint8_t(n), uint8_t(n >> 8), uint8_t(~n), uint8_t(~n >> 8)});
+    z.insert(z.end(), n, 0);
+  };
+  stored(65535, false);
+  stored(rows - 65535, true);
+  const Bytes zeros(rows, 0);
+  qvtest::put_be32(z, uint32_t(adler32(1, zeros.data(), uInt(zeros.size()))));
+  const size_t split = 2 + 5 + 65535 + 5 + 1;
+  Bytes png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'}, ihdr;
+  qvtest::put_be32(ihdr, side);
+  qvtest::put_be32(ihdr, side);
+  ihdr.insert(ihdr.end(), {8, 0, 0, 0, 0});
+  qvtest::put_png_chunk(png, "IHDR", ihdr);
+  qvtest::put_png_chunk(png, "IDAT", Bytes(z.begin(), z.begin() + long(split)));
+  qvtest::put_png_chunk(png, "IDAT", Bytes(z.begin() + long(split), z.end()));
+  qvtest::put_png_chunk(png, "IEND", {});
+  int w = 0, h = 0;
+  std::vector<unsigned char> pixels;
+  ASSERT_TRUE(quorvane::decode_image(png.data(), png.size(), 3, quorvane::kLargestPictureSide, w, h, pixels));
+  EXPECT_EQ(refusal(png), "");
+
+  // The header and trailer of the two-colour GIF, and nothing between them.
+  const Bytes gif = picture("red-blue.gif");
+  ASSERT_GT(gif.size(), 19u);
+  Bytes empty(gif.begin(), gif.begin() + 13 + ((gif[10] & 0x80) ? 3 << ((gif[10] & 7) + 1) : 0));
+  empty.push_back(0x3B);
+  EXPECT_EQ(refusal(empty), "it holds no image");
+}
+
 }  // namespace

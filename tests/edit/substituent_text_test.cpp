@@ -64,6 +64,11 @@ float closest_pair(const MoleculeGraph& g) {
   return best;
 }
 
+float bond_length(const MoleculeGraph& g, int32_t b) {
+  const AtomRecord &p = g.atoms[size_t(g.bonds[size_t(b)].atom1)], &q = g.atoms[size_t(g.bonds[size_t(b)].atom2)];
+  return std::hypot(p.x - q.x, p.y - q.y);
+}
+
 // A group typed on a ring substituent beside another one, or in a crowded ring,
 // is turned clear of the atoms drawn before (drawn straight out, the ester's O
 // had landed on a neighbouring atom, its ethyl next to one).
@@ -73,10 +78,32 @@ TEST_F(SubstituentText, TypedGroupsLandClearOfTheDrawnAtoms) {
     const char* label;
   };
   for (const Case& c : {Case{"Cc1ccccc1C", "CO2Me"}, Case{"Cc1ccccc1O", "CO2Me"}, Case{"CC1=CC(=O)C=CC1=O", "CO2Me"},
-                        Case{"Cc1ccccc1", "CO2Et"}}) {
+                        Case{"Cc1ccccc1", "CO2Et"}, Case{"CCCC", "CO2Me"}}) {
     load(c.smiles);
+    const int32_t drawn = int32_t(g().atoms.size());
+    float mean = 0;
+    for (int32_t b : g().bond_slots()) mean += bond_length(g(), b) / float(g().live_bond_count);
     ASSERT_TRUE(attach_substituent_text(ed, 0, c.label)) << c.smiles;
-    EXPECT_GE(closest_pair(g()), 0.5f) << c.label << " on " << c.smiles;
+    const std::string what = std::string(c.label) + " on " + c.smiles;
+    EXPECT_GE(closest_pair(g()), 0.5f) << what;
+    // The group keeps its own shape, turned or mirrored as a whole: every bond it
+    // brought is a bond long, and the bonds at each of its atoms spread apart.
+    for (int32_t b : g().bond_slots()) {
+      const BondRecord& r = g().bonds[size_t(b)];
+      if (r.atom1 < drawn && r.atom2 < drawn) continue;
+      EXPECT_NEAR(bond_length(g(), b), mean, 0.05f * mean) << what << ", bond " << r.atom1 << "-" << r.atom2;
+    }
+    for (int32_t a : g().atom_slots()) {
+      if (a < drawn && a != 0) continue;
+      const std::vector<int32_t> n = g().neighbors(a);
+      for (size_t i = 0; i < n.size(); ++i)
+        for (size_t j = i + 1; j < n.size(); ++j) {
+          const AtomRecord &o = g().atoms[size_t(a)], &p = g().atoms[size_t(n[i])], &q = g().atoms[size_t(n[j])];
+          const float ux = p.x - o.x, uy = p.y - o.y, vx = q.x - o.x, vy = q.y - o.y;
+          const float cosine = (ux * vx + uy * vy) / (std::hypot(ux, uy) * std::hypot(vx, vy));
+          EXPECT_LT(cosine, -0.17f) << what << ", at atom " << a;  // wider than 100 degrees
+        }
+    }
   }
 }
 

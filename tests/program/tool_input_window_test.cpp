@@ -319,6 +319,14 @@ TEST_F(ToolInputWindow, TwentyQuickCtrlZTapsUndoTwentyStepsAndChangeNoAtom) {
 // a SMILES opens the quick field holding it, and Enter places it. Space twice
 // opens the field inside the window. Escape closes an open menu.
 TEST_F(ToolInputWindow, ASmilesTypedOnTheEmptySheetLoadsAndEscapeClosesMenus) {
+  // The field holds all that was typed, the wildcard it starts with too.
+  type_on_an_empty_sheet("'*CC'");
+  ASSERT_TRUE(app->quick_smiles.open) << "typing did not open the field";
+  EXPECT_EQ(app->quick_smiles.text, "*CC");
+  xdo("key --window %1 --delay 0 Escape");
+  frames(3);
+  ASSERT_FALSE(app->quick_smiles.open);
+
   type_on_an_empty_sheet("CCO");
   ASSERT_TRUE(app->quick_smiles.open) << "typing did not open the field";
   EXPECT_EQ(app->quick_smiles.text, "CCO");

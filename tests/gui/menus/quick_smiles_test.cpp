@@ -93,6 +93,27 @@ TEST_F(QuickSmilesTest, ALongSmilesIsTakenWhole) {
   EXPECT_EQ(app->editor.graph.live_atom_count, 52);
 }
 
+// The empty sheet says "type a SMILES to load": a SMILES typed there opens the
+// field holding all of it, whatever it starts with (an atom, a bracket atom, the
+// wildcard); a tool's letter or a ring size opens nothing.
+TEST_F(QuickSmilesTest, ASmilesTypedOnTheEmptySheetOpensTheFieldHoldingIt) {
+  const struct {
+    const char* typed;
+    bool opens;
+  } cases[] = {{"*CC", true}, {"[NH4+]", true}, {"CCO", true}, {"c1ccccc1", true}, {"x", false}, {"6", false}};
+  for (const auto& c : cases) {
+    app->quick_smiles.open = false;
+    app->quick_smiles.text.clear();
+    idle(1);
+    type(c.typed);
+    frame();
+    frame();
+    EXPECT_EQ(app->quick_smiles.open, c.opens) << c.typed;
+    if (c.opens) EXPECT_EQ(app->quick_smiles.text, c.typed);
+    press(Key::Escape);
+  }
+}
+
 TEST_F(QuickSmilesTest, EscapeClosesAndTheNextOpeningIsEmpty) {
   double_space();
   frame();

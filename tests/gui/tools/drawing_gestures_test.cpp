@@ -230,6 +230,63 @@ TEST(DeleteKey, DeletesWhatIsUnderTheMouseOrTheSelectionAndNothingWithoutATarget
   EXPECT_EQ(rig.atoms(), 5);
 }
 
+// Enter over any atom, the first one too, opens its label editor; Delete with
+// only a text selected takes the text, not the atom the pointer rests on.
+TEST(KeysOverAnAtom, EnterEditsItsLabelAndDeleteTakesASelectedTextInstead) {
+  ToolRig rig;
+  rig.hover(rig.at(300, 300));
+  rig.key(Key::J);
+  rig.click(rig.at(300, 300));
+  ASSERT_EQ(rig.atoms(), 6);
+  rig.app.current_tool = TOOL_SELECT;
+  for (const int atom : {0, 3}) {
+    rig.app.selection.clear();
+    rig.hover(rig.atom_point(atom));
+    rig.key(Key::Enter);
+    EXPECT_TRUE(rig.app.inplace.inline_edit_active) << "Enter over atom " << atom;
+    EXPECT_EQ(rig.app.label_edit_atom, atom);
+    rig.key(Key::Escape);
+    EXPECT_FALSE(rig.app.inplace.inline_edit_active) << atom;
+  }
+  quorvane::PlacedText text;
+  text.id = rig.app.document.take_next_object_id();
+  text.x = text.y = 5;
+  text.text = "note";
+  rig.app.document.sheets[0].objects.emplace_back(text);
+  rig.app.selection.clear();
+  rig.app.selection.objects.insert(text.id);
+  rig.hover(rig.atom_point(0));
+  rig.key(Key::Delete);
+  EXPECT_EQ(rig.atoms(), 6) << "Delete took the atom under the pointer";
+  EXPECT_EQ(rig.app.document.sheets[0].object_by_id(text.id), nullptr) << "the selected text is left";
+}
+
+// A press within 3 px beside a charge mark takes the mark: a drag from there
+// moves it off its automatic place (a mark is a few pixels across).
+TEST(ChargeMarks, APressBesideAMarkTakesIt) {
+  for (const float beside : {0.0f, 2.5f}) {
+    ToolRig rig;
+    rig.hover(rig.at(300, 300));
+    rig.key(Key::J);
+    rig.click(rig.at(300, 300));
+    rig.app.current_tool = TOOL_SELECT;
+    rig.hover(rig.atom_point(0));
+    rig.key(Key::Equal);
+    ASSERT_EQ(rig.app.editor.graph.atoms[0].charge, 1);
+    rig.hover(rig.at(800, 600));
+    ASSERT_EQ(rig.app.charge_hit_boxes.size(), 1u);
+    const ChargeHitBox box = rig.app.charge_hit_boxes[0];
+    const ImVec2 press(box.x1 + beside, box.y0 - beside);  // beyond its top right corner
+    const ImVec2 atom = rig.atom_point(0);
+    rig.drag(press, ImVec2(press.x + 20, press.y + 20));
+    const auto it = rig.app.editor.graph.charge_marks.find(0);
+    ASSERT_TRUE(it != rig.app.editor.graph.charge_marks.end()) << "a press " << beside << " px beside the mark";
+    EXPECT_NEAR(it->second.dx * rig.app.view.graph_scale, 20, 1) << beside;
+    EXPECT_EQ(rig.atom_point(0).x, atom.x) << "the atom moved";
+    EXPECT_EQ(rig.atom_point(0).y, atom.y) << "the atom moved";
+  }
+}
+
 TEST(DeadIds, KeysAndGesturesOnIdsThatNoLongerExistChangeNothing) {
   ToolRig rig;
   rig.app.current_tool = TOOL_DRAW_ATOM;

@@ -143,6 +143,31 @@ TEST(UndoHistory, AFailedStepPutsTheHistoryBackWhole) {
   }
 }
 
+// A placed structure changed in place (same id, place and style: only its graph
+// differs) is a new piece in every step: undo and redo bring back each state of
+// its graph, not the first one the history held.
+TEST(UndoHistory, AStructureChangedInPlaceComesBackStepByStep) {
+  qvtest::TestApp app;
+  app.document.sheets[0].objects.emplace_back(placed(5, carbon_chain(4)));
+  app.document.next_object_id = 6;
+  const auto atoms = [&] { return app.document.sheets[0].objects[0].get<PlacedFragment>().graph.live_atom_count; };
+  for (int i = 0; i < 3; ++i) {
+    next_frame(app);
+    push_undo(app);
+    app.document.sheets[0].objects[0].get<PlacedFragment>().graph.add_atom(int16_t(i == 1 ? 8 : 6));
+  }
+  ASSERT_EQ(atoms(), 7);
+  for (const int expected : {6, 5, 4}) {
+    undo(app);
+    EXPECT_EQ(atoms(), expected) << "undone";
+  }
+  for (const int expected : {5, 6, 7}) {
+    redo(app);
+    EXPECT_EQ(atoms(), expected) << "redone";
+  }
+  EXPECT_EQ(app.document.sheets[0].objects[0].get<PlacedFragment>().graph.atoms[5].elem, 8);
+}
+
 namespace {
 
 PlacedText big_text(int32_t id, size_t bytes, char fill) {

@@ -10,7 +10,8 @@
 namespace quorvane::naming {
 
 void mark_racemic_optical_rotation(PtNode* rotation) {
-  if (!rotation->parent || !(rotation->value.starts_with("(+/-)") || rotation->value.starts_with("(+-)"))) return;
+  const std::string& v = rotation->value;
+  if (!rotation->parent || !(v.starts_with("(+/-)") || v.starts_with("(+-)") || v.starts_with("(-+)"))) return;
   auto rac = make_node("stereoChemistry", rotation->value);
   rac->set_attribute("type", "RAC");
   rotation->insert_before(std::move(rac));

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <memory>
 #include <stdexcept>
 
@@ -142,9 +143,15 @@ bool special_rule_applies(WordRuleContext& ctx, std::vector<PtNode*>& s, size_t 
       }
       return true;
     }
+    // A ligand on a metal whose one state is two, before a halide ("ethylmagnesium
+    // bromide", "methylzinc chloride"), names the organometallic halide R-M-X.
+    static constexpr std::string_view kStateTwo[] = {"Be", "Mg", "Ca", "Sr", "Ba", "Zn", "Cd"};
+    const bool ligand_on_metal =
+        e1->children.size() >= 2 && std::find(std::begin(kStateTwo), std::end(kStateTwo), m) != std::end(kStateTwo);
     bool ionic = false;
     for (size_t j = 1; j < n && !ionic; ++j) {
       const std::string x = functional_group_symbol(*s[p + j]);
+      if (ligand_on_metal && is_halogen(x) && n == 2) continue;
       // A d- or f-block metal's halide up to the trihalide is a salt, as zinc
       // chloride and iron(III) chloride are, whatever the metal's electronegativity
       // (cobalt, copper); mercury's and the higher halides keep the general test.
@@ -156,8 +163,7 @@ bool special_rule_applies(WordRuleContext& ctx, std::vector<PtNode*>& s, size_t 
       if (is_halogen(x) && n == 2) {
         const bool heavy = x == "Cl" || x == "Br" || x == "I";
         bool covalent = false;
-        if (m == "Mg") covalent = e1->children.size() >= 2;
-        else if (m == "Al") covalent = heavy;
+        if (m == "Al") covalent = heavy;
         else if (m == "Ti") covalent = count_or_oxidation_state_is(a, *s[p + 1], 4) && heavy;
         else if (m == "V") covalent = count_or_oxidation_state_is(a, *s[p + 1], 4) && x == "Cl";
         else if (m == "Zr" || m == "Hf") covalent = count_or_oxidation_state_is(a, *s[p + 1], 4) && x == "Br";

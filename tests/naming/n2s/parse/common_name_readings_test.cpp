@@ -542,6 +542,21 @@ TEST(CommonNameReadings, TransitionMetalHalidesAreSalts) {
   });
 }
 
+// A ligand on a metal of the one state two, before a halide, names the
+// organometallic halide, the d-block zinc's and cadmium's too (as "zinc
+// chloride" is read, "methylzinc chloride" had been a zinc cation and a chloride).
+TEST(CommonNameReadings, ALigandOnTheMetalNamesTheOrganometallicHalide) {
+  fixture::expect_names_give({
+      {"ethylmagnesium bromide", "CC[Mg]Br"},
+      {"methylzinc chloride", "C[Zn]Cl"},
+      {"(4-methylphenyl)zinc bromide", "Cc1ccc(cc1)[Zn]Br"},
+      {"methylcadmium chloride", "C[Cd]Cl"},
+      {"methylcalcium iodide", "C[Ca]I"},
+      {"zinc(II) chloride", "[Zn+2].[Cl-].[Cl-]"},
+      {"magnesium bromide", "[Mg+2].[Br-].[Br-]"},
+  });
+}
+
 // A ketone of a mancude ring named without its hydrogen takes the reading that adds
 // the least: where the ring's own hydrogen atom then pairs off, the carbonyl stands
 // where the indicated hydrogen would (2H-pyrrol-2-one, as pyrrol-3-one and

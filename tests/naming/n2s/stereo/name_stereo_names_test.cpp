@@ -1,10 +1,12 @@
 // Whole names with stereodescriptors through the parser, judged by RDKit.
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 #include <vector>
 
 #include "naming/n2s/build_fixture.h"
+#include "chem/cxsmiles_writer.h"
 #include "chem/smiles_writer.h"
 #include "naming/n2s/name_cases.h"
 #include "naming/n2s/pipeline/name_entry.h"
@@ -129,6 +131,59 @@ TEST(NameStereoNames, AxialHelicalAndPlanarLettersSetTheirElement) {
     EXPECT_EQ(int(b.stereo_elements[0].kind), p.kind) << p.second;
     EXPECT_NE(a.stereo_elements[0].config, b.stereo_elements[0].config) << p.first << " / " << p.second;
   }
+}
+
+// Every spelling of a racemate names one: the parent's configuration (or its
+// mirror image, the same mixture) with every centre in one "and" group. Before a
+// parent whose table fixes its configuration and records its sign, a sign read
+// from the racemic spelling would give one enantiomer ("(-+)-" read as "(+)-"
+// gave the mirror image of arbutin, or left the plain name's enantiomer).
+TEST(NameStereoNames, EveryRacemicSpellingNamesTheRacemate) {
+  QV_NEED_ORACLE(test::have_python_module("rdkit"), "RDKit");
+  const struct {
+    const char* parent;
+    const char* reference;
+  } parents[] = {
+      {"arbutin", "OC[C@H]1O[C@@H](Oc2ccc(O)cc2)[C@H](O)[C@@H](O)[C@@H]1O"},
+      {"levoglucosan", "O[C@@H]1[C@@H](O)[C@@H]2OC[C@@H](O2)[C@H]1O"},
+      {"butan-2-ol", "C[C@@H](O)CC"},
+  };
+  const auto mirror = [](std::string s) {
+    std::string out;
+    for (size_t i = 0; i < s.size(); ++i)
+      if (s.compare(i, 2, "@@") == 0) out += '@', ++i;
+      else out += s[i] == '@' ? std::string("@@") : std::string(1, s[i]);
+    return out;
+  };
+  std::vector<std::string> names;
+  std::vector<std::pair<std::string, std::string>> pairs;  // with the reference, then with its mirror image
+  for (const auto& p : parents) {
+    std::vector<std::string> spellings = {"(+-)-", "(+/-)-", "(-+)-", "(\u00b1)-", "rac-"};
+    if (std::string(p.parent) == "butan-2-ol") spellings.insert(spellings.end(), {"(RS)-", "(2RS)-"});
+    for (const std::string& spelling : spellings) {
+      const std::string name = spelling + p.parent;
+      MoleculeGraph g;
+      try {
+        g = parse_name(name).graph;
+      } catch (const std::exception& e) {
+        ADD_FAILURE() << name << ": " << e.what();
+        continue;
+      }
+      std::set<uint32_t> groups;
+      for (int32_t a : g.atom_slots())
+        if (g.atoms[size_t(a)].chirality == 1 || g.atoms[size_t(a)].chirality == 2) groups.insert(g.stereo_group(a));
+      ASSERT_EQ(groups.size(), 1u) << name << ": the centres lie in one group";
+      EXPECT_EQ(stereo_group_type(*groups.begin()), uint8_t(StereoGroupType::And)) << name;
+      names.push_back(name);
+      // (The SMILES of a lone racemic centre leaves it out; its extension keeps it.)
+      pairs.push_back({write_cxsmiles(g), p.reference});
+      pairs.push_back({write_cxsmiles(g), mirror(p.reference)});
+    }
+  }
+  const std::vector<std::string> lines = fixture::rdkit_compare(pairs);
+  ASSERT_EQ(lines.size(), pairs.size());
+  for (size_t i = 0; i < names.size(); ++i)
+    EXPECT_TRUE(lines[2 * i] == "same" || lines[2 * i + 1] == "same") << names[i] << ": " << lines[2 * i];
 }
 
 TEST(NameStereoNames, RefusedNames) {

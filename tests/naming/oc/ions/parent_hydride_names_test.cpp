@@ -8,6 +8,7 @@
 
 #include "chem/smiles_reader.h"
 #include "chem/smiles_writer.h"
+#include "naming/oc/adapter/number_atoms.h"
 #include "naming/oc/adapter/read_back.h"
 #include "naming/oc/base/name_parser.h"
 #include "naming/oc/groups/characteristic_groups.h"
@@ -87,6 +88,21 @@ TEST(Organomercury, LigandsInAlphabeticalOrderBeforeMercury) {
   });
   // Two mercury atoms, or a charged one, are not this shape.
   EXPECT_ANY_THROW(named("CO[CH](C[Hg]OC(C)=O)[CH](C[Hg]OC(C)=O)OC"));
+}
+
+// A metal of one fixed state named with its ligands ("ethylmagnesium bromide")
+// takes as many bonds as its charge: with fewer it is a radical and with more an
+// ate complex, neither of which the name says, so both are declined.
+TEST(FixedStateOrganometallics, TheMetalTakesAsManyBondsAsItsCharge) {
+  expect_names_read_back({
+      {"CC[Mg]Br", "ethylmagnesium bromide"},
+      {"CC[Mg]CC", "diethylmagnesium"},
+      {"C[Zn]C", "dimethylzinc"},
+      {"C[Zn]Cl", "methylzinc chloride"},
+      {"CCCC[Li]", "butyllithium"},
+  });
+  for (const char* smiles : {"C[Zn]", "CC[Mg]", "C[Ca]", "C[Mg](C)C", "C[Zn](C)C", "CC[Li]C"})
+    EXPECT_EQ(structure_name(parse_smiles(smiles)), "") << smiles;
 }
 
 TEST(CationicParents, CarbeniumIonsTakeYliumOnTheirSubstituentName) {
