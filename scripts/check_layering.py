@@ -157,12 +157,9 @@ def matches(name, patterns):
     return any(p.fullmatch(name) for p in patterns)
 
 
-def includes_of(path):
-    """(line number, bracket, name) of each #include outside comments and #if 0 blocks;
-    the bracket is empty for a header named by a macro."""
-    out = []
+def code_lines(path):
+    """(line number, text) of each line with its comments taken out."""
     in_comment = False
-    if0_depth = 0
     with open(path, encoding="utf-8", errors="replace") as f:
         for number, line in enumerate(f, 1):
             text = ""
@@ -184,23 +181,40 @@ def includes_of(path):
                 else:
                     text += line[i]
                     i += 1
-            directive = text.strip()
-            if if0_depth:
-                if re.match(r"#\s*if", directive):
-                    if0_depth += 1
-                elif re.match(r"#\s*endif", directive):
-                    if0_depth -= 1
-                elif if0_depth == 1 and re.match(r"#\s*(else|elif)", directive):
-                    if0_depth = 0
-                continue
-            if re.match(r"#\s*if\s+0\b", directive):
-                if0_depth = 1
-                continue
-            m = INCLUDE.match(text)
-            if m:
-                out.append((number, m.group(1), m.group(2).strip()))
-            elif MACRO_INCLUDE.match(text):
-                out.append((number, "", MACRO_INCLUDE.match(text).group(1)))
+            yield number, text
+
+
+ENVIRONMENT_READ = re.compile(r"\b(secure_getenv|getenv|environ)\b")
+
+
+def environment_reads(path):
+    """Line numbers where code outside comments reads the environment."""
+    return [number for number, text in code_lines(path) if ENVIRONMENT_READ.search(text)]
+
+
+def includes_of(path):
+    """(line number, bracket, name) of each #include outside comments and #if 0 blocks;
+    the bracket is empty for a header named by a macro."""
+    out = []
+    if0_depth = 0
+    for number, text in code_lines(path):
+        directive = text.strip()
+        if if0_depth:
+            if re.match(r"#\s*if", directive):
+                if0_depth += 1
+            elif re.match(r"#\s*endif", directive):
+                if0_depth -= 1
+            elif if0_depth == 1 and re.match(r"#\s*(else|elif)", directive):
+                if0_depth = 0
+            continue
+        if re.match(r"#\s*if\s+0\b", directive):
+            if0_depth = 1
+            continue
+        m = INCLUDE.match(text)
+        if m:
+            out.append((number, m.group(1), m.group(2).strip()))
+        elif MACRO_INCLUDE.match(text):
+            out.append((number, "", MACRO_INCLUDE.match(text).group(1)))
     return out
 
 
@@ -287,6 +301,10 @@ def main(argv):
         own_rank = top if lib is None else rank[lib]
         shown = "src/" + rel
         in_platform = rel.startswith("platform/")
+        if not in_platform:
+            for number in environment_reads(os.path.join(src, rel)):
+                violations.append((shown, number, "reads the environment outside src/platform/ "
+                                                  "(its switches are platform::switch_value)"))
         for number, bracket, name in includes_of(os.path.join(src, rel)):
             if not bracket:
                 violations.append((shown, number, f"includes a header named by the macro {name}; name the header"))

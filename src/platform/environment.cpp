@@ -27,6 +27,21 @@ constexpr SwitchRow kSwitches[] = {
     {Switch::embed_trace, "QUORVANE_ETKDG_DEBUG", true},
     {Switch::cdxml_trace, "QUORVANE_CDXML_DEBUG", false},
     {Switch::template_trace, "QUORVANE_TPL_DEBUG", false},
+    {Switch::parse_trace, "QV_PARSE_TRACE", true},
+    {Switch::naming_timing, "QV_N2S_TIMING", true},
+    {Switch::fallback_trace, "QV_ONO_DEBUG", true},
+    {Switch::hydro_trace, "QV_HYDRO_TRACE", true},
+    {Switch::stamp_trace, "QV_STAMP_TRACE", false},
+    {Switch::oxido_trace, "QV_SPECIAL_TRACE", true},
+    {Switch::additive_trace, "QV_ADDITIVE_TRACE", true},
+    {Switch::alcohol_ester_trace, "QV_ALCOHOL_ESTER_TRACE", true},
+    {Switch::added_h_trace, "OC_ADDEDH_TRACE", true},
+    {Switch::von_baeyer_trace, "QV_VB_TRACE", false},
+    {Switch::fused_parent_trace, "QV_FUSED_PARENT_TRACE", false},
+    {Switch::fusion_trace, "QV_FUSION_TRACE", false},
+    {Switch::skeleton_trace, "QV_NP_TRACE", false},
+    {Switch::assembly_trace, "QV_ASM_TRACE", true},
+    {Switch::naming_determinism, "QV_NAMING_DETERMINISM", false},
 };
 static_assert(std::size(kSwitches) == size_t(Switch::count), "a row for every switch");
 

@@ -29,6 +29,22 @@ enum class Switch : unsigned char {
   embed_trace,          // QUORVANE_ETKDG_DEBUG
   cdxml_trace,          // QUORVANE_CDXML_DEBUG
   template_trace,       // QUORVANE_TPL_DEBUG
+  parse_trace,           // QV_PARSE_TRACE: the readings the name parser tries
+  naming_timing,         // QV_N2S_TIMING: the time of each phase of name to structure
+  fallback_trace,        // QV_ONO_DEBUG: the fallback spellings tried for a name
+  hydro_trace,           // QV_HYDRO_TRACE: hydro prefixes
+  stamp_trace,           // QV_STAMP_TRACE: stereo descriptors stamped on a built name
+  oxido_trace,           // QV_SPECIAL_TRACE: oxido and oxidation-number words
+  additive_trace,        // QV_ADDITIVE_TRACE: additive bonding
+  alcohol_ester_trace,   // QV_ALCOHOL_ESTER_TRACE: alcohol ester words
+  added_h_trace,         // OC_ADDEDH_TRACE: added hydrogen of structure names
+  von_baeyer_trace,      // QV_VB_TRACE: the von Baeyer search
+  fused_parent_trace,    // QV_FUSED_PARENT_TRACE: fused parents of structure names
+  fusion_trace,          // QV_FUSION_TRACE: fusion names
+  skeleton_trace,        // QV_NP_TRACE: natural-product skeleton numbering
+  assembly_trace,        // QV_ASM_TRACE: ring assembly numbering
+  // "0" skips the second parse that checks a name reads the same twice
+  naming_determinism,   // QV_NAMING_DETERMINISM
   count
 };
 

@@ -7,6 +7,7 @@
 
 #include "naming/n2s/base/tree_edits.h"
 #include "naming/n2s/assembly/structure_building.h"
+#include "platform/environment.h"
 
 namespace quorvane::naming {
 namespace {
@@ -194,7 +195,7 @@ void form_additive_bonds(BuildState& state, PtNode* e) {
   }
   const std::vector<Frag*> targets = state.fragments_in_scope(e);
   if (targets.empty()) return;
-  const bool trace = std::getenv("QV_ADDITIVE_TRACE") != nullptr;
+  const bool trace = platform::switch_on(platform::Switch::additive_trace);
   if (trace) {
     const Frag* back = targets.back();
     const PtNode* bt = back->token;

@@ -16,6 +16,7 @@
 
 #include "naming/n2s/base/tree_edits.h"
 #include "naming/n2s/assembly/structure_building.h"
+#include "platform/environment.h"
 
 namespace quorvane::naming {
 namespace {
@@ -153,7 +154,7 @@ void split_alcohol_ester_words(const std::vector<PtNode*>& words) {
 }
 
 void build_alcohol_ester(BuildState& state, const std::vector<PtNode*>& words) {
-  if (std::getenv("QV_ALCOHOL_ESTER_TRACE")) trace_words(words);
+  if (platform::switch_on(platform::Switch::alcohol_ester_trace)) trace_words(words);
   for (PtNode* w : words) state.resolve_word(w);
   if (words.size() < 2) throw std::runtime_error("Bug in word rule for potentialAlcoholEster");
   const std::vector<PtNode*> groups = words.front()->descendants_named("group");

@@ -6,6 +6,7 @@
 
 #include "core/valence_limits.h"
 #include "naming/n2s/assembly/structure_building.h"
+#include "platform/environment.h"
 
 namespace quorvane::naming {
 namespace {
@@ -47,7 +48,7 @@ void make_oxido_double_bonded(BuildState& state, Frag* f, int32_t o, const Bonde
 }
 
 void BuildState::resolve_oxido_groups(PtNode* root) {
-  const bool trace = std::getenv("QV_SPECIAL_TRACE") != nullptr;
+  const bool trace = platform::switch_on(platform::Switch::oxido_trace);
   for (Frag* f : fragments_of_element(root)) {
     if (f->token->attribute_or("subType", "") != "oxidoLike") continue;
     const int32_t o = f->first_atom_id();

@@ -12,14 +12,6 @@
 namespace quorvane::naming {
 namespace {
 
-bool consecutive_guard_on() {
-  static const bool off = [] {
-    const char* v = std::getenv("QV_NO_CONSEC_GUARD");
-    return v && std::strcmp(v, "1") == 0;
-  }();
-  return !off;
-}
-
 void require_word_or_bracket(const PtNode* e) {
   if (e->name != "word" && e->name != "bracket") throw std::runtime_error("A word or bracket is the expected input");
 }
@@ -162,7 +154,7 @@ void BuildState::apply_unlocanted_and_substitutive(PtNode* e) {
 }
 
 void BuildState::check_consecutive_substituents(PtNode* e) {
-  if (e->name != "word" || !consecutive_guard_on()) return;
+  if (e->name != "word") return;
   bool amino = false;
   for (PtNode* g : e->descendants_named("group"))
     if (g->attribute_or("type", "") == "aminoAcid") amino = true;

@@ -10,12 +10,13 @@
 #include "naming/n2s/assembly/structure_building.h"
 #include "naming/n2s/processing/structural_modifiers.h"
 #include "naming/n2s/stereo/name_stereo.h"
+#include "platform/environment.h"
 
 namespace quorvane::naming {
 namespace {
 
 bool timing_switch() {
-  static const bool on = std::getenv("QV_N2S_TIMING") != nullptr;
+  static const bool on = platform::switch_on(platform::Switch::naming_timing);
   return on;
 }
 

@@ -8,12 +8,12 @@
 #include <string>
 
 #include "chem/smiles_writer.h"
-#include "core/env_switch.h"
 #include "core/formula.h"
 #include "naming/n2s/base/build_budget.h"
 #include "naming/n2s/base/build_state.h"
 #include "naming/n2s/parse/name_rewrites.h"
 #include "naming/n2s/parse/word_trees.h"
+#include "platform/environment.h"
 
 namespace quorvane::naming {
 namespace {
@@ -21,7 +21,7 @@ namespace {
 const char* kStrictPrefix = "ZODEV (QV_NAMING_STRICT): ";
 
 void trace(const char* format, const std::string& a, const std::string& b = {}) {
-  if (!env_value_now("QV_ONO_DEBUG")) return;
+  if (!platform::switch_on(platform::Switch::fallback_trace)) return;
   std::fprintf(stderr, format, a.c_str(), b.c_str());
 }
 
@@ -73,10 +73,8 @@ bool fully_deuterated(const MoleculeGraph& g) {
 
 }  // namespace
 
-bool strict_switch_on(const char* v) { return v && std::strcmp(v, "1") == 0; }
 bool determinism_switch_on(const char* v) { return !(v && std::strcmp(v, "0") == 0); }
-bool naming_strict_enabled() { return strict_switch_on(env_value("QV_NAMING_STRICT")); }
-bool naming_determinism_enabled() { return determinism_switch_on(env_value("QV_NAMING_DETERMINISM")); }
+bool naming_determinism_enabled() { return determinism_switch_on(platform::switch_value(platform::Switch::naming_determinism)); }
 
 void promote_first_clean_result(std::vector<NameParseResult>& results) {
   if (results.empty() || results.front().warnings.empty()) return;
@@ -140,7 +138,7 @@ bool is_unasked_hemiketal_or_peroxide(const MoleculeGraph& g, std::string_view n
 }
 
 NameParseResult parse_name(std::string_view name) {
-  return parse_name_with(name, parse_name_candidates, {naming_strict_enabled(), naming_determinism_enabled()});
+  return parse_name_with(name, parse_name_candidates, {false, naming_determinism_enabled()});
 }
 
 NameParseResult parse_name_constitution(std::string_view name) {
@@ -171,7 +169,7 @@ NameParseResult parse_name_with(std::string_view name, const CandidateParser& pa
     const std::string addition = addition_compound_rewrite(input);
     const std::string deuterium = deuterium_label_rewrite(input);
     const std::vector<std::string> candidates = fallback_candidates(input, multiplied, addition, deuterium);
-    if (env_value_now("QV_ONO_DEBUG"))
+    if (platform::switch_on(platform::Switch::fallback_trace))
       std::fprintf(stderr, "[o-prefix] %zu candidate(s) for '%s'\n", candidates.size(), input.c_str());
     bool accepted = false;
     // An addition compound refused for its ratio says so, not that its dash is unparsable.

@@ -17,11 +17,8 @@ namespace quorvane::naming {
 NameParseResult parse_name(std::string_view name);
 // parse_name for the constitution alone (constitution_only_reading).
 NameParseResult parse_name_constitution(std::string_view name);
-bool naming_strict_enabled();
+// The second parse, off only when QV_NAMING_DETERMINISM is exactly "0" (null: unset).
 bool naming_determinism_enabled();
-// How the two switches read their variable's text: strict only for exactly "1", the
-// double parse off only for exactly "0" (null: the variable is unset).
-bool strict_switch_on(const char* value);
 bool determinism_switch_on(const char* value);
 
 // parse_name over a given per-name pipeline and switches; parse_name passes

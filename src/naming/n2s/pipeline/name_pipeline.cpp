@@ -17,7 +17,6 @@
 #include "chem/smiles_writer.h"
 #include "chem/sssr.h"
 #include "chem/stereo_perception.h"
-#include "core/env_switch.h"
 #include "naming/n2s/base/build_budget.h"
 #include "naming/n2s/base/build_state.h"
 #include "naming/n2s/components/component_generation.h"
@@ -27,6 +26,7 @@
 #include "naming/n2s/pipeline/molecule_build.h"
 #include "naming/n2s/processing/component_processing.h"
 #include "naming/n2s/stereo/name_stereo.h"
+#include "platform/environment.h"
 
 namespace quorvane::naming {
 namespace {
@@ -187,7 +187,7 @@ NameParseResult build_tree(PtNode& tree, int index, PhaseTimer& timer) {
   }
   NameParseResult result;
   result.warnings = std::move(state.warnings);
-  if (env_value_now("QV_PARSE_TRACE"))
+  if (platform::switch_on(platform::Switch::parse_trace))
     std::fprintf(stderr, "[parse %d] built, %d warning(s)%s%s\n", index, int(result.warnings.size()),
                  result.warnings.empty() ? "" : ": ", result.warnings.empty() ? "" : result.warnings[0].c_str());
   for (int32_t a = 0; a < g.atom_slot_count; ++a) {
@@ -374,7 +374,7 @@ std::vector<NameParseResult> parse_name_candidates(std::string_view name) {
   check_name_length(name);  // before the spelling rewrites' patterns
   const NameBuildBudgetScope budget;
   PhaseTimer timer;
-  timer.on = env_value_now("QV_N2S_TIMING") != nullptr;
+  timer.on = platform::switch_on(platform::Switch::naming_timing);
   timer.mark = Clock::now();
   const std::string n = naphthalic_without_peri_locants(alkali_amide_as_azanide(pyrazolone_with_added_hydrogen(space_before_trailing_oxide(
       bracket_ylthio_acid_prefix(place_leading_locant_of_group_before_acid(refuse_alkylthiophenyl(organomercury_carboxylate(
@@ -403,7 +403,7 @@ std::vector<NameParseResult> parse_name_candidates(std::string_view name) {
       results.push_back(build_tree(*trees[i], int(i), timer));
     } catch (const std::exception& e) {
       last_error = e.what();
-      if (env_value("QV_PARSE_TRACE")) std::fprintf(stderr, "[parse %d] %s\n", int(i), last_error.c_str());
+      if (platform::switch_on(platform::Switch::parse_trace)) std::fprintf(stderr, "[parse %d] %s\n", int(i), last_error.c_str());
     }
   }
   if (results.empty()) {

@@ -8,6 +8,7 @@
 
 #include "naming/n2s/base/tree_edits.h"
 #include "naming/n2s/processing/structural_modifiers.h"
+#include "platform/environment.h"
 
 namespace quorvane::naming {
 
@@ -79,7 +80,7 @@ void apply_hydro_prefixes(BuildState& state, Frag* f, const std::vector<PtNode*>
   }
   std::vector<int32_t> p = definite;
   p.insert(p.end(), other.begin(), other.end());
-  if (std::getenv("QV_HYDRO_TRACE")) {
+  if (platform::switch_on(platform::Switch::hydro_trace)) {
     std::fprintf(stderr, "[hydro] n=%zu definite=%zu:", n, definite.size());
     for (int32_t x : p) std::fprintf(stderr, " %s%s", f->first_locant_at(x).c_str(), implicit[size_t(x)] ? "(impl)" : "");
     std::fprintf(stderr, "\n");

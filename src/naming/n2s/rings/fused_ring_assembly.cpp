@@ -7,7 +7,6 @@
 #include <stdexcept>
 
 #include "chem/sssr.h"
-#include "core/env_switch.h"
 #include "naming/n2s/base/tree_edits.h"
 #include "naming/n2s/rings/fused_ring_builder.h"
 #include "naming/n2s/rings/fused_ring_numbering.h"
@@ -69,21 +68,6 @@ void aromatise_cycloalkane_component(PtNode* group, Frag& frag) {
   if (frag.spare_valency.size() < size_t(frag.graph.atom_slot_count))
     frag.spare_valency.resize(size_t(frag.graph.atom_slot_count), 0);
   for (int32_t a : frag.graph.atom_slots()) frag.spare_valency[size_t(a)] = 1;
-}
-
-void numbering_guard(Frag& base, bool considered, bool strict) {
-  if (!considered || !env_value_now("QUORVANE_NUMBERING_GUARD")) return;
-  const RingSet rings = find_sssr(base.graph);
-  std::vector<int> count(size_t(base.graph.atom_slot_count), 0);
-  bool large = false;
-  for (const auto& r : rings) {
-    for (int32_t a : r) ++count[size_t(a)];
-    large = large || r.size() >= 7;
-  }
-  bool crowded = false;
-  for (int c : count) crowded = crowded || c >= 3;
-  if (crowded && (large || strict))
-    for (int32_t a : base.live_atom_list()) base.clear_locants_at(a);
 }
 
 int fuse_multi_parent(BuildState& state, std::vector<Frag*> parents, const std::vector<PtNode*>& elements,
@@ -187,8 +171,6 @@ void build_fused_system(BuildState& state, const std::vector<PtNode*>& run, cons
     }
   }
   int l = fuse_multi_parent(state, parents, elements, components, scope);
-  const bool multi_parent = !(l == int(elements.size()) - 1 && parents.size() == 1);
-  bool higher_order = false, colon_multiplied = false;
   if (l >= 0) {
     int level = (int(elements.size()) - l - 1) / 2;
     while (l >= 0) {
@@ -208,7 +190,6 @@ void build_fused_system(BuildState& state, const std::vector<PtNode*>& run, cons
         if (m == 1) {
           descriptors = {text};
         } else {
-          if (holds(text, ':') || holds(text, ';')) colon_multiplied = true;
           descriptors = split_multiplied_descriptor(text);
           if (descriptors.empty()) {
             if (l != 0) throw_deferred_feature("fused ring: unexpected multiplier or incorrect fusion descriptor: " + text);
@@ -247,7 +228,6 @@ void build_fused_system(BuildState& state, const std::vector<PtNode*>& run, cons
             if (child_locants.empty())
               throw_deferred_feature("fused ring: could not find an implicit fusion bond on the attached component");
             fuse_by_locants(state, *copy, *parent, child_locants, fields);
-            higher_order = true;
           } else {
             auto [locants, letters] = split_fusion_descriptor(d);
             int primes = 0;
@@ -271,7 +251,6 @@ void build_fused_system(BuildState& state, const std::vector<PtNode*>& run, cons
           }
           add_fusion_primes(*copy, level);
           fuse_higher_order(state, d, *copy, *in_scope(scope, level));
-          higher_order = true;
         } else {
           add_fusion_primes(*copy, level);
           Frag& onto = *in_scope(scope, level);
@@ -300,7 +279,6 @@ void build_fused_system(BuildState& state, const std::vector<PtNode*>& run, cons
   // pyrazole's NH) would be a hydrogen more.
   base->fused_parent_needs_hydrogen = !mancude_parent_pairs_fully(*base);
   if (!base->fused_parent_needs_hydrogen) base->aromatic_hydrogen_atoms.clear();
-  numbering_guard(*base, multi_parent || higher_order || colon_multiplied, multi_parent || colon_multiplied);
   apply_retained_fused_numbering(name, *base);
   if (n == 2 && !fusions[0] && is_benzo_component(run[0])) place_benzo_heteroatoms(state, run[0], *base);
   base_group->value = name;

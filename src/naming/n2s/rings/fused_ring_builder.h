@@ -106,7 +106,6 @@ int fuse_multi_parent(BuildState& state, std::vector<Frag*> parents, const std::
 void aromatise_cycloalkane_component(PtNode* group, Frag& frag);
 std::pair<int, PtNode*> component_multiplier(const PtNode* group);
 int value_attribute_int(const PtNode* node);
-void numbering_guard(Frag& base, bool considered, bool strict);
 
 // ---- phane nomenclature ---------------------------------------------------------------------
 struct SuperatomRecord {

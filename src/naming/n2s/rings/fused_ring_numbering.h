@@ -151,7 +151,10 @@ void assign_fused_ring_locants(Frag& frag, const std::vector<int32_t>& order);
 std::vector<std::vector<int32_t>> candidate_peripheral_orders(const MoleculeGraph& graph, const RingList& rings,
                                                               int atom_count,
                                                               size_t budget = kConnectionTableBudget);
-void number_fused_ring(Frag& frag);
+// The rings the numbering walks: the shared smallest set, or the ring system's own
+// perception by traversal (which sees most systems alike).
+enum class FusedRingPerception : unsigned char { shared, own };
+void number_fused_ring(Frag& frag, FusedRingPerception rings = FusedRingPerception::shared);
 // Replaces the systematic locants of a fused system built under `name` (without its
 // final "e") by its established numbering where it has one; others stay as they are.
 void apply_retained_fused_numbering(const std::string& name, Frag& frag);

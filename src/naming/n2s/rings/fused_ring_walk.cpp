@@ -9,7 +9,6 @@
 #include <string>
 
 #include "chem/sssr.h"
-#include "core/env_switch.h"
 #include "naming/n2s/rings/fused_ring_numbering.h"
 
 namespace quorvane::naming {
@@ -342,21 +341,16 @@ std::vector<std::vector<int32_t>> candidate_peripheral_orders(const MoleculeGrap
 
 namespace {
 
-bool own_ring_perception() {
-  static const bool on = env_value("QUORVANE_ZODEV_SSSR") != nullptr;
-  return on;
-}
-
 void drop_all_locants(Frag& frag, const std::vector<int32_t>& atoms) {
   for (int32_t a : atoms) frag.clear_locants_at(a);
 }
 
 }  // namespace
 
-void number_fused_ring(Frag& frag) {
+void number_fused_ring(Frag& frag, FusedRingPerception perception) {
   const MoleculeGraph& graph = frag.graph;
   RingList rings;
-  if (own_ring_perception()) {
+  if (perception == FusedRingPerception::own) {
     for (const std::vector<int32_t>& bonds : find_sssr_by_traversal(graph))
       rings.push_back(std::make_unique<Ring>(make_ring_from_bonds(graph, bonds)));
   } else {

@@ -13,18 +13,13 @@
 #include "chem/smiles_writer.h"
 #include "chem/stereo_descriptors.h"
 #include "chem/stereo_perception.h"
-#include "core/env_switch.h"
 #include "naming/n2s/base/tree_edits.h"
 #include "naming/n2s/assembly/structure_building.h"
 #include "naming/n2s/stereo/name_stereo.h"
+#include "platform/environment.h"
 
 namespace quorvane::naming {
 namespace {
-
-bool rank_map_only() {
-  static const bool on = env_value("QUORVANE_EZ_RANKMAP_ONLY") != nullptr;
-  return on;
-}
 
 int rank_of(const RankMap& ranks, int32_t atom) {
   const auto it = ranks.find(atom);
@@ -74,7 +69,7 @@ int32_t image_in_text_order(const std::vector<int32_t>& order, const MoleculeGra
 
 
 bool stamp_trace_enabled() {
-  static const bool on = env_value("QV_STAMP_TRACE") != nullptr;
+  static const bool on = platform::switch_on(platform::Switch::stamp_trace);
   return on;
 }
 
@@ -359,21 +354,19 @@ void stamp_bond_ez(MoleculeGraph& graph, int32_t a, char letter) {
       const int32_t joined = gm >= 0 && mm >= 0 ? n.bond_between(gm, mm) : -1;
       if (joined < 0 || n.bonds[size_t(joined)].order != 2) {
         gm = mm = -1;
-        if (!rank_map_only()) {
-          if (!unchanged && !unchanged_failed) {
-            try {
-              MoleculeGraph p = parse_smiles(write_smiles(graph));
-              perceive_stereo(p);
-              unchanged = std::move(p);
-            } catch (const std::exception&) {
-              unchanged_failed = true;
-            }
+        if (!unchanged && !unchanged_failed) {
+          try {
+            MoleculeGraph p = parse_smiles(write_smiles(graph));
+            perceive_stereo(p);
+            unchanged = std::move(p);
+          } catch (const std::exception&) {
+            unchanged_failed = true;
           }
-          if (unchanged && !stamp_difference_bond(n, *unchanged, gm, mm)) gm = mm = -1;
-          if (stamp_trace_enabled())
-            std::fprintf(stderr, "[stamp-ez] %d=%d marks %+d/%+d: rank map missed; stamp-difference gave %d,%d\n", a, b,
-                         sa, sb, gm, mm);
         }
+        if (unchanged && !stamp_difference_bond(n, *unchanged, gm, mm)) gm = mm = -1;
+        if (stamp_trace_enabled())
+          std::fprintf(stderr, "[stamp-ez] %d=%d marks %+d/%+d: rank map missed; stamp-difference gave %d,%d\n", a, b,
+                       sa, sb, gm, mm);
       }
       char trial = 0;
       if (gm < 0 || mm < 0) {

@@ -6,12 +6,13 @@
 #include <deque>
 
 #include "naming/oc/retained/fused_parent_namer.h"
+#include "platform/environment.h"
 
 namespace quorvane::naming::oc {
 namespace {
 
 bool np_trace() {
-  static const bool on = std::getenv("QV_NP_TRACE") != nullptr;
+  static const bool on = platform::switch_on(platform::Switch::skeleton_trace);
   return on;
 }
 

@@ -15,6 +15,7 @@
 #include "naming/oc/retained/retained_fused_templates.h"
 #include "naming/oc/retained/retained_ring_specs.h"
 #include "naming/oc/retained/spiro_side_components.h"
+#include "platform/environment.h"
 
 namespace quorvane::naming::oc {
 namespace {
@@ -613,7 +614,7 @@ void apply_added_hydrogen(const Molecule& m, NameParts& parts, const std::vector
     added_needed = supported == 0 && lacks_indicated_hydrogen_marker(N);
   }
   // Step 10: trace.
-  if (std::getenv("OC_ADDEDH_TRACE"))
+  if (platform::switch_on(platform::Switch::added_h_trace))
     std::fprintf(stderr,
                  "[addedH] name='%s' states_ih=%d added_h_needed=%d oxo=%d meta=%d supported=%d surplus_count=%d "
                  "cand=%zu hydro_only=%zu\n",

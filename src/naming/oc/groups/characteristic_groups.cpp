@@ -1,7 +1,9 @@
 #include "naming/oc/groups/characteristic_groups.h"
 
 #include <algorithm>
+#include <atomic>
 #include <map>
+#include <mutex>
 
 #include "naming/oc/base/namer_rules.h"
 #include "naming/oc/groups/group_recognisers.h"
@@ -744,12 +746,40 @@ std::set<std::string> parse_disabled_features(const std::string& value) {
   return out;
 }
 
+namespace {
+
+struct SwitchedOff {
+  std::mutex mutex;
+  std::set<std::string> features;
+  std::atomic<int> scopes{0};
+};
+SwitchedOff& switched_off() {
+  static SwitchedOff s;
+  return s;
+}
+
+}  // namespace
+
 bool oc_feature_disabled(const std::string& feature) {
-  static const std::set<std::string> disabled = [] {
-    const char* value = std::getenv("OC_DISABLE");
-    return value ? parse_disabled_features(value) : std::set<std::string>{};
-  }();
-  return !disabled.empty() && disabled.count(feature) > 0;
+  SwitchedOff& s = switched_off();
+  if (s.scopes.load(std::memory_order_acquire) == 0) return false;
+  std::lock_guard<std::mutex> lock(s.mutex);
+  return s.features.count(feature) > 0;
+}
+
+FeaturesSwitchedOff::FeaturesSwitchedOff(const std::string& list) {
+  SwitchedOff& s = switched_off();
+  std::lock_guard<std::mutex> lock(s.mutex);
+  previous_ = s.features;
+  for (const std::string& f : parse_disabled_features(list)) s.features.insert(f);
+  s.scopes.fetch_add(1, std::memory_order_release);
+}
+
+FeaturesSwitchedOff::~FeaturesSwitchedOff() {
+  SwitchedOff& s = switched_off();
+  std::lock_guard<std::mutex> lock(s.mutex);
+  s.features = std::move(previous_);
+  s.scopes.fetch_sub(1, std::memory_order_release);
 }
 
 }  // namespace quorvane::naming::oc

@@ -42,9 +42,22 @@ void split_groups_on_parent(const std::vector<GroupMatch>& groups, const std::se
                             std::vector<GroupMatch>& on_parent, std::string& principal_key,
                             std::vector<int>& principal_attachments, std::vector<GroupMatch>& others);
 
-// True when the feature is listed in OC_DISABLE (read once per process; items
-// separated by "," or ";", blanks and tabs around them trimmed).
+// True while a FeaturesSwitchedOff names the feature.
 bool oc_feature_disabled(const std::string& feature);
+// The items of a list separated by "," or ";", blanks and tabs around them trimmed.
 std::set<std::string> parse_disabled_features(const std::string& value);
+// For a test of the namer without some of its stages: while one lives, the features
+// of its list are off for the whole process. The namer's caches keep what a feature
+// gave, so such a test runs in a process of its own.
+class FeaturesSwitchedOff {
+ public:
+  explicit FeaturesSwitchedOff(const std::string& list);
+  ~FeaturesSwitchedOff();
+  FeaturesSwitchedOff(const FeaturesSwitchedOff&) = delete;
+  FeaturesSwitchedOff& operator=(const FeaturesSwitchedOff&) = delete;
+
+ private:
+  std::set<std::string> previous_;
+};
 
 }  // namespace quorvane::naming::oc

@@ -7,6 +7,7 @@
 #include "naming/oc/base/name_text.h"
 #include "naming/oc/base/vocabulary.h"
 #include "naming/oc/retained/retained_rings.h"
+#include "platform/environment.h"
 
 namespace quorvane::naming::oc {
 namespace {
@@ -232,7 +233,7 @@ bool name_ring_assembly(const Molecule& m, const std::vector<RingParentCandidate
     unit_text = "(" + unit + ")";
   }
   result.name = locants + "-" + multipliers[chain.size()] + unit_text;
-  if (std::getenv("QV_ASM_TRACE"))
+  if (platform::switch_on(platform::Switch::assembly_trace))
     std::fprintf(stderr, "[asm] %s candidates=%zu kept=%zu\n", result.name.c_str(), candidates.size(),
                  result.numberings.size());
   out = std::move(result);

@@ -17,6 +17,7 @@
 #include "naming/oc/base/name_text.h"
 #include "naming/oc/retained/fusion_names.h"
 #include "naming/oc/retained/retained_fused_templates.h"
+#include "platform/environment.h"
 
 namespace quorvane::naming::oc {
 namespace {
@@ -128,7 +129,7 @@ const std::vector<std::string>& listed_fused_names() {
 }
 
 bool fused_parent_trace_enabled() {
-  static const bool on = std::getenv("QV_FUSED_PARENT_TRACE") != nullptr;
+  static const bool on = platform::switch_on(platform::Switch::fused_parent_trace);
   return on;
 }
 

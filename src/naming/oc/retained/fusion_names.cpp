@@ -12,12 +12,13 @@
 #include "naming/n2s/pipeline/structure_comparison.h"
 #include "naming/oc/base/name_parser.h"
 #include "naming/oc/retained/fused_parent_namer.h"
+#include "platform/environment.h"
 
 namespace quorvane::naming::oc {
 namespace {
 
 bool fusion_trace_enabled() {
-  static const bool on = std::getenv("QV_FUSION_TRACE") != nullptr;
+  static const bool on = platform::switch_on(platform::Switch::fusion_trace);
   return on;
 }
 

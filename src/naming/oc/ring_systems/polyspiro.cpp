@@ -23,11 +23,6 @@ struct PolyspiroNumbering {
   std::string descriptor;
 };
 
-bool polyspiro_switched_off() {
-  static const bool off = std::getenv("QUORVANE_NO_POLYSPIRO") != nullptr;
-  return off;
-}
-
 struct BlockSearch {
   const Adjacency& adjacency;
   std::map<int, int> entry, low;
@@ -167,7 +162,7 @@ bool get_polyspiro_descriptor_and_paths(const Molecule& molecule, const std::set
                                         std::vector<std::vector<int>>& paths) {
   descriptor.clear();
   paths.clear();
-  if (polyspiro_switched_off() || atoms.size() < 9) return false;
+  if (atoms.size() < 9) return false;
   const Adjacency adjacency = ring_adjacency(atoms, bonds);
   BlockSearch search{adjacency, {}, {}, 0, {}, {}, {}};
   search.visit(*atoms.begin(), -1);

@@ -8,6 +8,7 @@
 #include <tuple>
 
 #include "naming/oc/ring_systems/ring_numberings.h"
+#include "platform/environment.h"
 
 namespace quorvane::naming::oc {
 namespace {
@@ -31,7 +32,7 @@ constexpr long kSearchVisits = 2000000;
 std::pair<int, int> ordered(int a, int b) { return a < b ? std::make_pair(a, b) : std::make_pair(b, a); }
 
 bool vb_trace_enabled() {
-  static const bool on = std::getenv("QV_VB_TRACE") != nullptr;
+  static const bool on = platform::switch_on(platform::Switch::von_baeyer_trace);
   return on;
 }
 

@@ -101,19 +101,5 @@ TEST(BuildSwitches, AlcoholEsterTrace) {
                                                : "");
 }
 
-// Two unlocanted substituents in a row in an amino-acid word: the guard refuses
-// them unless QV_NO_CONSEC_GUARD is exactly "1".
-TEST(BuildSwitches, ConsecutiveSubstituentGuard) {
-  const fixture::Built b = fixture::build_tree_xml(
-      word("<substituent><group value=\"-C(=O)C\">acetyl</group></substituent><substituent><group value=\"-C(=O)C\">acetyl"
-           "</group></substituent><root><group type=\"aminoAcid\" value=\"NCC(=O)O\">glycine</group></root>"));
-  const char* v = std::getenv("QV_NO_CONSEC_GUARD");
-  if (v && std::string(v) == "1")
-    EXPECT_EQ(b.error, "");
-  else
-    EXPECT_EQ(b.error,
-              "ZODEV port: deferred feature: consecutive substituent combination (e.g. dimethylsilyl / trimethylsilyl)");
-}
-
 }  // namespace
 }  // namespace quorvane::naming

@@ -140,9 +140,6 @@ TEST(NameEntry, RefusesNondeterministicBuildsAndReadsSwitches) {
   script.second_call_smiles_index["x"] = 1;
   EXPECT_EQ(error_of(script, "x"), "ZODEV: nondeterministic build for 'x'; refusing to emit an arbitrary molecule");
   EXPECT_EQ(error_of(script, "x", {false, false}), "");
-  EXPECT_TRUE(strict_switch_on("1"));
-  for (const char* off : {"true", "01", "", "0"}) EXPECT_FALSE(strict_switch_on(off)) << off;
-  EXPECT_FALSE(strict_switch_on(nullptr));
   EXPECT_FALSE(determinism_switch_on("0"));
   for (const char* on : {"", "00", "false", "1"}) EXPECT_TRUE(determinism_switch_on(on)) << on;
   EXPECT_TRUE(determinism_switch_on(nullptr));

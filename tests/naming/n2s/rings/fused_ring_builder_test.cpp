@@ -271,25 +271,6 @@ TEST(PhaneNomenclature, AmbiguousPlainLocantsWarn) {
 namespace quorvane::naming {
 namespace {
 
-TEST(FusedRingBuilder, NumberingGuardDropsCrowdedNumberings) {
-  BuildState state;
-  Frag* pyrene = state.build_smiles_fragment("c1cc2ccc3cccc4ccc(c1)c2c34", nullptr, "none");
-  number_fused_ring(*pyrene);
-  const auto numbered = [&]() { return !pyrene->first_locant_at(pyrene->atoms.front()).empty(); };
-  ASSERT_TRUE(numbered());
-  unsetenv("QUORVANE_NUMBERING_GUARD");
-  numbering_guard(*pyrene, true, true);
-  EXPECT_TRUE(numbered());
-  setenv("QUORVANE_NUMBERING_GUARD", "1", 1);
-  numbering_guard(*pyrene, false, true);  // not a multi-parent or higher-order build
-  EXPECT_TRUE(numbered());
-  numbering_guard(*pyrene, true, false);  // atoms in three rings, but no ring of seven
-  EXPECT_TRUE(numbered());
-  numbering_guard(*pyrene, true, true);
-  EXPECT_FALSE(numbered());
-  unsetenv("QUORVANE_NUMBERING_GUARD");
-}
-
 }  // namespace
 }  // namespace quorvane::naming
 

@@ -1,6 +1,5 @@
-// The namer's feature switches: the reading of OC_DISABLE, and the stages switched
-// off. The switches are read once per process, so the switched-off tests run in
-// processes of their own that ctest starts with OC_DISABLE set; without it they skip.
+// The namer's feature switches: the reading of a list, and the stages switched off
+// (in a child process of their own).
 #include <cstdlib>
 
 #include <gtest/gtest.h>
@@ -8,6 +7,7 @@
 #include "naming/oc/components/component_namer.h"
 #include "naming/oc/components/name_postprocess.h"
 #include "naming/oc/groups/characteristic_groups.h"
+#include "naming/oc/feature_switch.h"
 #include "naming/oc/test_molecules.h"
 
 namespace quorvane::naming::oc {
@@ -31,8 +31,8 @@ TEST(FeatureSwitchList, ItemsAreSplitAndTrimmed) {
 }
 
 TEST(FeatureSwitches, SwitchedOffStagesAreSkipped) {
-  if (!std::getenv("OC_DISABLE")) GTEST_SKIP() << "run by ctest with OC_DISABLE set";
-  // ctest sets " postprocess, ring_assembly ,branch_substituents,,prefix_collection,Fused_parent".
+  if (!test::in_switched_off_child(" postprocess, ring_assembly ,branch_substituents,,prefix_collection,Fused_parent"))
+    return;
   EXPECT_TRUE(oc_feature_disabled("postprocess"));
   EXPECT_TRUE(oc_feature_disabled("ring_assembly"));
   EXPECT_TRUE(oc_feature_disabled("branch_substituents"));

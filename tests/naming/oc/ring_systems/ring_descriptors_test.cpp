@@ -389,15 +389,6 @@ TEST(Polyspiro, TrispiroDescriptorPathsAndRefusals) {
   }
 }
 
-TEST(Polyspiro, TheSwitchTurnsTheBuilderOff) {
-  if (!std::getenv("QUORVANE_NO_POLYSPIRO")) GTEST_SKIP() << "run by ctest with QUORVANE_NO_POLYSPIRO set";
-  const Molecule m = molecule_of("C1CC12CC21CC12CC2");
-  const auto [atoms, bonds] = ring_system_of(m);
-  std::string descriptor;
-  std::vector<std::vector<int>> paths;
-  EXPECT_FALSE(get_polyspiro_descriptor_and_paths(m, atoms, bonds, descriptor, paths));
-}
-
 }  // namespace
 }  // namespace quorvane::naming::oc
 

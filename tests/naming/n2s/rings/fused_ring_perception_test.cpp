@@ -1,6 +1,5 @@
-// The fused-ring numbering's own ring perception (QUORVANE_ZODEV_SSSR, read once per
-// process): run with and without the variable, the locants are the same for
-// systems both perceptions see alike.
+// The fused-ring numbering's own ring perception and the shared smallest set give
+// the same locants for systems both see alike.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -12,7 +11,7 @@
 namespace quorvane::naming {
 namespace {
 
-TEST(BuildSwitches, FusedRingOwnRingPerception) {
+TEST(FusedRingNumbering, BothRingPerceptionsNumberAlike) {
   struct Case {
     const char* smiles;
     std::vector<std::string> locants;
@@ -22,13 +21,15 @@ TEST(BuildSwitches, FusedRingOwnRingPerception) {
       {"o1ccc2ncccc12", {"1", "2", "3", "3a", "4", "5", "6", "7", "7a"}},
   };
   for (const Case& c : cases) {
-    Frag f;
-    f.graph = parse_smiles(c.smiles);
-    for (int32_t a : f.graph.atom_slots()) f.atoms.push_back(a);
-    number_fused_ring(f);
-    std::vector<std::string> got;
-    for (int32_t a : f.atoms) got.push_back(f.first_locant_at(a));
-    EXPECT_EQ(got, c.locants) << c.smiles;
+    for (FusedRingPerception rings : {FusedRingPerception::shared, FusedRingPerception::own}) {
+      Frag numbered;
+      numbered.graph = parse_smiles(c.smiles);
+      for (int32_t a : numbered.graph.atom_slots()) numbered.atoms.push_back(a);
+      number_fused_ring(numbered, rings);
+      std::vector<std::string> got;
+      for (int32_t a : numbered.atoms) got.push_back(numbered.first_locant_at(a));
+      EXPECT_EQ(got, c.locants) << c.smiles << (rings == FusedRingPerception::own ? " (own rings)" : "");
+    }
   }
 }
 

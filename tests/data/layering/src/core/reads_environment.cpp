@@ -1,0 +1,3 @@
+#include <cstdlib>
+// std::getenv in a comment reads nothing.
+const char* home() { return std::getenv("HOME"); }
