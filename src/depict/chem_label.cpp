@@ -254,10 +254,4 @@ std::vector<std::vector<ChemRun>> split_runs_into_lines(const std::vector<ChemRu
   return lines;
 }
 
-bool runs_have_script(const std::vector<ChemRun>& runs) {
-  for (const ChemRun& r : runs)
-    if (r.script != 0) return true;
-  return false;
-}
-
 }  // namespace quorvane

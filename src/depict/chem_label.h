@@ -61,7 +61,5 @@ float script_font_size(float size, int32_t script);
 float script_baseline_offset(float size, int32_t script);
 
 std::vector<std::vector<ChemRun>> split_runs_into_lines(const std::vector<ChemRun>& runs);
-// Part of the label-run interface; no drawing path asks it today (each reads the runs' scripts itself).
-bool runs_have_script(const std::vector<ChemRun>& runs);
 
 }  // namespace quorvane

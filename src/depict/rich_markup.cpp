@@ -7,6 +7,8 @@ namespace quorvane {
 
 namespace {
 
+constexpr std::size_t kNoBrace = std::string::npos;
+
 bool is_hex(char c) {
   return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
 }
@@ -18,9 +20,9 @@ int hex_value(char c) {
 }
 
 // The "}" that closes each "{" of a text, by position (kNoBrace for any other
-// byte), found in one pass: a brace after a backslash is not counted, as
-// matching_brace does not count it. Reading a text's groups through this table
-// keeps the reading linear however many groups are left open.
+// byte), found in one pass: nested pairs are counted, and a brace after a
+// backslash is not. Reading a text's groups through this table keeps the reading
+// linear however many groups are left open.
 std::vector<std::size_t> brace_matches(std::string_view s) {
   std::vector<std::size_t> match(s.size(), kNoBrace);
   std::vector<std::size_t> open;
@@ -119,22 +121,6 @@ bool read_markup_code(std::string_view s, std::size_t p, const RichSpan& inherit
 }  // namespace
 
 bool has_rich_markup(std::string_view text) { return text.find('\\') != std::string_view::npos; }
-
-std::size_t matching_brace(std::string_view text, std::size_t open) {
-  int depth = 0;
-  for (std::size_t i = open; i < text.size(); ++i) {
-    char c = text[i];
-    if (c == '\\') {
-      ++i;  // the escaped character is invisible to the count
-    } else if (c == '{') {
-      ++depth;
-    } else if (c == '}') {
-      if (depth == 1) return i;
-      --depth;
-    }
-  }
-  return kNoBrace;
-}
 
 void parse_markup_runs(std::string_view s, const RichSpan& inherited, std::vector<RichRun>& out) {
   // The groups are walked with a stack of their ends and the styles around them

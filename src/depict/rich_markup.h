@@ -27,16 +27,11 @@ struct RichRun {
   RichSpan style;
 };
 
-inline constexpr std::size_t kNoBrace = std::string::npos;
-
 bool has_rich_markup(std::string_view text);
 
 // Appends the runs of `markup` read with `inherited` as the surrounding style.
 void parse_markup_runs(std::string_view markup, const RichSpan& inherited,
                        std::vector<RichRun>& out);
-
-// Position of the "}" that closes the "{" at `open`, or kNoBrace.
-std::size_t matching_brace(std::string_view text, std::size_t open);
 
 void split_rich_text(std::string_view markup, std::string& plain, std::vector<RichSpan>& spans);
 std::string strip_rich_markup(std::string_view text);

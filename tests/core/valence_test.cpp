@@ -49,6 +49,17 @@ TEST(ValenceTest, IonsTakeTheirIsoelectronicValence) {
         << "Z=" << c.z << " q=" << c.charge << " s=" << c.singles << " d=" << c.doubles;
 }
 
+// The valence a ligand atom is saturated at, which the coordination perception
+// compares its bond orders and hydrogens with (a neutral donor reaches it).
+TEST(ValenceTest, LigandValenceByElementAndCharge) {
+  const struct {
+    int z, q, v;
+  } valences[] = {{16, -1, 1}, {16, -2, 0}, {16, -3, 0}, {16, 1, 3}, {15, 0, 3}, {15, 1, 4}, {17, -1, 0},
+                  {26, 2, 0},  {7, 1, 4},   {50, 0, 2},  {50, 2, 0}, {14, -1, 3}, {15, -1, 2}, {11, 0, 1},
+                  {13, -1, 4}, {12, 1, 0}};
+  for (const auto& c : valences) EXPECT_EQ(normal_valence(c.z, c.q), c.v) << c.z << " " << c.q;
+}
+
 TEST(ValenceTest, StatedCountsAromaticAndDative) {
   MoleculeGraph g;
   int c = g.add_atom(6, 0, 0, 0, 2);

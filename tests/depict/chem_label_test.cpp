@@ -185,9 +185,6 @@ TEST(ChemLabelRuns, SplitIntoLines) {
   EXPECT_TRUE(lines[1].empty());
   ASSERT_EQ(lines[2].size(), 2u);  // parts are not merged
   EXPECT_EQ(lines[2][1].bold, 1);
-
-  EXPECT_FALSE(runs_have_script(chem_label_runs("CO")));
-  EXPECT_TRUE(runs_have_script(chem_label_runs("CO2")));
 }
 
 // A line's piece holds its own bytes, not a copy of the run it was cut from, so

@@ -92,11 +92,21 @@ TEST(RichMarkup, InvalidCodesStayLiteral) {
   EXPECT_EQ(runs[0].text, "a\\b");
 }
 
-TEST(RichMarkup, MatchingBraceCountsNestingAndSkipsEscapes) {
-  EXPECT_EQ(matching_brace("{a{b}c}", 0), 6u);
-  EXPECT_EQ(matching_brace("{a\\}b}", 0), 5u);
-  EXPECT_EQ(matching_brace("{a{b}", 0), kNoBrace);
-  EXPECT_EQ(matching_brace("{}", 5), kNoBrace);
+// A group ends at its matching brace: nested pairs are counted and a brace after a
+// backslash is not; a group whose brace is never matched is literal text.
+TEST(RichMarkup, AGroupEndsAtItsMatchingBrace) {
+  const struct {
+    const char* markup;
+    const char* bold_text;  // the one run's text
+    bool bold;
+  } cases[] = {{"\\b{a{b}c}", "a{b}c", true}, {"\\b{a\\}b}", "a\\}b", true}, {"\\b{a{b}", "\\b{a{b}", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.markup);
+    const auto runs = parse(c.markup);
+    ASSERT_EQ(runs.size(), 1u);
+    EXPECT_EQ(runs[0].text, c.bold_text);
+    EXPECT_EQ(runs[0].style.bold, c.bold ? 1 : -1);
+  }
 }
 
 TEST(RichMarkup, WritesRunsInFixedOrder) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "gui/canvas/text_display.h"
 #include "gui/commands/atom_number_labels.h"
 #include "workspace/state/app_state.h"
@@ -384,4 +386,39 @@ TEST_F(ContextMenuTest, FrameTextCountsEachSelectedTextOnce) {
   EXPECT_EQ(selected_text_count(app), 1);
   walk.open();
   EXPECT_TRUE(walk.entry("Frame Text"));
+}
+
+// Highlight on atoms selected one by one, with no bond in the selection: Apply
+// highlights the bonds between them with them, and no other bond; Remove Highlight
+// on the same selection takes those bonds away too, so nothing is left. Color is
+// enabled by such a selection and by a current bond alone, not by nothing.
+TEST_F(ContextMenuTest, HighlightTakesTheBondsBetweenTheSelectedAtoms) {
+  ASSERT_TRUE(load_smiles_into_editor(app, "CCCO"));
+  const quorvane::MoleculeGraph& g = app.editor.graph;
+  auto open_on_three_atoms = [&] {
+    right_click_atom(app, 1);
+    for (int32_t a : {1, 2, 3}) app.selection.atoms.insert(a);
+    walk.open();
+  };
+  open_on_three_atoms();
+  EXPECT_TRUE(walk.enabled("Color"));
+  ASSERT_TRUE(walk.hover("Highlight"));
+  ASSERT_TRUE(walk.click("Apply"));
+  ASSERT_EQ(g.highlights.size(), 1u);
+  EXPECT_EQ(g.highlights[0].atoms, (std::vector<int32_t>{1, 2, 3}));
+  std::vector<int32_t> expected{g.bond_between(1, 2), g.bond_between(2, 3)};
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(g.highlights[0].bonds, expected);
+  open_on_three_atoms();
+  ASSERT_TRUE(walk.hover("Highlight"));
+  ASSERT_TRUE(walk.click("Remove Highlight"));
+  EXPECT_EQ(app.status_text, "highlight removed");
+  EXPECT_TRUE(g.highlights.empty());
+
+  right_click_atom(app, -1);
+  walk.open();
+  EXPECT_FALSE(walk.enabled("Color"));
+  app.selection.current_bond = g.bond_between(0, 1);
+  walk.open();
+  EXPECT_TRUE(walk.enabled("Color"));
 }

@@ -226,6 +226,37 @@ TEST_F(ReactionWindowTest, MapReactionAtomsFromTheMenuShowsTheNumbersOnEveryMole
     EXPECT_GT(violet(20 + 90.0f * float(i), 70 + 90.0f * float(i)), 20) << "no map numbers on " << kSmiles[i];
 }
 
+// Structure > Map Reaction Atoms, then "Number atoms" in the Numbering window:
+// the mapped molecules are named as drawn, their maps left out of the name's
+// read-back, and every molecule gets its locants while keeping its maps.
+TEST_F(ReactionWindowTest, NumberAtomsAfterMapReactionAtomsNumbersTheMappedMolecules) {
+  QV_NEED_ORACLE(have_program("xdotool"), "xdotool");
+  qvtest::TestApp* opened = open(esterification(), "ester.qvd");
+  ASSERT_NE(opened, nullptr);
+  qvtest::TestApp& app = *opened;
+  ASSERT_NO_FATAL_FAILURE(choose_structure_command(session, "Map Reaction Atoms"));
+  ASSERT_EQ(app.status_text.rfind("mapped ", 0), 0u) << app.status_text;
+  const quorvane::MoleculeGraph& g = app.editor.graph;
+  int mapped = 0;
+  for (int32_t a : g.atom_slots()) mapped += g.atoms[size_t(a)].atom_map > 0;
+  ASSERT_GT(mapped, 0);
+
+  app.numbering_panel_open = true;
+  for (int i = 0; i < 3; ++i) ASSERT_TRUE(session.run_frame());
+  const ImGuiWindow* panel = ImGui::FindWindowByName("Numbering");
+  ASSERT_NE(panel, nullptr);
+  ASSERT_TRUE(qvtest::hover_item(session, "Numbering", "Number atoms", false, int(panel->Pos.x + 40),
+                                 int(panel->Pos.y + 20), 0, 4, 150));
+  ASSERT_EQ(run_command("xdotool click 1 >/dev/null 2>&1").status, 0);
+  for (int i = 0; i < 4; ++i) ASSERT_TRUE(session.run_frame());
+  // Acetic acid 2, ethanol 2 and ethyl acetate 4 carbons.
+  EXPECT_EQ(app.status_text, "numbered 8 carbons in 3 molecules (IUPAC locants)");
+  EXPECT_EQ(g.atom_numbers.size(), 8u);
+  int still_mapped = 0;
+  for (int32_t a : g.atom_slots()) still_mapped += g.atoms[size_t(a)].atom_map > 0;
+  EXPECT_EQ(still_mapped, mapped);
+}
+
 // A double-click on an amount cell of a stoichiometry table opens the cell's
 // editor, however the two clicks fall across frames: both within one frame's
 // events, and 120 ms apart while each frame takes 250 ms. The Backspace that

@@ -442,6 +442,30 @@ TEST_F(ToolInputWindow, EnterOverAnAtomEditsItsLabel) {
   EXPECT_EQ(count_of(6), 6);
 }
 
+// C pressed again and again over a ring carbon walks the key's list: the atom's
+// element changes renumber the ring between presses, and the list goes on with
+// the renumbered atom rather than starting over at carbon.
+TEST_F(ToolInputWindow, CPressedOverARingCarbonWalksTheListThroughRenumbering) {
+  const quorvane::MoleculeGraph& g = app->editor.graph;
+  int x = 0, y = 0;
+  atom_spot(2, x, y);
+  move(x, y);
+  const struct {
+    int element;
+    uint8_t shown;
+  } presses[] = {{6, 0}, {6, 1}, {17, 0}, {20, 0}, {29, 0}};  // C, C with its label, Cl, Ca, Cu
+  for (size_t i = 0; i < std::size(presses); ++i) {
+    SCOPED_TRACE("press " + std::to_string(i + 1));
+    key("c");
+    frames(2);  // the frame after an edit renumbers
+    const int32_t a = app->hovered_atom;
+    ASSERT_GE(a, 0) << "the pointer left the atom";
+    EXPECT_EQ(g.atoms[size_t(a)].elem, presses[i].element);
+    EXPECT_EQ(g.atoms[size_t(a)].label_show, presses[i].shown);
+  }
+  EXPECT_EQ(g.live_atom_count, 6);
+}
+
 // A charge's mark on the canvas has a hit box (beside an unlabelled carbon and at
 // the end of a label): dragged, it moves and shows its frame and grip; a double
 // click puts it back. (Edits may renumber the atoms: each is found again.)

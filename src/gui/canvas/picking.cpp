@@ -93,24 +93,6 @@ AtomBondPick pick_in_placed_structure(const MoleculeGraph& g, float ox, float oy
   return score_pick_candidates(g, bonds, atoms, ox, oy, s, x, y, atom_radius, bond_radius);
 }
 
-bool line_box_overlap(float px, float py, float dx, float dy, const float box[4], float mx, float my, float& t_enter,
-                      float& t_exit) {
-  t_enter = -1e30f;
-  t_exit = 1e30f;
-  const float lo[2] = {box[0] - mx, box[1] - my}, hi[2] = {box[2] + mx, box[3] + my};
-  const float p[2] = {px, py}, d[2] = {dx, dy};
-  for (int i = 0; i < 2; ++i) {
-    if (std::fabs(d[i]) < 1e-9f) {
-      if (p[i] < lo[i] || p[i] > hi[i]) return false;
-      continue;
-    }
-    float t0 = (lo[i] - p[i]) / d[i], t1 = (hi[i] - p[i]) / d[i];
-    if (t0 > t1) std::swap(t0, t1);
-    t_enter = std::max(t_enter, t0);
-    t_exit = std::min(t_exit, t1);
-  }
-  return t_exit >= t_enter;
-}
 
 }  // namespace quorvane
 

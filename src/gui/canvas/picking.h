@@ -33,10 +33,6 @@ AtomBondPick score_pick_candidates(const MoleculeGraph& graph, const std::vector
 // Every live atom and bond as candidates.
 AtomBondPick pick_in_placed_structure(const MoleculeGraph& graph, float ox, float oy, float s, float x, float y,
                                       float atom_radius, float bond_radius);
-// The parameter interval of the line p + t d inside the box grown by the margins.
-// Part of the picking interface; no pick of the editor asks it (they go by distance).
-bool line_box_overlap(float px, float py, float dx, float dy, const float box[4], float margin_x, float margin_y,
-                      float& t_enter, float& t_exit);
 
 }  // namespace quorvane
 

@@ -9,6 +9,7 @@
 #include "depict/plan_cache.h"
 #include "export/model3d_scene.h"
 #include "app/label_glyph_ink.h"
+#include "gui/canvas/query_annotations.h"
 #include "gui/canvas/rich_label.h"
 #include "workspace/sheets/structure_upkeep.h"
 #include "layout2d/coordination.h"
@@ -100,6 +101,9 @@ void draw_graph_readonly(AppState& app, ImDrawList* list, const MoleculeGraph& g
   view.offset = to_screen(0, 0);
   view.ladder = ladder;
   paint_plan(list, plan, view, 0, plan.shapes.size());
+  // An R-group member placed beside the core shows its "R1 =" and attachment marks
+  // whichever structure is being edited.
+  draw_query_annotations(list, graph, to_screen, scale, IM_COL32(0x1A, 0x1A, 0x1A, 0xFF), app.settings.ap_mark_style);
 }
 
 void draw_fragment_readonly(AppState& app, ImDrawList* list, ImVec2 origin, const PlacedFragment& f, bool selected) {

@@ -169,7 +169,11 @@ int cmd_number_atoms(AppState& app) {
   std::string why_declined;
   for (const std::vector<int32_t>& atoms : molecules) {
     std::vector<int32_t> source;
-    const oc::AtomNumbering one = oc::number_atoms_by_name(quorvane::extract_subgraph(g, atoms, &source), options);
+    quorvane::MoleculeGraph molecule = quorvane::extract_subgraph(g, atoms, &source);
+    // Atom maps say which atom of a reaction is which; they are no part of the
+    // structure its name reads back to.
+    for (int32_t a : molecule.atom_slots()) molecule.atoms[size_t(a)].atom_map = 0;
+    const oc::AtomNumbering one = oc::number_atoms_by_name(molecule, options);
     result.mode = one.mode;
     if (one.labels.empty()) {
       if (declined++ == 0) why_declined = one.message;

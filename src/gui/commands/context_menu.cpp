@@ -38,6 +38,7 @@
 #include "workspace/state/editor_settings.h"
 #include "workspace/state/editor_states.h"
 #include "workspace/commands/editor_stubs.h"
+#include "workspace/commands/selection_queries.h"
 #include "workspace/sheets/placement.h"
 #include "workspace/state/status_line.h"
 #include "workspace/commands/structure_helpers.h"
@@ -155,8 +156,9 @@ void isotope_menu(AppState& app, int32_t t) {
 }
 
 void highlight_menu(AppState& app) {
+  // Atoms selected one by one take the bonds between them along.
   std::vector<int32_t> atoms, bonds;
-  selected_atoms_and_bonds(app, atoms, bonds);
+  selection_atoms_and_bonds(app, atoms, bonds);
   if (atoms.empty() && bonds.empty() && !context_target_of(app).rings.empty()) {
     for (int32_t a : context_target_of(app).rings[0])
       if (editor_of(app).graph.is_atom_live(a)) atoms.push_back(a);
@@ -293,9 +295,7 @@ void structure_menu(AppState& app) {
   for (const char* id : {"context.flip_horizontal", "context.flip_vertical", "context.rotate_vertical_axis",
                          "context.rotate_horizontal_axis"})
     command_menu_item(app, id);
-  std::vector<int32_t> sel_atoms, sel_bonds;
-  selected_atoms_and_bonds(app, sel_atoms, sel_bonds);
-  if (menu_trace::begin_menu("Color", !sel_atoms.empty() || !sel_bonds.empty())) {
+  if (menu_trace::begin_menu("Color", selection_has_atoms_or_bonds(app))) {
     uint32_t colour = 0;
     if (color_picker_menu(settings_of(app), &colour)) {
       apply_color_to_selection(app, colour);

@@ -232,8 +232,8 @@ void rebindable_commands(AppState& app, int target_atom) {
 }
 
 void reset_key_cycle(AppState& app) {
-  app.drawing.element_key_cycle.last_key = 0;
-  app.drawing.element_key_cycle.last_atom = -1;
+  app.element_key_cycle.last_key = 0;
+  app.element_key_cycle.last_atom = -1;
 }
 
 // Shift+letter groups and elements over an atom.
@@ -439,7 +439,7 @@ void keyboard_commands(AppState& app) {
         return;
       }
     } else if (!io.KeyShift && !io.KeyCtrl && !io.KeyAlt) {
-      if (target.atom != app.drawing.element_key_cycle.last_atom) reset_key_cycle(app);
+      if (target.atom != app.element_key_cycle.last_atom) reset_key_cycle(app);
       for (char c = 'A'; c <= 'Z'; ++c)
         if (pressed(letter(c), true) && cycle_atom_by_key(app, letter(c), target.atom)) break;
     }

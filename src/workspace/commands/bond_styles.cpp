@@ -12,7 +12,7 @@
 #include "edit/display_records.h"
 #include "workspace/state/app_records.h"
 #include "workspace/state/document_state.h"
-#include "workspace/state/drawing_choices.h"
+#include "workspace/state/editor_ids.h"
 #include "workspace/sheets/placement.h"
 #include "workspace/commands/selection_queries.h"
 #include "workspace/state/status_line.h"
@@ -89,7 +89,7 @@ bool cycle_atom_by_key(AppState& app, int key, int atom) {
   const ElementKeyList list = element_key_list(char('A' + letter));
   GraphWithStyle& ed = editor_of(app);
   if (list.count == 0 || !ed.graph.is_atom_live(atom)) return false;
-  ElementKeyCycle& cycle = drawing_of(app).element_key_cycle;
+  ElementKeyCycle& cycle = editor_ids_of(app).element_key_cycle;
   int index = 0;
   if (cycle.last_key == key && cycle.last_atom == atom && cycle.last_index >= 0) {
     index = (cycle.last_index + 1) % list.count;

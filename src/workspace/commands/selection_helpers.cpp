@@ -90,19 +90,6 @@ float right_edge(const MoleculeGraph& g) {
   return x;
 }
 
-void sort_unique_pairs(std::vector<std::pair<float, float>>& v) {
-  if (v.size() < 2) return;
-  std::sort(v.begin(), v.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-  size_t k = 0;
-  for (size_t i = 1; i < v.size(); ++i) {
-    if (v[i].first <= v[k].second)
-      v[k].second = std::max(v[k].second, v[i].second);
-    else
-      v[++k] = v[i];
-  }
-  v.resize(k + 1);
-}
-
 std::string next_row_label(const std::string& t) {
   if (t.empty()) return "1";
   if (std::all_of(t.begin(), t.end(), [](char c) { return c >= '0' && c <= '9'; })) {

@@ -33,9 +33,6 @@ namespace quorvane {
 std::vector<int> rgroup_numbers_in_use(const MoleculeGraph& graph);
 // Largest x of the live atoms, contracted labels widened by 0.3 per character; -1e9 without atoms.
 float right_edge(const MoleculeGraph& graph);
-// Sorts intervals by start and merges overlapping or touching ones in place.
-// A helper of the canvas's set that no painter or tool has needed yet.
-void sort_unique_pairs(std::vector<std::pair<float, float>>& intervals);
 // "1" for "", a whole number plus one, a final letter a to y advanced by one, else "".
 std::string next_row_label(const std::string& text);
 

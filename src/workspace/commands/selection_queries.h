@@ -23,8 +23,8 @@ std::vector<int> selected_sheet_arrow_ids(const AppState& app);
 // the active sheet that are neither arrows nor the edited structure.
 std::vector<int> selected_sheet_object_ids(const AppState& app);
 // Ascending: live atoms of the set plus the current atom; live bonds of the set plus
-// the current bond plus every live bond whose ends are both in the atom list.
-// No command asks these two yet: the commands take selected_atoms_and_bonds.
+// the current bond plus every live bond whose ends are both in the atom list. The
+// context menu's Highlight takes these and its Color is enabled by them.
 void selection_atoms_and_bonds(const AppState& app, std::vector<int>& atoms, std::vector<int>& bonds);
 bool selection_has_atoms_or_bonds(const AppState& app);
 

@@ -230,14 +230,6 @@ int color_selected_shapes(AppState& app, uint32_t colour) {
 
 namespace quorvane {
 
-int saturation_valence(int z, int q) {
-  const int v = normal_valence(z, q);
-  // normal_valence gives the elements it has no valence for 0; a neutral or
-  // negative one of them (a metal, a noble gas) has no bound here.
-  if (v == 0 && q <= 0 && valence_for_charge(z, q) == 99) return 99;  // 99: no limit
-  return v;
-}
-
 int find_ring_color_record(const std::vector<RingFill>& records, const std::vector<int32_t>& ring) {
   const std::set<int32_t> want(ring.begin(), ring.end());
   for (size_t i = 0; i < records.size(); ++i)

@@ -56,11 +56,6 @@ int color_selected_shapes(AppState& app, uint32_t colour);
 
 namespace quorvane {
 
-// The valence an atom is filled to: normal_valence, except that a neutral or
-// negative atom of an element without a valence limit (valence_for_charge's 99:
-// transition metals, lanthanides, noble gases) keeps that 99. Nothing calls it:
-// the coordination perception (layout2d) compares with normal_valence.
-int saturation_valence(int element, int charge);
 // The first ring-colour record holding exactly the ring's atoms (in any order), -1 for none.
 int find_ring_color_record(const std::vector<RingFill>& records, const std::vector<int32_t>& ring);
 // The first live bond at a (hydrogen bonds included) whose other end is b; -1 for none.

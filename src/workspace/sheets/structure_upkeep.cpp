@@ -73,6 +73,9 @@ void EditorIds::remap(const MoleculeGraph::IdMaps& maps) {
   atom_press.bond = bond(atom_press.bond);
   atom_press.fuse_target = atom(atom_press.fuse_target);
   label_edit_atom = atom(label_edit_atom);
+  // A ring atom the keys turned into another element is renumbered; its next
+  // press goes on along the key's list.
+  element_key_cycle.last_atom = atom(element_key_cycle.last_atom);
   std::unordered_map<int32_t, std::string> texts;
   for (auto& [id, text] : atom_label_texts) {
     const int32_t n = atom(id);

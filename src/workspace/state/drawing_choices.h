@@ -27,7 +27,6 @@ struct DrawingChoices {
   std::string draw_element = "C";
   bool element_armed = false;
   int32_t draw_bond_style = 0;
-  ElementKeyCycle element_key_cycle;
   // The Template tool: how the entry is anchored.
   int32_t template_anchor_index = 0;
   bool template_mirror = false;

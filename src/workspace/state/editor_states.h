@@ -188,15 +188,6 @@ struct CycleHandleFocus {
   int32_t drag_cycle = -1, drag_step = -1;
   int32_t drag_handle = -1;
 };
-// The letter keys' cycle over an atom: where it stands and what the atom was.
-struct ElementKeyCycle {
-  int32_t last_key = 0;
-  int32_t last_atom = -1;
-  int32_t last_index = -1;
-  int32_t element = 0;
-  int32_t isotope = 0;
-  uint8_t show_label = 0;
-};
 // A drag of an atom's charge glyph: mode 0 idle, 1 move, 2 resize.
 struct ChargeMarkDrag {
   int32_t atom = -1;

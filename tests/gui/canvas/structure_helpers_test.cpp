@@ -24,20 +24,10 @@ void two_molecules(qvtest::TestApp& app) {
 
 }  // namespace
 
-TEST(StructureHelpers, SaturationValenceAndTextHelpers) {
-  const struct {
-    int z, q, v;
-  } valences[] = {{16, -1, 1}, {16, -2, 0}, {16, -3, 0}, {16, 1, 3}, {15, 0, 3}, {15, 1, 4}, {17, -1, 0},
-                  {26, 2, 0},  {7, 1, 4},   {50, 0, 2},  {50, 2, 0}, {14, -1, 3}, {15, -1, 2},
-                  // elements without a valence limit, and metals that have one
-                  {26, 0, 99}, {78, -1, 99}, {2, 0, 99}, {11, 0, 1}, {13, -1, 4}, {12, 1, 0}};
-  for (const auto& c : valences) EXPECT_EQ(saturation_valence(c.z, c.q), c.v) << c.z << " " << c.q;
+TEST(StructureHelpers, TextAndRecordHelpers) {
   const std::pair<const char*, const char*> rows[] = {{"", "1"}, {"12", "13"}, {"3a", "3b"}, {"3z", ""},
                                                       {"R", ""}, {"007", "8"}};
   for (const auto& [in, out] : rows) EXPECT_EQ(next_row_label(in), out) << in;
-  std::vector<std::pair<float, float>> v{{3, 5}, {1, 2}, {2, 4}};
-  sort_unique_pairs(v);
-  EXPECT_EQ(v, (std::vector<std::pair<float, float>>{{1, 5}}));
   std::unordered_map<int32_t, int32_t> parent{{0, 0}, {1, 0}, {2, 1}, {3, 3}};
   EXPECT_EQ(union_find_root(parent, 2), 0);
   EXPECT_EQ(union_find_root(parent, 3), 3);
