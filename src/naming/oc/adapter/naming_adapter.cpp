@@ -91,9 +91,30 @@ void normalize_pentavalent_nitrogen(MoleculeGraph& g) {
   }
 }
 
+void normalize_charge_separated_sulfur_oxides(MoleculeGraph& g) {
+  for (int32_t s = 0; s < g.atom_slot_count; ++s) {
+    if (!g.is_atom_live(s)) continue;
+    AtomRecord& at = g.atoms[size_t(s)];
+    if (at.elem != 16 || at.charge <= 0 || at.aromatic) continue;
+    for (const int32_t b : g.incident_bonds(s)) {
+      if (at.charge == 0) break;
+      BondRecord& bond = g.bonds[size_t(b)];
+      AtomRecord& o = g.atoms[size_t(far_atom(g, b, s))];
+      if (bond.order != 1 || is_aromatic_bond(bond) || o.elem != 8 || o.charge != -1 ||
+          g.neighbors(far_atom(g, b, s)).size() != 1)
+        continue;
+      bond.order = 2;
+      bond.bond_type = BT_DOUBLE;
+      o.charge = 0;
+      --at.charge;
+    }
+  }
+}
+
 AdaptedMolecule to_naming_molecule(const MoleculeGraph& graph) {
   MoleculeGraph g = graph.copy_structure();
   normalize_pentavalent_nitrogen(g);
+  normalize_charge_separated_sulfur_oxides(g);
 
   const RingSet rings = find_sssr(g);
   perceive_aromaticity(g, rings);

@@ -24,4 +24,8 @@ AdaptedMolecule to_naming_molecule(const MoleculeGraph& graph);
 // Nitro groups drawn N(=O)=O and azides drawn N=N#N get their charge-separated form.
 void normalize_pentavalent_nitrogen(MoleculeGraph& graph);
 
+// Sulfoxides and sulfones drawn charge-separated (S+-O-, S2+(O-)2)
+// get their S=O form, which the sulfur namers read.
+void normalize_charge_separated_sulfur_oxides(MoleculeGraph& graph);
+
 }  // namespace quorvane::naming::oc
