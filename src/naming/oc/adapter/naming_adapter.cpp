@@ -203,9 +203,19 @@ AdaptedMolecule to_naming_molecule(const MoleculeGraph& graph) {
     if (ie == index_of.end() || jf == index_of.end()) continue;
     Molecule::Atom& ea = m.atoms.at(ie->second);
     Molecule::Atom& fa = m.atoms.at(jf->second);
-    if (!ea.cip_label.empty() || !fa.cip_label.empty()) continue;
+    // The two atoms of a ring pair are pseudo-asymmetric at most ("r"/"s", as in
+    // 1,4-dimethylcyclohexane): their relation says the same as those letters and is
+    // what the name cites, as cis or trans.
+    const auto pseudo = [](const std::string& l) { return l == "r" || l == "s"; };
+    const bool both_pseudo = pseudo(ea.cip_label) && pseudo(fa.cip_label);
+    if ((!ea.cip_label.empty() || !fa.cip_label.empty()) && !both_pseudo) continue;
     const std::string relation = ring_cis_trans_relation(g, candidates[0], candidates[1], system);
     if (relation.empty()) continue;
+    if (both_pseudo) {
+      out.ring_pair_letters.emplace_back(ea.index, ea.cip_label);
+      out.ring_pair_letters.emplace_back(fa.index, fa.cip_label);
+      ea.cip_label = fa.cip_label = "";
+    }
     ea.ring_relation = fa.ring_relation = relation;
     ea.ring_partner = fa.index;
     fa.ring_partner = ea.index;
@@ -232,6 +242,18 @@ AdaptedMolecule to_naming_molecule(const MoleculeGraph& graph) {
     const char ez = cip_bond_label(g, b);
     m.add_bond(i1->second, i2->second, order, -1, ez ? std::string(1, ez) : std::string(), small_ring);
   }
+  return out;
+}
+
+AdaptedMolecule with_ring_pair_letters(const AdaptedMolecule& adapted) {
+  AdaptedMolecule out = adapted;
+  for (const auto& [index, letter] : adapted.ring_pair_letters) {
+    Molecule::Atom& a = out.molecule.atoms.at(index);
+    a.cip_label = letter;
+    a.ring_relation.clear();
+    a.ring_partner = -1;
+  }
+  out.ring_pair_letters.clear();
   return out;
 }
 

@@ -20,6 +20,7 @@
 #include "naming/n2s/pipeline/name_entry.h"
 #include "naming/oc/adapter/number_atoms.h"
 #include "naming/oc/named_read_back.h"
+#include "naming/oc/components/composition.h"
 #include "support/oracle.h"
 
 namespace quorvane::naming::oc {
