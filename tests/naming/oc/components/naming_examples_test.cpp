@@ -72,8 +72,8 @@ const std::vector<RuleGroup>& covered_groups() {
       {30, spans({{101, 110}})},
       // {31, spans({{101, 118}})},
       {32, spans({{101, 121}})},
-      // {33, spans({{101, 111}, {201, 220}})},
-      // {34, spans({{101, 123}})},
+      {33, spans({{101, 111}, {201, 220}})},
+      {34, spans({{101, 123}})},
   };
   return groups;
 }
