@@ -140,8 +140,10 @@ AdaptedMolecule to_naming_molecule(const MoleculeGraph& graph) {
     if (!g.is_atom_live(a)) continue;
     const AtomRecord& at = g.atoms[size_t(a)];
     if (at.radical != 0) throw std::invalid_argument(kRadical);
+    // A lone BH2- is the boranide anion, whose name the single-atom rules give.
+    const bool boranide = at.elem == 5 && at.charge == -1 && at.explicit_h == 2 && g.neighbors(a).empty();
     if (at.explicit_h >= 0 && !at.aromatic && at.elem >= 1 && valence_electrons(at.elem) >= 1 &&
-        g.implicit_hydrogen_count(a) > 0)
+        g.implicit_hydrogen_count(a) > 0 && !boranide)
       throw std::invalid_argument(kRadical);
   }
   std::map<int32_t, std::vector<int>> h_isotopes;

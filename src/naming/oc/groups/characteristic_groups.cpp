@@ -554,7 +554,8 @@ void terminal_chalcogen_pass(Perception& p) {
       p.consume({a});
     } else if (at.symbol == "S" && p.m.degree(a) == 1 && !p.ring(a)) {
       const int b = p.m.neighbors(a)[0];
-      if (p.order(a, b) != 1 || p.symbol(b) == "H") continue;
+      // A sulfonium group ([SH2+]-) is no thiol: it is cited as sulfaniumyl.
+      if (p.order(a, b) != 1 || p.symbol(b) == "H" || at.charge > 0) continue;
       p.emit(at.charge < 0 ? "thiolate" : "thiol", true, b, {a});
       p.consume({a});
     }
