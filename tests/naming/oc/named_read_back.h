@@ -24,13 +24,18 @@ inline std::string named(const std::string& smiles) {
   return name_structure(parse_smiles(smiles), records);
 }
 
-// RDKit's verdict on each pair of SMILES: "same" when its canonical SMILES agree.
+// RDKit's verdict on each pair of SMILES: "same" when its canonical SMILES agree,
+// also after RDKit's normaliser has put both in one form of a group drawn two ways
+// (a sulfoxide as S=O or as S+-O-, a nitro group with two double bonds).
 inline std::vector<std::string> rdkit_verdicts(const std::vector<std::pair<std::string, std::string>>& pairs) {
   std::string args;
   for (const auto& [a, b] : pairs) args += " '" + a + "' '" + b + "'";
   const ::quorvane::test::CommandResult r = ::quorvane::test::run_python(R"PY(
 import sys
-from rdkit import Chem
+from rdkit import Chem, RDLogger
+from rdkit.Chem.MolStandardize import rdMolStandardize
+RDLogger.DisableLog('rdApp.*')
+normalizer = rdMolStandardize.Normalizer()
 a = sys.argv[1:]
 for x, y in zip(a[0::2], a[1::2]):
     mx, my = Chem.MolFromSmiles(x), Chem.MolFromSmiles(y)
@@ -38,6 +43,8 @@ for x, y in zip(a[0::2], a[1::2]):
         print('unreadable')
         continue
     cx, cy = Chem.MolToSmiles(mx), Chem.MolToSmiles(my)
+    if cx != cy and Chem.MolToSmiles(normalizer.normalize(mx)) == Chem.MolToSmiles(normalizer.normalize(my)):
+        cy = cx
     print('same' if cx == cy else 'differs: ' + cx + ' ' + cy)
 )PY",
                                                                          args);

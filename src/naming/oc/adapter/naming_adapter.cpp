@@ -91,9 +91,30 @@ void normalize_pentavalent_nitrogen(MoleculeGraph& g) {
   }
 }
 
+void normalize_charge_separated_sulfur_oxides(MoleculeGraph& g) {
+  for (int32_t s = 0; s < g.atom_slot_count; ++s) {
+    if (!g.is_atom_live(s)) continue;
+    AtomRecord& at = g.atoms[size_t(s)];
+    if (at.elem != 16 || at.charge <= 0 || at.aromatic) continue;
+    for (const int32_t b : g.incident_bonds(s)) {
+      if (at.charge == 0) break;
+      BondRecord& bond = g.bonds[size_t(b)];
+      AtomRecord& o = g.atoms[size_t(far_atom(g, b, s))];
+      if (bond.order != 1 || is_aromatic_bond(bond) || o.elem != 8 || o.charge != -1 ||
+          g.neighbors(far_atom(g, b, s)).size() != 1)
+        continue;
+      bond.order = 2;
+      bond.bond_type = BT_DOUBLE;
+      o.charge = 0;
+      --at.charge;
+    }
+  }
+}
+
 AdaptedMolecule to_naming_molecule(const MoleculeGraph& graph) {
   MoleculeGraph g = graph.copy_structure();
   normalize_pentavalent_nitrogen(g);
+  normalize_charge_separated_sulfur_oxides(g);
 
   const RingSet rings = find_sssr(g);
   perceive_aromaticity(g, rings);
@@ -119,8 +140,10 @@ AdaptedMolecule to_naming_molecule(const MoleculeGraph& graph) {
     if (!g.is_atom_live(a)) continue;
     const AtomRecord& at = g.atoms[size_t(a)];
     if (at.radical != 0) throw std::invalid_argument(kRadical);
+    // A lone BH2- is the boranide anion, whose name the single-atom rules give.
+    const bool boranide = at.elem == 5 && at.charge == -1 && at.explicit_h == 2 && g.neighbors(a).empty();
     if (at.explicit_h >= 0 && !at.aromatic && at.elem >= 1 && valence_electrons(at.elem) >= 1 &&
-        g.implicit_hydrogen_count(a) > 0)
+        g.implicit_hydrogen_count(a) > 0 && !boranide)
       throw std::invalid_argument(kRadical);
   }
   std::map<int32_t, std::vector<int>> h_isotopes;
@@ -182,9 +205,19 @@ AdaptedMolecule to_naming_molecule(const MoleculeGraph& graph) {
     if (ie == index_of.end() || jf == index_of.end()) continue;
     Molecule::Atom& ea = m.atoms.at(ie->second);
     Molecule::Atom& fa = m.atoms.at(jf->second);
-    if (!ea.cip_label.empty() || !fa.cip_label.empty()) continue;
+    // The two atoms of a ring pair are pseudo-asymmetric at most ("r"/"s", as in
+    // 1,4-dimethylcyclohexane): their relation says the same as those letters and is
+    // what the name cites, as cis or trans.
+    const auto pseudo = [](const std::string& l) { return l == "r" || l == "s"; };
+    const bool both_pseudo = pseudo(ea.cip_label) && pseudo(fa.cip_label);
+    if ((!ea.cip_label.empty() || !fa.cip_label.empty()) && !both_pseudo) continue;
     const std::string relation = ring_cis_trans_relation(g, candidates[0], candidates[1], system);
     if (relation.empty()) continue;
+    if (both_pseudo) {
+      out.ring_pair_letters.emplace_back(ea.index, ea.cip_label);
+      out.ring_pair_letters.emplace_back(fa.index, fa.cip_label);
+      ea.cip_label = fa.cip_label = "";
+    }
     ea.ring_relation = fa.ring_relation = relation;
     ea.ring_partner = fa.index;
     fa.ring_partner = ea.index;
@@ -211,6 +244,18 @@ AdaptedMolecule to_naming_molecule(const MoleculeGraph& graph) {
     const char ez = cip_bond_label(g, b);
     m.add_bond(i1->second, i2->second, order, -1, ez ? std::string(1, ez) : std::string(), small_ring);
   }
+  return out;
+}
+
+AdaptedMolecule with_ring_pair_letters(const AdaptedMolecule& adapted) {
+  AdaptedMolecule out = adapted;
+  for (const auto& [index, letter] : adapted.ring_pair_letters) {
+    Molecule::Atom& a = out.molecule.atoms.at(index);
+    a.cip_label = letter;
+    a.ring_relation.clear();
+    a.ring_partner = -1;
+  }
+  out.ring_pair_letters.clear();
   return out;
 }
 

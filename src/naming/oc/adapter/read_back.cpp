@@ -96,8 +96,26 @@ std::string name_structure(const MoleculeGraph& graph, std::vector<NamedComponen
   return name_structure(graph, to_naming_molecule(graph), records);
 }
 
+namespace {
+std::string name_adapted(const MoleculeGraph& graph, const AdaptedMolecule& adapted,
+                         std::vector<NamedComponent>& records);
+}  // namespace
+
 std::string name_structure(const MoleculeGraph& graph, const AdaptedMolecule& adapted,
                            std::vector<NamedComponent>& records) {
+  if (adapted.ring_pair_letters.empty()) return name_adapted(graph, adapted, records);
+  // A ring pair is cited as cis or trans; where the name cannot say so, its atoms
+  // keep their letters ((1r,4r)-...).
+  try {
+    return name_adapted(graph, adapted, records);
+  } catch (const std::exception&) {
+    return name_adapted(graph, with_ring_pair_letters(adapted), records);
+  }
+}
+
+namespace {
+std::string name_adapted(const MoleculeGraph& graph, const AdaptedMolecule& adapted,
+                         std::vector<NamedComponent>& records) {
   records.clear();
   refuse_over_valent_atoms(adapted);
   std::vector<NamedComponent> named;
@@ -116,5 +134,6 @@ std::string name_structure(const MoleculeGraph& graph, const AdaptedMolecule& ad
   records = std::move(named);
   return name;
 }
+}  // namespace
 
 }  // namespace quorvane::naming::oc

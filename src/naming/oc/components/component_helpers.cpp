@@ -400,6 +400,8 @@ void check_stated_saturation(const Molecule& m, const NameParts& parts, const st
     const bool double_bonded = ring_double(a);
     if (cited.count(l) && double_bonded) refuse("hydrogen cited at " + l + ", a position with a ring double bond");
     if (double_bonded || chalcogen(a) || own.count(l) || cited.count(l)) continue;
+    // An anionic ring atom is stated by its "-ide" (tetrazol-1-ide).
+    if (m.atom(a).charge < 0 && m.atom(a).total_h == 0) continue;
     int ring_degree = 0;
     for (const int n : m.neighbors(a)) ring_degree += in.count(n) > 0;
     if (m.atom(a).symbol != "C" && ring_degree >= 3 && m.atom(a).total_h == 0) continue;

@@ -1114,6 +1114,9 @@ std::string name_subgraph_once(const Molecule& m, int root, const std::set<int>&
   const std::string anionic = carbanion_substituent_name(m, parts, numbering, locants);
   if (!anionic.empty()) text = anionic;
   std::string prefix = substituent_prefix_form(text, parts);
+  // "methylmethanidyl" is a substituted prefix: bare, its "methyl" would be read as
+  // a prefix of the parent.
+  if (!anionic.empty() && anionic != "methanidyl" && !is_fully_parenthesized(prefix)) prefix = "(" + prefix + ")";
   prefix = apply_charge_spelling(prefix, m, numbering, locants, parts.has_parent_name ? parts.parent_name : std::string());
   const std::string relation = ring_cis_trans_prefix(m, numbering);
   if (!relation.empty()) prefix = is_fully_parenthesized(prefix) ? "(" + relation + prefix.substr(1) : relation + prefix;

@@ -68,7 +68,9 @@ const std::vector<LegacyReplacement>& legacy_replacements() {
       {"1-hydroxymethanoic anhydride", "dicarbonic acid", 0, false},
       {"hydroxymethanoic acid", "carbonic acid", 0, false},
       {"hydroxymethanoate", "carbonate", 0, false},
-      {"hydroxymethanamide", "carbamic acid", 0, false},
+      // Behind a hyphen the hydroxy group sits on the nitrogen ("N-hydroxymethanamide"),
+      // which is no carbamic acid.
+      {"hydroxymethanamide", "carbamic acid", 1, false},
       {"hydroxymethanenitrile", "cyanic acid", 0, false},
       {"hydroxymethanoyl", "carboxy", 0, false},
       {"hydroxymethanoic anhydride", "dicarbonic acid", 0, false},

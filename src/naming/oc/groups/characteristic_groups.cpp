@@ -337,13 +337,23 @@ void carbonyl_pass(Perception& p) {
     std::stable_sort(ns_list.begin(), ns_list.end(), [&](int a, int b) {
       return p.has_heavy_neighbour_besides(a, c) && !p.has_heavy_neighbour_besides(b, c);
     });
+    // Beside a hydrazinyl nitrogen (N-NH2) an NH2 is the amide's own nitrogen: the
+    // hydrazinyl group is the substituent of hydrazinecarboxamide.
+    if (ns_list.size() == 2 && !p.has_heavy_neighbour_besides(ns_list[1], c)) {
+      bool hydrazinyl = false;
+      for (const int b : p.m.neighbors(ns_list[0]))
+        hydrazinyl = hydrazinyl || (b != c && p.symbol(b) == "N" && !p.has_heavy_neighbour_besides(b, ns_list[0]));
+      if (hydrazinyl) std::swap(ns_list[0], ns_list[1]);
+    }
     const int ns = ns_list.empty() ? -1 : ns_list[0];
     const int r = p.ring_atom(c);
     const bool ring_form = r >= 0;
     const int anchor = ring_form ? r : c;
     const auto kind_of = [&](const std::string& k) { return ring_form ? "ring_" + k : k; };
     if (od >= 0) {
-      if (os < 0 && ns >= 0) {
+      // A carbonyl halide with a nitrogen is a carbamic halide: the halide is the
+      // principal group, the nitrogen its amino prefix (methylcarbamic chloride).
+      if (os < 0 && ns >= 0 && xs < 0) {
         if (!ring_form && p.ring(ns) && has_alternate_path(p.m, ns, c, {c, od}, &p.cyclic)) {
           p.emit("ketone", true, anchor, {c, od});
           p.consume({od});
@@ -556,7 +566,8 @@ void terminal_chalcogen_pass(Perception& p) {
       p.consume({a});
     } else if (at.symbol == "S" && p.m.degree(a) == 1 && !p.ring(a)) {
       const int b = p.m.neighbors(a)[0];
-      if (p.order(a, b) != 1 || p.symbol(b) == "H") continue;
+      // A sulfonium group ([SH2+]-) is no thiol: it is cited as sulfaniumyl.
+      if (p.order(a, b) != 1 || p.symbol(b) == "H" || at.charge > 0) continue;
       p.emit(at.charge < 0 ? "thiolate" : "thiol", true, b, {a});
       p.consume({a});
     }

@@ -159,6 +159,12 @@ std::string group_prefix_text(const PrefixContext& c, const GroupMatch& g) {
   std::string text;
   if (g.kind == "hydrazine") return hydrazinyl_prefix(c, g);
   if (g.kind == "iminium") return iminio_prefix(c, g);
+  // A three-nitrogen chain is a substituted prefix (hydrazinyl on amino): enclosed,
+  // it cannot be read as two prefixes of the parent.
+  if (g.kind == "hydrazinylamino" || g.kind == "diazenylamino" || g.kind == "aminodiazenyl") {
+    const std::string* prefix = table.prefix_of(g.kind);
+    return prefix ? "(" + *prefix + ")" : "";
+  }
   if (group_in_family(g, "direct_prefix")) return table.bracketed_prefix(g.kind, text) ? text : "";
   if (group_in_family(g, "sulfonyl")) {
     text = ester_like_prefix(c, g, "sulfonyl");

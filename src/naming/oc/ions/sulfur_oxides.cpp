@@ -129,7 +129,8 @@ bool name_sulfoxide(const Molecule& m, const std::set<int>& atoms, std::string& 
   const std::string& label = m.atom(s).cip_label;
   const std::string stereo = label.empty() ? std::string() : "(" + label + ")-";
   if (names[0] == names[1]) {
-    out = stereo + simple_multiplier(2) + names[0] + " sulfoxide";
+    // A complex name is multiplied as bis(...): "bis(propan-2-yl) sulfoxide".
+    out = stereo + multiply_prefix(names[0], 2, false) + " sulfoxide";
   } else {
     std::sort(names.begin(), names.end());
     out = stereo + names[0] + " " + names[1] + " sulfoxide";

@@ -181,7 +181,11 @@ std::string rewrite_acylamino(const std::string& name, const std::string& term, 
     } else {
       const std::string g = m.str(1);
       const bool n_locant = g.size() >= 2 && (g.rfind("N,", 0) == 0 || g.rfind("N-", 0) == 0);
-      out += g + (n_locant ? "amino" : "amido");
+      // Two or three acyl groups on one nitrogen (an imide, "diacetylamino") are no
+      // amide of one of them: "diacetylamido" would read as a third group.
+      const std::string multiplier = g.substr(0, g.size() - term.size());
+      const bool imide = multiplier == "di" || multiplier == "tri";
+      out += g + (n_locant || imide ? "amino" : "amido");
     }
     last = e;
   }

@@ -32,6 +32,13 @@ std::set<int> spiro_union_atoms(const PrefixTexts& prefixes) {
   return out;
 }
 
+std::set<int> anionic_atoms(const Molecule& m, const std::vector<int>& order) {
+  std::set<int> out;
+  for (const int a : order)
+    if (m.atoms.count(a) && m.atom(a).charge < 0) out.insert(a);
+  return out;
+}
+
 int hetero_rank(const std::string& symbol) {
   const ElementVocabEntry& e = element_entry(symbol);
   return e.has_replacement_seniority && e.replacement_seniority != 0 ? e.replacement_seniority : 99;
@@ -177,6 +184,10 @@ NumberingProfile build_numbering_profile(const Molecule& m, const std::vector<in
                                          bool spiro, bool polycycle, const std::string& name) {
   NumberingProfile p;
   p.principal = locants_of_atoms(order, principal);
+  // An anionic centre is cited by a suffix ("-2-ide") and takes the lowest locants
+  // the principal groups leave: its locants follow theirs in the same criterion.
+  const std::vector<int> anions = locants_of_atoms(order, anionic_atoms(m, order));
+  p.principal.insert(p.principal.end(), anions.begin(), anions.end());
   const bool polycyclic = bicycle || spiro || polycycle;
   p.hetero_by_priority = heteroatom_locant_groups(m, order, polycyclic);
   if (const std::optional<RingHydrogen> r = mancude_ring_hydrogen(m, order, name, principal, {})) {
@@ -241,6 +252,8 @@ LocantMapScore score_locant_map(const Molecule& m, const LocantList& map, const 
   const std::set<int> spiro_atoms = spiro_union_atoms(prefixes);
   if (!spiro_atoms.empty()) score.push_back(keys_of({spiro_atoms.begin(), spiro_atoms.end()}));
   score.push_back(keys_of({principal.begin(), principal.end()}));
+  const std::set<int> anions = anionic_atoms(m, order);
+  if (!anions.empty()) score.push_back(keys_of({anions.begin(), anions.end()}));
   const std::set<int> in(order.begin(), order.end());
   // Saturated positions: every ring bond single. An exocyclic double bond (an oxo
   // or ylidene prefix) stands on a hydro position too: 10-oxo-10,11-dihydro, not

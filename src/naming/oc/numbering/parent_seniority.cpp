@@ -92,6 +92,10 @@ ParentCandidate make_parent_candidate(const Molecule& m, std::vector<int> path, 
   p.principal_group_count = principal_count;
   p.contains_principal_group = principal_count > 0;
   p.senior_element_vector = element_rank_vector(m, path, senior_element_ranks());
+  // Of two rings only the most senior element counts here: the rest of the ring
+  // order (more rings, more atoms, more heteroatoms) comes before a second
+  // heteroatom, so 1H-indole is senior to 1,3-oxazole.
+  if (ring && p.senior_element_vector.size() > 1) p.senior_element_vector.resize(1);
   p.polycycle = polycycle;
   p.bicycle = bicycle;
   p.spiro = spiro;

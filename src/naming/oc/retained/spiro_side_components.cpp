@@ -15,6 +15,8 @@
 #include "naming/oc/base/vocabulary.h"
 #include "naming/oc/retained/hantzsch_widman.h"
 #include "naming/oc/retained/hw_side_rings.h"
+#include "naming/oc/retained/retained_ring_specs.h"
+#include "naming/oc/retained/retained_rings.h"
 
 namespace quorvane::naming {
 
@@ -262,6 +264,11 @@ std::string heteroaromatic_ring_prefix(const Molecule& m, int ring_atom, int par
   std::string name;
   std::map<int, std::string> locants;
   if (!name_hantzsch_widman_ring(m, ring, name, locants) || !locants.count(ring_atom)) return "";
+  // A ring with a retained name of its own (pyridine, thiophene) is named by the
+  // substituent namer under that name: "pyridin-3-yl", never "azin-5-yl".
+  RetainedRingMatch retained;
+  if (get_retained_ring(m, ring, retained) && retained.name != name && is_retained_monocycle_name(retained.name))
+    return "";
   const std::set<int> in_ring(ring.begin(), ring.end());
   std::set<int> substituents;
   for (const int a : branch)

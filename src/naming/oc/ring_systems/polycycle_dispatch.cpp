@@ -120,8 +120,9 @@ PolycycleDescriptor describe_polycycle(const Molecule& m, const std::set<int>& a
   if (get_dispiro_descriptor_and_paths(m, atoms, bonds, text, paths) ||
       get_polyspiro_descriptor_and_paths(m, atoms, bonds, text, paths))
     return {text, true, paths, false, {}};
-  // The main-ring reading is the answer only for silicon and where the von Baeyer
-  // search finds nothing, so it is built only then.
+  // The main-ring reading is the answer only where the von Baeyer search finds
+  // nothing, so it is built only then. Silicon takes the search like any other
+  // atom: the main ring alone gives it no lowest locant ("3-sila" for 1-sila).
   const auto main_ring = [&]() {
     std::string t;
     std::vector<std::vector<int>> p;
@@ -132,8 +133,6 @@ PolycycleDescriptor describe_polycycle(const Molecule& m, const std::set<int>& a
     }
     return PolycycleDescriptor{t, ok && !t.empty(), p, false, {}};
   };
-  for (const int a : atoms)
-    if (m.atom(a).symbol == "Si") return main_ring();
   const std::vector<VonBaeyerCandidate> found = von_baeyer_polycycle_candidates(m, atoms, bonds);
   if (!found.empty()) {
     const std::string& best = found.front().text;

@@ -184,9 +184,26 @@ for smi in sys.argv[1:]:
     EXPECT_EQ(ring_cis_trans_relation(g, centres[0], centres[1], ring), expected) << smiles;
     EXPECT_EQ(ring_cis_trans_relation(g, centres[1], centres[0], ring), expected) << smiles;
   }
-  // The adapter stores a relation only where neither atom has a CIP letter; the
-  // labeller gives these ring atoms r/s or R/S, so none is stored here.
-  const Molecule m = to_naming_molecule(parse_smiles(cases[0])).molecule;
+  // The adapter stores a relation where neither atom has a CIP letter or both have
+  // only pseudo-asymmetric ones (r/s, 1,4-dimethylcyclohexane), which it keeps aside;
+  // true stereocentres (R/S, 1,3-dimethylcyclohexane) keep their letters alone.
+  const AdaptedMolecule pseudo = to_naming_molecule(parse_smiles(cases[0]));
+  int related = 0;
+  for (const auto& [i, a] : pseudo.molecule.atoms) {
+    if (a.ring_relation.empty()) continue;
+    ++related;
+    EXPECT_EQ(a.ring_relation, "cis");
+    EXPECT_EQ(a.cip_label, "");
+    EXPECT_EQ(pseudo.molecule.atoms.at(a.ring_partner).ring_partner, i);
+  }
+  EXPECT_EQ(related, 2);
+  ASSERT_EQ(pseudo.ring_pair_letters.size(), 2u);
+  for (const auto& [i, a] : with_ring_pair_letters(pseudo).molecule.atoms) {
+    EXPECT_EQ(a.ring_relation, "");
+    EXPECT_EQ(a.ring_partner, -1);
+  }
+  EXPECT_EQ(with_ring_pair_letters(pseudo).molecule.atoms.at(pseudo.ring_pair_letters[0].first).cip_label, "s");
+  const Molecule m = to_naming_molecule(parse_smiles(cases[2])).molecule;
   for (const auto& [i, a] : m.atoms) EXPECT_EQ(a.ring_relation, "");
 }
 

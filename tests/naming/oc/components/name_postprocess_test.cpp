@@ -28,7 +28,7 @@ const char* const kLegacyTranscript = R"(
 1-hydroxymethanoic anhydride|dicarbonic acid|0|0
 hydroxymethanoic acid|carbonic acid|0|0
 hydroxymethanoate|carbonate|0|0
-hydroxymethanamide|carbamic acid|0|0
+hydroxymethanamide|carbamic acid|1|0
 hydroxymethanenitrile|cyanic acid|0|0
 hydroxymethanoyl|carboxy|0|0
 hydroxymethanoic anhydride|dicarbonic acid|0|0

@@ -20,6 +20,7 @@
 #include "naming/n2s/pipeline/name_entry.h"
 #include "naming/oc/adapter/number_atoms.h"
 #include "naming/oc/named_read_back.h"
+#include "naming/oc/components/composition.h"
 #include "support/oracle.h"
 
 namespace quorvane::naming::oc {
@@ -66,13 +67,13 @@ std::vector<int> spans(std::initializer_list<std::pair<int, int>> ranges) {
 }
 const std::vector<RuleGroup>& covered_groups() {
   static const std::vector<RuleGroup> groups = {
-      // {28, spans({{101, 106}, {110, 112}, {120, 121}})},
-      // {29, spans({{101, 105}, {110, 116}, {120, 124}, {201, 204}})},
-      // {30, spans({{101, 110}})},
-      // {31, spans({{101, 118}})},
-      // {32, spans({{101, 121}})},
-      // {33, spans({{101, 111}, {201, 220}})},
-      // {34, spans({{101, 123}})},
+      {28, spans({{101, 106}, {110, 112}, {120, 121}})},
+      {29, spans({{101, 105}, {110, 116}, {120, 124}, {201, 204}})},
+      {30, spans({{101, 110}})},
+      {31, spans({{101, 118}})},
+      {32, spans({{101, 121}})},
+      {33, spans({{101, 111}, {201, 220}})},
+      {34, spans({{101, 123}})},
   };
   return groups;
 }

@@ -401,7 +401,9 @@ TEST(NitrogenLocants, SubstituentsOnPrincipalNitrogensAndEsterWords) {
       {"CNC(=O)NCC", "1-ethyl-3-methylurea"},
       // A sole one-letter-word prefix of a urea-like parent is cited without locant.
       {"CNC(N)=O", "methylurea"},
-      {"CN=C(N)N", "methylguanidine"},
+      {"CNC(N)=N", "methylguanidine"},
+      // ... but not on guanidine's imino nitrogen, which the bare name would not tell.
+      {"CN=C(N)N", "2-methylguanidine"},
       {"CC(=O)OC", "methyl acetate"},
       {"[O-]C(=O)C", "acetate"},
       {"CN(C)CCCN", "N',N'-dimethylpropane-1,3-diamine"},

@@ -186,9 +186,13 @@ TEST(RetainedRings, GonaneNeedsItsStereocentres) {
 }
 
 TEST(RetainedRings, CheckedRecognition) {
-  const Molecule silole = molecule_of("C1=C[SiH2]C=C1");
+  // Tin rings get Hantzsch-Widman names, but tin is no retained-ring element.
+  const Molecule stannole = molecule_of("C1=C[SnH2]C=C1");
   RetainedRingMatch r;
-  EXPECT_FALSE(match_retained_ring_checked(silole, ring_of(silole), true, false, false, r)) << "Si is no retained-ring element";
+  EXPECT_TRUE(is_retained_ring(stannole, ring_of(stannole)));
+  EXPECT_FALSE(match_retained_ring_checked(stannole, ring_of(stannole), true, false, false, r)) << "Sn is no retained-ring element";
+  const Molecule silole = molecule_of("C1=C[SiH2]C=C1");
+  EXPECT_TRUE(match_retained_ring_checked(silole, ring_of(silole), true, false, false, r)) << "Si is a retained-ring element";
   const Molecule pyridine = molecule_of("c1ccncc1");
   EXPECT_FALSE(match_retained_ring_checked(pyridine, ring_of(pyridine), false, false, false, r)) << "no ring parent in play";
   EXPECT_TRUE(match_retained_ring_checked(pyridine, ring_of(pyridine), true, false, false, r));

@@ -181,19 +181,27 @@ TEST(SpiroSideComponents, TheSpecialisedNamers) {
   const Molecule methyl = molecule_of("C1CCC2(CC1)CCC(C)CC2");
   const auto [mspiro, mside] = spiro_and_side(methyl);
   EXPECT_FALSE(name_spiro_side_cycloalkane(methyl, mspiro, mside, out)) << "no heteroaromatic branch";
-  // A heteroaromatic ring as a prefix: its own substituents lead, unmerged.
-  const Molecule thiazolyl = molecule_of("Cc1nc(sc1C)C1CCCCC1");
-  int attach = -1, parent_atom = -1;
-  for (const int a : thiazolyl.atom_indices)
-    if (thiazolyl.atom(a).aromatic && thiazolyl.atom(a).symbol == "C")
-      for (const int n : thiazolyl.neighbors(a))
-        if (!thiazolyl.atom(n).aromatic && thiazolyl.cyclic_atoms().count(n)) {
-          attach = a;
-          parent_atom = n;
-        }
-  ASSERT_GE(attach, 0);
-  const std::set<int> branch = collect_reachable_atoms(thiazolyl, attach, {parent_atom});
-  EXPECT_EQ(heteroaromatic_ring_prefix(thiazolyl, attach, parent_atom, branch), "4-methyl-5-methyl-1,3-thiazol-2-yl");
+  // A heteroaromatic ring as a prefix: its own substituents lead, unmerged. A ring
+  // whose retained name is not its Hantzsch-Widman name is left to the substituent
+  // namer, which uses the retained name.
+  const auto ring_prefix = [](const char* smiles) {
+    const Molecule m = molecule_of(smiles);
+    int attach = -1, parent_atom = -1;
+    for (const int a : m.atom_indices)
+      if (m.atom(a).aromatic && m.atom(a).symbol == "C")
+        for (const int n : m.neighbors(a))
+          if (!m.atom(n).aromatic && m.cyclic_atoms().count(n)) {
+            attach = a;
+            parent_atom = n;
+          }
+    EXPECT_GE(attach, 0) << smiles;
+    if (attach < 0) return std::string("?");
+    return heteroaromatic_ring_prefix(m, attach, parent_atom, collect_reachable_atoms(m, attach, {parent_atom}));
+  };
+  EXPECT_EQ(ring_prefix("Cc1nc(sc1C)C1CCCCC1"), "4-methyl-5-methyl-1,3-thiazol-2-yl");
+  EXPECT_EQ(ring_prefix("Cc1nnc(o1)C1CCCCC1"), "5-methyl-1,3,4-oxadiazol-2-yl");
+  EXPECT_EQ(ring_prefix("Cc1ccc(nc1)C1CCCCC1"), "") << "pyridine, not azine";
+  EXPECT_EQ(ring_prefix("Cc1ccc(s1)C1CCCCC1"), "") << "thiophene, not thiole";
 }
 
 TEST(SpiroSideComponents, TheSiliconMarker) {

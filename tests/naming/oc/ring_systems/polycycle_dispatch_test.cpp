@@ -81,7 +81,7 @@ TEST(PolycycleDispatch, EachShapeGoesToItsBuilder) {
       {"C1CCC2(C1)CC1(CCCC1)C2", "dispiro[4.1.4.1]", false},  // linear dispiro
       {"C1CC12CC21CC12CC2", "trispiro[2.0.0.2^{5}.1^{4}.1^{3}]", false},
       {"C1C2CC3CC1CC(C2)C3", "tricyclo[3.3.1.1^{3,7}]", true},          // the von Baeyer search
-      {"[SiH2]1C2CC3CC1CC(C2)C3", "tricyclo[3.3.1.1^{3,7}]", true},      // silicon: the main ring
+      {"[SiH2]1C2CC3CC1CC(C2)C3", "tricyclo[3.3.1.1^{3,7}]", true},      // silicon too
       {"C1CC2CC3CCCC3CC2C1", "tricyclo[8.4.0.0^{3,8}]", true},
   };
   for (const auto& c : cases) {
