@@ -144,8 +144,8 @@ std::string switch_sheet_to(AppState& app, const Json& request) {
 // that command through the command table's one entry, as a menu or a key does, and
 // a command that is not available or fails is refused with the entry's message;
 // its reply is "done", or a count taken before it ran. The others need what their
-// function returns (counts, issues, the path or region given). Undo and redo answer
-// the same whether or not there was a step to take.
+// function returns (counts, issues, the path or region given). Undo and redo with
+// no step to take are refused, so that a client undoing until it fails stops.
 struct NamedCommand {
   const char* name;
   const char* command_id;
@@ -209,6 +209,8 @@ std::string live_command(AppState& app, const Json& request) {
     throw LiveError("command '" + name +
                     "' unknown (undo, redo, check, clean_up, number_compounds, clear_numbers, stoichiometry, group, "
                     "ungroup, save, export, new_sheet, switch_sheet)");
+  if (name == "undo" && document_state_of(app).undo_stack.empty()) throw LiveError("nothing to undo");
+  if (name == "redo" && document_state_of(app).redo_stack.empty()) throw LiveError("nothing to redo");
   std::string body;
   if (c->command_id) {
     const int count = c->count ? c->count(app) : 0;

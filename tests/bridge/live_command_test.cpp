@@ -126,7 +126,9 @@ TEST_F(BridgeTest, SaveFailuresNameTheirCause) {
 }
 
 TEST_F(BridgeTest, NamedCommands) {
-  EXPECT_EQ(ask(command("undo")), "{\"ok\":true,\"done\":\"undo\"}");
+  // With no step to take, undo and redo say so: a client's undo loop ends.
+  EXPECT_EQ(error(command("undo")), "nothing to undo");
+  EXPECT_EQ(error(command("redo")), "nothing to redo");
   EXPECT_EQ(ask(command("check")), "{\"ok\":true,\"issues\":[]}");
   EXPECT_EQ(error(command("show")), "nothing to show");
   EXPECT_EQ(error(command("frobnicate")),
@@ -155,6 +157,11 @@ TEST_F(BridgeTest, NamedCommands) {
   EXPECT_EQ(app.document.active_sheet, 0);
   ok(command("undo"));
   EXPECT_EQ(app.document.active_sheet, 1);
+  // Every step taken back, undo is refused; redo then takes the last one again.
+  for (int i = 0; i < 100 && ask(command("undo")) == "{\"ok\":true,\"done\":\"undo\"}"; ++i) {
+  }
+  EXPECT_EQ(error(command("undo")), "nothing to undo");
+  EXPECT_EQ(ask(command("redo")), "{\"ok\":true,\"done\":\"redo\"}");
 }
 
 // The commands of the editor's table run through its one entry, as a menu or a key
