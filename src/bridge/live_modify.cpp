@@ -100,8 +100,7 @@ void move_object_to_front_or_back(const std::string& word, int32_t low, int32_t 
 void modify_arrow(PlacedArrow& arrow, const Json& request) {
   if (opt_member(request, "kind")) arrow.type = arrow_kind_code(string_arg(request, "kind", ""));
   if (opt_member(request, "color")) arrow.color = colour_arg(request, "color");
-  if (opt_member(request, "width_pt"))
-    arrow.stroke = std::max(float(number_arg(request, "width_pt", 1.05)) / 0.6f, 0.1f);
+  if (opt_member(request, "width_pt")) arrow.stroke = stroke_width_arg(request, "width_pt", 1.05);
   float x, y;
   const bool from = point_arg(request, "from", x, y);
   if (from) arrow.x1 = x, arrow.y1 = y;
