@@ -10,8 +10,10 @@
 #include "app/dialogs.h"
 #include "bridge/bridge_fixture.h"
 #include "document/qvd_reader.h"
+#include "formats/cdxml/cdxml_reader.h"
 #include "document/qvd_writer.h"
 #include "platform/files.h"
+#include "support/oracle.h"
 #include "support/scratch_folder.h"
 #include "workspace/sheets/editor_document.h"
 #include "workspace/sheets/view_zoom.h"
@@ -74,6 +76,26 @@ TEST_F(BridgeTest, SaveAndExportGoByExtension) {
   EXPECT_EQ(ask(command("save")), "{\"ok\":true,\"written\":\"" + qvd + "\"}");
   ASSERT_TRUE(save_document(Document{}, qvd));
   EXPECT_EQ(error(command("save")), "not saved: " + qvd + " was changed on disk since it was opened or last saved");
+}
+
+// Texts holding characters XML cannot hold export as CDXML that XML parsers read:
+// NUL and the other control characters are left out, a carriage return is written
+// as a reference and comes back.
+TEST_F(BridgeTest, CdxmlOfTextsWithControlCharactersParses) {
+  test::ScratchFolder folder;
+  ok("{\"cmd\":\"add_text\",\"at\":[50,50],\"text\":\"nul\\u0000and\\u0001ctl\\u001f\"}");
+  ok("{\"cmd\":\"add_text\",\"at\":[50,90],\"text\":\"one\\rtwo\\tthree\\nfour\"}");
+  const std::string path = folder.file("nul.cdxml");
+  ok(command("export", ",\"path\":\"" + path + "\""));
+  std::vector<std::string> texts;
+  Document read;
+  ASSERT_TRUE(read_cdxml_file(path, read));
+  for (const SheetObject& o : read.sheets.at(0).objects)
+    if (const PlacedText* t = o.get_if<PlacedText>()) texts.push_back(t->text);
+  EXPECT_EQ(texts, (std::vector<std::string>{"nulandctl", "one\rtwo\tthree\nfour"}));
+  QV_NEED_ORACLE(test::have_program("xmllint"), "xmllint");
+  const test::CommandResult r = test::run_command("xmllint --noout '" + path + "' 2>&1");
+  EXPECT_EQ(r.status, 0) << r.output;
 }
 
 // A request never opens a question in the window: a save over a file another
