@@ -8,12 +8,15 @@
 
 #include "app/close_prompt.h"
 #include "app/dialogs.h"
+#include "app/textures.h"
 #include "bridge/bridge_fixture.h"
 #include "document/qvd_reader.h"
 #include "formats/cdxml/cdxml_reader.h"
 #include "document/qvd_writer.h"
+#include "core/base64.h"
 #include "platform/files.h"
 #include "support/oracle.h"
+#include "support/png_bytes.h"
 #include "support/scratch_folder.h"
 #include "workspace/sheets/editor_document.h"
 #include "workspace/sheets/view_zoom.h"
@@ -76,6 +79,42 @@ TEST_F(BridgeTest, SaveAndExportGoByExtension) {
   EXPECT_EQ(ask(command("save")), "{\"ok\":true,\"written\":\"" + qvd + "\"}");
   ASSERT_TRUE(save_document(Document{}, qvd));
   EXPECT_EQ(error(command("save")), "not saved: " + qvd + " was changed on disk since it was opened or last saved");
+}
+
+// A page's PDF holds every picture it has the bytes of, whatever the canvas's
+// picture budget lets it hold decoded at once (8 large pictures once gave a PDF
+// of 4); one it cannot decode is left out, and the reply says so.
+TEST_F(BridgeTest, PdfExportHoldsEveryPictureAndSaysWhichItLeftOut) {
+  struct Budget {
+    Budget() { set_picture_budget(1 << 20); }  // two of the four pictures below
+    ~Budget() { set_picture_budget(0); }
+  } budget;
+  for (uint32_t k = 0; k < 4; ++k) {
+    const std::vector<uint8_t> png = qvtest::black_png(300 + 10 * k, 300);
+    ok("{\"cmd\":\"add_image\",\"png_base64\":\"" + base64_encode(std::string(png.begin(), png.end())) +
+       "\",\"width_mm\":30,\"at\":[" + std::to_string(30 + 40 * k) + ",60]}");
+  }
+  test::ScratchFolder folder;
+  const std::string path = folder.file("pictures.pdf");
+  EXPECT_EQ(ask(command("export", ",\"path\":\"" + path + "\"")), "{\"ok\":true,\"written\":\"" + path + "\"}");
+  // A picture cut short (its rows run out) is not drawn as black rows but left out.
+  PlacedImage cut;
+  cut.id = app.document.take_next_object_id();
+  const std::vector<uint8_t> short_png = qvtest::black_png(200, 200, 8, false, 5000);
+  cut.data = short_png;
+  cut.pxw = cut.pxh = 200;
+  app.document.current_sheet()->objects.push_back(cut);
+  const std::string second = folder.file("cut.pdf");
+  EXPECT_EQ(ask(command("export", ",\"path\":\"" + second + "\"")),
+            "{\"ok\":true,\"written\":\"" + second + "\",\"warning\":\"1 image(s) could not be decoded\"}");
+
+  QV_NEED_ORACLE(test::have_program("qpdf") && test::have_program("pdfimages"), "qpdf and poppler-utils");
+  for (const std::string& file : {path, second}) {
+    test::CommandResult r = test::run_command("qpdf --check '" + file + "' 2>&1");
+    EXPECT_EQ(r.status, 0) << r.output;
+    r = test::run_command("pdfimages -list '" + file + "' | tail -n +3 | wc -l");
+    EXPECT_EQ(r.output, "4\n") << file;
+  }
 }
 
 // Texts holding characters XML cannot hold export as CDXML that XML parsers read:
