@@ -239,9 +239,22 @@ std::string export_report_note(const quorvane::SheetSceneReport& report, int for
   return " (" + std::to_string(report.images_not_decoded) + " image(s) could not be decoded)";
 }
 
+// Pictures as a page export decodes them: each alone and in full, whatever the
+// canvas holds decoded (its budget limits what is shown at once, not what is
+// written); a cut-short picture is not decoded into black rows.
+static bool decode_picture_for_export(const std::vector<uint8_t>& bytes, int& w, int& h, std::vector<uint8_t>& px) {
+  const quorvane::PictureCost check = quorvane::picture_decode_cost(bytes.data(), bytes.size());
+  return check.fault == quorvane::PictureFault::none && check.bytes > 0 && quorvane::decode_image_rgb(bytes, w, h, px);
+}
+
 bool export_sheet_file(AppState& app, int format, std::string& message) {
   quorvane::SheetSceneReport report;
-  const quorvane::VectorScene scene = sheet_scene_now(app, report);
+  const quorvane::Sheet* sheet = flushed_document(app).current_sheet();
+  quorvane::SheetSceneOptions scene_options = sheet_scene_options(app, true);
+  // The PDF writer decodes the pictures itself, one at a time as it writes them.
+  if (format == 3) scene_options.decode_image = nullptr;
+  const quorvane::VectorScene scene =
+      sheet ? quorvane::build_sheet_scene(*sheet, scene_options, scene_measurer(app), &report) : empty_white_scene();
   if (!(scene.width > 0) || !(scene.height > 0)) {
     message = "no active sheet";
     return false;
@@ -258,6 +271,9 @@ bool export_sheet_file(AppState& app, int format, std::string& message) {
       options.font_family = editor_of(app).style.font_family;
       options.producer = "Quorvane";
       options.font_file = scene_font_file;
+      options.decode_image = decode_picture_for_export;
+      report.images_not_decoded = 0;
+      options.images_left_out = &report.images_not_decoded;
       bytes = quorvane::write_scene_pdf(scene, options);
     } else {
       bytes = quorvane::scene_emf_bytes(scene, quorvane::EmfOptions{true, 16, true, scene_font_file});

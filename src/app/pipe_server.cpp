@@ -72,6 +72,11 @@ std::string pipe_out_of_time_reply(std::chrono::milliseconds client_time) {
          " s (a request ends with a line feed): the connection was closed\"}";
 }
 
+std::string pipe_too_large_reply(size_t reply_bytes, size_t limit) {
+  return "{\"ok\":false,\"error\":\"the reply would be " + std::to_string(reply_bytes) +
+         " bytes, more than the " + std::to_string(limit) + " a reply may hold: ask for less at once\"}";
+}
+
 PipeMailbox::PipeMailbox() : waker(local_waker_open()) {}
 PipeMailbox::~PipeMailbox() { local_close(waker); }
 
@@ -103,11 +108,15 @@ void PipeServer::keep_within_budget() {
 bool PipeServer::start_reply(PipeClient& c, std::string reply) {
   c.asking = false;
   c.asked = 0;
-  c.reply = std::move(reply);
+  // A reply the client could not be given whole is not begun.
+  c.reply = reply.size() > limits.max_reply_bytes ? pipe_too_large_reply(reply.size(), limits.max_reply_bytes)
+                                                  : std::move(reply);
   c.reply += '\n';
   c.sent = 0;
   c.writing = true;
-  c.deadline = now() + limits.client_time;
+  // A long reply takes longer to read: its time grows with it.
+  const size_t rate = std::max<size_t>(limits.reply_bytes_per_second, 1);
+  c.deadline = now() + limits.client_time + std::chrono::milliseconds(c.reply.size() * 1000 / rate);
   return write_reply(c);
 }
 

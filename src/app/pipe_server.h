@@ -34,6 +34,11 @@ using PipeHandler = std::function<void(std::string request, PipeReply reply)>;
 // read on without bound.
 inline constexpr size_t kPipeMaxRequestBytes = size_t(32) << 20;
 inline constexpr const char* kPipeTooLargeReply = "{\"ok\":false,\"error\":\"request too large\"}";
+// Replies longer than this are not sent: the request is refused instead with
+// pipe_too_large_reply, whole and before any of the reply goes out, as a request
+// over kPipeMaxRequestBytes is.
+inline constexpr size_t kPipeMaxReplyBytes = size_t(32) << 20;
+std::string pipe_too_large_reply(size_t reply_bytes, size_t limit);
 // The refusal of an unfinished request when the requests held at once are too many.
 inline constexpr const char* kPipeCrowdedReply =
     "{\"ok\":false,\"error\":\"the editor is holding too many unfinished requests: this one was refused (send it "
@@ -62,9 +67,13 @@ struct PipeLimits {
   // that line thrown away, until what is held fits again.
   size_t max_held_bytes = 2 * kPipeMaxRequestBytes;
   // A client has this long after connecting (and after each reply, when it has
-  // begun another line) to send its whole request, and again this long to take
-  // its reply. While the handler works on its request no time runs for it.
+  // begun another line) to send its whole request, and again this long, plus a
+  // second for each reply_bytes_per_second of the reply, to take its reply. While
+  // the handler works on its request no time runs for it.
   std::chrono::milliseconds client_time{10000};
+  size_t reply_bytes_per_second = size_t(1) << 20;
+  // Longer replies are refused (kPipeMaxReplyBytes).
+  size_t max_reply_bytes = kPipeMaxReplyBytes;
   // Connections held at once. When all are taken, a client waiting in the
   // listener's queue takes the place of the one that has been connected longest
   // without sending a byte (one that was seen idle for a whole turn), else of one

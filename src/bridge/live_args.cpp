@@ -50,6 +50,11 @@ double length_arg(const Json& request, const char* name, double fallback) {
   return d;
 }
 
+float stroke_width_arg(const Json& request, const char* name, double fallback_pt) {
+  const double pt = number_arg(request, name, fallback_pt);
+  return float(std::clamp(pt / 0.6, 0.1, 200.0 / 0.6));
+}
+
 int32_t saturating_int(double value, int32_t fallback) {
   if (std::isnan(value)) return fallback;
   if (value >= 2147483647.0) return INT32_MAX;

@@ -33,6 +33,10 @@ void refuse_far(double mm, const char* name);
 // A finite value of an int or number member (the same refusal), or nullopt for
 // any other kind.
 std::optional<double> finite_number(const Json& value, const char* name);
+// A line width member in points as the stroke width objects keep (units of 0.6
+// pt): the fallback for another kind, and clamped as text sizes are, from 0.06 pt
+// (a stroke of 0.1) to 200 pt. (A width of 1e30 pt is no line any page shows.)
+float stroke_width_arg(const Json& request, const char* name, double fallback_pt);
 // Truncation toward zero that saturates at the ends of int32 (NaN gives fallback).
 int32_t saturating_int(double value, int32_t fallback);
 

@@ -107,7 +107,7 @@ std::string live_add_arrow(AppState& app, const Json& request) {
   else if (arrow.type == ARROW_MECH2E || arrow.type == ARROW_MECH1E)
     arrow.set_bend(0.25f);
   if (opt_member(request, "color")) arrow.color = colour_arg(request, "color");
-  if (opt_member(request, "width_pt")) arrow.stroke = std::max(float(number_arg(request, "width_pt", 1.05)) / 0.6f, 0.1f);
+  if (opt_member(request, "width_pt")) arrow.stroke = stroke_width_arg(request, "width_pt", 1.05);
   check_caption(request, "above");
   check_caption(request, "below");
   number_arg(request, "caption_size_pt", 9);

@@ -51,12 +51,16 @@ bool write_sheet_png(AppState& app, const std::string& path) {
   return platform::write_file_atomic(path, std::string_view(reinterpret_cast<const char*>(png.data()), png.size()));
 }
 
-bool write_sheet_vector(AppState& app, int format, const std::string& path) {
+// `left_out` receives what the export says it left out ("1 image(s) could not be
+// decoded"), empty when nothing.
+bool write_sheet_vector(AppState& app, int format, const std::string& path, std::string& left_out) {
   const std::string kept = export_frame_of(app).sheet_export_path;
   export_frame_of(app).sheet_export_path = path;
   std::string message;
   const bool ok = export_sheet_file(app, format, message);
   export_frame_of(app).sheet_export_path = kept;
+  // The window's note is " (...)".
+  if (ok && message.size() > 3) left_out = message.substr(2, message.size() - 3);
   return ok;
 }
 
@@ -89,6 +93,7 @@ std::string save_or_export(AppState& app, const Json& request, bool save) {
   store_editor_to_sheet(app);
   platform::clear_last_write_error();
   bool ok = false;
+  std::string left_out;
   if (type) {
     // Only "save" of a native file takes the path over and marks the document saved.
     const std::string kept_path = document_state_of(app).document_path;
@@ -104,10 +109,12 @@ std::string save_or_export(AppState& app, const Json& request, bool save) {
     // A refusal the writer explained (the file changed on disk and was kept).
     if (!ok && outcome.reported) throw LiveError(status_text_of(app));
   } else {
-    ok = page->format == 0 ? write_sheet_png(app, path) : write_sheet_vector(app, page->format, path);
+    ok = page->format == 0 ? write_sheet_png(app, path) : write_sheet_vector(app, page->format, path, left_out);
   }
   // The cause in the words the window's message uses.
   if (!ok) throw LiveError("could not write " + path + platform::last_write_error_suffix());
+  // What the file lacks is said, as the window's message says it.
+  if (!left_out.empty()) return "{\"written\":" + json_string(path) + ",\"warning\":" + json_string(left_out) + "}";
   return "{\"written\":" + json_string(path) + "}";
 }
 
@@ -144,8 +151,8 @@ std::string switch_sheet_to(AppState& app, const Json& request) {
 // that command through the command table's one entry, as a menu or a key does, and
 // a command that is not available or fails is refused with the entry's message;
 // its reply is "done", or a count taken before it ran. The others need what their
-// function returns (counts, issues, the path or region given). Undo and redo answer
-// the same whether or not there was a step to take.
+// function returns (counts, issues, the path or region given). Undo and redo with
+// no step to take are refused, so that a client undoing until it fails stops.
 struct NamedCommand {
   const char* name;
   const char* command_id;
@@ -209,6 +216,8 @@ std::string live_command(AppState& app, const Json& request) {
     throw LiveError("command '" + name +
                     "' unknown (undo, redo, check, clean_up, number_compounds, clear_numbers, stoichiometry, group, "
                     "ungroup, save, export, new_sheet, switch_sheet)");
+  if (name == "undo" && document_state_of(app).undo_stack.empty()) throw LiveError("nothing to undo");
+  if (name == "redo" && document_state_of(app).redo_stack.empty()) throw LiveError("nothing to redo");
   std::string body;
   if (c->command_id) {
     const int count = c->count ? c->count(app) : 0;

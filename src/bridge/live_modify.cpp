@@ -9,6 +9,7 @@
 #include "bridge/live_place.h"
 #include "bridge/live_shape.h"
 #include "bridge/live_structures.h"
+#include "depict/object_index.h"
 #include "edit/display_records.h"
 #include "geom3d/depiction_names.h"
 #include "workspace/state/app_records.h"
@@ -100,8 +101,7 @@ void move_object_to_front_or_back(const std::string& word, int32_t low, int32_t 
 void modify_arrow(PlacedArrow& arrow, const Json& request) {
   if (opt_member(request, "kind")) arrow.type = arrow_kind_code(string_arg(request, "kind", ""));
   if (opt_member(request, "color")) arrow.color = colour_arg(request, "color");
-  if (opt_member(request, "width_pt"))
-    arrow.stroke = std::max(float(number_arg(request, "width_pt", 1.05)) / 0.6f, 0.1f);
+  if (opt_member(request, "width_pt")) arrow.stroke = stroke_width_arg(request, "width_pt", 1.05);
   float x, y;
   const bool from = point_arg(request, "from", x, y);
   if (from) arrow.x1 = x, arrow.y1 = y;
@@ -129,7 +129,17 @@ std::string live_modify(AppState& app, const Json& request) {
   }
   const bool move_by = point_arg(request, "move_by", x, y);
   if (move_by) {
-    for (const LiveTarget& t : targets) move_target_by(app, t, x, y);
+    // The canvas's object grid follows the move: the moved objects' bounds shift,
+    // and no object of the sheet is measured again for it.
+    Sheet* moving = document_of(app).current_sheet();
+    SheetObjectGrid& grid = sheet_object_index_of(app);
+    const bool follow = moving && !grid.is_stale(*moving, sheet_object_generation_of(app));
+    std::vector<int32_t> moved_objects;
+    for (const LiveTarget& t : targets) {
+      move_target_by(app, t, x, y);
+      if (t.kind == LiveTarget::kObject) moved_objects.push_back(t.object);
+    }
+    if (follow) grid.follow_move(*moving, moved_objects, x, y, sheet_object_generation_of(app));
     // Moves add up: the place they come to is bounded as a given one is.
     if (const SheetBox moved = targets_box(app, targets); moved.valid)
       for (const float c : {moved.x0, moved.y0, moved.x1, moved.y1}) refuse_far(c, "move_by");
@@ -203,21 +213,30 @@ std::string live_modify(AppState& app, const Json& request) {
     if (t.kind != LiveTarget::kObject || t.object <= 0 || !sheet) continue;
     SheetObject* o = sheet->object_by_id(t.object);
     if (!o) continue;
+    // Only an object these options change makes the canvas measure the sheet's
+    // objects again.
+    bool changed_object = true;
     if (PlacedText* text = o->get_if<PlacedText>()) {
+      const PlacedText kept = *text;
       const SheetBox before = object_box(app, *o);
       apply_text_options(*text, request);
       if (before.valid && !move_to && !move_by)
         place_centred(app, {t}, (before.x0 + before.x1) / 2, (before.y0 + before.y1) / 2);
+      changed_object = !(kept == *o->get_if<PlacedText>());
     } else if (PlacedArrow* arrow = o->get_if<PlacedArrow>()) {
+      const PlacedArrow kept = *arrow;
       modify_arrow(*arrow, request);
+      changed_object = !(kept == *arrow);
     } else if (PlacedGraphic* graphic = o->as_graphic()) {
+      const PlacedGraphic kept = *graphic;
       apply_shape_options(*graphic, request);
       SheetBox box;
       if (placed_box_arg(request, "box", box)) {
         graphic->x = box.x0, graphic->y = box.y0, graphic->w = box.x1 - box.x0, graphic->h = box.y1 - box.y0;
       }
+      changed_object = !(kept == *graphic);
     }
-    ++sheet_object_generation_of(app);
+    if (changed_object) ++sheet_object_generation_of(app);
   }
   if (opt_member(request, "z") && sheet) {
     const std::string word = string_arg(request, "z", "");

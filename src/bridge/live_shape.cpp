@@ -35,7 +35,7 @@ bool placed_box_arg(const Json& request, const char* name, SheetBox& box) {
 
 void apply_shape_options(PlacedGraphic& g, const Json& o) {
   if (opt_member(o, "color")) g.color = colour_arg(o, "color");
-  if (opt_member(o, "line_width_pt")) g.stroke = std::max(float(number_arg(o, "line_width_pt", 1.05)) / 0.6f, 0.1f);
+  if (opt_member(o, "line_width_pt")) g.stroke = stroke_width_arg(o, "line_width_pt", 1.05);
   const Json* dashed = opt_member(o, "dashed");
   if (dashed) {
     FlagArg::apply(o, "dashed", g.gflags, 0x01);

@@ -301,6 +301,8 @@ int32_t SmilesBuilder::add_atom(const SmilesToken& t) {
   using Rec = AtomRecord;
   if (t.isotope < 0 || t.isotope > std::numeric_limits<decltype(Rec::iso)>::max())
     throw std::invalid_argument("bracket atom isotope out of range");
+  if (!possible_mass_number(t.element, t.isotope))
+    throw std::invalid_argument(impossible_mass_message(t.element, t.isotope));
   if (t.charge < std::numeric_limits<decltype(Rec::charge)>::min() ||
       t.charge > std::numeric_limits<decltype(Rec::charge)>::max())
     throw std::invalid_argument("bracket atom charge out of range");

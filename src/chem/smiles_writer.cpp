@@ -537,7 +537,8 @@ void append_atom_token(std::string& out, const MoleculeGraph& g, int32_t atom, i
   }
   if (!bare) {
     out += '[';
-    if (a.iso != 0) append_int(out, a.iso);
+    // A mass number no nuclide has would be refused on reading: it is left out.
+    if (a.iso != 0 && possible_mass_number(z, a.iso)) append_int(out, a.iso);
   }
   if (z == 0) {
     out += '*';

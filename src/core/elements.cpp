@@ -53,6 +53,12 @@ double isotope_mass(int atomic_number, int mass_number) {
   return 0.0;
 }
 
+std::string impossible_mass_message(int atomic_number, int mass_number) {
+  const std::string symbol = atomic_number >= 1 ? element_symbol(atomic_number) : std::string();
+  return (symbol.empty() ? std::string("no nuclide") : "no nuclide of " + symbol) + " has the mass number " +
+         std::to_string(mass_number);
+}
+
 double element_average_mass(int atomic_number) {
   // The standard atomic weight, not a sum over the isotope table's abundances:
   // those are one sample's composition (zinc's gave 65.409 where the standard

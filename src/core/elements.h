@@ -45,6 +45,15 @@ inline bool is_halogen_element(int z) { return z == 9 || z == 17 || z == 35 || z
 // Natural isotopes of an element, most abundant first; empty when not listed.
 const std::vector<Isotope>& isotope_table(int atomic_number);
 double isotope_mass(int atomic_number, int mass_number);
+// Whether the mass number is one a nuclide could have: below 1000 (the heaviest
+// known have fewer than 300). 0, the natural mix, passes. Lighter masses than the
+// atomic number are let through as other programs take them.
+inline bool possible_mass_number(int atomic_number, int mass_number) {
+  (void)atomic_number;
+  return mass_number >= 0 && mass_number < 1000;
+}
+// The refusal of an impossible mass number: "no nuclide of C has the mass number 1000".
+std::string impossible_mass_message(int atomic_number, int mass_number);
 // The standard atomic weight of the element; 0 outside 1 to 118.
 double element_average_mass(int atomic_number);
 

@@ -33,9 +33,27 @@ const std::vector<int>* allowed_valences(int z) {
   return &table[size_t(z)];
 }
 
-namespace {
-
-}  // namespace
+std::vector<int> hydrogens_to_state(const MoleculeGraph& g) {
+  std::vector<int> stated(size_t(std::max(g.atom_slot_count, 0)), -1);
+  auto candidate = [&](int32_t atom) {
+    const AtomRecord& a = g.atoms[size_t(atom)];
+    if (a.explicit_h < 0 || a.aromatic || a.elem <= 0) return false;
+    for (int32_t b : g.incident_bonds(atom, false))
+      if (g.bonds[size_t(b)].aromatic || g.bonds[size_t(b)].bond_type == BT_AROMATIC) return false;
+    return true;
+  };
+  std::vector<int32_t> listed;
+  for (int32_t a : g.atom_slots())
+    if (candidate(a)) listed.push_back(a);
+  if (listed.empty()) return stated;
+  MoleculeGraph natural = g.copy_structure();
+  for (int32_t a : listed) natural.atoms[size_t(a)].explicit_h = -1;
+  for (int32_t a : listed) {
+    const int h = g.atoms[size_t(a)].explicit_h;
+    if (natural.implicit_hydrogens(a) != h) stated[size_t(a)] = h;
+  }
+  return stated;
+}
 
 int MoleculeGraph::implicit_hydrogen_count(int32_t atom) const {
   if (!is_atom_live(atom)) throw std::out_of_range("no live atom with id");

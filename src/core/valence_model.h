@@ -55,4 +55,11 @@ std::vector<char> conjugated_bond_flags(const MoleculeGraph& graph,
                                         const std::vector<int>& hydrogens,
                                         bool require_conjugated_partner);
 
+// Per atom slot, the hydrogen count a file must state for the atom to read back
+// as it is: its stated count where that differs from what the usual valence of its
+// element, charge and bonds gives, and -1 elsewhere (no count stated, a dead slot,
+// a pseudo atom, or an aromatic atom, whose count readers find in the Kekulé
+// structure the files hold).
+std::vector<int> hydrogens_to_state(const MoleculeGraph& graph);
+
 }  // namespace quorvane

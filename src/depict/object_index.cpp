@@ -127,6 +127,23 @@ void SheetObjectGrid::rebuild(const Sheet& sheet, const MoleculeGraph* editor_gr
   built = true;
 }
 
+bool SheetObjectGrid::follow_move(const Sheet& moved, const std::vector<int32_t>& ids, float dx, float dy,
+                                  uint64_t stamp_after) {
+  if (!built || entries.size() != moved.objects.size()) return false;
+  for (int32_t id : ids) {
+    const auto it = id_to_entry.find(id);
+    if (it == id_to_entry.end()) return false;
+    ObjectBounds& b = entries[size_t(it->second)].bounds;
+    if (b.valid) b.x0 += dx, b.x1 += dx, b.y0 += dy, b.y1 += dy;
+  }
+  extent = {};
+  for (const Entry& e : entries) merge_box(extent, e.bounds);
+  build_cells();
+  sheet_hash = sheet_objects_hash(moved);
+  stamp = stamp_after;
+  return true;
+}
+
 void SheetObjectGrid::build_cells() {
   cells.clear();
   cols = rows = 0;

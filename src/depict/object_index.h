@@ -37,6 +37,12 @@ struct SheetObjectGrid {
   // The edited structure is measured from the editor graph when one is given.
   void rebuild(const Sheet& sheet, const MoleculeGraph* editor_graph, int32_t edited_id, uint64_t stamp);
   void build_cells();
+  // Follows a move of the listed objects by (dx, dy) mm without measuring any
+  // object again (a text of millions of characters costs seconds to measure):
+  // their bounds shift, and the grid takes the new stamp. Only a grid that was
+  // not stale before the move may follow it (the caller asks is_stale first);
+  // false when the grid does not hold the objects (the next rebuild measures all).
+  bool follow_move(const Sheet& moved, const std::vector<int32_t>& ids, float dx, float dy, uint64_t stamp_after);
   // Ids of objects whose bounds meet the rectangle (edges included), by z.
   void query_rect(const ObjectBounds& rect, std::vector<int32_t>& ids) const;
   void query_radius(float x, float y, float r, std::vector<int32_t>& ids) const;

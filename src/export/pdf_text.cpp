@@ -12,6 +12,10 @@ namespace quorvane {
 
 std::string pdf_number(double v) {
   if (!std::isfinite(v)) v = 0;
+  // Readers refuse integers beyond 32 bits (qpdf: "overflow"), and a real too
+  // large prints as one: a number is kept within what every reader takes.
+  constexpr double kLargest = 2147483647.0;
+  v = std::clamp(v, -kLargest, kLargest);
   char buf[64];
   const auto res = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, 3);
   std::string s(buf, res.ptr);

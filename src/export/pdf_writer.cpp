@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <optional>
 
 #include "export/jpeg_info.h"
 #include "export/pdf_fonts.h"
@@ -35,6 +36,18 @@ bool has_embeddable_image(const SceneItem& it) {
   return jpeg_passes_through(it) || rgb_complete(it);
 }
 
+// A picture the scene holds only the file bytes of, decoded now (the caller's
+// decoder) into a copy of its item: false when there is nothing to decode or the
+// bytes do not decode.
+bool decode_for_page(const SceneItem& it, const PdfOptions& o, SceneItem& decoded) {
+  if (!o.decode_image || it.image_bytes.empty() || it.points.size() < 2) return false;
+  decoded.points = it.points;
+  int w = 0, h = 0;
+  if (!o.decode_image(it.image_bytes, w, h, decoded.image_pixels) || w < 1 || h < 1) return false;
+  decoded.image_width = w, decoded.image_height = h;
+  return rgb_complete(decoded);
+}
+
 // Pictures of many megapixels are deflated at zlib's fastest level: a photograph
 // compresses nearly as well as at the default and some ten times faster, and
 // plain areas (drawings, screenshots) shrink to almost nothing at any level.
@@ -62,9 +75,37 @@ bool needs_symbol(PdfFonts& fonts, size_t font, const std::string& text) {
   return false;
 }
 
+// An image XObject's stream: the dictionary's own entries after the colour
+// space, and the data.
+struct ImageStream {
+  int width = 0, height = 0;
+  std::string entries;
+  std::vector<uint8_t> data;
+};
+
+// The pixels deflated as PNG rows are, each by the filter that suits it (the
+// viewer undoes the filters through the predictor). Should zlib fail (out of
+// memory), the pixels go in as they are rather than as a cut stream.
+ImageStream image_stream(const SceneItem& im) {
+  ImageStream out;
+  out.width = im.image_width, out.height = im.image_height;
+  if (append_deflated_png_rows(im.image_pixels.data(), im.image_width, im.image_height, im.image_width * 3,
+                               kImageLevel, out.data)) {
+    out.entries = " /Filter /FlateDecode /DecodeParms << /Predictor 15 /Colors 3 /BitsPerComponent 8 /Columns " +
+                  std::to_string(im.image_width) + " >>";
+  } else {
+    const size_t n = size_t(im.image_width) * size_t(im.image_height) * 3;
+    out.data.assign(im.image_pixels.begin(), im.image_pixels.begin() + std::ptrdiff_t(n));
+  }
+  return out;
+}
+
 struct PageResources {
   std::vector<size_t> fonts;
   std::vector<const SceneItem*> images;
+  // Per image, its stream made when the page was collected (a picture decoded
+  // for the page, whose pixels are not kept), or empty to be made from the item.
+  std::vector<std::optional<ImageStream>> streams;
   std::vector<int> alpha_levels;
 };
 
@@ -83,7 +124,15 @@ PageResources collect_page_resources(const VectorScene& scene, const PdfOptions&
         if (needs_symbol(fonts, font, run.text)) add_once(r.fonts, fonts.named_font("Symbol"));
       }
     } else if (it.kind == kSceneImage) {
-      if (has_embeddable_image(it)) r.images.push_back(&it);
+      if (has_embeddable_image(it)) {
+        r.images.push_back(&it);
+        r.streams.emplace_back();
+      } else if (SceneItem decoded; decode_for_page(it, o, decoded)) {
+        r.images.push_back(&it);
+        r.streams.push_back(image_stream(decoded));
+      } else if (o.images_left_out && it.points.size() >= 2) {
+        ++*o.images_left_out;
+      }
     } else if ((it.kind == kScenePolygon || it.kind == kSceneCircle || it.kind == kSceneRoundedRect) &&
                translucent(it)) {
       add_once(r.alpha_levels, pdf_alpha_level(it.fill_opacity));
@@ -206,7 +255,9 @@ void write_fill(PdfContentWriter& w, const SceneItem& it, const Rgb& c, bool fro
   if (translucent(it)) w.out += "/GA255 gs\n";
 }
 
-std::string write_page_content(const VectorScene& scene, const PdfOptions& o, PdfFonts& fonts) {
+// `images`: the page's image list, in item order (what collect_page_resources found).
+std::string write_page_content(const VectorScene& scene, const PdfOptions& o, PdfFonts& fonts,
+                               const std::vector<const SceneItem*>& images) {
   PdfContentWriter w;
   w.out = "0.75 0 0 -0.75 0 " + pdf_number(scene.height * 0.75) + " cm\n";
   Rgb c;
@@ -288,7 +339,7 @@ std::string write_page_content(const VectorScene& scene, const PdfOptions& o, Pd
         break;
       }
       case kSceneImage: {
-        if (!has_embeddable_image(it)) break;
+        if (size_t(image_index) >= images.size() || images[size_t(image_index)] != &it) break;
         ++image_index;
         const float x = std::min(it.points[0].x, it.points[1].x), y = std::min(it.points[0].y, it.points[1].y);
         const float iw = std::fabs(it.points[1].x - it.points[0].x), ih = std::fabs(it.points[1].y - it.points[0].y);
@@ -371,7 +422,7 @@ std::vector<uint8_t> write_pdf_pages(const std::vector<const VectorScene*>& all_
   std::vector<PageResources> res;
   for (const VectorScene* p : pages) res.push_back(collect_page_resources(*p, o, fonts));
   std::vector<std::string> contents;
-  for (const VectorScene* p : pages) contents.push_back(write_page_content(*p, o, fonts));
+  for (size_t p = 0; p < pages.size(); ++p) contents.push_back(write_page_content(*pages[p], o, fonts, res[p].images));
 
   // Object numbers: catalogue 1, pages 2, fonts 3.., then per page its page,
   // content and images, then the other objects of the embedded faces; the
@@ -400,7 +451,7 @@ std::vector<uint8_t> write_pdf_pages(const std::vector<const VectorScene*>& all_
 
   for (size_t p = 0; p < pages.size(); ++p) {
     const VectorScene& scene = *pages[p];
-    const PageResources& r = res[p];
+    PageResources& r = res[p];
     const size_t P = page_object[p];
     std::string page = "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 " + pdf_number(scene.width * 0.75) + " " +
                        pdf_number(scene.height * 0.75) + "] /Resources << " + font_dict;
@@ -424,29 +475,22 @@ std::vector<uint8_t> write_pdf_pages(const std::vector<const VectorScene*>& all_
     f.append("endstream");
     f.end_object();
 
-    for (const SceneItem* im : r.images) {
-      const std::string head = "<< /Type /XObject /Subtype /Image /Width " + std::to_string(im->image_width) +
-                               " /Height " + std::to_string(im->image_height) +
-                               " /ColorSpace /DeviceRGB /BitsPerComponent 8";
+    for (size_t j = 0; j < r.images.size(); ++j) {
+      const SceneItem* im = r.images[j];
+      auto head = [](int w, int h) {
+        return "<< /Type /XObject /Subtype /Image /Width " + std::to_string(w) + " /Height " + std::to_string(h) +
+               " /ColorSpace /DeviceRGB /BitsPerComponent 8";
+      };
       f.begin_object();
-      if (jpeg_passes_through(*im)) {
-        f.append(head + " /Filter /DCTDecode /Length " + std::to_string(im->image_bytes.size()) + " >>\nstream\n");
+      if (!r.streams[j] && jpeg_passes_through(*im)) {
+        f.append(head(im->image_width, im->image_height) + " /Filter /DCTDecode /Length " +
+                 std::to_string(im->image_bytes.size()) + " >>\nstream\n");
         f.append(im->image_bytes, im->image_bytes.size());
       } else {
-        // Deflated as PNG rows are, each by the filter that suits it (the viewer
-        // undoes the filters through the predictor). Should zlib fail (out of
-        // memory), the pixels go in as they are rather than as a cut stream.
-        std::vector<uint8_t> rows;
-        if (append_deflated_png_rows(im->image_pixels.data(), im->image_width, im->image_height,
-                                     im->image_width * 3, kImageLevel, rows)) {
-          f.append(head + " /Filter /FlateDecode /DecodeParms << /Predictor 15 /Colors 3 /BitsPerComponent 8 /Columns " +
-                   std::to_string(im->image_width) + " >> /Length " + std::to_string(rows.size()) + " >>\nstream\n");
-          f.append(rows, rows.size());
-        } else {
-          const size_t n = size_t(im->image_width) * size_t(im->image_height) * 3;
-          f.append(head + " /Length " + std::to_string(n) + " >>\nstream\n");
-          f.append(im->image_pixels, n);
-        }
+        const ImageStream stream = r.streams[j] ? std::move(*r.streams[j]) : image_stream(*im);
+        f.append(head(stream.width, stream.height) + stream.entries + " /Length " + std::to_string(stream.data.size()) +
+                 " >>\nstream\n");
+        f.append(stream.data, stream.data.size());
       }
       f.append("endstream");
       f.end_object();

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -23,6 +24,14 @@ struct PdfOptions {
   // A face without one (or whose file may not be embedded) is the standard face
   // of its family.
   SceneFaceQuery font_file;
+  // Decodes the file bytes of a picture the scene holds no pixels of (RGB, 3
+  // bytes a pixel); the pictures are decoded one at a time as the file is made,
+  // so that a page of large ones never holds all of them decoded at once.
+  std::function<bool(const std::vector<uint8_t>& bytes, int& width, int& height, std::vector<uint8_t>& rgb)>
+      decode_image;
+  // When given, the count of image items left out (no pixels, and bytes that do
+  // not decode).
+  int* images_left_out = nullptr;
 };
 
 // Empty for a scene without positive size.

@@ -200,6 +200,39 @@ TEST_F(PipeServerTest, OversizedRequestsAreRefused) {
   EXPECT_EQ(round_trip(path, "ok\n"), "{}\n");  // and the next client is served
 }
 
+// A reply is whole or refused before any of it is sent: one over the bound is
+// replaced by a refusal that says why; a long one within it gets time to be read
+// in proportion to its length (a 30 MB list once stopped mid-line after 10 s).
+TEST_F(PipeServerTest, RepliesOverTheBoundAreRefusedAndLongOnesGetTheirTime) {
+  const std::string path = runtime.file("replies.sock");
+  quorvane::PipeLimits limits;
+  limits.max_reply_bytes = 1 << 20;
+  limits.client_time = std::chrono::seconds(10);
+  const auto clock_ms = stopped_clock(limits);
+  const std::string long_reply(900 << 10, 'y');  // more than the socket buffers hold
+  ASSERT_TRUE(quorvane::start_pipe_server_at(path, answering([&](const std::string& r) {
+                                                return r == "huge" ? std::string(2 << 20, 'x')
+                                                       : r == "long" ? long_reply
+                                                                     : "re:" + r;
+                                              }),
+                                              limits));
+  EXPECT_EQ(timed_round_trip(path, "huge\n", std::chrono::seconds(20)),
+            quorvane::pipe_too_large_reply(2 << 20, 1 << 20) + "\n");
+  EXPECT_EQ(quorvane::pipe_too_large_reply(2 << 20, 1 << 20),
+            "{\"ok\":false,\"error\":\"the reply would be 2097152 bytes, more than the 1048576 a reply may hold: "
+            "ask for less at once\"}");
+
+  // A client that takes 10.5 s over 900 KB still gets all of it (10 s and 0.88 s).
+  const int fd = quorvane::local_connect(path);
+  ASSERT_GE(fd, 0);
+  ASSERT_EQ(::write(fd, "long\n", 5), 5);
+  pollfd p{fd, POLLIN, 0};
+  ASSERT_EQ(::poll(&p, 1, 20000), 1);  // the reply has begun and fills the buffers
+  *clock_ms += 10500;
+  ASSERT_EQ(timed_round_trip(path, "x\n", std::chrono::seconds(20)), "re:x\n");  // the server looks again
+  EXPECT_EQ(reply_of(fd), long_reply + "\n");
+}
+
 TEST_F(PipeServerTest, ARequestBeyondTheDiscardBoundIsRefusedAndCut) {
   std::atomic<int> calls{0};
   const std::string path = runtime.file("cut.sock");

@@ -5,6 +5,8 @@
 #include "bridge/bridge_fixture.h"
 #include "bridge/live_structures.h"
 #include "core/base64.h"
+#include "support/oracle.h"
+#include "support/scratch_folder.h"
 #include "workspace/sheets/editor_document.h"
 
 namespace {
@@ -166,12 +168,36 @@ TEST_F(BridgeTest, ArrowsBetweenThingsWithCaptions) {
       {"\"kind\":\"electron_pair\",\"curve\":0", "\"curved\":false"},
       {"\"kind\":\"simple\",\"width_pt\":0", "\"kind\":\"reaction\""},
       {"\"width_pt\":0", "\"width_pt\":0.06"},
+      // Clamped as text sizes are: no wider than 200 pt.
+      {"\"width_pt\":1e30", "\"width_pt\":200"},
   };
   for (const auto& k : kinds) {
     const std::string reply = ask(std::string("{\"cmd\":\"add_arrow\",\"from\":[10,10],\"to\":[40,10],") + k.request + "}");
     EXPECT_NE(reply.find(k.expect), std::string::npos) << reply;
     EXPECT_EQ(reply.find("captions"), std::string::npos);
   }
+}
+
+// Line widths of 1e30 pt are clamped to 200 pt wherever a request gives one, and
+// the page's PDF holds only numbers its readers take (qpdf once found 31-digit
+// coordinates it called overflows).
+TEST_F(BridgeTest, HugeLineWidthsAreClampedAndThePagePdfReads) {
+  const Value arrow = ok("{\"cmd\":\"add_arrow\",\"from\":[0,0],\"to\":[10,10],\"width_pt\":1e30}").at("arrow");
+  EXPECT_EQ(arrow.at("width_pt").as_number(), 200);
+  const std::string id = arrow.at("id").as_string();
+  const Value modified = ok("{\"cmd\":\"modify\",\"ids\":\"" + id + "\",\"width_pt\":-1e30}");
+  EXPECT_EQ(modified.at("changed").as_array()[0].at("width_pt").as_number(), 0.06);
+  ok("{\"cmd\":\"modify\",\"ids\":\"" + id + "\",\"width_pt\":3e38}");
+  const Value shape = ok("{\"cmd\":\"add_shape\",\"kind\":\"rect\",\"box\":[20,20,40,40],\"line_width_pt\":1e30}");
+  EXPECT_EQ(shape.at("shapes").as_array()[0].at("line_width_pt").as_number(), 200);
+
+  QV_NEED_ORACLE(test::have_program("qpdf"), "qpdf");
+  test::ScratchFolder dir;
+  const std::string path = dir.file("wide-arrow.pdf");
+  ok("{\"cmd\":\"command\",\"name\":\"export\",\"path\":\"" + path + "\"}");
+  const test::CommandResult r = test::run_command("qpdf --check '" + path + "' 2>&1");
+  EXPECT_EQ(r.status, 0) << r.output;
+  EXPECT_NE(r.output.find("No syntax or stream encoding errors"), std::string::npos) << r.output;
 }
 
 TEST_F(BridgeTest, AnArrowToAnIdWithoutABoxIsRefused) {

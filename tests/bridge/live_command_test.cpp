@@ -8,10 +8,15 @@
 
 #include "app/close_prompt.h"
 #include "app/dialogs.h"
+#include "app/textures.h"
 #include "bridge/bridge_fixture.h"
 #include "document/qvd_reader.h"
+#include "formats/cdxml/cdxml_reader.h"
 #include "document/qvd_writer.h"
+#include "core/base64.h"
 #include "platform/files.h"
+#include "support/oracle.h"
+#include "support/png_bytes.h"
 #include "support/scratch_folder.h"
 #include "workspace/sheets/editor_document.h"
 #include "workspace/sheets/view_zoom.h"
@@ -76,6 +81,62 @@ TEST_F(BridgeTest, SaveAndExportGoByExtension) {
   EXPECT_EQ(error(command("save")), "not saved: " + qvd + " was changed on disk since it was opened or last saved");
 }
 
+// A page's PDF holds every picture it has the bytes of, whatever the canvas's
+// picture budget lets it hold decoded at once (8 large pictures once gave a PDF
+// of 4); one it cannot decode is left out, and the reply says so.
+TEST_F(BridgeTest, PdfExportHoldsEveryPictureAndSaysWhichItLeftOut) {
+  struct Budget {
+    Budget() { set_picture_budget(1 << 20); }  // two of the four pictures below
+    ~Budget() { set_picture_budget(0); }
+  } budget;
+  for (uint32_t k = 0; k < 4; ++k) {
+    const std::vector<uint8_t> png = qvtest::black_png(300 + 10 * k, 300);
+    ok("{\"cmd\":\"add_image\",\"png_base64\":\"" + base64_encode(std::string(png.begin(), png.end())) +
+       "\",\"width_mm\":30,\"at\":[" + std::to_string(30 + 40 * k) + ",60]}");
+  }
+  test::ScratchFolder folder;
+  const std::string path = folder.file("pictures.pdf");
+  EXPECT_EQ(ask(command("export", ",\"path\":\"" + path + "\"")), "{\"ok\":true,\"written\":\"" + path + "\"}");
+  // A picture cut short (its rows run out) is not drawn as black rows but left out.
+  PlacedImage cut;
+  cut.id = app.document.take_next_object_id();
+  const std::vector<uint8_t> short_png = qvtest::black_png(200, 200, 8, false, 5000);
+  cut.data = short_png;
+  cut.pxw = cut.pxh = 200;
+  app.document.current_sheet()->objects.push_back(cut);
+  const std::string second = folder.file("cut.pdf");
+  EXPECT_EQ(ask(command("export", ",\"path\":\"" + second + "\"")),
+            "{\"ok\":true,\"written\":\"" + second + "\",\"warning\":\"1 image(s) could not be decoded\"}");
+
+  QV_NEED_ORACLE(test::have_program("qpdf") && test::have_program("pdfimages"), "qpdf and poppler-utils");
+  for (const std::string& file : {path, second}) {
+    test::CommandResult r = test::run_command("qpdf --check '" + file + "' 2>&1");
+    EXPECT_EQ(r.status, 0) << r.output;
+    r = test::run_command("pdfimages -list '" + file + "' | tail -n +3 | wc -l");
+    EXPECT_EQ(r.output, "4\n") << file;
+  }
+}
+
+// Texts holding characters XML cannot hold export as CDXML that XML parsers read:
+// NUL and the other control characters are left out, a carriage return is written
+// as a reference and comes back.
+TEST_F(BridgeTest, CdxmlOfTextsWithControlCharactersParses) {
+  test::ScratchFolder folder;
+  ok("{\"cmd\":\"add_text\",\"at\":[50,50],\"text\":\"nul\\u0000and\\u0001ctl\\u001f\"}");
+  ok("{\"cmd\":\"add_text\",\"at\":[50,90],\"text\":\"one\\rtwo\\tthree\\nfour\"}");
+  const std::string path = folder.file("nul.cdxml");
+  ok(command("export", ",\"path\":\"" + path + "\""));
+  std::vector<std::string> texts;
+  Document read;
+  ASSERT_TRUE(read_cdxml_file(path, read));
+  for (const SheetObject& o : read.sheets.at(0).objects)
+    if (const PlacedText* t = o.get_if<PlacedText>()) texts.push_back(t->text);
+  EXPECT_EQ(texts, (std::vector<std::string>{"nulandctl", "one\rtwo\tthree\nfour"}));
+  QV_NEED_ORACLE(test::have_program("xmllint"), "xmllint");
+  const test::CommandResult r = test::run_command("xmllint --noout '" + path + "' 2>&1");
+  EXPECT_EQ(r.status, 0) << r.output;
+}
+
 // A request never opens a question in the window: a save over a file another
 // editor has saved since is refused at once with the reason, asking nothing (the
 // answer queued as the user's Overwrite is not taken), and the other editor's
@@ -126,7 +187,9 @@ TEST_F(BridgeTest, SaveFailuresNameTheirCause) {
 }
 
 TEST_F(BridgeTest, NamedCommands) {
-  EXPECT_EQ(ask(command("undo")), "{\"ok\":true,\"done\":\"undo\"}");
+  // With no step to take, undo and redo say so: a client's undo loop ends.
+  EXPECT_EQ(error(command("undo")), "nothing to undo");
+  EXPECT_EQ(error(command("redo")), "nothing to redo");
   EXPECT_EQ(ask(command("check")), "{\"ok\":true,\"issues\":[]}");
   EXPECT_EQ(error(command("show")), "nothing to show");
   EXPECT_EQ(error(command("frobnicate")),
@@ -155,6 +218,11 @@ TEST_F(BridgeTest, NamedCommands) {
   EXPECT_EQ(app.document.active_sheet, 0);
   ok(command("undo"));
   EXPECT_EQ(app.document.active_sheet, 1);
+  // Every step taken back, undo is refused; redo then takes the last one again.
+  for (int i = 0; i < 100 && ask(command("undo")) == "{\"ok\":true,\"done\":\"undo\"}"; ++i) {
+  }
+  EXPECT_EQ(error(command("undo")), "nothing to undo");
+  EXPECT_EQ(ask(command("redo")), "{\"ok\":true,\"done\":\"redo\"}");
 }
 
 // The commands of the editor's table run through its one entry, as a menu or a key

@@ -4,6 +4,9 @@
 
 #include "bridge/bridge_fixture.h"
 #include "bridge/live_structures.h"
+#include "depict/object_index.h"
+#include "gui/canvas/sheet_geometry.h"
+#include "workspace/state/app_records.h"
 #include "workspace/sheets/editor_document.h"
 
 namespace {
@@ -125,6 +128,48 @@ TEST_F(BridgeTest, ModifyMovesTurnsRestylesAndRestacks) {
   EXPECT_EQ(app.editor.graph.highlights.size(), 1u);
   ok("{\"cmd\":\"modify\",\"ids\":\"m1\",\"highlight\":\"none\"}");
   EXPECT_TRUE(app.editor.graph.highlights.empty());
+}
+
+// A move of one object costs what that object costs: the canvas's object grid
+// follows the move (the moved bounds shift, nothing is measured again), where it
+// once measured every text of the sheet again, millions of characters of them.
+// A change of what an object looks like still has the grid built again.
+TEST_F(BridgeTest, MovingAnObjectLeavesTheOtherObjectsUnmeasured) {
+  add("CCO", ",\"at\":[150,50]");
+  std::string long_text;
+  for (int i = 0; i < 2000; ++i) long_text += "line of a long text\\n";
+  const std::string long_id =
+      ok("{\"cmd\":\"add_text\",\"at\":[100,150],\"text\":\"" + long_text + "\"}").at("text").at("id").as_string();
+  const std::string id = ok("{\"cmd\":\"add_text\",\"at\":[50,50],\"text\":\"Hello\"}").at("text").at("id").as_string();
+  const std::string arrow = ok("{\"cmd\":\"add_arrow\",\"from\":[10,10],\"to\":[40,10]}").at("arrow").at("id").as_string();
+  refresh_sheet_object_index(app);
+  const Sheet& sheet = *app.document.current_sheet();
+  ASSERT_FALSE(sheet_object_index_of(app).is_stale(sheet, sheet_object_generation_of(app)));
+  const auto bounds_of = [&](const std::string& object) {
+    const int32_t n = std::stoi(object.substr(1));
+    return sheet_object_index_of(app).entries[size_t(sheet_object_index_of(app).id_to_entry.at(n))].bounds;
+  };
+  const ObjectBounds before = bounds_of(id);
+  const ObjectBounds long_before = bounds_of(long_id);
+
+  for (const std::string& move : {"[2.5,-1]", "[-0.5,4]"}) {
+    ok("{\"cmd\":\"modify\",\"ids\":[\"" + id + "\",\"" + arrow + "\"],\"move_by\":" + move + "}");
+    EXPECT_FALSE(sheet_object_index_of(app).is_stale(sheet, sheet_object_generation_of(app))) << move;
+  }
+  // What a new grid would measure, the grid that followed holds.
+  const ObjectBounds moved = bounds_of(id);
+  EXPECT_NEAR(moved.x0, before.x0 + 2, 1e-4);
+  EXPECT_NEAR(moved.y1, before.y1 + 3, 1e-4);
+  const ObjectBounds measured = sheet_object_bounds(sheet.object_by_id(std::stoi(id.substr(1))), nullptr);
+  EXPECT_NEAR(moved.x0, measured.x0, 1e-4);
+  EXPECT_NEAR(moved.y0, measured.y0, 1e-4);
+  EXPECT_NEAR(moved.x1, measured.x1, 1e-4);
+  EXPECT_NEAR(moved.y1, measured.y1, 1e-4);
+  EXPECT_EQ(bounds_of(long_id).x0, long_before.x0);
+  EXPECT_EQ(bounds_of(long_id).y1, long_before.y1);
+
+  ok("{\"cmd\":\"modify\",\"ids\":\"" + arrow + "\",\"width_pt\":3}");
+  EXPECT_TRUE(sheet_object_index_of(app).is_stale(sheet, sheet_object_generation_of(app)));
 }
 
 TEST_F(BridgeTest, ArrangeRowsSchemesAndWarnings) {

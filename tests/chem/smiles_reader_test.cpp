@@ -87,9 +87,11 @@ TEST(SmilesReader, OversizedBracketFieldsAreRefusedNotWrapped) {
       {"[C:99999999999]", "range: atom class number too large"},
   };
   for (const auto& [smiles, text] : cases) EXPECT_EQ(error_of(smiles), text) << smiles;
-  // The widest values that fit are kept as written.
-  MoleculeGraph g = built("[32767CH127+127:2147483647]");
-  EXPECT_EQ(g.atoms[0].iso, 32767);
+  // The widest values that fit are kept as written; a mass number that fits the
+  // field but that no nuclide has is refused as well.
+  EXPECT_EQ(error_of("[32767C]"), "invalid: no nuclide of C has the mass number 32767");
+  MoleculeGraph g = built("[999CH127+127:2147483647]");
+  EXPECT_EQ(g.atoms[0].iso, 999);
   EXPECT_EQ(g.atoms[0].charge, 127);
   EXPECT_EQ(g.atoms[0].explicit_h, 127);
   EXPECT_EQ(g.atoms[0].atom_map, 2147483647);

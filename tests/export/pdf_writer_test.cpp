@@ -37,7 +37,9 @@ std::string save(const test::ScratchFolder& dir, const std::string& name, const 
 
 TEST(PdfText, NumbersStringsAndAlphaLevels) {
   const std::pair<double, const char*> numbers[] = {
-      {0.5, "0.5"}, {2, "2"}, {595.2756, "595.276"}, {-0.0004, "0"}, {1.0 / 0.0, "0"}, {-12.25, "-12.25"}};
+      {0.5, "0.5"}, {2, "2"}, {595.2756, "595.276"}, {-0.0004, "0"}, {1.0 / 0.0, "0"}, {-12.25, "-12.25"},
+      // Beyond 32-bit integers readers refuse the number (qpdf: "overflow").
+      {1e30, "2147483647"}, {-3e12, "-2147483647"}};
   for (const auto& [v, want] : numbers) EXPECT_EQ(pdf_number(v), want) << v;
   EXPECT_EQ(pdf_string_literal("f(x)\t\\"), "(f\\(x\\)\\011\\\\)");
   EXPECT_EQ(pdf_string_literal("\xE9"), "(\xE9)");

@@ -5,6 +5,7 @@
 #include <set>
 
 #include "chem/kekule_matching.h"
+#include "core/valence_model.h"
 #include "formats/cdxml/cdx_values.h"
 #include "formats/cdxml/cdxml_writer_parts.h"
 #include "formats/cdxml/xml_reader.h"
@@ -130,6 +131,7 @@ struct FragmentWriter {
   std::vector<std::array<double, 3>> pos;  // per atom slot
   std::map<int32_t, int> owner;  // atom -> index of its active contraction
   std::map<int32_t, int> kekule;
+  std::vector<int> hydrogens;  // per atom slot: the count to state, or -1
 
   void point(const std::array<double, 3>& p, bool flat) {
     put_attr_open(s, flat ? "p" : "xyz");
@@ -159,6 +161,9 @@ struct FragmentWriter {
     if (r.iso != 0) put_attr_int(s, "Isotope", r.iso);
     if (r.radical == 1) put_attr(s, "Radical", "Doublet");
     else if (r.radical == 2) put_attr(s, "Radical", "Triplet");
+    // Readers count hydrogens from the element, charge and bonds: a count that
+    // differs ([CH2], [B-], [SiH2]) is stated.
+    if (hydrogens[size_t(a)] >= 0) put_attr_int(s, "NumHydrogens", hydrogens[size_t(a)]);
     color_attr(r.color);
     s += "/>\n";
   }
@@ -301,6 +306,7 @@ struct FragmentWriter {
       if (g.is_bond_live(b) && (g.bonds[size_t(b)].aromatic || g.bonds[size_t(b)].bond_type == BT_AROMATIC))
         aromatic = true;
     if (aromatic) kekule = rdkit_arom::kekule_assign(g);
+    hydrogens = hydrogens_to_state(g);
 
     std::vector<uint32_t> node_ids(size_t(std::max(g.atom_slot_count, 0)), 0);
     for (int32_t a = 0; a < g.atom_slot_count; ++a) {
@@ -381,7 +387,7 @@ struct FragmentWriter {
 void write_cdxml_fragment(std::ostream& out, const CdxmlFragmentInput& in, uint32_t& next_id,
                           const ColorIndices* colors, CdxmlFragmentResult* result) {
   static const MoleculeGraph empty;
-  FragmentWriter w{out, in, next_id, colors, in.graph ? *in.graph : empty, {}, {}, {}, {}};
+  FragmentWriter w{out, in, next_id, colors, in.graph ? *in.graph : empty, {}, {}, {}, {}, {}};
   w.run(result);
 }
 

@@ -71,8 +71,10 @@ void make_text_object(const XmlNode& element, double ax, double ay, const std::s
                       Ctx& ctx) {
   std::string text;
   text.reserve(text_in.size());
-  for (char c : text_in)
-    if (c != '\r') text += c;
+  // The carriage returns of line ends go; one on its own (written "&#13;") is the
+  // text's own and stays.
+  for (size_t i = 0; i < text_in.size(); ++i)
+    if (text_in[i] != '\r' || i + 1 == text_in.size() || text_in[i + 1] != '\n') text += text_in[i];
   size_t a = 0, b = text.size();
   while (a < b && text[a] == '\n') ++a;
   while (b > a && text[b - 1] == '\n') --b;

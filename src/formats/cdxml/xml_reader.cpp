@@ -220,7 +220,15 @@ void append_xml_escaped(std::string& out, std::string_view s) {
       case '\'': r = "&apos;"; break;
       case '<': r = "&lt;"; break;
       case '>': r = "&gt;"; break;
-      default: continue;
+      // A raw carriage return reads as a line feed (or as nothing before one).
+      case '\r': r = "&#13;"; break;
+      case '\t': case '\n': continue;
+      default:
+        // XML holds no other control character, not even as a reference: a
+        // file with one would not parse. It is left out.
+        if (static_cast<unsigned char>(s[i]) >= 0x20) continue;
+        r = "";
+        break;
     }
     out.append(s.substr(from, i - from));
     out += r;

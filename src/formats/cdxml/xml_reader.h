@@ -155,7 +155,9 @@ class XmlReader {
   std::vector<Open> open_;  // the elements opened by open_element / enter_child
 };
 
-// Replaces the five XML special characters; every other byte is copied.
+// Replaces the five XML special characters and a carriage return ("&#13;"),
+// leaves out the control characters XML cannot hold (any below 0x20 but tab and
+// line feed); every other byte is copied.
 std::string xml_escape(std::string_view s);
 // The same, appended to `out`.
 void append_xml_escaped(std::string& out, std::string_view s);

@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "chem/query_labels.h"
+#include "core/elements.h"
 #include "formats/molfile/mdl_numbers.h"
 #include "formats/molfile/molfile_v3000_reader.h"
 #include "formats/molfile/v3000_grammar.h"
@@ -240,6 +241,8 @@ void read_molfile_v2000(MolfileRecord& out, MolfileLines lines, size_t& next_lin
         } else {
           if (value < 0 || value > std::numeric_limits<int16_t>::max())
             throw BadRecord{.line = i, .why = "mass number " + std::to_string(value) + " is out of range"};
+          if (!possible_mass_number(a.elem, value))
+            throw BadRecord{.line = i, .why = "atom " + std::to_string(atom) + ": " + impossible_mass_message(a.elem, value)};
           a.iso = int16_t(value);
         }
       }

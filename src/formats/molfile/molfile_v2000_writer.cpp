@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "core/elements.h"
+#include "core/valence_model.h"
 #include "formats/molfile/mdl_numbers.h"
 
 namespace quorvane {
@@ -34,28 +35,14 @@ int stereo_code(uint8_t stereo) {
 
 // The valence fields of the atoms in file order: stated where an atom's hydrogen
 // count differs from what the usual valence gives, so that readers add no
-// hydrogens the structure lacks (15 = no valence at all). Left to the readers (0)
-// for aromatic atoms, whose bond orders the file rewrites.
+// hydrogens the structure lacks (15 = no valence at all).
 std::vector<int> valence_fields(const MoleculeGraph& g, const std::vector<int32_t>& atoms) {
   std::vector<int> fields(atoms.size(), 0);
-  auto candidate = [&](int32_t atom) {
-    const AtomRecord& a = g.atoms[size_t(atom)];
-    if (a.explicit_h < 0 || a.aromatic || a.elem <= 0) return false;
-    for (int32_t b : g.incident_bonds(atom, false))
-      if (g.bonds[size_t(b)].aromatic || g.bonds[size_t(b)].bond_type == BT_AROMATIC) return false;
-    return true;
-  };
-  std::vector<size_t> listed;
-  for (size_t i = 0; i < atoms.size(); ++i)
-    if (candidate(atoms[i])) listed.push_back(i);
-  if (listed.empty()) return fields;
-  MoleculeGraph natural = g.copy_structure();
-  for (size_t i : listed) natural.atoms[size_t(atoms[i])].explicit_h = -1;
-  for (size_t i : listed) {
-    const int32_t atom = atoms[i];
-    const int h = g.atoms[size_t(atom)].explicit_h;
-    if (natural.implicit_hydrogens(atom) == h) continue;
-    const int total = int(std::lround(g.bond_order_sum(atom))) + h;
+  const std::vector<int> stated = hydrogens_to_state(g);
+  for (size_t i = 0; i < atoms.size(); ++i) {
+    const int h = stated[size_t(atoms[i])];
+    if (h < 0) continue;
+    const int total = int(std::lround(g.bond_order_sum(atoms[i]))) + h;
     fields[i] = total == 0 ? 15 : std::min(total, 14);
   }
   return fields;
@@ -130,7 +117,9 @@ void write_molfile_v2000(const MoleculeGraph& graph, std::ostream& out, const st
     // Every charge also goes to "M  CHG": readers let those lines replace the
     // charges of the atom block.
     if (a.charge != 0) charges.emplace_back(number, int(a.charge));
-    if (a.iso != 0 && !hydrogen_isotope) isotopes.emplace_back(number, int(a.iso));
+    // A mass number no nuclide has would be refused on reading: it is left out.
+    if (a.iso != 0 && !hydrogen_isotope && possible_mass_number(a.elem, a.iso))
+      isotopes.emplace_back(number, int(a.iso));
     if (a.radical != 0) radicals.emplace_back(number, v2000_radical_code(a.radical));
     for (int k = 0; k < 3; ++k) append_mdl_fixed(block, p[size_t(k)], 10, 4);
     block += ' ';

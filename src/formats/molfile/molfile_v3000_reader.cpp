@@ -9,6 +9,7 @@
 
 #include "chem/query_labels.h"
 #include "core/utf8_cut.h"
+#include "core/elements.h"
 #include "formats/molfile/mdl_numbers.h"
 #include "formats/molfile/v3000_grammar.h"
 
@@ -30,6 +31,7 @@ struct AtomText {
   int radical = 0;
   int isotope = 0;
   int explicit_h = -1;
+  int valence = 0;  // VAL: the total valence stated, -1 none at all, 0 not stated
   double x = 0, y = 0, z = 0;
   int atom_map = 0;
   bool has_query = false;
@@ -119,10 +121,14 @@ AtomText read_atom_text(const std::vector<std::string>& t) {
     a.charge = bounded_attribute("CHG", v, std::numeric_limits<int8_t>::min(), std::numeric_limits<int8_t>::max());
   if (const std::string v = v30_attribute(t, "MASS"); !v.empty())
     a.isotope = bounded_attribute("MASS", v, 0, std::numeric_limits<int16_t>::max());
+  if (!possible_mass_number(a.element, a.isotope))
+    throw BadRecord{.why = "atom " + clipped(t[0]) + ": " + impossible_mass_message(a.element, a.isotope)};
   if (const std::string v = v30_attribute(t, "RAD"); !v.empty()) {
     const int r = mdl_atol(v);
     a.radical = (r == 1 || r == 3) ? 2 : r == 2 ? 1 : 0;
   }
+  if (const std::string v = v30_attribute(t, "VAL"); !v.empty())
+    if (const int val = mdl_atol(v); val >= -1 && val <= 14) a.valence = val;
   if (const std::string v = v30_attribute(t, "HCOUNT"); !v.empty()) {
     const int h =
         bounded_attribute("HCOUNT", v, std::numeric_limits<int32_t>::min(), std::numeric_limits<int8_t>::max());
@@ -387,6 +393,14 @@ void read_ctab(MolfileRecord& out, MolfileLines lines, const std::string& dimens
     if (b.rxctr != 0) out.rxctr_codes[id] = b.rxctr;
     const BondQuery q = bond_query_from_type(b.type, b.topo);
     if (q.kind != 0 || q.topology != 0) g.bond_queries[id] = q;
+  }
+
+  // A stated valence fixes the hydrogen count, as in V2000 files.
+  for (const AtomText& a : atom_texts) {
+    if (a.valence == 0 || a.explicit_h >= 0) continue;
+    const int32_t id = id_of[a.index];
+    const int bonded = int(std::lround(g.bond_order_sum(id)));
+    g.atoms[size_t(id)].explicit_h = int8_t(std::max(a.valence < 0 ? 0 : a.valence - bonded, 0));
   }
 
   finish_molfile_graph(out);

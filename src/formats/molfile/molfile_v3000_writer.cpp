@@ -4,6 +4,8 @@
 #include <cmath>
 #include <sstream>
 
+#include "core/elements.h"
+#include "core/valence_model.h"
 #include "formats/molfile/mdl_numbers.h"
 #include "formats/molfile/molfile_layout.h"
 #include "formats/molfile/molfile_v2000_writer.h"
@@ -75,6 +77,9 @@ void write_molfile_v3000(const MoleculeGraph& graph, std::ostream& out, const st
                           (molfile_chiral_flag(graph) ? "1" : "0"));
   write_v30_line(out, "BEGIN ATOM");
   std::string text;
+  // VAL fixes the hydrogen count where the usual valence would give another
+  // (-1: no valence at all), as the V2000 valence field does.
+  const std::vector<int> stated = hydrogens_to_state(graph);
   for (size_t i = 0; i < atoms.size(); ++i) {
     const int32_t id = atoms[i];
     const AtomRecord& a = graph.atoms[size_t(id)];
@@ -91,8 +96,13 @@ void write_molfile_v3000(const MoleculeGraph& graph, std::ostream& out, const st
     text += ' ';
     text += std::to_string(a.atom_map > 0 ? a.atom_map : 0);
     if (a.charge != 0) text += " CHG=" + std::to_string(int(a.charge));
-    if (a.iso != 0) text += " MASS=" + std::to_string(int(a.iso));
+    // A mass number no nuclide has would be refused on reading: it is left out.
+    if (a.iso != 0 && possible_mass_number(a.elem, a.iso)) text += " MASS=" + std::to_string(int(a.iso));
     if (a.radical != 0) text += " RAD=" + std::to_string(v3000_radical_code(a.radical));
+    if (const int h = stated[size_t(id)]; h >= 0) {
+      const int total = int(std::lround(graph.bond_order_sum(id))) + h;
+      text += " VAL=" + std::to_string(total == 0 ? -1 : total);
+    }
     if (const auto q = graph.atom_queries.find(id);
         q != graph.atom_queries.end() && q->second.kind == 1 && !q->second.r_numbers.empty())
       append_list(text, "RGROUPS", std::vector<int>(q->second.r_numbers.begin(), q->second.r_numbers.end()));

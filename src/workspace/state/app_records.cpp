@@ -37,6 +37,7 @@ ViewState& view_of(AppState& app) { return app.view; }
 const ViewState& view_of(const AppState& app) { return app.view; }
 bool& show_inspector_of(AppState& app) { return app.show_inspector; }
 uint64_t& sheet_object_generation_of(AppState& app) { return app.sheet_object_generation; }
+quorvane::SheetObjectGrid& sheet_object_index_of(AppState& app) { return app.sheet_object_index; }
 DrawingChoices& drawing_of(AppState& app) { return app.drawing; }
 const DrawingChoices& drawing_of(const AppState& app) { return app.drawing; }
 const ToolRecords& tools_of(const AppState& app) { return app.tools; }

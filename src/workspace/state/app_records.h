@@ -58,6 +58,7 @@ struct Document;
 struct GraphWithStyle;
 struct RecoveryEntry;
 class RecoveryStore;
+struct SheetObjectGrid;
 struct TemplateSet;
 }  // namespace quorvane
 namespace quorvane::stoichtab {
@@ -100,6 +101,7 @@ ViewState& view_of(AppState& app);
 const ViewState& view_of(const AppState& app);
 bool& show_inspector_of(AppState& app);
 uint64_t& sheet_object_generation_of(AppState& app);
+quorvane::SheetObjectGrid& sheet_object_index_of(AppState& app);
 DrawingChoices& drawing_of(AppState& app);
 const DrawingChoices& drawing_of(const AppState& app);
 const ToolRecords& tools_of(const AppState& app);

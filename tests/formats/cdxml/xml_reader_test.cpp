@@ -208,7 +208,11 @@ TEST(XmlReader, StreamingReadsChildrenOneAtATime) {
 }
 
 TEST(XmlEscape, ReplacesTheFiveCharacters) {
-  EXPECT_EQ(xml_escape("plain \x01\xC3\xA9"), "plain \x01\xC3\xA9");
+  // Control characters XML cannot hold are left out (a file with one does not
+  // parse); a carriage return, which a parser would turn into a line feed, is a
+  // reference; tab, line feed and UTF-8 stay as they are.
+  EXPECT_EQ(xml_escape(std::string("plain \x01\xC3\xA9\0\x1F\x0B", 12)), "plain \xC3\xA9");
+  EXPECT_EQ(xml_escape("a\rb\tc\nd"), "a&#13;b\tc\nd");
   EXPECT_EQ(xml_escape("<>&\"'&&"), "&lt;&gt;&amp;&quot;&apos;&amp;&amp;");
 }
 

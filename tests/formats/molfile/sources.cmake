@@ -5,4 +5,5 @@ list(APPEND QV_FORMATS_TESTS
   molfile/sd_file_test.cpp
   molfile/rxn_test.cpp
   molfile/molfile_oracle_test.cpp
+  molfile/atom_round_trip_test.cpp
 )
