@@ -1,7 +1,7 @@
 // One SMILES text of many molecules joined by ".": the read (which renumbers
 // the whole text into canonical order) and the canonical write of what it read,
 // for four drug molecules repeated (copies rank alike) and for a mix of
-// different ones, at about 7,000, 14,000 and 56,000 atoms. The molecules are
+// different ones, at about 12,500, 25,000 and 100,000 atoms. The molecules are
 // independent, so both should grow linearly: a fitted exponent (Complexity)
 // near 1, the peak of resident memory (peak_mb) in proportion.
 #include <benchmark/benchmark.h>
@@ -70,22 +70,22 @@ void BM_WriteManyMolecules(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(BM_ReadManyMolecules)
-    ->ArgsProduct({{7000, 14000, 56000}, {0}})
+    ->ArgsProduct({{12500, 25000, 100000}, {0}})
     ->ArgNames({"atoms", "mixed"})
     ->Unit(benchmark::kMillisecond)
     ->Complexity();
 BENCHMARK(BM_ReadManyMolecules)
-    ->ArgsProduct({{7000, 14000, 56000}, {1}})
+    ->ArgsProduct({{12500, 25000, 100000}, {1}})
     ->ArgNames({"atoms", "mixed"})
     ->Unit(benchmark::kMillisecond)
     ->Complexity();
 BENCHMARK(BM_WriteManyMolecules)
-    ->ArgsProduct({{7000, 14000, 56000}, {0}})
+    ->ArgsProduct({{12500, 25000, 100000}, {0}})
     ->ArgNames({"atoms", "mixed"})
     ->Unit(benchmark::kMillisecond)
     ->Complexity();
 BENCHMARK(BM_WriteManyMolecules)
-    ->ArgsProduct({{7000, 14000, 56000}, {1}})
+    ->ArgsProduct({{12500, 25000, 100000}, {1}})
     ->ArgNames({"atoms", "mixed"})
     ->Unit(benchmark::kMillisecond)
     ->Complexity();

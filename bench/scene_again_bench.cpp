@@ -1,6 +1,6 @@
 // The scene of a structure drawn before, unchanged (an SVG export made again,
 // the page's scenes one after another): a fused benzene strip (acene-like
-// ladder) of 2,000, 4,000 and 16,000 atoms, laid out once, each scene built
+// ladder) of 4,000, 8,000 and 32,000 atoms, laid out once, each scene built
 // from a fresh copy of it as the exports copy it. The rings and Kekulé
 // structure of a state drawn before are taken again rather than searched, so
 // the scene grows linearly: a fitted exponent (Complexity) near 1. First: the
@@ -61,7 +61,7 @@ void BM_LadderSceneFirst(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_LadderSceneAgain)->Arg(2000)->Arg(4000)->Arg(16000)->Unit(benchmark::kMillisecond)->Complexity();
-BENCHMARK(BM_LadderSceneFirst)->Arg(2000)->Arg(4000)->Arg(16000)->Unit(benchmark::kMillisecond)->UseRealTime()->Complexity();
+BENCHMARK(BM_LadderSceneAgain)->Arg(4000)->Arg(8000)->Arg(32000)->Unit(benchmark::kMillisecond)->Complexity();
+BENCHMARK(BM_LadderSceneFirst)->Arg(4000)->Arg(8000)->Arg(32000)->Unit(benchmark::kMillisecond)->UseRealTime()->Complexity();
 
 BENCHMARK_MAIN();

@@ -10,6 +10,7 @@
 // (Complexity) near 1 for the idle frame, near 0 for a placement.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -87,17 +88,22 @@ void BM_SheetPlacement(benchmark::State& state) {
   place_separate(w.app(), n);
   w.frames(4);
   int i = n;
+  double reply_ms = 0;
   for (auto _ : state) {
     float x, y;
     spot(i, x, y);
     const std::string& smiles = drugs()[size_t(i) % drugs().size()];
+    const auto t0 = std::chrono::steady_clock::now();
     const std::string reply = qvtest::live_reply(w.app(), "{\"cmd\":\"add_structure\",\"smiles\":\"" + smiles +
                                                               "\",\"at\":[" + std::to_string(x) + "," +
                                                               std::to_string(y) + "]}");
+    reply_ms += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
     if (reply.rfind("{\"ok\":true", 0) != 0) state.SkipWithError(reply.c_str());
     w.frames(2);
     ++i;
   }
+  // The request alone (the reply, its layout off the frame included), without the frames after it.
+  state.counters["reply_ms"] = reply_ms / double(state.iterations());
   state.counters["atoms"] = w.app().editor.graph.live_atom_count;
   state.SetComplexityN(n);
   w.end_run();
