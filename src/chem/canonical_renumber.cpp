@@ -262,11 +262,12 @@ MoleculeGraph canonical_renumber_components(const MoleculeGraph& graph, Molecule
     MoleculeGraph cur = std::move(part);
     const bool off = canonical::renumbering_off();
     bool settled = off || cur.live_atom_count < 2;
-    // A part found in canonical order before, unchanged (by the key of all that
-    // order depends on), is not ranked again: the parts of a sheet that an edit
-    // left alone cost what copying them costs.
+    // A part of several found in canonical order before, unchanged (by the key
+    // of all that order depends on), is not ranked again: the parts of a sheet
+    // that an edit left alone cost what copying them costs. (A graph of one part
+    // is ranked as it comes: its cost is its own.)
     thread_local std::unordered_set<uint64_t> parts_in_order;
-    if (!settled && parts_in_order.count(canonical_order_key(cur))) settled = true;
+    if (!settled && comps.size() > 1 && parts_in_order.count(canonical_order_key(cur))) settled = true;
     const bool ranked = !settled;
     if (!settled) {
       // Flags the editor has just perceived on this very graph are the copy's.
