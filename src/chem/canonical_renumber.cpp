@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <numeric>
+#include <unordered_set>
 
 #include "chem/aromaticity.h"
 #include "chem/canonical/renumber_pass.h"
@@ -18,6 +19,8 @@ namespace {
 // Passes of canonical_renumber_components per component: two are enough unless a
 // stored stereo mark comes out differently when renumbered.
 constexpr int kMaxPasses = 5;
+// Keys of parts found in canonical order, kept per thread up to this many.
+constexpr size_t kKeptPartsInOrder = 1 << 16;
 
 void copy_atom_fields(const AtomRecord& from, AtomRecord& to) {
   const int32_t serial = to.serial;
@@ -167,8 +170,30 @@ MoleculeGraph canonical_renumber_components(const MoleculeGraph& graph, Molecule
   // Old id -> id in the part being built, and part -> output ids, by slot.
   std::vector<int32_t> to_part(size_t(graph.atom_slot_count), -1);
   std::vector<int32_t> to_out;
-  const bool stored_orders = !graph.smiles_order.empty();
+  std::vector<int32_t> part_bonds;
+  // The stereo elements by the part of the first atom they name (an element
+  // that names none goes with every part, as the copy of each would take it).
+  std::vector<std::vector<size_t>> elements_of(comps.size());
+  if (!graph.stereo_elements.empty()) {
+    std::vector<int32_t> part_of(size_t(graph.atom_slot_count), -1);
+    for (size_t k = 0; k < comps.size(); ++k)
+      for (int32_t a : comps[k]) part_of[size_t(a)] = int32_t(k);
+    for (size_t i = 0; i < graph.stereo_elements.size(); ++i) {
+      const StereoElement& e = graph.stereo_elements[i];
+      int32_t first = -1;
+      for (int32_t a : {e.focus, e.end0, e.end1, e.ref0, e.ref1, e.ref2, e.ref3})
+        if (a >= 0 && first < 0) first = a;
+      for (int32_t a : e.atoms)
+        if (a >= 0 && first < 0) first = a;
+      if (first < 0) {
+        for (std::vector<size_t>& list : elements_of) list.push_back(i);
+      } else if (first < graph.atom_slot_count && part_of[size_t(first)] >= 0) {
+        elements_of[size_t(part_of[size_t(first)])].push_back(i);
+      }
+    }
+  }
   const bool stored_groups = !graph.stereo_groups.empty();
+  const bool stored_refs = !graph.smiles_order.empty();
   for (const std::vector<int32_t>& comp : comps) {
     // The component on its own, in ascending old id.
     MoleculeGraph part;
@@ -179,7 +204,17 @@ MoleculeGraph canonical_renumber_components(const MoleculeGraph& graph, Molecule
       copy_atom_fields(r, part.atoms[size_t(n)]);
       to_part[size_t(a)] = n;
     }
-    for (int32_t b : graph.bond_slots()) {
+    // Its bonds in ascending id, found from its atoms (a part of many costs
+    // what it holds, not a pass over the whole graph).
+    part_bonds.clear();
+    for (int32_t a : comp)
+      if (const auto it = graph.adjacency.find(a); it != graph.adjacency.end())
+        for (const auto& [b, other] : it->second)
+          if (graph.is_bond_live(b) && graph.bonds[size_t(b)].atom1 == a && to_part[size_t(other)] >= 0)
+            part_bonds.push_back(b);
+    std::sort(part_bonds.begin(), part_bonds.end());
+    part_bonds.erase(std::unique(part_bonds.begin(), part_bonds.end()), part_bonds.end());
+    for (int32_t b : part_bonds) {
       const BondRecord& br = graph.bonds[size_t(b)];
       const int32_t p1 = to_part[size_t(br.atom1)], p2 = to_part[size_t(br.atom2)];
       if (p1 < 0 || p2 < 0) continue;
@@ -188,7 +223,7 @@ MoleculeGraph canonical_renumber_components(const MoleculeGraph& graph, Molecule
       part.bonds[size_t(nb)].depth = br.depth;
       part.bonds[size_t(nb)].dblpos = br.dblpos;
     }
-    if (stored_orders || stored_groups)
+    if (stored_refs || stored_groups)
       for (int32_t a : comp) {
         std::vector<int32_t> mapped;
         for (int32_t r : graph.reference_order(a))
@@ -199,9 +234,24 @@ MoleculeGraph canonical_renumber_components(const MoleculeGraph& graph, Molecule
         if (stereo_group_type(packed) != 0) part.set_stereo_group(to_part[size_t(a)], packed);
       }
     if (!graph.stereo_elements.empty()) {
-      std::unordered_map<int32_t, int32_t> ids;
-      for (int32_t a : comp) ids[a] = to_part[size_t(a)];
-      graph.copy_stereo_elements_to(part, ids);
+      // Only elements whose atoms all lie in the part are copied
+      // (copy_stereo_elements_to): those listed for it, in list order.
+      for (size_t i : elements_of[size_t(&comp - comps.data())]) {
+        StereoElement e = graph.stereo_elements[i];
+        bool ok = true;
+        auto map_id = [&](int32_t& id) {
+          if (id < 0) {
+            id = -1;
+            return;
+          }
+          const int32_t n = id < graph.atom_slot_count ? to_part[size_t(id)] : -1;
+          if (n < 0) ok = false;
+          id = n;
+        };
+        for (int32_t* q : {&e.focus, &e.end0, &e.end1, &e.ref0, &e.ref1, &e.ref2, &e.ref3}) map_id(*q);
+        for (int32_t& a : e.atoms) map_id(a);
+        if (ok && part.is_stereo_element_valid(e)) part.add_stereo_element(e);
+      }
     }
 
     // A component in canonical order renumbers to itself, so one pass brings it
@@ -210,7 +260,15 @@ MoleculeGraph canonical_renumber_components(const MoleculeGraph& graph, Molecule
     // acc: part id -> id in cur, empty while no pass has moved an atom.
     std::vector<int32_t> acc;
     MoleculeGraph cur = std::move(part);
-    bool settled = canonical::renumbering_off() || cur.live_atom_count < 2;
+    const bool off = canonical::renumbering_off();
+    bool settled = off || cur.live_atom_count < 2;
+    // A part of several found in canonical order before, unchanged (by the key
+    // of all that order depends on), is not ranked again: the parts of a sheet
+    // that an edit left alone cost what copying them costs. (A graph of one part
+    // is ranked as it comes: its cost is its own.)
+    thread_local std::unordered_set<uint64_t> parts_in_order;
+    if (!settled && comps.size() > 1 && parts_in_order.count(canonical_order_key(cur))) settled = true;
+    const bool ranked = !settled;
     if (!settled) {
       // Flags the editor has just perceived on this very graph are the copy's.
       MoleculeGraph aromatic =
@@ -235,6 +293,10 @@ MoleculeGraph canonical_renumber_components(const MoleculeGraph& graph, Molecule
         // pass would rank the result in its own order and end the passes.
         settled = apart;
       }
+    }
+    if (ranked && settled && !off) {
+      if (parts_in_order.size() >= kKeptPartsInOrder) parts_in_order.clear();
+      parts_in_order.insert(canonical_order_key(cur));
     }
     all_settled = all_settled && settled;
 

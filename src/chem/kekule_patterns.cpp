@@ -292,7 +292,14 @@ std::vector<std::vector<int>> ring_kekule_patterns(const std::vector<int32_t>& r
   return list;
 }
 
+namespace {
+thread_local uint64_t kekule_calls = 0;
+}  // namespace
+
+uint64_t kekule_order_count() { return kekule_calls; }
+
 std::map<int32_t, int> compute_kekule_orders(const MoleculeGraph& graph, const RingSet& rings) {
+  ++kekule_calls;
   const std::set<int32_t> lone = lone_pair_ring_atoms(graph, rings);
   // The same atoms as flags per slot, for the lookups of every ring atom.
   std::vector<char> is_lone(size_t(std::max(graph.atom_slot_count, 0)), 0);

@@ -16,6 +16,9 @@ namespace quorvane {
 // Bond id -> 1 or 2 for the bonds of the aromatic rings; an absent bond counts
 // as single. Raises nothing of its own.
 std::map<int32_t, int> compute_kekule_orders(const MoleculeGraph& graph, const RingSet& rings);
+// Calls of compute_kekule_orders so far on the calling thread: tests count the
+// Kekulé searches of a path with it.
+uint64_t kekule_order_count();
 
 // Alternating patterns of one ring (element i is the order of bond i of
 // ring_bonds), best first: no two 2s share an atom and no 2 touches a lone-pair atom.

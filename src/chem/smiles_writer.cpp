@@ -66,18 +66,20 @@ void append_bond_symbol(std::string& out, const MoleculeGraph& g, int32_t bond, 
 
 // The arrays of one component write. They are kept per thread between writes
 // (a structure's components and the next structures reuse them); a write started
-// while another one runs on the thread gets arrays of its own.
+// while another one runs on the thread gets arrays of its own. Those by atom
+// slot are kept clean between writes: a write cleans what the last one marked
+// (its visited atoms, the chain interiors it marked), so that one component of
+// many costs what it holds, not the whole graph.
 struct WriteArrays {
   bool busy = false;
-  std::vector<int> rank;
   std::vector<int32_t> parent, position, visiting, child_at, child_list, fill, outside, inside;
   std::vector<uint8_t> interior, has_parity, visited;
-  std::vector<int> closure_number;  // per bond slot: its closure number, 0 for none
+  std::vector<int32_t> interior_marked;
   std::vector<int16_t> parity;      // 0 none; else the chirality code to write
-  std::vector<char> open;
+  std::vector<char> open;           // by closure number: opened
   std::vector<std::pair<int32_t, int32_t>> stack;
-  // Ring closures as (number, bond) per atom slot, by number: closure_list
-  // [closure_at[a], closure_at[a + 1]).
+  // Ring closures as (number, bond) per visited atom, by visiting position and
+  // number: closure_list [closure_at[p], closure_at[p + 1]).
   std::vector<int32_t> closure_at;
   std::vector<std::pair<int, int32_t>> closure_list;
   struct Closure {
@@ -120,19 +122,28 @@ class ComponentWrite {
   // Ranks per atom slot (-1 for none).
   ComponentWrite(const MoleculeGraph& g, const std::vector<int32_t>& component,
                  const std::vector<int>& ranks)
-      : g_(g), component_(component) {
-    const size_t n = size_t(g.atom_slot_count);
-    rank_.assign(ranks.begin(), ranks.end());
-    rank_.resize(n, -1);
-    init(n);
+      : g_(g), component_(component), ranks_(&ranks) {
+    init(size_t(g.atom_slot_count));
   }
 
   void init(size_t n) {
-    parent_.assign(n, -1);
-    position_.assign(n, -1);
-    interior_.assign(n, 0);
-    parity_.assign(n, 0);
+    std::vector<uint8_t>& visited = a_.visited;
+    for (int32_t a : visiting_) {
+      parent_[size_t(a)] = position_[size_t(a)] = -1;
+      parity_[size_t(a)] = 0;
+      has_parity_[size_t(a)] = visited[size_t(a)] = 0;
+    }
+    for (int32_t a : a_.interior_marked) interior_[size_t(a)] = 0;
+    a_.interior_marked.clear();
     visiting_.clear();
+    if (parent_.size() < n) {
+      parent_.resize(n, -1);
+      position_.resize(n, -1);
+      interior_.resize(n, 0);
+      parity_.resize(n, 0);
+      has_parity_.resize(n, 0);
+      visited.resize(n, 0);
+    }
   }
 
   std::string run(std::vector<int32_t>* output_order);
@@ -143,7 +154,7 @@ class ComponentWrite {
 
  private:
   int rank_of(int32_t atom) const {
-    const int r = rank_[size_t(atom)];
+    const int r = size_t(atom) < ranks_->size() ? (*ranks_)[size_t(atom)] : -1;
     if (r < 0) throw std::out_of_range("atom without a canonical rank");
     return r;
   }
@@ -157,25 +168,25 @@ class ComponentWrite {
   // The atom's ring closures as (number, bond), by number.
   std::span<const std::pair<int, int32_t>> closures_at(int32_t atom) const {
     if (closure_count_ == 0) return {};
-    return {a_.closure_list.data() + a_.closure_at[size_t(atom)],
-            size_t(a_.closure_at[size_t(atom) + 1] - a_.closure_at[size_t(atom)])};
+    const size_t p = size_t(position_[size_t(atom)]);
+    return {a_.closure_list.data() + a_.closure_at[p], size_t(a_.closure_at[p + 1] - a_.closure_at[p])};
   }
 
   const MoleculeGraph& g_;
   const std::vector<int32_t>& component_;
   WriteArraysLease lease_;
   WriteArrays& a_ = *lease_;
-  std::vector<int>& rank_ = a_.rank;
+  const std::vector<int>* ranks_;  // by atom slot (-1 for none)
   std::vector<int32_t>& parent_ = a_.parent;
   std::vector<int32_t>& position_ = a_.position;
   std::vector<uint8_t>& interior_ = a_.interior;
   size_t interior_count_ = 0;
   std::vector<int32_t>& visiting_ = a_.visiting;
-  std::vector<int>& closure_number_ = a_.closure_number;
   size_t closure_count_ = 0;
+  // By visiting position.
   std::span<const int32_t> children_of(int32_t atom) const {
-    return {child_list_.data() + child_at_[size_t(atom)],
-            size_t(child_at_[size_t(atom) + 1] - child_at_[size_t(atom)])};
+    const size_t p = size_t(position_[size_t(atom)]);
+    return {child_list_.data() + child_at_[p], size_t(child_at_[p + 1] - child_at_[p])};
   }
   std::vector<int32_t>& child_at_ = a_.child_at;
   std::vector<int32_t>& child_list_ = a_.child_list;
@@ -194,6 +205,7 @@ void ComponentWrite::mark_chain_interior() {
       while (current != ends[1 - s]) {
         if (interior_[size_t(current)]) break;
         interior_[size_t(current)] = 1;
+        a_.interior_marked.push_back(current);
         ++interior_count_;
         int32_t next = -1;
         for_each_bond(g_, current, [&](int32_t, int32_t other) {
@@ -220,8 +232,7 @@ int32_t ComponentWrite::choose_start() const {
 void ComponentWrite::walk(int32_t start) {
   std::vector<std::pair<int32_t, int32_t>>& stack = a_.stack;
   stack.assign(1, {start, -1});
-  std::vector<uint8_t>& visited = a_.visited;
-  visited.assign(size_t(g_.atom_slot_count), 0);
+  std::vector<uint8_t>& visited = a_.visited;  // clean (init)
   std::vector<int32_t>& outside = a_.outside;
   std::vector<int32_t>& inside = a_.inside;
   visiting_.reserve(component_.size());
@@ -269,17 +280,15 @@ void ComponentWrite::number_ring_closures() {
     if (x.lo != y.lo) return x.lo < y.lo;
     return x.bond < y.bond;
   });
-  closure_number_.assign(size_t(g_.bond_slot_count), 0);
   closure_count_ = closures.size();
-  for (size_t i = 0; i < closures.size(); ++i) closure_number_[size_t(closures[i].bond)] = int(i) + 1;
   if (closure_count_ == 0) return;
   // Each atom's closures, listed once: in number order, they come out sorted.
   std::vector<int32_t>& at = a_.closure_at;
-  at.assign(size_t(g_.atom_slot_count) + 1, 0);
+  at.assign(visiting_.size() + 1, 0);
   for (const Closure& c : closures) {
     const BondRecord& b = g_.bonds[size_t(c.bond)];
-    ++at[size_t(b.atom1) + 1];
-    ++at[size_t(b.atom2) + 1];
+    ++at[size_t(position_[size_t(b.atom1)]) + 1];
+    ++at[size_t(position_[size_t(b.atom2)]) + 1];
   }
   for (size_t i = 1; i < at.size(); ++i) at[i] += at[i - 1];
   std::vector<int32_t>& fill = a_.fill;
@@ -288,7 +297,7 @@ void ComponentWrite::number_ring_closures() {
   for (size_t i = 0; i < closures.size(); ++i) {
     const BondRecord& b = g_.bonds[size_t(closures[i].bond)];
     for (int32_t end : {b.atom1, b.atom2})
-      a_.closure_list[size_t(fill[size_t(end)]++)] = {int(i) + 1, closures[i].bond};
+      a_.closure_list[size_t(fill[size_t(position_[size_t(end)])]++)] = {int(i) + 1, closures[i].bond};
   }
 }
 
@@ -381,14 +390,14 @@ void ComponentWrite::choose_allene_parities() {
 void ComponentWrite::write_text(int32_t start, std::vector<int32_t>* output_order,
                                 std::string& out) {
   std::vector<char>& open = a_.open;
-  open.assign(closure_count_ ? size_t(g_.bond_slot_count) : 0, 0);
+  open.assign(closure_count_ + 1, 0);
   auto emit_atom = [&](int32_t atom) {
     if (output_order) output_order->push_back(atom);
     append_atom_token(out, g_, atom, has_parity_[size_t(atom)] ? parity_[size_t(atom)] : -1);
     if (closure_count_ == 0) return;
     for (const auto& [number, bond] : closures_at(atom)) {
-      if (!open[size_t(bond)]) {
-        open[size_t(bond)] = 1;
+      if (!open[size_t(number)]) {
+        open[size_t(number)] = 1;
         append_bond_symbol(out, g_, bond, atom, g_.other_atom(bond, atom));
       }
       append_ring_label(out, number);
@@ -426,19 +435,18 @@ std::string ComponentWrite::run(std::vector<int32_t>* output_order) {
   const int32_t start = choose_start();
   walk(start);
   number_ring_closures();
-  // Children per atom in visiting order, as one array.
-  child_at_.assign(size_t(g_.atom_slot_count) + 1, 0);
+  // Children per atom (by its visiting position) in visiting order, as one array.
+  child_at_.assign(visiting_.size() + 1, 0);
   for (int32_t a : visiting_)
-    if (parent_[size_t(a)] >= 0) ++child_at_[size_t(parent_[size_t(a)]) + 1];
+    if (parent_[size_t(a)] >= 0) ++child_at_[size_t(position_[size_t(parent_[size_t(a)])]) + 1];
   for (size_t i = 1; i < child_at_.size(); ++i) child_at_[i] += child_at_[i - 1];
   child_list_.assign(size_t(child_at_.back()), -1);
   {
     std::vector<int32_t>& fill = a_.fill;
     fill.assign(child_at_.begin(), child_at_.end() - 1);
     for (int32_t a : visiting_)
-      if (parent_[size_t(a)] >= 0) child_list_[size_t(fill[size_t(parent_[size_t(a)])]++)] = a;
+      if (parent_[size_t(a)] >= 0) child_list_[size_t(fill[size_t(position_[size_t(parent_[size_t(a)])])]++)] = a;
   }
-  has_parity_.assign(size_t(g_.atom_slot_count), 0);
   choose_parities();
   choose_allene_parities();
   std::string out;

@@ -776,10 +776,11 @@ RingSet sssr_after_blocks(const MoleculeGraph& graph, Workspace& w, int64_t rank
 // path is shorter than both others, for then the shortest path with each of the
 // others makes the block's only pair of smallest rings (naphthalene, indole).
 // False, and nothing added, otherwise.
-bool theta_rings(const MoleculeGraph& graph, const Workspace& w, int32_t k, RingSet& out) {
+// `atoms` are the block's atoms in ascending id.
+bool theta_rings(const Workspace& w, int32_t k, const std::vector<int32_t>& atoms, RingSet& out) {
   int32_t ends[2] = {-1, -1};
   int found = 0;
-  for (int32_t a : graph.atom_slots()) {
+  for (int32_t a : atoms) {
     int degree = 0;
     for (const AdjacentBond& ab : w.adj[a]) degree += ab.bond >= 0 && w.block[size_t(ab.bond)] == k;
     if (degree == 3) {
@@ -859,12 +860,26 @@ RingSet sssr_in_any_order(const MoleculeGraph& graph, bool fused_pairs) {
   result.reserve(size_t(found));
   std::vector<char>& block_done = w.block_done;
   block_done.assign(w.block_size.size(), 0);
+  // The atoms of each block of two cycles, found once (a graph of many such
+  // blocks, many molecules, is not passed over once per block).
+  std::unordered_map<int32_t, std::vector<int32_t>> theta_atoms;
+  for (int32_t bond : connections) {
+    const int32_t k = w.block[size_t(bond)];
+    if (k < 0 || w.block_size[size_t(k)] < 3 || block_atoms[size_t(k)] == w.block_size[size_t(k)]) continue;
+    std::vector<int32_t>& atoms = theta_atoms[k];
+    atoms.push_back(graph.bonds[size_t(bond)].atom1);
+    atoms.push_back(graph.bonds[size_t(bond)].atom2);
+  }
+  for (auto& [k, atoms] : theta_atoms) {
+    std::sort(atoms.begin(), atoms.end());
+    atoms.erase(std::unique(atoms.begin(), atoms.end()), atoms.end());
+  }
   for (int32_t bond : connections) {
     const int32_t k = w.block[size_t(bond)];
     if (k < 0 || w.block_size[size_t(k)] < 3 || block_done[size_t(k)]) continue;
     block_done[size_t(k)] = 1;
     if (block_atoms[size_t(k)] != w.block_size[size_t(k)]) {
-      if (!theta_rings(graph, w, k, result)) return sssr_after_blocks(graph, w, rank);
+      if (!theta_rings(w, k, theta_atoms[k], result)) return sssr_after_blocks(graph, w, rank);
       continue;
     }
     Ring ring = walk_around_cycle(graph, w, bond, k);

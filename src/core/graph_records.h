@@ -266,6 +266,10 @@ struct MergeOptions {
   const std::vector<uint16_t>* slot_map = nullptr;
   // Per source atom id, non-zero = copy the atom; null copies every atom.
   const std::vector<uint8_t>* selection = nullptr;
+  // In place of `selection`: the atoms to copy, as ascending live ids. The merge
+  // then costs what they hold, not a pass over the whole source (one part of
+  // many, taken part by part).
+  const std::vector<int32_t>* atom_list = nullptr;
   bool keep_cycle_tags = true;
 };
 

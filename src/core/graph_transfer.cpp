@@ -25,9 +25,22 @@ std::unordered_map<int32_t, int32_t> MoleculeGraph::merge_from(const MoleculeGra
   IdMap atom_map;
   IdMap bond_map;
   const std::vector<uint8_t>* sel = options.selection;
+  const std::vector<int32_t>* list = options.atom_list;
+  const bool partial = sel || list;
+  // The copied atoms in ascending id.
+  auto each_atom = [&](auto&& fn) {
+    if (list) {
+      for (int32_t id : *list)
+        if (source.is_atom_live(id)) fn(id);
+      return;
+    }
+    for (int32_t id : source.atom_slots()) {
+      if (sel && (size_t(id) >= sel->size() || (*sel)[size_t(id)] == 0)) continue;
+      fn(id);
+    }
+  };
 
-  for (int32_t id : source.atom_slots()) {
-    if (sel && (size_t(id) >= sel->size() || (*sel)[size_t(id)] == 0)) continue;
+  each_atom([&](int32_t id) {
     const AtomRecord& a = source.atoms[size_t(id)];
     const int32_t n = add_atom(a.elem, a.iso, a.charge, a.radical, a.explicit_h, a.chirality,
                                a.aromatic != 0, options.scale * a.x + options.dx,
@@ -49,11 +62,23 @@ std::unordered_map<int32_t, int32_t> MoleculeGraph::merge_from(const MoleculeGra
       na.mol_slot = a.mol_slot;
     na.cycle_tag = options.keep_cycle_tags ? a.cycle_tag : 0;
     atom_map[id] = n;
-  }
+  });
 
   // Bonds in drawing order, so that the new serials keep the source's order.
   std::vector<int32_t> order;
-  for (int32_t b : source.bond_slots()) order.push_back(b);
+  if (list) {
+    // Those among the listed atoms, found from their first ends.
+    for (int32_t id : *list) {
+      const auto it = source.adjacency.find(id);
+      if (it == source.adjacency.end() || !source.is_atom_live(id)) continue;
+      for (const auto& [b, other] : it->second)
+        if (source.is_bond_live(b) && source.bonds[size_t(b)].atom1 == id && atom_map.count(other)) order.push_back(b);
+    }
+    std::sort(order.begin(), order.end());
+    order.erase(std::unique(order.begin(), order.end()), order.end());
+  } else {
+    for (int32_t b : source.bond_slots()) order.push_back(b);
+  }
   std::stable_sort(order.begin(), order.end(), [&](int32_t x, int32_t y) {
     return source.bonds[size_t(x)].serial < source.bonds[size_t(y)].serial;
   });
@@ -70,11 +95,11 @@ std::unordered_map<int32_t, int32_t> MoleculeGraph::merge_from(const MoleculeGra
     bond_map[b] = nb;
   }
 
-  for (int32_t id : source.atom_slots()) {
+  each_atom([&](int32_t id) {
     const int32_t n = lookup(atom_map, id);
-    if (n < 0) continue;
+    if (n < 0) return;
     const std::vector<int32_t> ref = source.reference_order(id);
-    if (ref.empty()) continue;
+    if (ref.empty()) return;
     std::vector<int32_t> mapped;
     for (int32_t r : ref) {
       const int32_t m = lookup(atom_map, r);
@@ -82,9 +107,9 @@ std::unordered_map<int32_t, int32_t> MoleculeGraph::merge_from(const MoleculeGra
     }
     // A partial selection that cuts off a reference neighbour leaves the parity
     // without an order rather than with a shortened one.
-    if (sel && mapped.size() != ref.size()) continue;
+    if (partial && mapped.size() != ref.size()) return;
     set_reference_order(n, mapped);
-  }
+  });
 
   std::map<uint8_t, uint16_t> highest;
   if (options.offset_stereo_groups) {
@@ -94,16 +119,16 @@ std::unordered_map<int32_t, int32_t> MoleculeGraph::merge_from(const MoleculeGra
       h = std::max(h, stereo_group_number(packed));
     }
   }
-  for (int32_t id : source.atom_slots()) {
+  each_atom([&](int32_t id) {
     const int32_t n = lookup(atom_map, id);
-    if (n < 0) continue;
+    if (n < 0) return;
     const uint32_t packed = source.stereo_group(id);
     const uint8_t type = stereo_group_type(packed);
-    if (type == 0) continue;
+    if (type == 0) return;
     uint16_t number = stereo_group_number(packed);
     if (options.offset_stereo_groups) number = uint16_t(number + highest[type]);
     set_stereo_group(n, pack_stereo_group(type, number));
-  }
+  });
 
   source.copy_stereo_elements_to(*this, atom_map);
   remap_display_records(source, *this, atom_map, bond_map);

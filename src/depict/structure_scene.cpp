@@ -1,8 +1,11 @@
 // Preparation of a structure for its depiction, and its vector scene.
 #include "depict/structure_scene.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "chem/aromaticity.h"
 #include "chem/kekule_patterns.h"
@@ -39,8 +42,11 @@ struct LayoutWithoutPerception {
 // those rings with the Kekulé orders of the graph as it is now; otherwise it is
 // the caller's record brought up to date. A record of the call's own
 // (own_cache) is moved rather than copied.
+// kekule_for, when not 0, is the topology hash of the perceived graph whose
+// Kekulé orders the caller's record already holds (a record drawn before from
+// the same state): they are taken rather than searched again.
 const RingCache& prepare_perceived_graph(MoleculeGraph& graph, RingCache& cache, RingCache& scratch,
-                                         bool own_cache) {
+                                         bool own_cache, uint64_t kekule_for) {
   cached_sssr(graph, cache);
   if (!any_aromatic_atom(graph)) perceive_aromaticity(graph, cache);
   perceive_coordination(graph);
@@ -60,7 +66,7 @@ const RingCache& prepare_perceived_graph(MoleculeGraph& graph, RingCache& cache,
     scratch = std::move(cache);
   else
     scratch = cache;
-  scratch.kekule = compute_kekule_orders(graph, scratch.rings);
+  if (kekule_for == 0 || kekule_for != graph.topology_hash()) scratch.kekule = compute_kekule_orders(graph, scratch.rings);
   scratch.kekule_valid = false;
   return scratch;
 }
@@ -70,11 +76,12 @@ const RingCache& prepare_perceived_graph(MoleculeGraph& graph, RingCache& cache,
 // why. coordination_current is set when the perception ran to its end (the
 // coordination cache then matches the graph).
 const RingCache& prepare_graph(MoleculeGraph& graph, RingCache& cache, RingCache& scratch,
-                               bool own_cache = false, bool* coordination_current = nullptr) {
+                               bool own_cache = false, bool* coordination_current = nullptr,
+                               uint64_t kekule_for = 0) {
   std::string why;
   try {
     cache.perception_error.clear();
-    const RingCache& rings = prepare_perceived_graph(graph, cache, scratch, own_cache);
+    const RingCache& rings = prepare_perceived_graph(graph, cache, scratch, own_cache, kekule_for);
     if (coordination_current) *coordination_current = true;
     return rings;
   } catch (const LayoutWithoutPerception& e) {
@@ -98,6 +105,32 @@ const RingCache& prepare_graph(MoleculeGraph& graph, RingCache& cache, RingCache
   return scratch;
 }
 
+// The ring records of the last structures drawn into scenes on this thread, by
+// the state each was drawn from (its perception key and topology hash before
+// the preparation): a scene of an unchanged structure (an export made again, a
+// copy of the same structure) takes its rings and Kekulé structure from there
+// rather than searching them again. `cached` tells whether the record drawn
+// with was the preparation's own (else its rings are those before aromaticity
+// and its Kekulé orders those of the graph after, whose hash is `after`).
+struct DrawnRings {
+  uint64_t key = 0;
+  bool cached = false;
+  uint64_t after = 0;
+  RingCache rings;
+};
+constexpr size_t kKeptDrawnRings = 8;
+
+std::vector<DrawnRings>& drawn_rings() {
+  thread_local std::vector<DrawnRings> kept;
+  return kept;
+}
+
+uint64_t drawn_state_key(const MoleculeGraph& graph) {
+  const uint64_t t = graph.topology_hash();
+  const uint64_t key = perception_state_key(graph) ^ (t << 17 | t >> 47);
+  return key == 0 ? 1 : key;
+}
+
 }  // namespace
 
 void prepare_for_depiction(MoleculeGraph& graph, RingCache& cache) {
@@ -115,7 +148,26 @@ VectorScene build_vector_scene(MoleculeGraph& graph, const Style& style, int32_t
   // preparation ran to its end.
   RingCache cache, scratch;
   bool coordination_current = false;
-  const RingCache& rings = prepare_graph(graph, cache, scratch, true, &coordination_current);
+  std::vector<DrawnRings>& kept = drawn_rings();
+  const uint64_t key = drawn_state_key(graph);
+  uint64_t kekule_for = 0;
+  for (size_t i = 0; i < kept.size(); ++i)
+    if (kept[i].key == key) {
+      // The latest first: the record moves to the front.
+      std::rotate(kept.begin(), kept.begin() + long(i), kept.begin() + long(i) + 1);
+      cache = kept.front().rings;
+      if (!kept.front().cached) kekule_for = kept.front().after;
+      break;
+    }
+  const RingCache& rings = prepare_graph(graph, cache, scratch, true, &coordination_current, kekule_for);
+  if (rings.perception_error.empty()) {
+    DrawnRings d{key, &rings == &cache, graph.topology_hash(), rings};
+    if (!kept.empty() && kept.front().key == key)
+      kept.front() = std::move(d);
+    else
+      kept.insert(kept.begin(), std::move(d));
+    if (kept.size() > kKeptDrawnRings) kept.resize(kKeptDrawnRings);
+  }
   PlanOptions options;
   options.width = width;
   options.height = height;

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
+#include <string>
+#include <vector>
 
 #include "bridge/bridge_fixture.h"
 #include "bridge/live_structures.h"
@@ -80,6 +83,41 @@ TEST_F(BridgeTest, AddStructureSaysWhereItLanded) {
                           c.warning + (*c.warning ? ")" : ""))
         << c.at;
   }
+}
+
+// One SMILES of many molecules sent with one "at": where the layout piles
+// copies on one another, the pile lies over other structures and is said so in
+// the reply and on the status line; as many different molecules laid clear say
+// nothing. What the reply warns of, and the status line.
+std::string warned_of(qvtest::TestApp& app, const std::vector<std::string>& molecules, int n, std::string& status) {
+  std::string smiles;
+  for (int i = 0; i < n; ++i) smiles += (i ? "." : "") + molecules[size_t(i) % molecules.size()];
+  ++app.frame_count;
+  const Value added = quorvane::oc_json::parse(
+      qvtest::live_reply(app, "{\"cmd\":\"add_structure\",\"smiles\":\"" + smiles + "\",\"at\":[150,100]}", &status));
+  EXPECT_TRUE(added.find("ok") && added.at("ok").flag) << smiles.substr(0, 40);
+  const Value* warning = added.find("warning");
+  return warning ? warning->as_string() : "";
+}
+
+TEST_F(BridgeTest, AddStructureSaysWhereItsCopiesPile) {
+  std::string status;
+  const std::string said = warned_of(app, {"c1ccccc1O"}, 60, status);
+  // Most of the 60 are in the pile (not all: some lie clear of it).
+  int n = 0;
+  ASSERT_EQ(std::sscanf(said.c_str(), "%d molecules lie over other structures", &n), 1) << said;
+  EXPECT_GT(n, 10);
+  EXPECT_LE(n, 60);
+  EXPECT_NE(status.find("(" + said + ")"), std::string::npos) << status;
+}
+
+TEST_F(BridgeTest, AddStructureOfManyDifferentMoleculesSaysNothing) {
+  std::vector<std::string> molecules;  // chains of 1 to 10 carbons ending in one of six atoms
+  for (int n = 1; n <= 10; ++n)
+    for (const char* end : {"O", "N", "Cl", "F", "Br", "S"}) molecules.push_back(std::string(size_t(n), 'C') + end);
+  std::string status;
+  EXPECT_EQ(warned_of(app, molecules, 60, status), "");
+  EXPECT_EQ(status, "assistant: add_structure (Ctrl+Z undoes it)");
 }
 
 TEST_F(BridgeTest, AddTextOptionsAndCentring) {

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <stdexcept>
+#include <vector>
 #include <string>
 
 #include "chem/smiles_reader.h"
@@ -216,4 +218,41 @@ TEST(SmilesWriter, RingAtomsWithoutALowerCaseSymbolAreWrittenKekule) {
     EXPECT_EQ(canon(c.in), c.out) << c.in;
     EXPECT_EQ(canon(c.out), c.out) << c.out;
   }
+}
+
+// A text of many molecules (copies that rank alike, salts whose ions share
+// elements, stereo) reads and writes each molecule as it reads and writes alone:
+// the canonical text is the molecules' own texts, sorted and joined, whatever
+// order they came in; the writer reused for every part leaves nothing behind.
+TEST(SmilesWriter, ManyMoleculesWriteAsEachAlone) {
+  const std::vector<std::string> molecules = {
+      "CC(=O)Oc1ccccc1C(=O)O", "CC(C)Cc1ccc(cc1)[C@@H](C)C(=O)O", "CN1C=NC2=C1C(=O)N(C(=O)N2C)C",
+      "COc1ccc2[nH]cc(CCNC(C)=O)c2c1", "[Na+].[O-]C(=O)c1ccccc1", "F/C=C/Cl", "C[C@H]1CC[C@@H](C)CC1",
+      "C1=CC=C2C=CC=CC2=C1", "OCC(O)CO"};
+  std::vector<std::string> alone;
+  for (const std::string& m : molecules) {
+    const std::string text = canon(m);
+    for (size_t at = 0, dot; at <= text.size(); at = dot + 1) {
+      dot = std::min(text.find('.', at), text.size());
+      alone.push_back(text.substr(at, dot - at));
+    }
+  }
+  for (int copies : {1, 3, 40}) {
+    SCOPED_TRACE(copies);
+    std::string forward, backward;
+    std::vector<std::string> expected;
+    for (int k = 0; k < copies; ++k)
+      for (size_t i = 0; i < molecules.size(); ++i) {
+        forward += (forward.empty() ? "" : ".") + molecules[i];
+        backward += (backward.empty() ? "" : ".") + molecules[molecules.size() - 1 - i];
+      }
+    for (int k = 0; k < copies; ++k) expected.insert(expected.end(), alone.begin(), alone.end());
+    std::sort(expected.begin(), expected.end());
+    std::string joined;
+    for (const std::string& e : expected) joined += (joined.empty() ? "" : ".") + e;
+    EXPECT_EQ(canon(forward), joined);
+    EXPECT_EQ(canon(backward), joined);
+    EXPECT_EQ(canon(canon(forward)), joined);
+  }
+  for (const std::string& m : molecules) EXPECT_EQ(canon(m), canon(canon(m))) << m;
 }

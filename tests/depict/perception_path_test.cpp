@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "chem/kekule_patterns.h"
 #include "chem/ring_cache.h"
 #include "chem/smiles_reader.h"
 #include "chem/sssr.h"
@@ -112,6 +113,35 @@ TEST(PerceptionPath, SharedRecordDrawsTheSameWithFewerPerceptions) {
   EXPECT_LT(shared_total, uint64_t(structures) * 6 / 5);
   RecordProperty("perceptions_shared", std::to_string(shared_total));
   RecordProperty("perceptions_separate", std::to_string(separate_total));
+}
+
+// A scene of a structure drawn before in the same state (an export made again)
+// takes the rings and Kekulé structure it was drawn with: no ring search, no
+// Kekulé search, the same picture; a changed structure is perceived afresh.
+TEST(PerceptionPath, ASceneOfAnUnchangedStructureReusesItsRings) {
+  for (const char* smiles : {"c1ccc2cc3ccccc3cc2c1", "C1=CC=C2C=C3C=CC=CC3=CC2=C1", "Cc1ccccc1C(=O)O",
+                             "[Na+].[O-]C(=O)c1ccccc1"}) {
+    SCOPED_TRACE(smiles);
+    MoleculeGraph laid = parse_smiles(smiles);
+    layout_2d(laid, 1.0f);
+    MoleculeGraph first = laid;
+    const std::string svg = write_svg(build_vector_scene(first, Style{}, 0, 0));
+    const uint64_t rings_before = sssr_perception_count(), kekule_before = kekule_order_count();
+    MoleculeGraph again = laid;
+    EXPECT_EQ(write_svg(build_vector_scene(again, Style{}, 0, 0)), svg);
+    EXPECT_EQ(sssr_perception_count(), rings_before);
+    EXPECT_EQ(kekule_order_count(), kekule_before);
+
+    MoleculeGraph changed = laid;
+    for (int32_t a : changed.atom_slots())
+      if (changed.atoms[size_t(a)].elem == 6) {
+        changed.atoms[size_t(a)].iso = 13;
+        break;
+      }
+    build_vector_scene(changed, Style{}, 0, 0);
+    EXPECT_GT(kekule_order_count(), kekule_before);
+    EXPECT_GT(sssr_perception_count(), rings_before);
+  }
 }
 
 // The plan of a const graph draws what it is given: hapto lines follow atoms

@@ -276,11 +276,13 @@ TEST_F(FrameLoopTest, RingsOfALargeNetworkArePerceivedOnceNotEveryFrame) {
 // reader's stereo pass, then the perception the layout and the placing share;
 // SmilesToSheet's test counts the placing alone), and the first frame after it
 // once on an empty sheet (the canonical order of the working structure) and
-// three times beside a structure (the order of each of the two, and the ring
-// record of the look the new one is drawn with). The frames after search none.
+// once beside the same structure (the ring record of the look the new one is
+// drawn with: neither part is ranked again, the old one unchanged and the new
+// one a copy of it, both found in canonical order before). The frames after
+// search none.
 TEST_F(FrameLoopTest, PlacingASmilesAndItsFirstFrameSearchTheRingsAFewTimes) {
   ui.frames(3, [&] { draw_frame_ui(*app); });  // an empty sheet, drawn
-  for (const uint64_t first_frame : {1u, 3u}) {
+  for (const uint64_t first_frame : {1u, 1u}) {
     uint64_t before = quorvane::sssr_perception_count();
     ASSERT_TRUE(place_smiles_on_sheet(*app, "CC(=O)Oc1ccccc1C(=O)O", SmilesPlacing{}).ok);
     EXPECT_EQ(quorvane::sssr_perception_count() - before, 2u) << first_frame;

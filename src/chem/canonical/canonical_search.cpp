@@ -366,7 +366,7 @@ bool CanonicalSearch::original_part_uniform(const std::vector<int>& start) {
   std::vector<std::array<int64_t, 4>>& kinds = uniform_kinds_;
   kinds.clear();
   const MoleculeGraph& g = c_.g;
-  for (int32_t b : g.bond_slots()) {
+  for (int32_t b : listed_bonds_) {
     const BondRecord& br = g.bonds[size_t(b)];
     const int32_t u = c_.position(br.atom1), v = c_.position(br.atom2);
     if (u < 0 || v < 0 || br.bond_type == BT_HYDROGEN) continue;
@@ -424,11 +424,22 @@ std::vector<int> CanonicalSearch::descend(std::vector<int> ranks, bool want_form
 
 bool CanonicalSearch::has_original_differences() const {
   const MoleculeGraph& g = c_.g;
-  for (int32_t b : g.bond_slots()) {
-    if (!original_->is_bond_live(b)) continue;
-    const BondRecord& o = original_->bonds[size_t(b)];
-    const BondRecord& p = g.bonds[size_t(b)];
-    if (o.order != p.order || o.bond_type != p.bond_type || o.aromatic != p.aromatic) return true;
+  int* known = c_.shared.original_bonds_differ;
+  if (known && *known >= 0) {
+    if (*known) return true;
+  } else {
+    bool differ = false;
+    for (int32_t b : g.bond_slots()) {
+      if (!original_->is_bond_live(b)) continue;
+      const BondRecord& o = original_->bonds[size_t(b)];
+      const BondRecord& p = g.bonds[size_t(b)];
+      if (o.order != p.order || o.bond_type != p.bond_type || o.aromatic != p.aromatic) {
+        differ = true;
+        break;
+      }
+    }
+    if (known) *known = differ;
+    if (differ) return true;
   }
   for (int32_t a : c_.atoms) {
     if (!original_->is_atom_live(a)) continue;

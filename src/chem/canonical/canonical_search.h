@@ -390,6 +390,10 @@ class CanonicalSearch {
   // The atoms and bonds the certificate's stereo and original parts look at:
   // fixed for a search, so listed once.
   void prepare_certificate();
+  // listed_bonds_: the live bonds (hydrogen bonds too) with both ends listed,
+  // in ascending id; found from the listed atoms when they are one part of a
+  // larger graph, so that a part costs what it holds.
+  void collect_listed_bonds();
   // The original's part by position, for append_original: the drawn bonds at each
   // position (far position and the bond's fields packed so that they compare as
   // the three values do; a bond from an atom to itself is listed once) and the
@@ -541,6 +545,7 @@ class CanonicalSearch {
   bool memo_on_ = false;
   // Whether every live bond of the graph has both ends in the search.
   bool all_bonds_listed_ = false;
+  std::vector<int32_t> listed_bonds_;
   // No parities, marked, hydrogen or dative bonds and no stereo elements: a
   // leaf's structure part is its signature.
   bool no_stereo_ = false;

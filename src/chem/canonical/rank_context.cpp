@@ -38,18 +38,22 @@ int count_distinct(const std::vector<int>& ranks) {
 }
 
 RankContext::RankContext(const MoleculeGraph& graph, const std::vector<int32_t>& atom_list,
-                         RankLists* reuse)
-    : g(graph), atoms(atom_list), n(int(atom_list.size())), reuse_(reuse) {
+                         RankLists* reuse, PartPositions part)
+    : g(graph), atoms(atom_list), n(int(atom_list.size())), shared(part), reuse_(reuse) {
   if (reuse_) swap_lists(*reuse_);
   arcs.clear();
   arcs_at.clear();
   refine.offsets.assign(1, 0);
   refine.arcs.clear();
-  int32_t highest = -1;
-  for (int32_t a : atom_list) highest = std::max(highest, a);
-  pos.assign(size_t(highest + 1), -1);
-  for (int p = 0; p < n; ++p)
-    if (atom_list[size_t(p)] >= 0) pos[size_t(atom_list[size_t(p)])] = p;
+  if (shared.part_of) {
+    pos.clear();
+  } else {
+    int32_t highest = -1;
+    for (int32_t a : atom_list) highest = std::max(highest, a);
+    pos.assign(size_t(highest + 1), -1);
+    for (int p = 0; p < n; ++p)
+      if (atom_list[size_t(p)] >= 0) pos[size_t(atom_list[size_t(p)])] = p;
+  }
   size_t listed = 0;
   for (int p = 0; p < n; ++p)
     if (auto it = g.adjacency.find(atoms[size_t(p)]); it != g.adjacency.end())

@@ -32,6 +32,18 @@ struct RankLists {
   std::vector<int32_t> pos;
 };
 
+// One part of a graph of many, ranked on its own: positions by atom slot from
+// tables the caller keeps for all parts at once (the part of each atom, and
+// its position within that part), so that a part costs what it holds.
+struct PartPositions {
+  const std::vector<int32_t>* part_of = nullptr;
+  const std::vector<int32_t>* position = nullptr;
+  int32_t part = -1;
+  // Whether a bond of the whole graph differs from the original's (-1 not
+  // yet known): found once for all parts.
+  int* original_bonds_differ = nullptr;
+};
+
 struct RankContext {
   const MoleculeGraph& g;
   const std::vector<int32_t>& atoms;
@@ -45,6 +57,7 @@ struct RankContext {
   RefineGraph refine;
   // Position per atom slot, -1 for atoms not listed.
   std::vector<int32_t> pos;
+  PartPositions shared;
 
   struct Row {
     const std::pair<int64_t, int32_t>* b;
@@ -58,13 +71,20 @@ struct RankContext {
     return {arcs.data() + arcs_at[size_t(p)], arcs.data() + arcs_at[size_t(p) + 1]};
   }
   int32_t position(int32_t atom) const {
+    if (shared.part_of)
+      return atom >= 0 && size_t(atom) < shared.part_of->size() && (*shared.part_of)[size_t(atom)] == shared.part
+                 ? (*shared.position)[size_t(atom)]
+                 : -1;
     return atom >= 0 && size_t(atom) < pos.size() ? pos[size_t(atom)] : -1;
   }
+  // Whether the listed atoms are all the live atoms of the graph.
+  bool whole_graph() const { return n == g.live_atom_count; }
 
-  // Positions from the list itself (every listed atom live). With `reuse`, the
-  // context's lists take over its storage and hand it back when the context ends.
+  // Positions from the list itself (every listed atom live), or from `part`'s
+  // tables when given. With `reuse`, the context's lists take over its storage
+  // and hand it back when the context ends.
   RankContext(const MoleculeGraph& graph, const std::vector<int32_t>& atom_list,
-              RankLists* reuse = nullptr);
+              RankLists* reuse = nullptr, PartPositions part = {});
   ~RankContext() {
     if (reuse_) swap_lists(*reuse_);
   }

@@ -155,6 +155,18 @@ std::vector<int> rank_graph(const MoleculeGraph& graph, const MoleculeGraph* ori
     }
   } end_contexts{comps.size()};
   const std::vector<std::unique_ptr<Part>>& parts = kept_parts;
+  // Positions within the parts by atom slot, for all parts at once: a part's
+  // context then costs what the part holds, not a table of the whole graph.
+  thread_local std::vector<int32_t> part_of_atom, position_in_part;
+  part_of_atom.assign(size_t(graph.atom_slot_count), -1);
+  position_in_part.assign(size_t(graph.atom_slot_count), -1);
+  for (size_t k = 0; k < comps.size(); ++k)
+    for (size_t i = 0; i < comps[k].size(); ++i) {
+      const int32_t a = atoms[size_t(comps[k][i])];
+      part_of_atom[size_t(a)] = int32_t(k);
+      position_in_part[size_t(a)] = int32_t(i);
+    }
+  int original_bonds_differ = -1;
   for (size_t k = 0; k < comps.size(); ++k) {
     const std::vector<int>& members = comps[k];
     Part& part = *parts[k];
@@ -175,7 +187,9 @@ std::vector<int> rank_graph(const MoleculeGraph& graph, const MoleculeGraph* ori
     sorted.erase(std::unique(sorted.begin(), sorted.end()), sorted.end());
     for (int& r : start)
       r = int(std::lower_bound(sorted.begin(), sorted.end(), r) - sorted.begin());
-    part.context.emplace(graph, sub_atoms, &part.lists);
+    part.context.emplace(graph, sub_atoms, &part.lists,
+                         PartPositions{&part_of_atom, &position_in_part, int32_t(k),
+                                                      &original_bonds_differ});
     std::vector<int>& sub_initial = part.initial;
     sub_initial.clear();
     for (int p : members) sub_initial.push_back(initial[size_t(p)]);

@@ -115,6 +115,27 @@ std::vector<int64_t> CanonicalSearch::certificate(const std::vector<int>& ranks)
   return cert;
 }
 
+void CanonicalSearch::collect_listed_bonds() {
+  const MoleculeGraph& g = c_.g;
+  listed_bonds_.clear();
+  if (c_.whole_graph()) {
+    for (int32_t b : g.bond_slots()) {
+      const BondRecord& br = g.bonds[size_t(b)];
+      if (c_.position(br.atom1) >= 0 && c_.position(br.atom2) >= 0) listed_bonds_.push_back(b);
+    }
+    return;
+  }
+  for (int32_t a : c_.atoms) {
+    const auto it = g.adjacency.find(a);
+    if (it == g.adjacency.end()) continue;
+    for (const auto& [b, other] : it->second)
+      if (g.is_bond_live(b) && g.bonds[size_t(b)].atom1 == a && c_.position(g.bonds[size_t(b)].atom2) >= 0)
+        listed_bonds_.push_back(b);
+  }
+  std::sort(listed_bonds_.begin(), listed_bonds_.end());
+  listed_bonds_.erase(std::unique(listed_bonds_.begin(), listed_bonds_.end()), listed_bonds_.end());
+}
+
 void CanonicalSearch::prepare_certificate() {
   const MoleculeGraph& g = c_.g;
   chiral_pos_.clear();
@@ -122,13 +143,10 @@ void CanonicalSearch::prepare_certificate() {
     if (g.atoms[size_t(c_.atoms[size_t(p)])].chirality != 0) chiral_pos_.push_back(p);
   mark_bonds_.clear();
   diff_bonds_.clear();
-  all_bonds_listed_ = true;
-  for (int32_t b : g.bond_slots()) {
+  collect_listed_bonds();
+  all_bonds_listed_ = listed_bonds_.size() == size_t(g.live_bond_count);
+  for (int32_t b : listed_bonds_) {
     const BondRecord& br = g.bonds[size_t(b)];
-    if (c_.position(br.atom1) < 0 || c_.position(br.atom2) < 0) {
-      all_bonds_listed_ = false;
-      continue;
-    }
     if (br.bond_type == BT_HYDROGEN || br.stereo != BS_NONE || br.bond_type == BT_DATIVE)
       mark_bonds_.push_back(b);
     if (!original_ || !original_->is_bond_live(b)) continue;

@@ -447,12 +447,14 @@ void CanonicalSearch::prepare_twins() {
   const MoleculeGraph& g = c_.g;
   twin_key_.assign(size_t(c_.n), -1);
   // Atoms named by a stored parity or stereo element.
+  // By position (reference neighbours are bonded: those of atoms outside the
+  // listed ones are outside too).
   std::vector<char>& stereo_ref = stereo_ref_;
-  stereo_ref.assign(size_t(g.atom_slot_count), 0);
+  stereo_ref.assign(size_t(c_.n), 0);
   auto note = [&](int32_t v) {
-    if (v >= 0 && v < g.atom_slot_count) stereo_ref[size_t(v)] = 1;
+    if (const int32_t p = c_.position(v); p >= 0) stereo_ref[size_t(p)] = 1;
   };
-  for (int32_t a : g.atom_slots()) {
+  for (int32_t a : c_.atoms) {
     if (g.atoms[size_t(a)].chirality == 0) continue;
     for (int32_t r : g.reference_order(a)) note(r);
   }
@@ -468,7 +470,7 @@ void CanonicalSearch::prepare_twins() {
   for (int p = 0; p < c_.n; ++p) {
     const int32_t a = c_.atoms[size_t(p)];
     if (c_.neigh(p).size() != 1 || g.atoms[size_t(a)].chirality != 0) continue;
-    if (stereo_ref[size_t(a)]) continue;
+    if (stereo_ref[size_t(p)]) continue;
     int32_t only = -1, count = 0;
     for (const auto [bond, other] : bonds_at(g, a, true)) {
       (void)other;

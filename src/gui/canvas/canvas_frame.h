@@ -28,10 +28,10 @@ struct CanvasFrame {
   ImDrawList* list = nullptr;
   bool capture = false;  // the capture frame of a sheet-image export
 
-  // The painted structure and the atoms of each look painted separately.
+  // The painted structure and the parts of each look painted separately (the
+  // look split kept in the canvas caches; null without one).
   const quorvane::MoleculeGraph* painted = nullptr;
-  quorvane::MoleculeGraph painted_copy;
-  std::map<int, std::vector<uint8_t>> look_masks;
+  const std::vector<std::pair<int, quorvane::MoleculeGraph>>* look_parts = nullptr;
 
   quorvane::Style style;  // the scaled copy of the working structure's style
   float r = 1;            // pixels per style unit

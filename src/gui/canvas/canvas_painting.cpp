@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 
 #include "app/font_registry.h"
 #include "depict/atom_labels.h"
@@ -28,39 +29,89 @@ const PlacedFragment* edited_fragment(const AppState& app) {
   return o ? o->as_fragment() : nullptr;
 }
 
+bool names_atom(const StereoElement& e, const std::vector<uint8_t>& gone) {
+  auto in = [&](int32_t a) { return a >= 0 && size_t(a) < gone.size() && gone[size_t(a)]; };
+  if (in(e.focus) || in(e.end0) || in(e.end1) || in(e.ref0) || in(e.ref1) || in(e.ref2) || in(e.ref3)) return true;
+  return std::any_of(e.atoms.begin(), e.atoms.end(), in);
+}
+
+// Removes the marked atoms (live ones) as remove_atom one by one would leave
+// the graph, in one pass: the stereo records are taken out while the atoms go
+// (each removal would otherwise look through all of them) and put back without
+// what named a removed atom, the parities whose reference order lost one
+// dropped.
+void remove_marked_atoms(MoleculeGraph& g, const std::vector<uint8_t>& gone) {
+  std::vector<StereoElement> elements = std::move(g.stereo_elements);
+  g.stereo_elements.clear();
+  const auto orders = g.smiles_order;
+  g.smiles_order = decltype(g.smiles_order){};
+  for (int32_t a = 0; a < g.atom_slot_count; ++a)
+    if (gone[size_t(a)] && g.is_atom_live(a)) g.remove_atom(a);
+  for (const StereoElement& e : elements)
+    if (!names_atom(e, gone) && g.is_stereo_element_valid(e)) g.stereo_elements.push_back(e);
+  for (const auto& [id, order] : orders) {
+    if (id >= 0 && size_t(id) < gone.size() && gone[size_t(id)]) continue;
+    const bool lost = std::any_of(order.begin(), order.end(),
+                                  [&](int32_t r) { return r >= 0 && size_t(r) < gone.size() && gone[size_t(r)]; });
+    if (!lost) {
+      g.smiles_order[id] = order;
+      continue;
+    }
+    if (id >= 0 && id < g.atom_slot_count) g.atoms[size_t(id)].chirality = 0;
+    g.stereo_groups.erase(id);
+  }
+}
+
+// The look split made again: the atoms of each look other than 0, each look's
+// part (merged from its own atom list, so that a split costs the structure
+// once, not once per look) and the structure without them.
+void make_look_split(const MoleculeGraph& g, LookSplitCache& c) {
+  g.copy_structure_to(c.source);
+  c.valid = true;
+  c.parts.clear();
+  const std::vector<uint16_t> part_look = quorvane::look_slot_of_parts(g);
+  std::map<int, std::vector<int32_t>> atoms_of;
+  for (int32_t a : g.atom_slots())
+    if (const int look = part_look[size_t(a)]; look != 0) atoms_of[look].push_back(a);
+  c.split = !atoms_of.empty();
+  if (!c.split) {
+    c.painted = MoleculeGraph{};
+    return;
+  }
+  g.copy_structure_to(c.painted);
+  std::vector<uint8_t> gone(size_t(g.atom_slot_count), 0);
+  for (const auto& [look, atoms] : atoms_of)
+    for (int32_t a : atoms) gone[size_t(a)] = 1;
+  remove_marked_atoms(c.painted, gone);
+  for (const auto& [look, atoms] : atoms_of) {
+    MoleculeGraph part;
+    MergeOptions options;
+    options.atom_list = &atoms;
+    part.merge_from(g, options);
+    c.parts.emplace_back(look, std::move(part));
+  }
+}
+
 // Atoms whose molecule mostly carries another look are painted with that look.
 void split_looks(CanvasFrame& f) {
   const MoleculeGraph& g = f.app.editor.graph;
   f.painted = &g;
+  LookSplitCache& c = f.app.caches.look_split;
   const PlacedFragment* frag = edited_fragment(f.app);
-  if (!frag || frag->looks.empty()) return;
-  const std::vector<uint16_t> part_look = quorvane::look_slot_of_parts(g);
-  bool any = false;
-  for (int32_t a : g.atom_slots()) {
-    const int look = part_look[size_t(a)];
-    if (look == 0) continue;
-    std::vector<uint8_t>& mask = f.look_masks[look];
-    if (mask.empty()) mask.assign(size_t(g.atom_slot_count), 0);
-    mask[size_t(a)] = 1;
-    any = true;
+  if (!frag || frag->looks.empty()) {
+    if (c.valid) c = LookSplitCache{};
+    return;
   }
-  if (!any) return;
-  f.painted_copy = g.copy_structure();
-  for (const auto& [look, mask] : f.look_masks)
-    for (int32_t a = 0; a < g.atom_slot_count; ++a)
-      if (mask[size_t(a)] && f.painted_copy.is_atom_live(a)) f.painted_copy.remove_atom(a);
-  f.painted = &f.painted_copy;
+  if (!c.valid || !g.same_structure(c.source)) make_look_split(g, c);
+  if (!c.split) return;
+  f.painted = &c.painted;
+  f.look_parts = &c.parts;
 }
 
 void paint_looks(CanvasFrame& f) {
-  if (f.look_masks.empty()) return;
-  const MoleculeGraph& g = f.app.editor.graph;
+  if (!f.look_parts) return;
   const PlacedFragment* frag = edited_fragment(f.app);
-  for (const auto& [look, mask] : f.look_masks) {
-    MoleculeGraph part;
-    MergeOptions options;
-    options.selection = &mask;
-    part.merge_from(g, options);
+  for (const auto& [look, part] : *f.look_parts) {
     const Style& style =
         frag && look >= 1 && size_t(look) <= frag->looks.size() ? frag->looks[size_t(look - 1)].style : f.app.editor.style;
     draw_graph_readonly(f.app, f.list, part, style, f.app.view.graph_scale, f.map, look_plan_slot(look));

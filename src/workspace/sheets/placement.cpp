@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <cmath>
 #include <set>
+#include <unordered_map>
 
 #include "chem/aromaticity.h"
 #include "chem/ring_cache.h"
 #include "chem/sssr.h"
 #include "core/graph_components.h"
+#include "core/mean_bond_length.h"
 #include "depict/arrows.h"
 #include "depict/drawn_bounds.h"
 #include "document/fragment_merge.h"
@@ -555,13 +557,65 @@ PlacementCheck::PlacementCheck(AppState& app, const Sheet& sheet)
   }
 }
 
+namespace {
+
+// Per molecule of the graph (molecule_boxes' order): whether one of its atoms
+// lies within a third of a bond of an atom of another of its molecules, as
+// copies a layout piled on one another do. Atoms are looked up in a grid of
+// cells that wide, so that a pile costs what it holds.
+std::vector<uint8_t> piled_molecules(const MoleculeGraph& g, const std::vector<std::vector<int32_t>>& parts) {
+  std::vector<uint8_t> piled(parts.size(), 0);
+  if (parts.size() < 2) return piled;
+  const double r = 0.33 * quorvane::mean_bond_length(g, quorvane::BondLengthMean{});
+  if (!(r > 0)) return piled;
+  auto cell_of = [r](float v) { return int64_t(std::floor(double(v) / r)); };
+  auto key = [](int64_t cx, int64_t cy) { return uint64_t(cx) * 0x9E3779B97F4A7C15ULL ^ uint64_t(cy); };
+  std::unordered_map<uint64_t, std::vector<std::pair<uint32_t, int32_t>>> cells;  // (molecule, atom)
+  for (size_t m = 0; m < parts.size(); ++m)
+    for (int32_t a : parts[m]) {
+      const quorvane::AtomRecord& p = g.atoms[size_t(a)];
+      if (std::isfinite(p.x) && std::isfinite(p.y)) cells[key(cell_of(p.x), cell_of(p.y))].emplace_back(uint32_t(m), a);
+    }
+  for (size_t m = 0; m < parts.size(); ++m)
+    for (int32_t a : parts[m]) {
+      const quorvane::AtomRecord& p = g.atoms[size_t(a)];
+      if (piled[m]) break;
+      if (!std::isfinite(p.x) || !std::isfinite(p.y)) continue;
+      const int64_t cx = cell_of(p.x), cy = cell_of(p.y);
+      for (int64_t dx = -1; dx <= 1 && !piled[m]; ++dx)
+        for (int64_t dy = -1; dy <= 1 && !piled[m]; ++dy) {
+          const auto it = cells.find(key(cx + dx, cy + dy));
+          if (it == cells.end()) continue;
+          for (const auto& [other, b] : it->second) {
+            if (other == m) continue;
+            const quorvane::AtomRecord& q = g.atoms[size_t(b)];
+            if (std::hypot(double(p.x) - q.x, double(p.y) - q.y) < r) {
+              piled[m] = piled[other] = 1;
+              break;
+            }
+          }
+        }
+    }
+  return piled;
+}
+
+}  // namespace
+
 PlacementNote PlacementCheck::molecules(const MoleculeGraph& g, float x, float y, float gx, float gy,
                                         float scale) const {
   PlacementNote note;
   if (g.live_atom_count <= 0) return note;
-  for (const ObjectBounds& b : landed_molecule_boxes(g, x, y, gx, gy, scale)) {
+  std::vector<std::vector<int32_t>> parts;
+  std::vector<ObjectBounds> boxes = molecule_boxes(g, &parts);
+  // A pile of copies lies over other structures as much as a molecule laid on
+  // one already there.
+  const std::vector<uint8_t> piled = piled_molecules(g, parts);
+  for (size_t i = 0; i < boxes.size(); ++i) {
+    const ObjectBounds& m = boxes[i];
+    const ObjectBounds b{x + scale * (m.x0 - gx), y + scale * (m.y0 - gy), x + scale * (m.x1 - gx),
+                         y + scale * (m.y1 - gy), true};
     note.off_page += past_page(b, page_width_, page_height_);
-    note.over += std::any_of(molecules_.begin(), molecules_.end(), [&](const ObjectBounds& d) {
+    note.over += piled[i] || std::any_of(molecules_.begin(), molecules_.end(), [&](const ObjectBounds& d) {
       return b.x0 < d.x1 && d.x0 < b.x1 && b.y0 < d.y1 && d.y0 < b.y1;
     });
   }

@@ -47,6 +47,18 @@ struct PkaCache {
   std::vector<quorvane::PkaEstimate> estimates;
 };
 
+// The working structure's look split as draw_canvas paints it: the
+// structure without the parts that carry another look, and each such look's
+// part, kept while the structure stays the same (an idle frame would otherwise
+// copy the structure once per look).
+struct LookSplitCache {
+  bool valid = false;
+  quorvane::MoleculeGraph source;  // the working structure the split was made of
+  bool split = false;              // some part carries another look
+  quorvane::MoleculeGraph painted;
+  std::vector<std::pair<int, quorvane::MoleculeGraph>> parts;  // by look, ascending
+};
+
 struct CanvasCaches {
   bool canvas_cache_valid = false;
   uint64_t canonical_hash = 0;
@@ -57,6 +69,7 @@ struct CanvasCaches {
   LiveWarningCache live_warning_cache;
   PkaCache pka_cache;
   quorvane::PlanCache plan_cache;  // the structure plans the canvas paints
+  LookSplitCache look_split;
   // The document's "[[key]]" compound numbers (workspace/sheets/number_fields.h), one
   // record for the editor's life, so that a measurer may keep a weak link to it.
   std::shared_ptr<quorvane::CompoundNumbering> number_fields = std::make_shared<quorvane::CompoundNumbering>();

@@ -303,6 +303,46 @@ TEST_F(CanvasPainting, TypedLabelsBypassTheLabelCacheAndLooksPaintWithTheirOwnSt
   });
 }
 
+// The parts that carry their own look are split off once per change of the
+// working structure, not once per frame: a frame of an unchanged structure
+// paints the parts it kept.
+TEST_F(CanvasPainting, LookPartsAreSplitOncePerChangeOfTheStructure) {
+  constexpr ImU32 kBlue = IM_COL32(0x00, 0x00, 0xFF, 0xFF);
+  MoleculeGraph g = two_atoms(6, 6);
+  g.add_atom(6, 0, 0, 0, -1, 0, false, 0, 2, 0);
+  g.add_atom(6, 0, 0, 0, -1, 0, false, 1, 2, 0);
+  g.add_bond(2, 3);
+  g.atoms[2].mol_slot = g.atoms[3].mol_slot = 1;
+  g.bonds[1].color = 0xFF0000;
+  app.editor.graph = g;
+  FragmentLook look;
+  look.style = app.editor.style;
+  app.document.sheets[0].objects[0].as_fragment()->looks.push_back(look);
+  paint([&](DrawProbe& p) { EXPECT_TRUE(p.has_colour(kRed)); });
+  LookSplitCache& kept = app.caches.look_split;
+  ASSERT_TRUE(kept.valid && kept.split);
+  ASSERT_EQ(kept.parts.size(), 1u);
+  EXPECT_EQ(kept.parts[0].first, 1);
+  EXPECT_EQ(kept.parts[0].second.live_atom_count, 2);
+  EXPECT_EQ(kept.painted.live_atom_count, 2);
+  // Marked in the kept part only: the next frame paints the mark.
+  kept.parts[0].second.bonds[0].color = 0x0000FF;
+  paint([&](DrawProbe& p) {
+    EXPECT_TRUE(p.has_colour(kBlue));
+    EXPECT_FALSE(p.has_colour(kRed));
+  });
+  // An edit of the structure splits it again.
+  app.editor.graph.atoms[3].x += 0.5f;
+  paint([&](DrawProbe& p) {
+    EXPECT_TRUE(p.has_colour(kRed));
+    EXPECT_FALSE(p.has_colour(kBlue));
+  });
+  // Without looks nothing is kept.
+  app.document.sheets[0].objects[0].as_fragment()->looks.clear();
+  paint(nullptr);
+  EXPECT_FALSE(app.caches.look_split.valid);
+}
+
 TEST_F(CanvasPainting, DamagedInputStillPaintsAndNeverHangs) {
   const float nan = std::numeric_limits<float>::quiet_NaN();
   MoleculeGraph g = two_atoms(6, 8, 1e6f, 1e6f);
