@@ -117,11 +117,7 @@ bool alike(const Frag& f, const std::vector<int32_t>& scope, const std::vector<H
   return signatures.size() <= 1;
 }
 
-[[noreturn]] void refuse_unplaced(const std::string& text) {
-  throw std::runtime_error(
-      "an unlocanted isotope label names neither all the atoms it could label nor those of one group, ring or atom "
-      "alike (the name must give its locants): '" + text + "'");
-}
+void refuse_unplaced(const std::string& text) { refuse_unplaced_isotope_label(text); }
 
 // The hydrogens a label of `count` names, or the refusal.
 HydrogenSet hydrogens_to_label(const Frag& f, const std::vector<int32_t>& scope, const IsotopeSpec& spec,
@@ -183,6 +179,12 @@ void apply_label(Frag& f, const std::vector<int32_t>& scope, const IsotopeSpec& 
 }
 
 }  // namespace
+
+void refuse_unplaced_isotope_label(const std::string& text) {
+  throw std::runtime_error(
+      "an unlocanted isotope label names neither all the atoms it could label nor those of one group, ring or atom "
+      "alike (the name must give its locants): '" + text + "'");
+}
 
 void apply_whole_structure_labels(const BuildState& state, Frag& result,
                                   const std::unordered_map<const Frag*, std::vector<int32_t>>& positions) {
