@@ -225,8 +225,11 @@ void apply_isotope_specification(BuildState& state, Frag& f, PtNode* element, bo
     if (int(slots.size()) < spec.count) too_few_isotope_atoms(spec);
     // Labelling every hydrogen there is leaves no choice of position.
     if (slots.size() >= 2 && slots.size() > size_t(spec.count)) {
-      bool symmetric = false;
-      if (spec.count == 1 && !f.atoms.empty() && f.atoms.front() == slots[0]) {
+      // A substituent's hydrogens of one atom are alike ("[(2H2)methyl]benzene" is
+      // the CHD2 group).
+      bool symmetric = holder && holder->name == "substituent" &&
+                       std::all_of(slots.begin(), slots.end(), [&](int32_t a) { return a == slots[0]; });
+      if (!symmetric && spec.count == 1 && !f.atoms.empty() && f.atoms.front() == slots[0]) {
         const int32_t first = f.atoms.front();
         const AtomRecord& r = f.graph.atoms[size_t(first)];
         if (f.atoms.size() == 2 && f.graph.atoms[size_t(f.atoms[1])].elem == r.elem) symmetric = true;
