@@ -1,6 +1,8 @@
 // Stereo tokens prepared for the stereo stage: a racemic optical rotation gets a
-// "RAC" companion, and an alpha/beta list is cut into one element per descriptor
-// with its numbers handed on as a locant unless the group numbers its own faces.
+// "RAC" companion, a single sign before a parent recorded with its (+) enantiomer
+// selects that enantiomer, and an alpha/beta list is cut into one element per
+// descriptor with its numbers handed on as a locant unless the group numbers its
+// own faces.
 #include <algorithm>
 #include <cctype>
 

@@ -117,8 +117,6 @@ bool alike(const Frag& f, const std::vector<int32_t>& scope, const std::vector<H
   return signatures.size() <= 1;
 }
 
-void refuse_unplaced(const std::string& text) { refuse_unplaced_isotope_label(text); }
-
 // The hydrogens a label of `count` names, or the refusal.
 HydrogenSet hydrogens_to_label(const Frag& f, const std::vector<int32_t>& scope, const IsotopeSpec& spec,
                                const std::string& text) {
@@ -150,7 +148,7 @@ HydrogenSet hydrogens_to_label(const Frag& f, const std::vector<int32_t>& scope,
         fits.push_back(std::move(s));
       }
   }
-  if (fits.empty() || !alike(f, scope, fits)) refuse_unplaced(text);
+  if (fits.empty() || !alike(f, scope, fits)) refuse_unplaced_isotope_label(text);
   return fits.front();
 }
 
@@ -173,7 +171,7 @@ void apply_label(Frag& f, const std::vector<int32_t>& scope, const IsotopeSpec& 
   if (int(atoms.size()) > spec.count) {
     std::vector<HydrogenSet> each;
     for (int32_t a : atoms) each.push_back({{a, 1}});
-    if (spec.count != 1 || !alike(f, scope, each)) refuse_unplaced(text);
+    if (spec.count != 1 || !alike(f, scope, each)) refuse_unplaced_isotope_label(text);
   }
   for (int i = 0; i < spec.count; ++i) f.graph.atoms[size_t(atoms[size_t(i)])].iso = int16_t(spec.mass);
 }

@@ -94,13 +94,6 @@ char rotation_sign(const std::string& text) {
   return plus == minus ? 0 : plus ? '+' : '-';
 }
 
-// A sign of rotation before a trivial parent whose table entry fixes an absolute
-// configuration ("menthol" is the natural (-) enantiomer): the entry records that
-// enantiomer's sign, so the opposite sign names the mirror image ("(+)-menthol").
-// A sign the entry does not record, or one before a compound built on such a parent
-// (a derivative or salt, whose own sign no table holds), cannot be checked and is
-// refused. Beside other descriptors, or with no configured parent, the sign says
-// nothing more.
 // R and S alone, which are checked against the enantiomer a sign selects
 // ("(S)-(+)-nicotine" contradicts itself).
 bool only_r_and_s(const PtNode* e) {
@@ -114,6 +107,16 @@ bool only_r_and_s(const PtNode* e) {
                      [](const StereoDescriptor& r) { return (r.letter == 'R' || r.letter == 'S') && !r.lowercase; });
 }
 
+// A sign of rotation before a trivial parent whose table entry fixes an absolute
+// configuration ("menthol" is the natural (-) enantiomer): the entry records that
+// enantiomer's sign, so the opposite sign names the mirror image ("(+)-menthol").
+// A parent recorded without its configuration but with its (+) enantiomer
+// ("limonene") has had that enantiomer selected by the sign already. R and S beside
+// the sign must name the same enantiomer ("(S)-(+)-nicotine" contradicts itself). A
+// sign the entry does not record, one before a compound built on such a parent (a
+// derivative or salt, whose own sign no table holds), or one on a compound nothing
+// configures ("(+)-butan-2-ol") cannot be checked and is refused. Beside other
+// descriptors the sign says nothing more.
 void apply_optical_rotation(StereoRun& run, PtNode* root, const PtNode* element) {
   const char sign = rotation_sign(element->value);
   if (sign == 0) return;
@@ -127,12 +130,12 @@ void apply_optical_rotation(StereoRun& run, PtNode* root, const PtNode* element)
   std::vector<const PtNode*> configured;
   for (const PtNode* g : groups)
     if (g->attribute_or("value", "").find('@') != std::string::npos) configured.push_back(g);
-  // Beside R and S a sign of a compound nothing records says nothing more; alone,
-  // it names an enantiomer the name does not give ("(+)-butan-2-ol").
-  if (configured.empty() && beside_r_s) return;
   const bool parent_alone = groups.size() == 1 && root->descendants_named("word").size() == 1;
-  const std::string recorded = parent_alone && !configured.empty() ? configured.front()->attribute_or("signOfRotation", "") : std::string();
+  const std::string recorded =
+      parent_alone && !configured.empty() ? configured.front()->attribute_or("signOfRotation", "") : std::string();
   if (recorded != "+" && recorded != "-") {
+    // Beside R and S an unrecorded sign says nothing more; alone, it names an
+    // enantiomer the name does not give ("(+)-butan-2-ol").
     if (beside_r_s) return;
     throw std::runtime_error(
         "No sign of rotation is recorded for the compound, so the sign cannot be checked against the configuration "
