@@ -261,6 +261,18 @@ void build_hydrate_or_hydrohalide(BuildState& state, const std::vector<PtNode*>&
     read_functional_group_word(state, words[i], added);
     for (int k = 1; k < waters; ++k) added.push_back(state.add_plain_fragment_copy(added.back()));
   }
+  // A stated ratio counts the compound and the added molecules: one added word
+  // stands for as many as the ratio gives, a counted one must give that many.
+  if (const std::string* count = compound->parent ? compound->parent->attribute("addedCount") : nullptr) {
+    const int want = text_to_int(*count);
+    const int compounds = text_to_int(compound->parent->attribute_or("compoundCount", "1"));
+    if (want < 1 || want > 12 || compounds < 1 || compounds > 4 || added.empty() || compound->name != "word" ||
+        (added.size() != 1 && int(added.size()) != want))
+      throw std::runtime_error("The component ratio does not match the count of the added molecules: the name "
+                               "contradicts itself");
+    while (int(added.size()) < want) added.push_back(state.add_plain_fragment_copy(added.back()));
+    for (int k = 1; k < compounds; ++k) state.resolve_word(state.duplicate_word_rule(compound));
+  }
   if (compound->name == "word") state.resolve_word(compound);
 }
 

@@ -4,6 +4,7 @@
 // acetylide or neutralised functional atoms.
 #include <algorithm>
 #include <cstdlib>
+#include <numeric>
 #include <stdexcept>
 
 #include "core/elements.h"
@@ -178,6 +179,18 @@ bool balance_charge_by_duplication(BuildState& state, const std::vector<PtNode*>
   if (b == 0) return false;
   if (h % b == 0) {
     if (!word_rule_can_be_duplicated(s)) return false;
+    // Beside a word that states its count, the copies must leave the formula in its
+    // lowest terms: "tricalcium phosphate" is Ca3(PO4)2, but "tetrasodium sulfate"
+    // and "disodium chloride" would be Na2SO4 and NaCl twice over.
+    const std::vector<PtNode*>& counterpart = h <= 0 ? negative : positive;
+    if (counterpart.size() == 1 &&
+        (first_leaf(counterpart.front())->name == "multiplier" || word_rule_states_a_count(counterpart.front()))) {
+      const int stated = int(state.fragments_of_element(counterpart.front()).size());
+      if (stated >= 2 && std::gcd(stated, 1 + std::abs(h / b)) > 1) {
+        if (h > 0) throw_deferred_feature("cations whose charge no anion of the name balances");
+        throw_deferred_feature("anions whose charge no cation of the name balances");
+      }
+    }
     for (int i = 0; i < std::abs(h / b); ++i) state.duplicate_word_rule(s);
     return true;
   }

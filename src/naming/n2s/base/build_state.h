@@ -89,6 +89,7 @@ struct Frag {
   bool hydrogen_named = false;  // the name placed hydro, indicated or added hydrogen
   bool indicated_hydrogen_named = false;  // a locanted indicated hydrogen among them
   bool hydro_prefixes_named = false;  // hydro prefixes among them
+  bool added_hydrogen_named = false;  // added hydrogen after a suffix ("-4(1H)-one") among them
   bool indicated_hydrogen_unneeded = false;  // ... on a parent that pairs fully without it
   bool fused_parent_needs_hydrogen = false;  // a fusion name's mancude system needs indicated hydrogen
   std::map<int32_t, std::string> homology_labels;

@@ -490,7 +490,9 @@ void BuildState::convert_spare_valencies(Frag* f) {
   // hydrogen where the parent cannot carry it strands an atom ("4H-1,3-benzodioxole",
   // "4,5,6,7,8,8a-hexahydro-1H-indeno[1,2-c]pyrazole"), and a hydrogen more would
   // build another compound.
-  if (guessed >= 1 && f->indicated_hydrogen_named)
+  // Added hydrogen after a suffix is as exact ("3-methylquinazolin-4(1H)-one"
+  // strands C2 beside the substituted N3): a guess there would be the dihydro compound.
+  if (guessed >= 1 && (f->indicated_hydrogen_named || f->added_hydrogen_named))
     throw std::runtime_error(
         "The indicated hydrogen leaves a ring atom without a partner for its double bond: the name gives no "
         "structure");
@@ -574,7 +576,7 @@ void BuildState::convert_spare_valencies(Frag* f) {
     // hydrogen a guess would add makes a dihydro compound the name never states.
     // (A suffix that takes a ring atom out, "9H-purin-6-one", leaves out an added
     // hydrogen, which names often do.)
-    if (drop < 0 && f->indicated_hydrogen_named && filled_heteroatom)
+    if (drop < 0 && (f->indicated_hydrogen_named || f->added_hydrogen_named) && filled_heteroatom)
       throw std::runtime_error(
           "The indicated hydrogen leaves a ring atom without a partner for its double bond: the name gives no "
           "structure");

@@ -36,6 +36,7 @@ std::unique_ptr<Frag> copy_fragment(const Frag& source, int primes) {
   copy->hydrogen_named = source.hydrogen_named;
   copy->indicated_hydrogen_named = source.indicated_hydrogen_named;
   copy->hydro_prefixes_named = source.hydro_prefixes_named;
+  copy->added_hydrogen_named = source.added_hydrogen_named;
   copy->indicated_hydrogen_unneeded = source.indicated_hydrogen_unneeded;
   copy->fused_parent_needs_hydrogen = source.fused_parent_needs_hydrogen;
   copy->pending_parities = source.pending_parities;
@@ -114,6 +115,7 @@ void append_fragment_contents(const Frag& source, Frag& target, std::vector<int3
   target.hydrogen_named = target.hydrogen_named || source.hydrogen_named;
   target.indicated_hydrogen_named = target.indicated_hydrogen_named || source.indicated_hydrogen_named;
   target.hydro_prefixes_named = target.hydro_prefixes_named || source.hydro_prefixes_named;
+  target.added_hydrogen_named = target.added_hydrogen_named || source.added_hydrogen_named;
   target.indicated_hydrogen_unneeded = target.indicated_hydrogen_unneeded || source.indicated_hydrogen_unneeded;
   target.fused_parent_needs_hydrogen = target.fused_parent_needs_hydrogen || source.fused_parent_needs_hydrogen;
   if (with_aromatic_hydrogen_atoms)

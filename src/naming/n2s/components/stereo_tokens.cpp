@@ -1,6 +1,8 @@
 // Stereo tokens prepared for the stereo stage: a racemic optical rotation gets a
-// "RAC" companion, and an alpha/beta list is cut into one element per descriptor
-// with its numbers handed on as a locant unless the group numbers its own faces.
+// "RAC" companion, a single sign before a parent recorded with its (+) enantiomer
+// selects that enantiomer, and an alpha/beta list is cut into one element per
+// descriptor with its numbers handed on as a locant unless the group numbers its
+// own faces.
 #include <algorithm>
 #include <cctype>
 
@@ -9,9 +11,39 @@
 
 namespace quorvane::naming {
 
+namespace {
+
+// The signs inside the rotation's brackets, strokes dropped: "(+/-)-" gives "+-".
+std::string bracketed_signs(const std::string& text) {
+  if (text.empty() || (text[0] != '(' && text[0] != '[')) return {};
+  const size_t close = text.find_first_of(")]");
+  std::string signs;
+  for (size_t i = 1; i < close && i < text.size(); ++i)
+    if (text[i] != '/') signs += text[i];
+  return signs;
+}
+
+// A parent the table records without its configuration but with the enantiomer of
+// each sign ("(+)-limonene" is the (R) compound): the sign selects it.
+void select_signed_enantiomer(PtNode* rotation, const std::string& signs) {
+  if (signs != "+" && signs != "-") return;
+  PtNode* group = rotation->next_sibling();
+  while (group && group->name == "stereoChemistry") group = group->next_sibling();
+  if (!group || group->name != "group") return;
+  const std::string* plus = group->attribute("enantiomerPlus");
+  if (!plus || group->attribute_or("value", "").find('@') != std::string::npos) return;
+  group->set_attribute("value", *plus);
+  group->set_attribute("signOfRotation", "+");
+}
+
+}  // namespace
+
 void mark_racemic_optical_rotation(PtNode* rotation) {
-  const std::string& v = rotation->value;
-  if (!rotation->parent || !(v.starts_with("(+/-)") || v.starts_with("(+-)") || v.starts_with("(-+)"))) return;
+  if (!rotation->parent) return;
+  // Every spelling of both signs names the racemate: "(+/-)-", "(+-)-", "(-+)-", "[+/-]-".
+  const std::string signs = bracketed_signs(rotation->value);
+  select_signed_enantiomer(rotation, signs);
+  if (signs != "+-" && signs != "-+") return;
   auto rac = make_node("stereoChemistry", rotation->value);
   rac->set_attribute("type", "RAC");
   rotation->insert_before(std::move(rac));

@@ -6,6 +6,7 @@
 // they are ("bis(ethan-1-ol)" is diethan-1-ol); anything else (an unlocanted or
 // compound prefix, primes inside) leaves the name alone.
 #include <algorithm>
+#include <regex>
 #include <string>
 
 #include "naming/n2s/parse/annotator.h"
@@ -76,6 +77,20 @@ MultipliedParent functional_class_parent(const std::string& before, const std::s
     return {};
   const std::string m = kPlainMultipliers[copies];
   return {before + m + inner.substr(0, space) + " " + m + inner.substr(space + 1), inner, bridge + m, copies};
+}
+
+// Every bracket of the text closed in order, as in "(2S)-2-hydroxypropanoate".
+bool balanced_brackets(std::string_view text) {
+  std::string open;
+  for (char c : text) {
+    if (c == '(' || c == '[' || c == '{') open += c;
+    else if (c == ')' || c == ']' || c == '}') {
+      const char want = c == ')' ? '(' : c == ']' ? '[' : '{';
+      if (open.empty() || open.back() != want) return false;
+      open.pop_back();
+    }
+  }
+  return open.empty();
 }
 
 }  // namespace
@@ -197,12 +212,26 @@ MultipliedParent multiplied_parent_rewrite(std::string_view name) {
 }
 
 std::string multiplied_anion_words(std::string_view name) {
+  // A hydrate word after the salt ("calcium bis(acetate) pentahydrate") stays after it.
+  if (const size_t space = name.rfind(' '); space != std::string_view::npos && name.ends_with("hydrate") &&
+                                            space > 0 && (name[space - 1] == ')' || name[space - 1] == ']')) {
+    const std::string salt = multiplied_anion_words(name.substr(0, space));
+    return salt.empty() ? salt : salt + std::string(name.substr(space));
+  }
   const char last = name.empty() ? '\0' : name.back();
   if (last != ')' && last != ']') return {};
   // The anion in the brackets may be of two words ("bis(hydrogen carbonate)"): the
-  // multiplier's word starts at the last space before its opening bracket.
-  const size_t open = name.rfind(last == ')' ? '(' : '[');
-  if (open == std::string_view::npos || open == 0) return {};
+  // multiplier's word starts at the last space before its opening bracket. Its own
+  // brackets ("bis[(2S)-2-hydroxypropanoate]") are matched.
+  size_t open = std::string_view::npos;
+  for (size_t i = name.size(), depth = 0; i-- > 0;) {
+    if (name[i] == ')' || name[i] == ']') ++depth;
+    else if ((name[i] == '(' || name[i] == '[') && --depth == 0) {
+      open = i;
+      break;
+    }
+  }
+  if (open == std::string_view::npos || open == 0 || name[open] != (last == ')' ? '(' : '[')) return {};
   const size_t space = name.rfind(' ', open);
   if (space == std::string_view::npos || space == 0) return {};
   // After an alcohol part of that many free valences ("ethane-1,2-diyl",
@@ -229,14 +258,30 @@ std::string multiplied_anion_words(std::string_view name) {
       if (word.size() < m.size() + 6 || word.substr(0, m.size()) != m || word[m.size()] != (last == ')' ? '(' : '['))
         continue;
       const std::string_view inner = word.substr(m.size() + 1, word.size() - m.size() - 2);
-      if (inner.size() < 4 || inner.substr(inner.size() - 3) != "ate" || inner.find_first_of("()[]{}") != std::string_view::npos ||
-          inner.find(' ') != inner.rfind(' '))
+      if (inner.size() < 4 || inner.substr(inner.size() - 3) != "ate" || inner.find(' ') != inner.rfind(' ') ||
+          !balanced_brackets(inner))
         return {};
       std::string out(name.substr(0, space));
       for (int k = 0; k < v; ++k) out += " " + std::string(inner);
       return out;
     }
   return {};
+}
+
+std::string multiplied_acid_word(std::string_view name) {
+  static const std::regex shape(R"(^(\S+?)(bis|tris|tetrakis|di|tri|tetra)\(([a-z]+ic acid)\)$)");
+  const std::string text(name);
+  std::smatch m;
+  if (!std::regex_match(text, m, shape)) return {};
+  // The bridge is one prefix with its free valences, or one whole bracket.
+  const std::string bridge = m[1].str();
+  const bool bracketed = bridge.size() > 2 && encloses_whole(bridge);
+  if (!bracketed && bridge.find_first_of("()[] ") != std::string::npos) return {};
+  const std::string multiplier = m[2].str();
+  int copies = 0;
+  for (int v = 2; v <= 4; ++v)
+    if (multiplier == kGroupMultipliers[v] || multiplier == kPlainMultipliers[v]) copies = v;
+  return bridge + kPlainMultipliers[copies] + m[3].str();
 }
 
 std::string multiplied_cation_words(std::string_view name) {

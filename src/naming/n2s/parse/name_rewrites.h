@@ -84,6 +84,10 @@ MultipliedParent multiplied_parent_rewrite(std::string_view name);
 // 2-methylprop-2-enoate 2-methylprop-2-enoate": a multiplied anion word in
 // brackets as that many anion words; empty when the name is not of that shape.
 std::string multiplied_anion_words(std::string_view name);
+// "(1-hydroxyethane-1,1-diyl)bis(phosphonic acid)" to "(1-hydroxyethane-1,1-diyl)
+// diphosphonic acid": a bridge multiplying a one-word acid in brackets; empty when
+// the name is not of that shape.
+std::string multiplied_acid_word(std::string_view name);
 // "bis(tetrabutylammonium) sulfate" to "tetrabutylammonium sulfate (2:1)": a
 // multiplied cation in brackets before the anion as the ratio of the two, so that
 // the charges must balance with that count; empty when not of that shape.
@@ -112,6 +116,9 @@ std::string addition_compound_rewrite(std::string_view name);
 // "dimethyl sulfoxide-d6" to "(2H6)dimethyl sulfoxide"; empty when the name is not of
 // that shape. The reading counts only when it labels every hydrogen.
 std::string deuterium_label_rewrite(std::string_view name);
+// "toluene-alpha,alpha,alpha-d3" to "alpha,alpha,alpha-trideuteriotoluene": a label
+// whose locants are Greek letters, one deuterium on each; empty otherwise.
+std::string greek_deuterium_label_rewrite(std::string_view name);
 
 // ---- nucleotides by their acid forms or as cyclic phosphates --------------------------
 // "adenosine 5'-(dihydrogen phosphate)" to "adenosine 5'-phosphate", "guanosine

@@ -110,6 +110,14 @@ void stamp_component_ratios(PtNode& molecule, const std::vector<int>& ratios,
     rules.front()->set_attribute("acidCount", std::to_string(ratios[1]));
     return;
   }
+  // "L-lysine hydrochloride (1:1)", "ethane-1,2-diamine hydrochloride (1:2)": the
+  // compound and the molecule added to it.
+  if (rules.size() == 1 && ratios.size() == 2 && rules.front()->attribute_or("wordRule", "") == "hydrateOrHydrohalide" &&
+      rules.front()->children_named("word").size() == 2) {
+    rules.front()->set_attribute("compoundCount", std::to_string(ratios[0]));
+    rules.front()->set_attribute("addedCount", std::to_string(ratios[1]));
+    return;
+  }
   std::vector<size_t> section(rules.size(), 0);
   for (size_t i = 0; i < rules.size(); ++i)
     for (const PtNode* w : rules[i]->descendants_named("word"))

@@ -35,12 +35,14 @@ std::vector<std::string> fallback_candidates(std::string_view name, const Multip
   if (!multiplied.name.empty()) out.push_back(multiplied.name);
   if (std::string a = multiplied_anion_words(name); !a.empty()) out.push_back(std::move(a));
   if (std::string c = multiplied_cation_words(name); !c.empty()) out.push_back(std::move(c));
+  if (std::string a = multiplied_acid_word(name); !a.empty()) out.push_back(std::move(a));
   if (std::string c = conjunctive_rewrite(name); !c.empty()) out.push_back(std::move(c));
   if (std::string h = hydrazine_locant_rewrite(name); !h.empty()) out.push_back(std::move(h));
   if (std::string t = carbamimidothioate_rewrite(name); !t.empty()) out.push_back(std::move(t));
   if (std::string p = nucleotide_phosphate_rewrite(name); !p.empty()) out.push_back(std::move(p));
   if (!addition.empty()) out.push_back(addition);
   if (!deuterium.empty()) out.push_back(deuterium);
+  if (std::string d = greek_deuterium_label_rewrite(name); !d.empty()) out.push_back(std::move(d));
   for (const std::string& s : stereo_rewrites(name)) {
     out.push_back(s);
     for (std::string& o : o_locant_rewrites(s)) out.push_back(std::move(o));

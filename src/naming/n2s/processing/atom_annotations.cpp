@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cctype>
 #include <map>
+#include <regex>
 #include <set>
 #include <stdexcept>
 
@@ -192,6 +193,17 @@ bool bare_n_names_several_nitrogens(const Frag& f, const std::vector<int32_t>& a
   return ring && open.size() >= 2 && !atoms_equivalent_for_substitution(f, open);
 }
 
+bool several_free_primed_hydroxy_groups(const Frag& f, const std::vector<int32_t>& atoms, const std::set<int32_t>& taken) {
+  static const std::regex primed_oxygen("O[0-9]+'+");
+  int free = 0;
+  for (int32_t a : atoms) {
+    if (taken.count(a) || f.element(a) != 8 || f.charge(a) != 0 || f.free_valency(a) <= 0) continue;
+    const std::vector<std::string>& ls = f.locants[size_t(a)];
+    if (std::any_of(ls.begin(), ls.end(), [](const std::string& l) { return std::regex_match(l, primed_oxygen); })) ++free;
+  }
+  return free >= 2;
+}
+
 }  // namespace
 
 void apply_charge_and_oxidation_specifiers(BuildState&, PtNode* group, Frag& f) {
@@ -350,6 +362,11 @@ void assign_element_locants(Frag& f) {
                  bare);
     }
   }
+  // A nucleoside's hydroxy groups are told apart by their primed locants (O2', O3',
+  // O5'): with two or more free, a bare "O-" names none ("O-methyladenosine").
+  if (!w.next_prime.count("O") && several_free_primed_hydroxy_groups(f, all, w.taken))
+    for (int32_t a : all)
+      if (f.graph.atoms[size_t(a)].elem == 8) w.taken.insert(a);
   std::vector<int32_t> carbons;
   for (int32_t a : all) {
     if (w.taken.count(a)) continue;

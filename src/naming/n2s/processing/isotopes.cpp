@@ -193,12 +193,13 @@ std::optional<IsotopeSpec> share_per_copy(const BuildState& state, const Frag& f
 void apply_isotope_specification(BuildState& state, Frag& f, PtNode* element, bool locanted_pass) {
   IsotopeSpec spec = parse_isotope_specification(element->attribute_or("type", ""), element->value);
   if (locanted_pass != spec.has_locants) return;
+  PtNode* holder = element->parent;
+  const auto to_whole_structure = [&] {
+    state.whole_structure_labels.push_back({&f, element->attribute_or("type", ""), element->value});
+    element->remove_from_parent();
+  };
+  int copies = 1;
   if (!spec.has_locants) {
-    PtNode* holder = element->parent;
-    const auto to_whole_structure = [&] {
-      state.whole_structure_labels.push_back({&f, element->attribute_or("type", ""), element->value});
-      element->remove_from_parent();
-    };
     // "toluene-d5", "N,N-dimethylformamide-d7": a label after the parent's name is
     // the compound's, substituents and all.
     if (holder && holder->name == "root" && element->attribute_or("type", "") == "boughtonSystem")
@@ -208,7 +209,7 @@ void apply_isotope_specification(BuildState& state, Frag& f, PtNode* element, bo
     // hydrogens of its parent; a word that cannot ("(18O2)carbon dioxide", where the
     // oxygens are the oxide word's) to the whole compound.
     const bool multiplied = holder && holder->name == "substituent" && holder->attribute("multiplier");
-    const int copies = multiplied ? std::max(1, int_attribute(*holder, "multiplier")) : 1;
+    copies = multiplied ? std::max(1, int_attribute(*holder, "multiplier")) : 1;
     const std::optional<IsotopeSpec> share = share_per_copy(state, f, spec, copies);
     if (!share && parent_fragment(state, holder)) {
       state.parent_isotopes.emplace_back(holder, holder->detach_child(size_t(holder->index_of_child(element))));
@@ -224,8 +225,11 @@ void apply_isotope_specification(BuildState& state, Frag& f, PtNode* element, bo
     if (int(slots.size()) < spec.count) too_few_isotope_atoms(spec);
     // Labelling every hydrogen there is leaves no choice of position.
     if (slots.size() >= 2 && slots.size() > size_t(spec.count)) {
-      bool symmetric = false;
-      if (spec.count == 1 && !f.atoms.empty() && f.atoms.front() == slots[0]) {
+      // A substituent's hydrogens of one atom are alike ("[(2H2)methyl]benzene" is
+      // the CHD2 group).
+      bool symmetric = holder && holder->name == "substituent" &&
+                       std::all_of(slots.begin(), slots.end(), [&](int32_t a) { return a == slots[0]; });
+      if (!symmetric && spec.count == 1 && !f.atoms.empty() && f.atoms.front() == slots[0]) {
         const int32_t first = f.atoms.front();
         const AtomRecord& r = f.graph.atoms[size_t(first)];
         if (f.atoms.size() == 2 && f.graph.atoms[size_t(f.atoms[1])].elem == r.elem) symmetric = true;
@@ -240,14 +244,22 @@ void apply_isotope_specification(BuildState& state, Frag& f, PtNode* element, bo
           symmetric = alike;
         }
       }
-      if (!symmetric) state.warnings.push_back("Position of hydrogen isotope on " + element->value);
+      // A count that leaves a choice names the hydrogens of one group of the whole
+      // compound, as "-dN" does ("(2H5)toluene" is the ring's), or nothing.
+      if (!symmetric) {
+        if (copies > 1) refuse_unplaced_isotope_label(element->value);
+        return to_whole_structure();
+      }
     }
     for (int i = 0; i < spec.count; ++i) add_isotope_hydrogen(f, slots[size_t(i)], spec.mass);
     f.resize_atom_arrays();
   } else {
     const std::vector<int32_t> candidates = atoms_of_element(f, spec.element);
     if (int(candidates.size()) < spec.count) too_few_isotope_atoms(spec);
-    if (candidates.size() >= 2) state.warnings.push_back("Position of isotope on " + element->value);
+    if (candidates.size() > size_t(spec.count)) {
+      if (copies > 1) refuse_unplaced_isotope_label(element->value);
+      return to_whole_structure();
+    }
     for (int i = 0; i < spec.count; ++i) f.graph.atoms[size_t(candidates[size_t(i)])].iso = int16_t(spec.mass);
   }
   element->remove_from_parent();
@@ -268,13 +280,19 @@ void apply_parent_isotopes(BuildState& state, const PtNode* sub) {
       const std::vector<int32_t> slots = hydrogen_slots(state, *parent, spec.count);
       if (int(slots.size()) < spec.count) too_few_isotope_atoms(spec);
       // Labelling every hydrogen left leaves no choice of position.
-      if (slots.size() > size_t(spec.count)) state.warnings.push_back("Position of hydrogen isotope on " + element->value);
+      if (slots.size() > size_t(spec.count)) {
+        state.whole_structure_labels.push_back({parent, element->attribute_or("type", ""), element->value});
+        continue;
+      }
       for (int i = 0; i < spec.count; ++i) add_isotope_hydrogen(*parent, slots[size_t(i)], spec.mass);
       parent->resize_atom_arrays();
     } else {
       const std::vector<int32_t> candidates = atoms_of_element(*parent, spec.element);
       if (int(candidates.size()) < spec.count) too_few_isotope_atoms(spec);
-      if (candidates.size() > size_t(spec.count)) state.warnings.push_back("Position of isotope on " + element->value);
+      if (candidates.size() > size_t(spec.count)) {
+        state.whole_structure_labels.push_back({parent, element->attribute_or("type", ""), element->value});
+        continue;
+      }
       for (int i = 0; i < spec.count; ++i) parent->graph.atoms[size_t(candidates[size_t(i)])].iso = int16_t(spec.mass);
     }
   }

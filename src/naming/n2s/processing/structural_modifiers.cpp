@@ -266,6 +266,7 @@ void apply_locanted_modifiers(BuildState& state, PtNode* sub_or_root) {
     f->set_spare(a, false);
     f->hydrogen_named = true;
     if ((*it)->name == "hydro") f->hydro_prefixes_named = true;
+    if ((*it)->name == "addedHydrogen") f->added_hydrogen_named = true;
     if ((*it)->name == "indicatedHydrogen") {
       f->indicated_hydrogen_named = true;
       // the parent's own NH ("21H-porphyrin", "1H-indole") is no hydrogen more, nor

@@ -60,6 +60,8 @@ void add_isotope_hydrogen(Frag& frag, int32_t atom, int mass);
 // or on heteroatoms, one ring or ring system, one carbon, one chain of carbons), a
 // single one on the one heteroatom that carries hydrogen ("methanol-d" is CH3OD), or
 // all but one; refused where no group fits or unlike groups do.
+// The refusal of an unlocanted label that names no such group.
+[[noreturn]] void refuse_unplaced_isotope_label(const std::string& text);
 void apply_whole_structure_labels(const BuildState& state, Frag& result,
                                   const std::unordered_map<const Frag*, std::vector<int32_t>>& positions);
 

@@ -117,12 +117,6 @@ bool alike(const Frag& f, const std::vector<int32_t>& scope, const std::vector<H
   return signatures.size() <= 1;
 }
 
-[[noreturn]] void refuse_unplaced(const std::string& text) {
-  throw std::runtime_error(
-      "an unlocanted isotope label names neither all the atoms it could label nor those of one group, ring or atom "
-      "alike (the name must give its locants): '" + text + "'");
-}
-
 // The hydrogens a label of `count` names, or the refusal.
 HydrogenSet hydrogens_to_label(const Frag& f, const std::vector<int32_t>& scope, const IsotopeSpec& spec,
                                const std::string& text) {
@@ -154,7 +148,7 @@ HydrogenSet hydrogens_to_label(const Frag& f, const std::vector<int32_t>& scope,
         fits.push_back(std::move(s));
       }
   }
-  if (fits.empty() || !alike(f, scope, fits)) refuse_unplaced(text);
+  if (fits.empty() || !alike(f, scope, fits)) refuse_unplaced_isotope_label(text);
   return fits.front();
 }
 
@@ -177,12 +171,18 @@ void apply_label(Frag& f, const std::vector<int32_t>& scope, const IsotopeSpec& 
   if (int(atoms.size()) > spec.count) {
     std::vector<HydrogenSet> each;
     for (int32_t a : atoms) each.push_back({{a, 1}});
-    if (spec.count != 1 || !alike(f, scope, each)) refuse_unplaced(text);
+    if (spec.count != 1 || !alike(f, scope, each)) refuse_unplaced_isotope_label(text);
   }
   for (int i = 0; i < spec.count; ++i) f.graph.atoms[size_t(atoms[size_t(i)])].iso = int16_t(spec.mass);
 }
 
 }  // namespace
+
+void refuse_unplaced_isotope_label(const std::string& text) {
+  throw std::runtime_error(
+      "an unlocanted isotope label names neither all the atoms it could label nor those of one group, ring or atom "
+      "alike (the name must give its locants): '" + text + "'");
+}
 
 void apply_whole_structure_labels(const BuildState& state, Frag& result,
                                   const std::unordered_map<const Frag*, std::vector<int32_t>>& positions) {

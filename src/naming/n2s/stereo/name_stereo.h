@@ -166,6 +166,9 @@ struct StereoRun {
   // The centres whose configuration a written D or L fixed: an R or S descriptor
   // there must name the same configuration.
   std::set<int32_t> dl_fixed;
+  // The centres a sign of rotation fixed through its parent's recorded enantiomer:
+  // an R or S descriptor there must agree with it.
+  std::set<int32_t> sign_fixed;
 
   // The live structure atom of a fragment's atom (the map is indexed by the
   // fragment's atom ids), or -1.

@@ -104,35 +104,60 @@ char rotation_sign(const std::string& text) {
   return plus == minus ? 0 : plus ? '+' : '-';
 }
 
+// R and S alone, which are checked against the enantiomer a sign selects
+// ("(S)-(+)-nicotine" contradicts itself).
+bool only_r_and_s(const PtNode* e) {
+  const std::string t = type_of(e);
+  if (t != "stereochemistryBracket" && t != "RorS") return false;
+  int k = 0;
+  bool whole = false;
+  const std::vector<StereoDescriptor> records = parse_stereo_descriptors(e->value, &k, &whole);
+  if (whole || k != 0 || records.empty()) return false;
+  return std::all_of(records.begin(), records.end(),
+                     [](const StereoDescriptor& r) { return (r.letter == 'R' || r.letter == 'S') && !r.lowercase; });
+}
+
 // A sign of rotation before a trivial parent whose table entry fixes an absolute
 // configuration ("menthol" is the natural (-) enantiomer): the entry records that
 // enantiomer's sign, so the opposite sign names the mirror image ("(+)-menthol").
-// A sign the entry does not record, or one before a compound built on such a parent
-// (a derivative or salt, whose own sign no table holds), cannot be checked and is
-// refused. Beside other descriptors, or with no configured parent, the sign says
-// nothing more.
+// A parent recorded without its configuration but with its (+) enantiomer
+// ("limonene") has had that enantiomer selected by the sign already. R and S beside
+// the sign must name the same enantiomer ("(S)-(+)-nicotine" contradicts itself). A
+// sign the entry does not record, one before a compound built on such a parent (a
+// derivative or salt, whose own sign no table holds), or one on a compound nothing
+// configures ("(+)-butan-2-ol") cannot be checked and is refused. Beside other
+// descriptors the sign says nothing more.
 void apply_optical_rotation(StereoRun& run, PtNode* root, const PtNode* element) {
   const char sign = rotation_sign(element->value);
   if (sign == 0) return;
-  for (const PtNode* e : root->descendants_named("stereoChemistry"))
-    if (type_of(e) != "opticalRotation") return;
+  bool beside_r_s = false;
+  for (const PtNode* e : root->descendants_named("stereoChemistry")) {
+    if (type_of(e) == "opticalRotation") continue;
+    if (!only_r_and_s(e)) return;
+    beside_r_s = true;
+  }
   const std::vector<PtNode*> groups = root->descendants_named("group");
   std::vector<const PtNode*> configured;
   for (const PtNode* g : groups)
     if (g->attribute_or("value", "").find('@') != std::string::npos) configured.push_back(g);
-  if (configured.empty()) return;
   const bool parent_alone = groups.size() == 1 && root->descendants_named("word").size() == 1;
-  const std::string recorded = parent_alone ? configured.front()->attribute_or("signOfRotation", "") : std::string();
-  if (recorded != "+" && recorded != "-")
+  const std::string recorded =
+      parent_alone && !configured.empty() ? configured.front()->attribute_or("signOfRotation", "") : std::string();
+  if (recorded != "+" && recorded != "-") {
+    // Beside R and S an unrecorded sign says nothing more; alone, it names an
+    // enantiomer the name does not give ("(+)-butan-2-ol").
+    if (beside_r_s) return;
     throw std::runtime_error(
         "No sign of rotation is recorded for the compound, so the sign cannot be checked against the configuration "
         "its parent fixes");
-  if (recorded[0] == sign) return;
+  }
   const Frag* f = run.state.frag_of(configured.front());
   if (!f || !run.atom_map.count(f)) throw_deferred_feature("a sign of rotation whose parent has no fragment");
   for (int32_t a : run.structure_atoms(f)) {
     uint8_t& p = run.graph.atoms[size_t(a)].chirality;
-    if (p == 1 || p == 2) p = uint8_t(3 - p);
+    if (p != 1 && p != 2) continue;
+    if (recorded[0] != sign) p = uint8_t(3 - p);
+    run.sign_fixed.insert(a);
   }
 }
 
@@ -195,9 +220,14 @@ void apply_descriptor_list(StereoRun& run, PtNode* element) {
       run.registry.free_centres.erase(atom);
       continue;
     }
-    if ((l == 'R' || l == 'S') && run.dl_fixed.count(atom)) {
-      // "D-(2S)-alanine", "(S)-L-cysteine": the letters disagree with D or L.
+    if ((l == 'R' || l == 'S') && (run.dl_fixed.count(atom) || run.sign_fixed.count(atom))) {
+      // "D-(2S)-alanine", "(S)-L-cysteine": the letters disagree with D or L;
+      // "(S)-(+)-nicotine": with the enantiomer the sign selects.
       const char now = round_trip_cip_label(run.graph, atom, run.graph.atoms[size_t(atom)].chirality);
+      if (now != 0 && now != l && !run.dl_fixed.count(atom))
+        throw std::runtime_error(
+            "A sign of rotation and an R/S descriptor give one centre opposite configurations: the name contradicts "
+            "itself");
       if (now != 0 && now != l)
         throw std::runtime_error(
             "A D/L prefix and an R/S descriptor give one centre opposite configurations: the name contradicts itself");
@@ -330,9 +360,12 @@ void apply_stereochemistry(BuildState& state, PtNode* root, Frag& result, const 
   }
   // D and L set their parent's configuration before any R or S is read against it
   // ("(2R)-D-alanine").
-  if (!carbohydrate)
-    std::stable_partition(ordinary.begin(), ordinary.end(),
-                          [](const PtNode* e) { return type_of(e) == "dlStereochemistry"; });
+  if (!carbohydrate) {
+    const auto after_dl = std::stable_partition(ordinary.begin(), ordinary.end(),
+                                                [](const PtNode* e) { return type_of(e) == "dlStereochemistry"; });
+    // So does a sign of rotation its parent records ("(S)-(+)-nicotine").
+    std::stable_partition(after_dl, ordinary.end(), [](const PtNode* e) { return type_of(e) == "opticalRotation"; });
+  }
   if (carbohydrate) {
     std::vector<PtNode*> reordered;
     for (PtNode* e : ordinary)

@@ -324,8 +324,28 @@ TEST(StereoTokens, RacematesAndAlphaBetaLists) {
         {{"<substituent><stereoChemistry type=\"opticalRotation\">(+/-)-</stereoChemistry><group/></substituent>",
           "<substituent><stereoChemistry type=\"RAC\">(+/-)-</stereoChemistry>"
           "<stereoChemistry type=\"opticalRotation\">(+/-)-</stereoChemistry><group/></substituent>"},
+         // Both signs in either order name the racemate.
          {"<substituent><stereoChemistry type=\"opticalRotation\">(-/+)</stereoChemistry><group/></substituent>",
-          "<substituent><stereoChemistry type=\"opticalRotation\">(-/+)</stereoChemistry><group/></substituent>"},
+          "<substituent><stereoChemistry type=\"RAC\">(-/+)</stereoChemistry>"
+          "<stereoChemistry type=\"opticalRotation\">(-/+)</stereoChemistry><group/></substituent>"},
+         {"<substituent><stereoChemistry type=\"opticalRotation\">(-+)-</stereoChemistry><group/></substituent>",
+          "<substituent><stereoChemistry type=\"RAC\">(-+)-</stereoChemistry>"
+          "<stereoChemistry type=\"opticalRotation\">(-+)-</stereoChemistry><group/></substituent>"},
+         // One sign selects the enantiomer a parent records without its configuration;
+         // both signs, or a parent already configured, leave the value alone.
+         {"<substituent><stereoChemistry type=\"opticalRotation\">(-)-</stereoChemistry>"
+          "<group value=\"CC(N)C\" enantiomerPlus=\"C[C@H](N)C\"/></substituent>",
+          "<substituent><stereoChemistry type=\"opticalRotation\">(-)-</stereoChemistry>"
+          "<group value=\"C[C@H](N)C\" enantiomerPlus=\"C[C@H](N)C\" signOfRotation=\"+\"/></substituent>"},
+         {"<substituent><stereoChemistry type=\"opticalRotation\">(+-)-</stereoChemistry>"
+          "<group value=\"CC(N)C\" enantiomerPlus=\"C[C@H](N)C\"/></substituent>",
+          "<substituent><stereoChemistry type=\"RAC\">(+-)-</stereoChemistry>"
+          "<stereoChemistry type=\"opticalRotation\">(+-)-</stereoChemistry>"
+          "<group value=\"CC(N)C\" enantiomerPlus=\"C[C@H](N)C\"/></substituent>"},
+         {"<substituent><stereoChemistry type=\"opticalRotation\">(+)-</stereoChemistry>"
+          "<group value=\"C[C@@H](N)C\" enantiomerPlus=\"C[C@H](N)C\"/></substituent>",
+          "<substituent><stereoChemistry type=\"opticalRotation\">(+)-</stereoChemistry>"
+          "<group value=\"C[C@@H](N)C\" enantiomerPlus=\"C[C@H](N)C\"/></substituent>"},
          {"<substituent><stereoChemistry type=\"alphaOrBeta\">5alpha-</stereoChemistry>"
           "<group alphaBetaClockWiseAtomOrdering=\"\"/></substituent>",
           "<substituent><stereoChemistry locant=\"5\" type=\"alphaOrBeta\" value=\"alpha\">5alpha</stereoChemistry>"

@@ -181,13 +181,40 @@ TEST(MultipliedAnionWords, RepeatTheBracketedAnionAfterAPolyvalentAlcoholPart) {
   EXPECT_EQ(multiplied_anion_words("tin(II) bis(2-ethylhexanoate)"), "tin(II) 2-ethylhexanoate 2-ethylhexanoate");
   EXPECT_EQ(multiplied_anion_words("magnesium bis(hydrogen carbonate)"),
             "magnesium hydrogen carbonate hydrogen carbonate");
-  // A monovalent or no alcohol part, an onium cation, no anion, brackets inside, no bracket.
+  // The anion's own brackets are matched; a hydrate word stays after the salt.
+  EXPECT_EQ(multiplied_anion_words("ethane-1,2-diyl bis(2-(methylamino)acetate)"),
+            "ethane-1,2-diyl 2-(methylamino)acetate 2-(methylamino)acetate");
+  EXPECT_EQ(multiplied_anion_words("calcium bis[(2S)-2-hydroxypropanoate] pentahydrate"),
+            "calcium (2S)-2-hydroxypropanoate (2S)-2-hydroxypropanoate pentahydrate");
+  // A monovalent or no alcohol part, an onium cation, no anion, unmatched brackets
+  // inside, no bracket, a hydrate after no bracketed anion.
   for (const char* none : {"ethyl bis(2-chloroacetate)", "bis(2-chloroacetate)", "ethane-1,2-diyl bis(2-chloroethyl)",
-                           "ammonium bis(acetate)", "pyridinium bis(acetate)",
-                           "ethane-1,2-diyl bis(2-(methylamino)acetate)", "ethane-1,2-diyl dibenzoate",
+                           "ammonium bis(acetate)", "pyridinium bis(acetate)", "calcium bis(2-(methylamino]acetate)",
+                           "calcium acetate pentahydrate", "ethane-1,2-diyl dibenzoate",
                            "ethane-1,2-diyl tris(acetate)", "propane-1,2,3-triyl tetrakis(acetate)",
                            "propane-1,2,3-triyl bis(acetate)", "calcium bis(a b phosphate)", ""})
     EXPECT_EQ(multiplied_anion_words(none), "") << none;
+}
+
+TEST(MultipliedAcidWord, ABridgeMultipliesTheBracketedAcid) {
+  EXPECT_EQ(multiplied_acid_word("(1-hydroxyethane-1,1-diyl)bis(phosphonic acid)"),
+            "(1-hydroxyethane-1,1-diyl)diphosphonic acid");
+  EXPECT_EQ(multiplied_acid_word("methylenebis(phosphonic acid)"), "methylenediphosphonic acid");
+  EXPECT_EQ(multiplied_acid_word("benzene-1,3,5-triyltris(boronic acid)"), "benzene-1,3,5-triyltriboronic acid");
+  // No bridge, an acid of several words or with locants, a bridge of two words.
+  for (const char* none : {"bis(phosphonic acid)", "methylenebis(acetic acid ester)", "methylenebis(2-chloroacetic acid)",
+                           "ethyl methylenebis(phosphonic acid)", "(propane-2,2-diyl)bis(phenol)", ""})
+    EXPECT_EQ(multiplied_acid_word(none), "") << none;
+}
+
+TEST(GreekDeuteriumLabel, OneDeuteriumOnEachGreekLocant) {
+  EXPECT_EQ(greek_deuterium_label_rewrite("toluene-alpha,alpha,alpha-d3"), "alpha,alpha,alpha-trideuteriotoluene");
+  EXPECT_EQ(greek_deuterium_label_rewrite("toluene-alpha-d"), "alpha-deuteriotoluene");
+  EXPECT_EQ(greek_deuterium_label_rewrite("ethylbenzene-alpha,alpha,beta-d3"), "alpha,alpha,beta-trideuterioethylbenzene");
+  // A count other than the locants', numeric locants, no label, a name of several words.
+  for (const char* none : {"toluene-alpha,alpha-d3", "toluene-alpha-d2", "toluene-4-d", "toluene-d3", "alpha-chlorotoluene",
+                           "benzyl alcohol-alpha,alpha-d2", ""})
+    EXPECT_EQ(greek_deuterium_label_rewrite(none), "") << none;
 }
 
 TEST(MultipliedCationWords, ReadTheBracketedCationAsTheRatioBesideItsAnion) {

@@ -294,8 +294,16 @@ TEST(Isotopes, SpecificationsAndTheirAtoms) {
   auto holder = parse_tree_from_xml("<root><isotopeSpecification type=\"iupacSystem\">2H3</isotopeSpecification></root>");
   apply_isotope_specification(s, *methyl, holder->children[0].get(), false);
   EXPECT_TRUE(holder->children.empty());
-  EXPECT_EQ(methyl->graph.live_atom_count, 4);
-  EXPECT_EQ(s.warnings, std::vector<std::string>{"Position of hydrogen isotope on 2H3"});
+  // Three of methane's four hydrogens leave a choice: the label goes to the whole
+  // compound, whose groups decide it, rather than to three hydrogens picked here.
+  EXPECT_EQ(methyl->graph.live_atom_count, 1);
+  ASSERT_EQ(s.whole_structure_labels.size(), 1u);
+  EXPECT_EQ(s.whole_structure_labels[0].text, "2H3");
+  EXPECT_TRUE(s.warnings.empty());
+  Frag* ethyl = s.build_smiles_fragment("CC", nullptr, "none");
+  auto all = parse_tree_from_xml("<root><isotopeSpecification type=\"iupacSystem\">2H6</isotopeSpecification></root>");
+  apply_isotope_specification(s, *ethyl, all->children[0].get(), false);
+  EXPECT_EQ(ethyl->graph.live_atom_count, 8);  // every hydrogen: no choice
   Frag* ethanol = s.build_smiles_fragment("CCO", nullptr, "numeric");
   auto oxygen = parse_tree_from_xml("<root><isotopeSpecification type=\"iupacSystem\">1-18O</isotopeSpecification></root>");
   EXPECT_EQ(error_of([&] { apply_isotope_specification(s, *ethanol, oxygen->children[0].get(), true); }),
