@@ -6,10 +6,7 @@
 // from its rule says how in its last column; the row is judged all the same.
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <initializer_list>
 #include <set>
-#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -18,6 +15,7 @@
 #include "naming/n2s/pipeline/name_entry.h"
 #include "naming/n2s/rdkit_compare.h"
 #include "support/oracle.h"
+#include "support/rule_examples.h"
 
 namespace quorvane::naming {
 namespace {
@@ -28,41 +26,17 @@ struct Example {
 };
 
 std::vector<Example> read_examples(const std::string& path) {
-  std::ifstream in(path);
   std::vector<Example> rows;
-  std::string text;
-  int line = 0;
-  std::getline(in, text);  // header
-  ++line;
-  while (std::getline(in, text)) {
-    ++line;
-    if (text.empty() || text[0] == '#') continue;
-    std::istringstream fields(text);
-    Example e;
-    e.line = line;
-    std::getline(fields, e.ref, '\t');
-    std::getline(fields, e.name, '\t');
-    std::getline(fields, e.expected, '\t');
-    std::getline(fields, e.departure, '\t');
-    rows.push_back(e);
-  }
+  for (test::ExampleRow& r : test::read_example_rows(path, 4))
+    rows.push_back({r.line, std::move(r.fields[0]), std::move(r.fields[1]), std::move(r.fields[2]), std::move(r.fields[3])});
   return rows;
 }
 
 constexpr std::string_view kRefused = "refused: ";
 
-// The refs that must each have at least one row, by the first number of the ref:
-// the second numbers of every rule of that group.
-struct RuleGroup {
-  int group;
-  std::vector<int> rules;
-};
-std::vector<int> spans(std::initializer_list<std::pair<int, int>> ranges) {
-  std::vector<int> out;
-  for (auto [first, last] : ranges)
-    for (int r = first; r <= last; ++r) out.push_back(r);
-  return out;
-}
+// The rules that must each have at least one row.
+using test::RuleGroup;
+using test::spans;
 const std::vector<RuleGroup>& covered_groups() {
   static const std::vector<RuleGroup> groups = {
       {22, spans({{101, 119}})},
@@ -115,11 +89,7 @@ TEST(ReadingExamples, EachRuleReadsItsOwnExamples) {
   for (size_t i = 0; i < verdicts.size(); ++i)
     EXPECT_EQ(verdicts[i], "same") << "line " << judged[i]->line << " (" << judged[i]->ref << ") " << judged[i]->name
                                    << " (expected " << judged[i]->expected << ")";
-  for (const RuleGroup& g : covered_groups())
-    for (int rule : g.rules) {
-      const std::string ref = std::to_string(g.group) + "." + std::to_string(rule);
-      EXPECT_TRUE(refs.count(ref)) << ref << " has no example row";
-    }
+  for (const std::string& ref : test::refs_without_rows(covered_groups(), refs)) ADD_FAILURE() << ref << " has no example row";
 }
 
 }  // namespace

@@ -7,10 +7,7 @@
 // same.
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <initializer_list>
 #include <set>
-#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -22,6 +19,7 @@
 #include "naming/oc/named_read_back.h"
 #include "naming/oc/components/composition.h"
 #include "support/oracle.h"
+#include "support/rule_examples.h"
 
 namespace quorvane::naming::oc {
 namespace {
@@ -32,39 +30,15 @@ struct Example {
 };
 
 std::vector<Example> read_examples(const std::string& path) {
-  std::ifstream in(path);
   std::vector<Example> rows;
-  std::string text;
-  int line = 0;
-  std::getline(in, text);  // header
-  ++line;
-  while (std::getline(in, text)) {
-    ++line;
-    if (text.empty() || text[0] == '#') continue;
-    std::istringstream fields(text);
-    Example e;
-    e.line = line;
-    std::getline(fields, e.ref, '\t');
-    std::getline(fields, e.smiles, '\t');
-    std::getline(fields, e.name, '\t');
-    std::getline(fields, e.departure, '\t');
-    rows.push_back(e);
-  }
+  for (::quorvane::test::ExampleRow& r : ::quorvane::test::read_example_rows(path, 4))
+    rows.push_back({r.line, std::move(r.fields[0]), std::move(r.fields[1]), std::move(r.fields[2]), std::move(r.fields[3])});
   return rows;
 }
 
-// The refs that must each have at least one row, by the first number of the ref:
-// the second numbers of every rule of that group.
-struct RuleGroup {
-  int group;
-  std::vector<int> rules;
-};
-std::vector<int> spans(std::initializer_list<std::pair<int, int>> ranges) {
-  std::vector<int> out;
-  for (auto [first, last] : ranges)
-    for (int r = first; r <= last; ++r) out.push_back(r);
-  return out;
-}
+// The rules that must each have at least one row.
+using ::quorvane::test::RuleGroup;
+using ::quorvane::test::spans;
 const std::vector<RuleGroup>& covered_groups() {
   static const std::vector<RuleGroup> groups = {
       {28, spans({{101, 106}, {110, 112}, {120, 121}})},
@@ -106,11 +80,8 @@ TEST(NamingExamples, EachRuleNamesItsOwnExamplesAndReadsThemBack) {
   for (size_t i = 0; i < verdicts.size(); ++i)
     EXPECT_EQ(verdicts[i], "same") << "line " << judged[i]->line << " (" << judged[i]->ref << ") " << judged[i]->name
                                    << " reads back to another structure";
-  for (const RuleGroup& g : covered_groups())
-    for (int rule : g.rules) {
-      const std::string ref = std::to_string(g.group) + "." + std::to_string(rule);
-      EXPECT_TRUE(refs.count(ref)) << ref << " has no example row";
-    }
+  for (const std::string& ref : ::quorvane::test::refs_without_rows(covered_groups(), refs))
+    ADD_FAILURE() << ref << " has no example row";
 }
 
 }  // namespace
