@@ -22,6 +22,7 @@
 #include "program/startup.h"
 #include "workspace/state/app_state.h"
 #include "workspace/files/open_by_type.h"
+#include "workspace/sheets/background_layout.h"
 #include "workspace/state/status_line.h"
 #include "platform/environment.h"
 
@@ -219,6 +220,7 @@ void ProgramSession::offscreen_frame() {
 void ProgramSession::finish() {
   if (app_) {
     app_shutdown(*app_);
+    wait_for_background_work();
   }
   if (ui_started_) {
     release_dialog_context();

@@ -9,6 +9,8 @@ namespace {
 
 class FreshProcessState : public ::testing::EmptyTestEventListener {
   void OnTestStart(const ::testing::TestInfo&) override { quorvane::reset_process_state(); }
+  // And after the last: nothing a test started runs on while the process ends.
+  void OnTestProgramEnd(const ::testing::UnitTest&) override { quorvane::reset_process_state(); }
 };
 
 const bool kInstalled = [] {

@@ -3,9 +3,12 @@
 #include <atomic>
 #include <chrono>
 #include <cmath>
+#include <condition_variable>
+#include <mutex>
 #include <thread>
 
 #include "layout2d/coordgen_layout.h"
+#include "platform/process_state.h"
 #include "workspace/state/app_records.h"
 #include "workspace/state/status_line.h"
 
@@ -54,6 +57,32 @@ void mark_done(BackgroundLayout& job) {
 
 void set_background_done_notice(void (*notice)()) { done_notice.store(notice); }
 
+namespace {
+
+// The workers still running, whose job may have been dropped: the process waits
+// for them before it ends, since a layout uses the layout library's tables, which
+// go away with the process. Never destroyed, as a worker may end at exit.
+struct Workers {
+  std::mutex mutex;
+  std::condition_variable idle;
+  int running = 0;
+};
+Workers& workers() {
+  static Workers* w = new Workers;
+  return *w;
+}
+
+// Each test starts with no worker left over from the one before it.
+const quorvane::ProcessStateReset kNoWorkerLeft(wait_for_background_work);
+
+}  // namespace
+
+void wait_for_background_work() {
+  Workers& w = workers();
+  std::unique_lock<std::mutex> lock(w.mutex);
+  w.idle.wait(lock, [&] { return w.running == 0; });
+}
+
 bool layout_goes_off_frame(const quorvane::MoleculeGraph& graph) {
   return graph.live_atom_count > quorvane::kLongLayoutAtoms;
 }
@@ -63,6 +92,10 @@ namespace {
 void start_job(AppState& app, const std::shared_ptr<BackgroundLayout>& job) {
   job->started = std::chrono::steady_clock::now();
   background_layout_of(app) = job;
+  {
+    std::lock_guard<std::mutex> lock(workers().mutex);
+    ++workers().running;
+  }
   std::thread([job] {
     if (job->work) {
       try {
@@ -70,18 +103,20 @@ void start_job(AppState& app, const std::shared_ptr<BackgroundLayout>& job) {
       } catch (...) {
         // The work reports its own failures to its continuation.
       }
-      mark_done(*job);
-      return;
-    }
-    for (size_t i = 0; i < job->graphs.size(); ++i) {
-      try {
-        quorvane::layout_2d(job->graphs[i], 1.0f, job->rings[i]);
-      } catch (...) {
-        // The graph goes on as the layout left it: what is not placed is placed on
-        // the frame (the continuation's own checks).
+    } else {
+      for (size_t i = 0; i < job->graphs.size(); ++i) {
+        try {
+          quorvane::layout_2d(job->graphs[i], 1.0f, job->rings[i]);
+        } catch (...) {
+          // The graph goes on as the layout left it: what is not placed is placed on
+          // the frame (the continuation's own checks).
+        }
       }
     }
     mark_done(*job);
+    Workers& w = workers();
+    std::lock_guard<std::mutex> lock(w.mutex);
+    if (--w.running == 0) w.idle.notify_all();
   }).detach();
   // The progress line shows at once; the result joins on a later frame even when
   // the worker is already done, so the caller sees one behaviour whatever the speed.

@@ -20,6 +20,10 @@ using LaidOut = std::function<void(AppState& app, quorvane::MoleculeGraph&& grap
 
 // True when layout_2d of the graph may hold a frame for long (more atoms than
 // the library lays out with its full search at once).
+// Blocks until every worker has ended, those of dropped or replaced jobs too
+// (before the process ends, and before each test).
+void wait_for_background_work();
+
 bool layout_goes_off_frame(const quorvane::MoleculeGraph& graph);
 
 // Lays the graph out (layout_2d, bond length 1) and then calls `then`: at once
