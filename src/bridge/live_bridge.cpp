@@ -73,6 +73,9 @@ struct LiveJobQueue {
   uint64_t requests = 0;          // requests that have come
   ReadRecord record;
   std::function<LiveClock::time_point()> clock;
+  // The take-out watch of the running bridge: a watch whose number is no longer
+  // this one ends (a bridge started again, or a fresh process state).
+  uint64_t watch_number = 0;
 };
 
 LiveJobQueue& live_job_queue() {
@@ -95,6 +98,8 @@ const quorvane::ProcessStateReset kFreshQueue([] {
   q.requests = 0;
   q.record = ReadRecord{};
   q.clock = nullptr;
+  ++q.watch_number;
+  q.watch.notify_all();
 });
 
 LiveClock::time_point clock_now(const LiveJobQueue& q) { return q.clock ? q.clock() : LiveClock::now(); }
@@ -474,10 +479,17 @@ void live_bridge_start(AppState& app) {
   // frames are doing, and a status or list from the record when no frame comes to
   // it. It looks and waits under the queue's mutex, so that a request queued
   // meanwhile is not missed.
-  std::thread([] {
+  LiveJobQueue& q = live_job_queue();
+  uint64_t number;
+  {
+    std::lock_guard<std::mutex> lock(q.mutex);
+    number = ++q.watch_number;
+    q.watch.notify_all();
+  }
+  std::thread([number] {
     LiveJobQueue& queue = live_job_queue();
     std::unique_lock<std::mutex> lock(queue.mutex);
-    for (;;) {
+    while (queue.watch_number == number) {
       const LiveClock::time_point next = take_out_overdue(queue, LiveClock::now());
       if (next == LiveClock::time_point::max())
         queue.watch.wait(lock);
