@@ -3,6 +3,7 @@
 namespace quorvane {
 
 void GraphWithStyle::snapshot() {
+  ++revision;
   if (on_change) on_change();
 }
 

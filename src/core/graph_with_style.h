@@ -27,6 +27,7 @@ struct GraphWithStyle {
   MoleculeGraph graph;
   Style style;
   std::function<void()> on_change;
+  uint64_t revision = 0;  // raised by every edit, before it changes the structure
   std::set<int32_t> pinned_bonds;
   std::string source_text;
   RingRecordLink rings;  // the canvas lends its record of this structure

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -27,7 +28,17 @@ struct DocumentState {
   // that finds another version there asks before it overwrites it.
   quorvane::FileStamp document_file;
   float new_fragment_scale = 5.08f;  // mm per working-structure unit
-  int32_t undo_suppression = 0;
+  // The undo step of the user's act while it is open (UndoStep, undo_history.h):
+  // the scopes that hold it, the document as it was when it opened, the editor's
+  // edit count then, and whether the step is taken (recorded, or joined to the
+  // frame's step).
+  struct OpenUndoStep {
+    int32_t depth = 0;
+    std::optional<quorvane::UndoSnapshot> before;
+    uint64_t editor_revision = 0;
+    bool taken = false;
+  };
+  OpenUndoStep open_undo_step;
   std::vector<quorvane::UndoSnapshot> undo_stack;  // newest last
   std::vector<quorvane::UndoSnapshot> redo_stack;
   int32_t last_undo_frame = -1;
