@@ -15,6 +15,7 @@
 #include "workspace/state/editor_settings.h"
 #include "workspace/state/status_line.h"
 #include "workspace/state/tool_records.h"
+#include "workspace/state/undo_history.h"
 
 using quorvane::OrbitalChoice;
 using quorvane::OrbitalRecord;
@@ -108,6 +109,7 @@ std::vector<OrbitalChoice> orbital_choices_for_atoms(const AppState& app, const 
 }
 
 int apply_orbital_choices(AppState& app, const std::vector<OrbitalChoice>& choices, bool add) {
+  UndoStep step(app);
   std::vector<OrbitalRecord> records;
   records.reserve(choices.size());
   for (const OrbitalChoice& c : choices) records.push_back(c.record);

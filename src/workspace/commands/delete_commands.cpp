@@ -75,6 +75,7 @@ void cmd_delete_selection(AppState& app) {
 }
 
 void connect_atoms(AppState& app, int a, int b) {
+  UndoStep step(app);
   GraphWithStyle& ed = editor_of(app);
   const int32_t existing = any_bond_between(ed.graph, a, b);
   if (existing >= 0) {
