@@ -93,7 +93,7 @@ void ring_colour_menus(AppState& app) {
       if (fill >= 0) {
         ImGui::Separator();
         if (menu_trace::item("Remove Ring Color")) {
-          quorvane::push_undo_snapshot(editor_of(app));
+          push_undo(app);
           editor_of(app).graph.ring_fills.erase(editor_of(app).graph.ring_fills.begin() + fill);
           ImGui::CloseCurrentPopup();
         }
@@ -391,7 +391,7 @@ std::vector<int> listed_isotopes(int element) {
 void apply_color_to_selection(AppState& app, uint32_t colour) { apply_color(app, colour); }
 
 void set_ring_colour(AppState& app, const std::vector<int32_t>& ring, uint32_t colour) {
-  quorvane::push_undo_snapshot(editor_of(app));
+  push_undo(app);
   MoleculeGraph& g = editor_of(app).graph;
   const int fill = ring_fill_index(g, ring);
   if (fill >= 0) {

@@ -17,7 +17,7 @@
 #include "platform/files.h"
 
 struct DocumentState {
-  quorvane::GraphWithStyle editor;  // bond width 1.8, font size 15; callback set by app_start
+  quorvane::GraphWithStyle editor;  // bond width 1.8, font size 15
   quorvane::Document document;      // one empty sheet, active 0, next object id 1
   int32_t edited_fragment_id = -1;
   uint64_t sheet_change_counter = 0;

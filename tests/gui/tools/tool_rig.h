@@ -20,7 +20,6 @@ namespace qvtest {
 class ToolRig {
  public:
   ToolRig() : ui(ImVec2(1000, 700)) {
-    app.editor.on_change = [this] { push_undo(app); };
     install_command_runner(run_command);  // as app_start does
     reset_key_bindings(app);
     frames(2);
