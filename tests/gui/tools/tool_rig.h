@@ -1,6 +1,6 @@
 // A headless canvas for gesture tests: the canvas window and the keyboard
-// commands run once per frame in a scripted Dear ImGui context, with the editor's
-// change callback recording undo steps as the program does.
+// commands run once per frame in a scripted Dear ImGui context, opening the undo
+// steps of their acts as the program does.
 #pragma once
 
 #include <imgui.h>
