@@ -24,7 +24,6 @@ using namespace quorvane;
 void BM_DragFrameOnBusySheet(benchmark::State& state) {
   qvtest::ImGuiHarness ui(ImVec2(1600, 1000));
   qvtest::TestApp app;
-  app.editor.on_change = [&] { push_undo(app); };
   reset_key_bindings(app);
   qvbench::place_busy_sheet(app);
   qvbench::label_with_harness_font(ui);

@@ -64,8 +64,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   use_scratch_program_folder("live_dispatch");
   const Start& s = start();
   auto app = std::make_unique<AppState>();
-  AppState* self = app.get();
-  app->editor.on_change = [self] { push_undo(*self); };
   app->document = s.document;
   app->editor.graph = s.graph;
   app->edited_fragment_id = s.edited;

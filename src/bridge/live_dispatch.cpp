@@ -76,13 +76,6 @@ constexpr Command kCommands[] = {
     {"edit_structure", nullptr, false, live_edit_structure}, {"command", live_command, false},
 };
 
-// The edits the handler makes record no steps of their own while it runs.
-struct NestedStepsSuppressed {
-  AppState& app;
-  explicit NestedStepsSuppressed(AppState& a) : app(a) { ++document_state_of(app).undo_suppression; }
-  ~NestedStepsSuppressed() { --document_state_of(app).undo_suppression; }
-};
-
 const Command& command_of(AppState& app, const Json& request, std::string& cmd, LiveServe mode) {
   if (request.kind != oc_json::kObject) throw LiveError("request must be a JSON object");
   const Json* cmd_member = request.find("cmd");
@@ -156,7 +149,9 @@ void LiveFinish::operator()(AppState& app, const LiveWork& work) const {
   try {
     if (p.undo_step) step = take_undo_step(app);
     {
-      NestedStepsSuppressed quiet(app);
+      // The edits the handler makes record no steps of their own: the request's
+      // step is taken above, or the request changes nothing.
+      UndoStep inside(app, UndoStep::taken);
       // A question would wait in the window for an answer the assistant cannot
       // give: none is asked, and a request that needed one is refused.
       QuestionsRefused unasked;

@@ -1,7 +1,7 @@
-// The editor's working structure: a graph with its style and a change callback.
+// The editor's working structure: a graph with its style and a count of its edits.
 #pragma once
 
-#include <functional>
+#include <cstdint>
 #include <set>
 #include <string>
 
@@ -26,7 +26,10 @@ struct RingRecordLink {
 struct GraphWithStyle {
   MoleculeGraph graph;
   Style style;
-  std::function<void()> on_change;
+  // Raised by every edit of the structure before it changes it: the act's undo
+  // step (opened above the editing library) tells from it that the act changed
+  // the structure.
+  uint64_t revision = 0;
   std::set<int32_t> pinned_bonds;
   std::string source_text;
   RingRecordLink rings;  // the canvas lends its record of this structure
@@ -35,10 +38,6 @@ struct GraphWithStyle {
     style.bond_width = 1.8f;
     style.font_size = 15;
   }
-
-  // Before an edit: the change callback records the whole-document undo step
-  // (the document's snapshot; the structure keeps no history of its own).
-  void snapshot();
 };
 
 }  // namespace quorvane

@@ -20,7 +20,7 @@ namespace {
 // aromatic again the orders they were written with.
 template <typename Store>
 void change_with_kekule_form(GraphWithStyle& ed, int32_t atom, Store store) {
-  push_undo_snapshot(ed);
+  count_edit(ed);
   const KekuleOrderMap orders = kekulize_ring_system_at(ed, atom);
   store(ed.graph.atoms[size_t(atom)]);
   refresh_aromaticity(ed);
@@ -71,7 +71,7 @@ int32_t add_bonded_atom(GraphWithStyle& ed, float x, float y, int element, int32
   StereoEditGuard guard(ed);
   MoleculeGraph& g = ed.graph;
   if (g.is_atom_live(from) && bond_type == BT_HYDROGEN) {
-    push_undo_snapshot(ed);
+    count_edit(ed);
     const int32_t id = add_plain_atom(g, element, x, y);
     g.add_bond(from, id, 0, BT_HYDROGEN);
     unify_component_groups(ed);
@@ -79,7 +79,7 @@ int32_t add_bonded_atom(GraphWithStyle& ed, float x, float y, int element, int32
   }
   const bool linked = g.is_atom_live(from);
   const bool kekulize = linked && exceeds_aromatic_degree(g, from, 1);
-  push_undo_snapshot(ed);
+  count_edit(ed);
   KekuleOrderMap orders;
   if (kekulize) {
     const RingSet rings = find_sssr(g);
@@ -107,13 +107,13 @@ bool add_bond_between(GraphWithStyle& ed, int32_t a, int32_t b, uint8_t bond_typ
   if (a == b || !g.is_atom_live(a) || !g.is_atom_live(b) || any_bond_between(g, a, b) >= 0)
     return false;
   if (bond_type == BT_HYDROGEN) {
-    push_undo_snapshot(ed);
+    count_edit(ed);
     g.add_bond(a, b, 0, BT_HYDROGEN);
     unify_component_groups(ed);
     return true;
   }
   const bool ka = exceeds_aromatic_degree(g, a, 1), kb = exceeds_aromatic_degree(g, b, 1);
-  push_undo_snapshot(ed);
+  count_edit(ed);
   KekuleOrderMap orders;
   if (ka || kb) {
     const RingSet rings = find_sssr(g);
@@ -172,7 +172,7 @@ void delete_atoms_and_bonds(GraphWithStyle& ed, const std::vector<int32_t>& bond
   const bool any = std::any_of(bonds.begin(), bonds.end(), [&g](int32_t b) { return g.is_bond_live(b); }) ||
                    std::any_of(atoms.begin(), atoms.end(), [&g](int32_t a) { return g.is_atom_live(a); });
   if (!any) return;
-  push_undo_snapshot(ed);
+  count_edit(ed);
   const std::vector<int32_t> drawn_double = aromatic_double_bonds(ed);
   // The atoms left at the cut: each loses its parity and takes what its wedges
   // give, once all the removals are done.
@@ -231,7 +231,7 @@ bool merge_atoms(GraphWithStyle& ed, int32_t keep, int32_t drop, bool with_undo)
   if (keep == drop || !g.is_atom_live(keep) || !g.is_atom_live(drop)) return false;
   const std::vector<int32_t> drop_bonds = g.incident_bonds(drop, true);
   const std::vector<int32_t> drop_neighbours = g.neighbors(drop);
-  if (with_undo) push_undo_snapshot(ed);
+  if (with_undo) count_edit(ed);
 
   struct Moved {
     int32_t other;
@@ -275,7 +275,7 @@ void set_atom_element(GraphWithStyle& ed, int32_t atom, int element) {
   if (g.atoms[size_t(atom)].elem == element && !g.atom_queries.count(atom) &&
       !g.atoms[size_t(atom)].aromatic)
     return;
-  push_undo_snapshot(ed);
+  count_edit(ed);
   // An element that cannot carry the ring's double bond at this atom (O or S in
   // benzene, O on a substituted ring carbon): the ring system keeps the Kekule
   // structure it had, with only the bonds at the atom made single. Re-perceiving
@@ -350,7 +350,7 @@ bool set_atom_radical(GraphWithStyle& ed, int32_t atom, int radical) {
 bool set_atom_isotope(GraphWithStyle& ed, int32_t atom, int mass_number) {
   MoleculeGraph& g = ed.graph;
   if (!g.is_atom_live(atom) || g.atoms[size_t(atom)].iso == int16_t(mass_number)) return false;
-  push_undo_snapshot(ed);
+  count_edit(ed);
   g.atoms[size_t(atom)].iso = int16_t(mass_number);
   return true;
 }
@@ -358,7 +358,7 @@ bool set_atom_isotope(GraphWithStyle& ed, int32_t atom, int mass_number) {
 bool set_atom_label_show(GraphWithStyle& ed, int32_t atom, uint8_t show) {
   MoleculeGraph& g = ed.graph;
   if (!g.is_atom_live(atom) || g.atoms[size_t(atom)].label_show == show) return false;
-  push_undo_snapshot(ed);
+  count_edit(ed);
   g.atoms[size_t(atom)].label_show = show;
   return true;
 }

@@ -32,7 +32,7 @@ void move_atom(GraphWithStyle& ed, int32_t atom, float x, float y, bool with_und
   if (!g.is_atom_live(atom)) return;
   AtomRecord& a = g.atoms[size_t(atom)];
   if (a.x == x && a.y == y) return;  // nothing moves: no undo step
-  if (with_undo) push_undo_snapshot(ed);
+  if (with_undo) count_edit(ed);
   const float dx = x - a.x, dy = y - a.y;
   for (const Contraction& c : g.contractions)
     if (c.head == atom) {
@@ -52,7 +52,7 @@ void translate_atoms(GraphWithStyle& ed, const std::vector<int32_t>& atoms, floa
   StereoEditGuard guard(ed);
   MoleculeGraph& g = ed.graph;
   if (dx == 0.0f && dy == 0.0f) return;
-  if (with_undo) push_undo_snapshot(ed);
+  if (with_undo) count_edit(ed);
   for (int32_t a : with_contraction_members(g, atoms))
     if (g.is_atom_live(a)) {
       g.atoms[size_t(a)].x += dx;
@@ -65,7 +65,7 @@ void rotate_atoms(GraphWithStyle& ed, const std::vector<int32_t>& atoms, float c
   StereoEditGuard guard(ed);
   MoleculeGraph& g = ed.graph;
   if (angle == 0.0f) return;
-  if (with_undo) push_undo_snapshot(ed);
+  if (with_undo) count_edit(ed);
   const float c = std::cos(angle), s = std::sin(angle);
   for (int32_t id : with_contraction_members(g, atoms)) {
     if (!g.is_atom_live(id)) continue;
@@ -93,7 +93,7 @@ void flip_atoms(GraphWithStyle& ed, const std::vector<int32_t>& atoms, bool hori
   }
   float cx = (x0 + x1) / 2, cy = (y0 + y1) / 2;
   if (axis) (horizontal ? cx : cy) = *axis;
-  push_undo_snapshot(ed);
+  count_edit(ed);
   std::vector<uint8_t> in_set(size_t(g.atom_slot_count), 0);
   for (int32_t a : set) {
     in_set[size_t(a)] = 1;

@@ -35,7 +35,7 @@ std::vector<int32_t> plain_double_bonds(const MoleculeGraph& g) {
 // The common end of set_bond_order and its keep-stereo variant.
 int apply_bond_order(GraphWithStyle& ed, int32_t bond, int order, int stereo, bool write_stereo) {
   MoleculeGraph& g = ed.graph;
-  push_undo_snapshot(ed);
+  count_edit(ed);
   BondRecord& r = g.bonds[size_t(bond)];
   const int old_stereo = r.stereo;
   const int32_t a1 = r.atom1, a2 = r.atom2;
@@ -139,7 +139,7 @@ bool set_aromatic_bond_order(GraphWithStyle& ed, int32_t bond, int order, int st
   std::vector<int32_t> drawn_double;
   for (int32_t b : g.bond_slots())
     if (is_aromatic_bond(g.bonds[size_t(b)]) && g.bonds[size_t(b)].order == 2) drawn_double.push_back(b);
-  push_undo_snapshot(ed);
+  count_edit(ed);
   const int32_t a1 = g.bonds[size_t(bond)].atom1, a2 = g.bonds[size_t(bond)].atom2;
   std::set<int32_t> exclude;
   if (!found) exclude = {a1, a2};
@@ -218,7 +218,7 @@ void set_bond_wedge(GraphWithStyle& ed, int32_t bond, int stereo) {
     }
   }
   if (g.bonds[size_t(bond)].stereo == stereo && narrow == g.bonds[size_t(bond)].atom1) return;
-  push_undo_snapshot(ed);
+  count_edit(ed);
   const int old = g.bonds[size_t(bond)].stereo;
   if (narrow != g.bonds[size_t(bond)].atom1) reverse_bond(g.bonds[size_t(bond)]);
   g.bonds[size_t(bond)].stereo = uint8_t(stereo);
@@ -256,7 +256,7 @@ bool set_bond_type(GraphWithStyle& ed, int32_t bond, int type) {
                           : type == BT_DATIVE ? r.order == 1 && r.stereo == BS_NONE
                                               : r.order != 0);
   if (unchanged) return true;
-  push_undo_snapshot(ed);
+  count_edit(ed);
   r.bond_type = uint8_t(type);
   r.aromatic = 0;
   if (type == BT_HYDROGEN) {
@@ -286,12 +286,12 @@ bool reverse_stereo_bond(GraphWithStyle& ed, int32_t bond) {
   if (!g.is_bond_live(bond)) return false;
   BondRecord& r = g.bonds[size_t(bond)];
   if (r.bond_type == BT_DATIVE) {
-    push_undo_snapshot(ed);
+    count_edit(ed);
     reverse_bond(r);
     return true;
   }
   if (r.stereo != BS_WEDGE && r.stereo != BS_HASH && r.stereo != kHollowWedge) return false;
-  push_undo_snapshot(ed);
+  count_edit(ed);
   const int32_t former = r.atom1;
   reverse_bond(r);
   if (is_wedge_mark(r.stereo)) {
@@ -304,7 +304,7 @@ bool reverse_stereo_bond(GraphWithStyle& ed, int32_t bond) {
 int reverse_dative_bond(GraphWithStyle& ed, int32_t bond) {
   MoleculeGraph& g = ed.graph;
   if (!g.is_bond_live(bond) || g.bonds[size_t(bond)].bond_type != BT_DATIVE) return 0;
-  push_undo_snapshot(ed);
+  count_edit(ed);
   reverse_bond(g.bonds[size_t(bond)]);
   return 1;
 }
@@ -322,7 +322,7 @@ void toggle_double_bond_config(GraphWithStyle& ed, int32_t bond) {
   else
     mark = perceive_double_bond_mark(g, bond);
   if (mark == 0) return;
-  push_undo_snapshot(ed);
+  count_edit(ed);
   g.bonds[size_t(bond)].stereo = uint8_t(mark);
   clear_direction_marks_around(g, bond);
   ed.pinned_bonds.insert(bond);
@@ -371,7 +371,7 @@ int cycle_double_bond_position(GraphWithStyle& ed, int32_t bond) {
   BondRecord& r = g.bonds[size_t(bond)];
   if (r.order != 2 || r.aromatic) return -1;
   const int p = r.dblpos != 0 ? r.dblpos : default_double_bond_position(g, bond);
-  push_undo_snapshot(ed);
+  count_edit(ed);
   const int next = p == 1 ? 2 : p == 2 ? 3 : 1;
   g.bonds[size_t(bond)].dblpos = uint8_t(next);
   return next;
@@ -383,7 +383,7 @@ bool set_double_bond_position(GraphWithStyle& ed, int32_t bond, int position) {
   BondRecord& r = g.bonds[size_t(bond)];
   if (r.order != 2 || r.aromatic) return false;
   if (r.dblpos == position) return true;  // already there: no undo step
-  push_undo_snapshot(ed);
+  count_edit(ed);
   g.bonds[size_t(bond)].dblpos = uint8_t(position);
   return true;
 }

@@ -121,7 +121,7 @@ bool attach_group_at_atom(GraphWithStyle& ed, int32_t atom, uint8_t kind) {
   const VecPt p1{p.x + std::cos(e), p.y + std::sin(e)};
   auto at = [](VecPt base, float angle) { return VecPt{base.x + std::cos(angle), base.y + std::sin(angle)}; };
 
-  push_undo_snapshot(ed);
+  count_edit(ed);
   KekuleOrderMap orders;
   if (dearomatise) {
     const RingSet rings = find_sssr(g);

@@ -58,7 +58,7 @@ int32_t commit_chain_plan(GraphWithStyle& ed, const ChainPlan& plan) {
   MoleculeGraph& g = ed.graph;
   if (!plan.ok || plan.points.empty() || (plan.start_atom >= 0 && !g.is_atom_live(plan.start_atom)))
     return -1;
-  push_undo_snapshot(ed);
+  count_edit(ed);
   std::vector<int32_t> ids;
   for (const VecPt& p : plan.points) ids.push_back(add_plain_atom(g, 6, p.x, p.y));
   if (plan.start_atom >= 0) {

@@ -110,7 +110,7 @@ int32_t commit_coordination_sphere(GraphWithStyle& ed, const CoordSpherePlan& pl
   StereoEditGuard guard(ed);
   MoleculeGraph& g = ed.graph;
   if (!plan.ok || plan.donors.empty()) return -1;
-  push_undo_snapshot(ed);
+  count_edit(ed);
   const int32_t metal = g.add_atom(int16_t(plan.metal_element), 0, int8_t(plan.metal_charge), 0, 0,
                                    0, false, plan.metal.x, plan.metal.y, kNoCoord, 0);
   const LigandSpec& spec = ligand_spec(plan.ligand);

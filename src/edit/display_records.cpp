@@ -65,7 +65,7 @@ bool add_highlight(GraphWithStyle& ed, const std::vector<int32_t>& atom_list,
     }
   }
   if (atoms.empty() && bonds.empty()) return false;
-  push_undo_snapshot(ed);
+  count_edit(ed);
   strip_from_highlights(g, atoms, bonds);
   Highlight h;
   h.atoms.assign(atoms.begin(), atoms.end());
@@ -101,7 +101,7 @@ int remove_highlight(GraphWithStyle& ed, const std::vector<int32_t>& atom_list,
     for (int32_t b : h.bonds) touched = touched || bonds.count(b);
   }
   if (!touched) return 0;
-  push_undo_snapshot(ed);
+  count_edit(ed);
   return strip_from_highlights(g, atoms, bonds);
 }
 
@@ -124,7 +124,7 @@ void set_color(GraphWithStyle& ed, const std::vector<int32_t>& atoms,
   for (int32_t a : atoms) any = any || g.is_atom_live(a);
   for (int32_t b : bonds) any = any || g.is_bond_live(b);
   if (!any) return;
-  push_undo_snapshot(ed);
+  count_edit(ed);
   for (int32_t a : atoms)
     if (g.is_atom_live(a)) g.atoms[size_t(a)].color = color;
   for (int32_t b : bonds)
@@ -136,7 +136,7 @@ bool set_atom_map(GraphWithStyle& ed, int32_t atom, int number) {
   if (!g.is_atom_live(atom)) return false;
   number = std::max(number, 0);
   if (g.atoms[size_t(atom)].atom_map == number) return false;
-  push_undo_snapshot(ed);
+  count_edit(ed);
   g.atoms[size_t(atom)].atom_map = number;
   return true;
 }
@@ -148,7 +148,7 @@ bool set_atom_query(GraphWithStyle& ed, int32_t atom, const AtomQuery& query) {
   const auto it = g.atom_queries.find(atom);
   if (it != g.atom_queries.end() && same_query(it->second, query) && g.atoms[size_t(atom)].elem == 0)
     return false;
-  push_undo_snapshot(ed);
+  count_edit(ed);
   store_atom_query(g, atom, query);
   clear_and_reperceive(g, atom);
   refresh_aromaticity(ed);
@@ -161,14 +161,14 @@ bool set_bond_query(GraphWithStyle& ed, int32_t bond, const BondQuery& query) {
   const auto it = g.bond_queries.find(bond);
   if (query.kind == 0 && query.topology == 0) {
     if (it == g.bond_queries.end()) return false;
-    push_undo_snapshot(ed);
+    count_edit(ed);
     g.bond_queries.erase(bond);
     return true;
   }
   if (it != g.bond_queries.end() && it->second.kind == query.kind &&
       it->second.topology == query.topology && it->second.smarts == query.smarts)
     return false;
-  push_undo_snapshot(ed);
+  count_edit(ed);
   g.bond_queries[bond] = query;
   return true;
 }
@@ -180,7 +180,7 @@ bool set_attachment_points(GraphWithStyle& ed, int32_t atom, int bits) {
   const auto it = g.attachment_points.find(atom);
   const int now = it == g.attachment_points.end() ? 0 : it->second;
   if (now == bits) return false;
-  push_undo_snapshot(ed);
+  count_edit(ed);
   if (bits != 0)
     g.attachment_points[atom] = uint8_t(bits);
   else
@@ -191,7 +191,7 @@ bool set_attachment_points(GraphWithStyle& ed, int32_t atom, int bits) {
 bool set_rgroup_membership(GraphWithStyle& ed, int number) {
   MoleculeGraph& g = ed.graph;
   if (number > 32 || number < 0 || number == g.member) return false;
-  push_undo_snapshot(ed);
+  count_edit(ed);
   g.member = number;
   return true;
 }
@@ -201,7 +201,7 @@ int remove_polymer_sgroups(GraphWithStyle& ed, const std::vector<int32_t>& atoms
   int count = 0;
   for (const PolymerSGroup& s : g.polymer_sgroups) count += sgroup_holds_any(s, atoms) ? 1 : 0;
   if (count == 0) return 0;
-  push_undo_snapshot(ed);
+  count_edit(ed);
   g.polymer_sgroups.erase_if([&](const PolymerSGroup& s) { return sgroup_holds_any(s, atoms); });
   return count;
 }
@@ -212,7 +212,7 @@ int set_polymer_sgroup_label(GraphWithStyle& ed, const std::vector<int32_t>& ato
   int count = 0;
   for (PolymerSGroup& s : g.polymer_sgroups) {
     if (!sgroup_holds_any(s, atoms) || s.label == label) continue;
-    if (count == 0) push_undo_snapshot(ed);
+    if (count == 0) count_edit(ed);
     s.label = label;
     ++count;
   }
@@ -222,7 +222,7 @@ int set_polymer_sgroup_label(GraphWithStyle& ed, const std::vector<int32_t>& ato
 int remove_all_highlights(GraphWithStyle& ed) {
   const int n = int(ed.graph.highlights.size());
   if (n == 0) return 0;
-  push_undo_snapshot(ed);
+  count_edit(ed);
   ed.graph.highlights.clear();
   return n;
 }
@@ -230,7 +230,7 @@ int remove_all_highlights(GraphWithStyle& ed) {
 int remove_all_orbitals(GraphWithStyle& ed) {
   const int n = int(ed.graph.orbitals.size());
   if (n == 0) return 0;
-  push_undo_snapshot(ed);
+  count_edit(ed);
   ed.graph.orbitals.clear();
   return n;
 }

@@ -17,8 +17,6 @@
 
 namespace quorvane {
 
-void push_undo_snapshot(GraphWithStyle& ed) { ed.snapshot(); }
-
 bool same_members(std::vector<int32_t> a, std::vector<int32_t> b) {
   std::sort(a.begin(), a.end());
   std::sort(b.begin(), b.end());
@@ -294,7 +292,7 @@ void unify_component_groups(GraphWithStyle& ed) {
 }
 
 void clear_structure(GraphWithStyle& ed) {
-  push_undo_snapshot(ed);
+  count_edit(ed);
   ed.graph = MoleculeGraph();
   ed.pinned_bonds.clear();
 }
@@ -319,7 +317,7 @@ void prepare_graph_for_editor(MoleculeGraph& graph, RingCache& rings) {
 void load_prepared_graph_into_editor(GraphWithStyle& ed, MoleculeGraph&& graph) {
   recheck_stereo(ed.graph, nullptr);
   WedgeRepairGuard guard(ed);
-  push_undo_snapshot(ed);
+  count_edit(ed);
   ed.graph = std::move(graph);
   ed.pinned_bonds.clear();
 }

@@ -32,9 +32,9 @@ struct AtomStereoRecord {
 // Bond id -> the Kekulé order (1 or 2) a ring system was written with.
 using KekuleOrderMap = std::map<int32_t, int>;
 
-// ---- change callback --------------------------------------------------------
-// Calls the change callback before an edit (the whole-document undo step).
-void push_undo_snapshot(GraphWithStyle& ed);
+// ---- edit count -------------------------------------------------------------
+// Counts an edit before it changes the structure (GraphWithStyle::revision).
+inline void count_edit(GraphWithStyle& ed) { ++ed.revision; }
 
 // ---- stereo snapshot --------------------------------------------------------
 std::vector<AtomStereoRecord> snapshot_atom_stereo(const GraphWithStyle& ed);

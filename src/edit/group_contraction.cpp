@@ -123,7 +123,7 @@ bool contract_group_at_atom(GraphWithStyle& ed, int32_t atom) {
     if (a.branch.size() != b.branch.size()) return a.branch.size() > b.branch.size();
     return a.label < b.label;
   });
-  push_undo_snapshot(ed);
+  count_edit(ed);
   append_contraction(g, candidates.front());
   return true;
 }
@@ -146,7 +146,7 @@ int contract_known_groups(GraphWithStyle& ed, const std::vector<int32_t>& scope)
   int made = 0;
   for (const Candidate& c : candidates) {
     if (any_atom_contracted(ed, c.branch)) continue;
-    if (made == 0) push_undo_snapshot(ed);
+    if (made == 0) count_edit(ed);
     append_contraction(g, c);
     ++made;
   }
@@ -159,7 +159,7 @@ bool expand_contracted_group(GraphWithStyle& ed, int32_t atom) {
   for (size_t i = 0; i < g.contractions.size(); ++i) {
     const Contraction& c = g.contractions[i];
     if (c.head != atom && std::find(c.hidden.begin(), c.hidden.end(), atom) == c.hidden.end()) continue;
-    push_undo_snapshot(ed);
+    count_edit(ed);
     g.contractions.erase(g.contractions.begin() + ptrdiff_t(i));
     return true;
   }
@@ -170,7 +170,7 @@ int expand_all_groups(GraphWithStyle& ed) {
   StereoEditGuard guard(ed);
   const int n = int(ed.graph.contractions.size());
   if (n == 0) return 0;
-  push_undo_snapshot(ed);
+  count_edit(ed);
   ed.graph.contractions.clear();
   return n;
 }

@@ -45,7 +45,7 @@ int set_on_records(GraphWithStyle& ed, Pick pick, Differs differs, Set set) {
   for (const OrbitalRecord& o : ed.graph.orbitals)
     if (pick(o) && differs(o)) ++count;
   if (count == 0) return 0;
-  push_undo_snapshot(ed);
+  count_edit(ed);
   for (OrbitalRecord& o : ed.graph.orbitals)
     if (pick(o)) set(o);
   return count;
@@ -69,7 +69,7 @@ const OrbitalRecord* find_orbital(const GraphWithStyle& ed, const OrbitalRecord&
 bool toggle_orbital(GraphWithStyle& ed, const OrbitalRecord& record) {
   MoleculeGraph& g = ed.graph;
   if (!refers_to_live_atoms(g, record)) return false;
-  push_undo_snapshot(ed);
+  count_edit(ed);
   if (OrbitalRecord* match = find_match(g, record)) {
     g.orbitals.erase(g.orbitals.begin() + (match - g.orbitals.data()));
     return false;
@@ -84,7 +84,7 @@ int set_orbitals_present(GraphWithStyle& ed, const std::vector<OrbitalRecord>& r
   for (const OrbitalRecord& r : records)
     if (refers_to_live_atoms(g, r) && (find_match(g, r) != nullptr) != present) changing.push_back(&r);
   if (changing.empty()) return 0;
-  push_undo_snapshot(ed);
+  count_edit(ed);
   int count = 0;
   for (const OrbitalRecord* r : changing) {
     OrbitalRecord* match = find_match(g, *r);
@@ -104,7 +104,7 @@ int remove_atom_orbitals(GraphWithStyle& ed, int32_t atom) {
   const int count = int(std::count_if(g.orbitals.begin(), g.orbitals.end(),
                                       [atom](const OrbitalRecord& o) { return on_atom(o, atom); }));
   if (count == 0) return 0;
-  push_undo_snapshot(ed);
+  count_edit(ed);
   g.orbitals.erase_if([atom](const OrbitalRecord& o) { return on_atom(o, atom); });
   return count;
 }
@@ -134,7 +134,7 @@ bool set_orbital_flags(GraphWithStyle& ed, const OrbitalRecord& key, uint8_t bit
   OrbitalRecord* match = find_match(ed.graph, key);
   if (!match) return false;
   if (((match->flags & bits) != 0) == on) return true;
-  push_undo_snapshot(ed);
+  count_edit(ed);
   match = find_match(ed.graph, key);
   if (on)
     match->flags = uint8_t(match->flags | bits);

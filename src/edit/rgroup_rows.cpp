@@ -119,7 +119,7 @@ bool bracket_repeat_unit(GraphWithStyle& ed, const std::vector<int32_t>& atoms,
       if (same_atoms(s) && s.type == 0 && s.label == group.label && s.connect == group.connect &&
           s.subtype == 0 && s.parent == -1)
         return true;
-  push_undo_snapshot(ed);
+  count_edit(ed);
   for (int32_t x : ends) {
     AtomRecord& r = g.atoms[size_t(x)];
     r.elem = 0;

@@ -126,7 +126,7 @@ bool commit_ring_plan(GraphWithStyle& ed, const RingPlan& plan) {
   if (!plan.ok || plan.points.empty()) return false;
   if (plan.anchor_kind == 1 && !g.is_atom_live(plan.anchor_atom)) return false;
   if (plan.anchor_kind == 2 && !g.is_bond_live(plan.anchor_bond)) return false;
-  push_undo_snapshot(ed);
+  count_edit(ed);
   std::vector<int32_t> ids;
   for (const VecPt& p : plan.points) {
     const int32_t id = add_plain_atom(g, 6, p.x, p.y);

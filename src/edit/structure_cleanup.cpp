@@ -143,7 +143,7 @@ void clean_up_structure(GraphWithStyle& ed, const std::vector<int32_t>* atoms) {
     any = g.live_atom_count > 0;
   }
   if (!any) return;
-  push_undo_snapshot(ed);
+  count_edit(ed);
   RingCache rings;
   perceive_aromaticity(g, rings);
 
@@ -215,7 +215,7 @@ void flatten_structure(GraphWithStyle& ed) {
   bool deep = false;
   for (int32_t a : g.atom_slots()) deep = deep || std::fabs(g.atoms[size_t(a)].z) > 1e-6f;
   if (!deep) return;
-  push_undo_snapshot(ed);
+  count_edit(ed);
   for (int32_t a : g.atom_slots()) g.atoms[size_t(a)].z = 0.0f;
 }
 

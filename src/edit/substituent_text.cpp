@@ -137,7 +137,7 @@ bool attach_substituent_text(GraphWithStyle& ed, int32_t atom, const std::string
   const float ax = g.atoms[size_t(atom)].x, ay = g.atoms[size_t(atom)].y;
   const GroupTurn turn = clearest_turn(g, atom, group, ga, gd, d);
 
-  push_undo_snapshot(ed);
+  count_edit(ed);
   AtomRecord& target = g.atoms[size_t(atom)];
   target.elem = ar.elem;
   target.charge = ar.charge;

@@ -206,7 +206,7 @@ bool commit_template_plan(GraphWithStyle& ed, const MoleculeGraph& tpl, const Te
   if (plan.anchor_kind == 1 && !g.is_atom_live(plan.anchor_atom)) return false;
   for (int32_t t : plan.targets)
     if (t >= 0 && !g.is_atom_live(t)) return false;
-  push_undo_snapshot(ed);
+  count_edit(ed);
 
   MoleculeGraph copy = tpl.copy_structure();
   std::vector<int32_t> ids;

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <new>
+#include <optional>
 #include <vector>
 
 #include "app/embedded_drawing.h"
@@ -21,6 +22,7 @@
 #include "core/steady_clock.h"
 #include "export/raster_files.h"
 #include "workspace/sheets/structure_upkeep.h"
+#include "gui/canvas/input_events.h"
 #include "gui/canvas_window.h"
 #include "gui/clipboard/clipboard_commands.h"
 #include "gui/commands/main_menu.h"
@@ -42,6 +44,7 @@
 #include "workspace/sheets/number_fields.h"
 #include "workspace/sheets/recovery.h"
 #include "workspace/state/status_line.h"
+#include "workspace/state/undo_history.h"
 
 namespace {
 
@@ -230,6 +233,10 @@ void draw_frame_ui(AppState& app) {
   refresh_number_fields(app);
   autosave_settings(app);
   recovery_autosave(app);
+  // A frame in which a button went down or up or a key was pressed is an act of
+  // the user: whatever its menus, windows and canvas change is one undo step.
+  std::optional<UndoStep> act;
+  if (button_went_down_or_up() || key_went_down()) act.emplace(app);
   draw_main_menu(app);
   draw_recovery_dialog(app);
 

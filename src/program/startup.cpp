@@ -51,8 +51,6 @@ std::vector<std::string> read_command_line(AppState& app, const std::vector<std:
 }
 
 void app_start(AppState& app) {
-  AppState* self = &app;
-  app.editor.on_change = [self] { push_undo(*self); };
   reset_key_bindings(app);
   app.editor.style.load_preset_file(kSettingsPresetName, nullptr);
   load_settings(app);

@@ -23,8 +23,6 @@ using quorvane::oc_json::Value;
 class BridgeTest : public ::testing::Test {
  protected:
   BridgeTest() {
-    AppState* self = &app.state();
-    app.editor.on_change = [self] { push_undo(*self); };
     install_text_measurer(app);  // as the program does at start-up
     install_command_runner(run_command);
   }

@@ -186,8 +186,6 @@ TEST(LiveBridge, AStatusOrListNoFrameComesToIsAnsweredFromTheRecord) {
 // step is taken, and the next request is served as usual.
 TEST(LiveBridge, ARequestNotFinishedInItsWaitIsTakenOutAndNeverCarriedOut) {
   qvtest::TestApp app;
-  AppState* self = &app.state();
-  app.editor.on_change = [self] { push_undo(*self); };
   const std::string request = "{\"cmd\":\"add_structure\",\"smiles\":\"" + std::string(300, 'C') + "\"}";
   // A frame takes it and starts its layout; no frame places it before its deadline
   // (nothing pumps the layout), when the take-out answers it as the watch does.

@@ -129,19 +129,6 @@ TEST(DocumentRecordsTest, ObjectIdsAndKinds) {
   EXPECT_THROW(d.sheets[0].objects[0].get<PlacedArrow>(), std::bad_variant_access);
 }
 
-TEST(GraphWithStyleTest, EachSnapshotRunsTheChangeCallbackOnce) {
-  GraphWithStyle w;
-  int calls = 0;
-  w.snapshot();  // without a callback nothing happens
-  w.on_change = [&] { ++calls; };
-  for (int i = 0; i < 51; ++i) {
-    w.graph.add_atom(6);
-    w.snapshot();
-  }
-  EXPECT_EQ(calls, 51);
-  EXPECT_EQ(w.graph.live_atom_count, 51);
-}
-
 TEST(DataFilesTest, HomeThenPrefixRule) {
   namespace fs = std::filesystem;
   const quorvane::test::ScratchFolder scratch;

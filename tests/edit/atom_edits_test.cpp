@@ -231,7 +231,6 @@ TEST_F(AtomEdits, ASelectionGoesAsOneEditPerceivedOnce) {
   for (const Items* items : {&cut, &whole}) {
     set_graph(drawn);
     GraphWithStyle one_by_one = ed;
-    one_by_one.on_change = nullptr;
     for (int32_t b : items->bonds) delete_bond(one_by_one, b);
     for (int32_t a : items->atoms) delete_atom(one_by_one, a);
 

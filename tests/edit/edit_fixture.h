@@ -1,5 +1,5 @@
-// A working structure for the editing tests whose change callback counts the
-// edit steps the operations announce and the whole-document undo steps they
+// A working structure for the editing tests whose edit count tells the edit
+// steps the operations announce and the whole-document undo steps they
 // would record (at most one per frame, as the document history keeps them), and
 // small builders of drawn structures.
 #pragma once
@@ -18,19 +18,14 @@ class EditTest : public ::testing::Test {
  protected:
   GraphWithStyle ed;
 
-  EditTest() {
-    ed.on_change = [this] {
-      ++graph_steps_;
-      if (frame_ == last_step_frame_) return;
-      last_step_frame_ = frame_;
-      ++document_steps_;
-    };
-  }
   MoleculeGraph& g() { return ed.graph; }
   // The document allows one undo step per frame: every edit of a test gets its own.
-  void next_frame() { ++frame_; }
-  size_t graph_steps() const { return graph_steps_; }
-  size_t document_steps() const { return document_steps_; }
+  void next_frame() {
+    if (ed.revision != frame_start_) ++document_steps_;
+    frame_start_ = ed.revision;
+  }
+  size_t graph_steps() const { return size_t(ed.revision - forgotten_); }
+  size_t document_steps() const { return document_steps_ + (ed.revision != frame_start_ ? 1 : 0); }
   // Replaces the working structure and forgets both histories.
   void set_graph(MoleculeGraph graph) {
     ed.graph = std::move(graph);
@@ -44,9 +39,8 @@ class EditTest : public ::testing::Test {
     forget_history();
   }
   void forget_history() {
-    graph_steps_ = 0;
+    forgotten_ = frame_start_ = ed.revision;
     document_steps_ = 0;
-    next_frame();
   }
 
   int32_t add(int element, float x, float y) {
@@ -54,10 +48,9 @@ class EditTest : public ::testing::Test {
   }
 
  private:
-  int frame_ = 0;
-  int last_step_frame_ = -1;
-  size_t graph_steps_ = 0;
-  size_t document_steps_ = 0;
+  uint64_t forgotten_ = 0;    // the edit count when the histories were last forgotten
+  uint64_t frame_start_ = 0;  // the edit count when this frame began
+  size_t document_steps_ = 0; // earlier frames with an edit
 };
 
 inline float distance(const MoleculeGraph& g, int32_t a, int32_t b) {

@@ -10,15 +10,14 @@ namespace {
 struct ChargeCanvas {
   qvtest::TestApp app;
   int32_t atom = -1;
-  int edit_steps = 0;  // the edits' undo steps
   ChargeCanvas() {
-    app.editor.on_change = [this] { ++edit_steps; };
     app.current_tool = 0;
     app.view.graph_scale = 40;
     atom = app.editor.graph.add_atom(7, 0, 1, 0, -1, 0, false, 0, 0);
     app.charge_hit_boxes = {{atom, 95, 95, 105, 105}};
   }
   bool step(quorvane::VecPt m, bool clicked, bool down, bool dbl = false, bool shift = false) {
+    ++app.frame_count;  // every step a frame of its own
     return drag_charge_mark(app, m, true, clicked, down, dbl, shift);
   }
   const quorvane::ChargeMark* mark() const {
@@ -36,7 +35,7 @@ TEST(ChargeMarkHandles, MoveResizeAndReset) {
   EXPECT_TRUE(c.step({100.5f, 100}, false, true));
   EXPECT_TRUE(c.step({100.5f, 100}, false, false));
   EXPECT_FALSE(c.mark());
-  EXPECT_EQ(c.edit_steps, 0);
+  EXPECT_EQ(c.app.edit_count, 0);
 
   // Move by 20 px: half a bond length.
   c.step({100, 100}, true, true);
@@ -44,7 +43,7 @@ TEST(ChargeMarkHandles, MoveResizeAndReset) {
   c.step({120, 100}, false, false);
   ASSERT_TRUE(c.mark());
   EXPECT_FLOAT_EQ(c.mark()->dx, 0.5f);
-  EXPECT_EQ(c.edit_steps, 1);
+  EXPECT_EQ(c.app.edit_count, 1);
 
   // Resize from the corner; the size stays within 0.25 to 6.
   c.app.charge_hit_boxes = {{c.atom, 115, 95, 125, 105}};

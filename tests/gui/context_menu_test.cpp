@@ -290,7 +290,6 @@ TEST_F(ContextMenuTest, GroupLineAndColourOfArrowsAndAtoms) {
   EXPECT_TRUE(walk.entry(line));
 
   // The colour reaches selected arrows as well as atoms, in one step.
-  app.editor.on_change = [this] { push_undo(app); };
   quorvane::PlacedArrow arrow;
   arrow.x2 = 20, arrow.cx = 10;
   const int32_t id = add_arrow_to_sheet(app, arrow);

@@ -21,7 +21,6 @@ namespace {
 struct OrbitalPanels : ::testing::Test {
   qvtest::TestApp app;
   MenuWalk walk{[this] { draw_canvas_context_menu(app); }};
-  void SetUp() override { app.editor.on_change = [this] { push_undo(app); }; }
 
   void load(const char* smiles) {
     ASSERT_TRUE(load_smiles_into_editor(app, smiles));

@@ -11,6 +11,7 @@
 #include "app/pipe_server.h"
 #include "app/settings.h"
 #include "app_test_support.h"
+#include "workspace/state/undo_history.h"
 #include "document/qvd_reader.h"
 #include "gui/menus/about_window.h"
 #include "gui/menus/package_commands.h"
@@ -126,7 +127,7 @@ TEST_F(StartupTest, AnUnreadableEmbeddedDrawingIsNeverOverwrittenWithAnEmptyShee
   EXPECT_TRUE(std::filesystem::exists(dir.file("presets/__settings__.style")));
 
   // Once the user has drawn something, closing writes it back.
-  app->editor.snapshot();
+  push_undo(*app);
   app_shutdown(*app);
   quorvane::Document doc;
   EXPECT_TRUE(quorvane::read_document(embedded, doc));
@@ -147,7 +148,7 @@ TEST_F(StartupTest, AReadableEmbeddedDrawingIsLoadedAndWrittenBack) {
   ui.frames(3, [&] { draw_frame(*app); });
   app_shutdown(*app);  // nothing changed: the file is left alone
   EXPECT_EQ(std::filesystem::last_write_time(dir.file("e.qvd")), before);
-  app->editor.snapshot();
+  push_undo(*app);
   app_shutdown(*app);
   EXPECT_NE(std::filesystem::last_write_time(dir.file("e.qvd")), before);
 }
@@ -188,7 +189,7 @@ TEST_F(StartupTest, AnEmbeddedFileIsWrittenOverOnlyWhenItHeldADocumentAndTheDraw
       start({"-embedding-edit", path, "-host", "Word"});
       ui.frames(3, [&] { draw_frame(*app); });  // idle frames change nothing
       if (edit) {
-        app->editor.snapshot();
+        push_undo(*app);
         app->editor.graph.add_atom(8);
       }
       app_shutdown(*app);
@@ -267,7 +268,7 @@ TEST_F(StartupTest, AnEmbeddedDrawingRoundTripsThroughItsFile) {
   EXPECT_TRUE(app->embedding_read_ok);
   EXPECT_EQ(app->editor.graph.live_atom_count, 3);
   EXPECT_EQ(app->saved_count, app->edit_count);
-  app->editor.snapshot();
+  push_undo(*app);
   app->editor.graph.add_atom(7);
   app_shutdown(*app);  // quiet write-back
   auto reread = std::make_unique<qvtest::TestApp>();

@@ -66,7 +66,6 @@ class TestApp {
   int32_t& saved_count;
   std::string& document_path;
   float& new_fragment_scale;
-  int32_t& undo_suppression;
   std::vector<quorvane::UndoSnapshot>& undo_stack;
   std::vector<quorvane::UndoSnapshot>& redo_stack;
   // the ids kept outside the working structure's graph
@@ -100,7 +99,6 @@ class TestApp {
   DrawingChoices& drawing;
   ToolRecords& tools;
   int32_t& current_tool;
-  std::optional<quorvane::UndoSnapshot>& stroke_undo;
   MapPick& map_pick;
   BondDraw& bond_draw;
   RubberBand& rubber_band;

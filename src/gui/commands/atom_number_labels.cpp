@@ -76,7 +76,7 @@ bool set_atom_number_label(AppState& app, int32_t atom, const std::string& label
   const auto it = g.atom_numbers.find(atom);
   if (label.empty() ? it == g.atom_numbers.end() : (it != g.atom_numbers.end() && it->second == label))
     return false;
-  quorvane::push_undo_snapshot(app.editor);
+  push_undo(app);
   if (label.empty()) {
     g.atom_numbers.erase(atom);
   } else {

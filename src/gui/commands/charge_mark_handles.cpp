@@ -5,6 +5,7 @@
 
 #include "edit/edit_frame.h"
 #include "workspace/state/app_state.h"
+#include "workspace/state/undo_history.h"
 
 namespace {
 
@@ -58,7 +59,7 @@ bool drag_charge_mark(AppState& app, quorvane::VecPt mouse, bool hovered, bool c
     // A double click on a mark puts it back, also where its grip reaches over it (a
     // mark a few pixels wide lies wholly within the grip's reach).
     if (over && double_clicked && g.charge_marks.count(over->atom)) {
-      quorvane::push_undo_snapshot(app.editor);
+      push_undo(app);
       g.charge_marks.erase(over->atom);
       d.atom = over->atom;
       d.mode = 0;
@@ -88,7 +89,7 @@ bool drag_charge_mark(AppState& app, quorvane::VecPt mouse, bool hovered, bool c
   }
   if (!d.moved) {
     if (std::hypot(mouse.x - d.press.x, mouse.y - d.press.y) < 1) return true;
-    quorvane::push_undo_snapshot(app.editor);
+    push_undo(app);
     d.moved = true;
   }
   quorvane::ChargeMark m{d.dx, d.dy, d.scale};

@@ -8,6 +8,7 @@
 #include "workspace/state/command_guard.h"
 #include "workspace/state/editor_settings.h"
 #include "workspace/headless_commands.h"
+#include "workspace/state/undo_history.h"
 
 namespace {
 
@@ -84,7 +85,11 @@ CommandResult run_command(AppState& app, std::string_view id) {
     return {false, "unknown command " + std::string(id)};
   if ((c->shown && !c->shown(app)) || !command_enabled(app, *c))
     return {false, "command " + std::string(id) + " is not available now"};
-  return run_reported(app, [&] { c->run(app); });
+  // A command is one act: one undo step for all it changes.
+  return run_reported(app, [&] {
+    UndoStep step(app);
+    c->run(app);
+  });
 }
 
 void run_command_keys(AppState& app) {

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <optional>
 #include <set>
 #include <string>
 
@@ -16,6 +17,7 @@
 #include "edit/group_contraction.h"
 #include "edit/rgroup_rows.h"
 #include "gui/canvas/colour_menu.h"
+#include "gui/canvas/input_events.h"
 #include "gui/canvas/menu_trace.h"
 #include "gui/canvas/text_display.h"
 #include "gui/commands/atom_dialogs.h"
@@ -92,7 +94,7 @@ void ring_colour_menus(AppState& app) {
       if (fill >= 0) {
         ImGui::Separator();
         if (menu_trace::item("Remove Ring Color")) {
-          quorvane::push_undo_snapshot(editor_of(app));
+          push_undo(app);
           editor_of(app).graph.ring_fills.erase(editor_of(app).graph.ring_fills.begin() + fill);
           ImGui::CloseCurrentPopup();
         }
@@ -389,7 +391,7 @@ std::vector<int> listed_isotopes(int element) {
 void apply_color_to_selection(AppState& app, uint32_t colour) { apply_color(app, colour); }
 
 void set_ring_colour(AppState& app, const std::vector<int32_t>& ring, uint32_t colour) {
-  quorvane::push_undo_snapshot(editor_of(app));
+  push_undo(app);
   MoleculeGraph& g = editor_of(app).graph;
   const int fill = ring_fill_index(g, ring);
   if (fill >= 0) {
@@ -403,6 +405,9 @@ void set_ring_colour(AppState& app, const std::vector<int32_t>& ring, uint32_t c
 }
 
 void draw_canvas_context_menu(AppState& app) {
+  // A choice in the menu's panels is made by a press or a release: one step for it.
+  std::optional<UndoStep> step;
+  if (button_went_down_or_up()) step.emplace(app);
   if (orbital_tool(app).orbital_editor_open) {
     ImGui::OpenPopup("##orbitaltool");
     orbital_tool(app).orbital_editor_open = false;

@@ -77,6 +77,7 @@ void close_atom_editor(AppState& app) {
 }
 
 void commit_atom_label(AppState& app) {
+  UndoStep step(app);  // the label and all it changes are one step
   GraphWithStyle& ed = app.editor;
   MoleculeGraph& g = ed.graph;
   const int atom = app.label_edit_atom;

@@ -59,16 +59,17 @@ void enumerate_markush(AppState& app) {
     set_status(app, result.warnings.empty() ? "nothing to enumerate" : result.warnings, 5);
     return;
   }
-  push_undo(app);
-  ++app.undo_suppression;  // one step for every sheet and structure placed
   PlacementNote placed;
-  for (size_t i = 0; i < result.products.size(); ++i) {
-    next_sheet_if_due(app, i);
-    MoleculeGraph product = result.products[i];
-    quorvane::layout_2d(product, 1.0f);
-    placed += add_fragment_beside_content(app, product, nullptr);
+  {
+    UndoStep step(app);  // one step for every sheet and structure placed
+    push_undo(app);
+    for (size_t i = 0; i < result.products.size(); ++i) {
+      next_sheet_if_due(app, i);
+      MoleculeGraph product = result.products[i];
+      quorvane::layout_2d(product, 1.0f);
+      placed += add_fragment_beside_content(app, product, nullptr);
+    }
   }
-  --app.undo_suppression;
   std::string text = "enumerated " + std::to_string(result.products.size());
   if (result.truncated) text += " of " + std::to_string(result.total);
   text += " structures";
@@ -95,8 +96,8 @@ int draw_substituent_table_compounds(AppState& app) {
     set_status(app, first_message.empty() ? std::string("the table has no rows") : first_message, 6);
     return 0;
   }
+  UndoStep step(app);
   push_undo(app);
-  ++app.undo_suppression;
   PlacementNote placed;
   for (size_t j = 0; j < built.size(); ++j) {
     next_sheet_if_due(app, j);
@@ -121,7 +122,6 @@ int draw_substituent_table_compounds(AppState& app) {
     s->objects.emplace_back(std::move(caption));
     ++app.sheet_change_counter;
   }
-  --app.undo_suppression;
   const int count = int(built.size());
   std::string text = "drew " + std::to_string(count) + " compound" + (count == 1 ? "" : "s");
   if (skipped > 0) text += "; " + std::to_string(skipped) + " row(s) skipped - " + first_message;

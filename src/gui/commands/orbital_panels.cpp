@@ -15,6 +15,7 @@
 #include "workspace/state/editor_settings.h"
 #include "workspace/state/status_line.h"
 #include "workspace/state/tool_records.h"
+#include "workspace/state/undo_history.h"
 
 using quorvane::OrbitalChoice;
 using quorvane::OrbitalRecord;
@@ -75,7 +76,7 @@ void orbital_slider(AppState& app, const std::vector<int32_t>& atoms, const char
   ImGui::SetNextItemWidth(150);
   const bool changed = ImGui::SliderFloat(label, &value, lo, hi, "%.2fx");
   menu_trace::note(label, menu_trace::Kind::Widget);
-  if (ImGui::IsItemActivated()) quorvane::push_undo_snapshot(editor_of(app));
+  if (ImGui::IsItemActivated()) push_undo(app);
   if (!changed) return;
   for (int32_t a : atoms) quorvane::scale_atom_orbitals(editor_of(app), a, scale ? value : 0, scale ? 0 : value);
 }
@@ -108,6 +109,7 @@ std::vector<OrbitalChoice> orbital_choices_for_atoms(const AppState& app, const 
 }
 
 int apply_orbital_choices(AppState& app, const std::vector<OrbitalChoice>& choices, bool add) {
+  UndoStep step(app);
   std::vector<OrbitalRecord> records;
   records.reserve(choices.size());
   for (const OrbitalChoice& c : choices) records.push_back(c.record);
@@ -128,7 +130,7 @@ void orbital_size_controls(AppState& app, const std::vector<int32_t>& atoms) {
   orbital_slider(app, atoms, "Size", scale, 0.3f, 3.0f, true);
   orbital_slider(app, atoms, "Length", stretch, 0.5f, 2.5f, false);
   if (menu_trace::item("Reset size and length", nullptr, false, scale != 1 || stretch != 1)) {
-    quorvane::push_undo_snapshot(editor_of(app));
+    push_undo(app);
     for (int32_t a : atoms) quorvane::scale_atom_orbitals(editor_of(app), a, 1, 1);
   }
   if (menu_trace::begin_menu("Depth")) {

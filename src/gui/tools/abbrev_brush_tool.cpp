@@ -54,7 +54,7 @@ void brush_step(ToolContext& ctx) {
     }
   }
   if (changed == 0) return;
-  record_stroke_undo(app);
+  push_undo(app);
   if (abbrev_tool(app).abbrev_stroke < 0)
     set_status(app, "expanded a group", 2.5);
   else
@@ -62,7 +62,7 @@ void brush_step(ToolContext& ctx) {
 }
 
 void start_stroke(AppState& app, int direction) {
-  begin_stroke_undo(app);
+  begin_undo_step(app);
   abbrev_tool(app).abbrev_stroke = direction;
 }
 
@@ -71,7 +71,7 @@ void start_stroke(AppState& app, int direction) {
 void end_abbrev_stroke(AppState& app) {
   if (abbrev_tool(app).abbrev_stroke == 0) return;
   abbrev_tool(app).abbrev_stroke = 0;
-  end_stroke_undo(app);
+  end_undo_step(app);
 }
 
 bool abbrev_brush_frame(ToolContext& ctx) {

@@ -1,6 +1,9 @@
 #include "gui/tools/canvas_input.h"
 
+#include <optional>
+
 #include "gui/canvas/canvas_navigation.h"
+#include "gui/canvas/input_events.h"
 #include "gui/canvas/stoich_canvas.h"
 #include "gui/commands/charge_mark_handles.h"
 #include "gui/commands/label_editing.h"
@@ -9,6 +12,7 @@
 #include "workspace/state/app_records.h"
 #include "workspace/state/inplace_editor_state.h"
 #include "workspace/state/editor_states.h"
+#include "workspace/state/undo_history.h"
 #include "workspace/state/view_state.h"
 
 namespace {
@@ -58,6 +62,9 @@ void dispatch_canvas_input(AppState& app, ImVec2 origin, ImVec2 size) {
     return;
   }
   if (io.KeyCtrl && ImGui::IsMouseDoubleClicked(ImGuiMouseButton_Left) && over) return;
+  // A press or a release is an act on the canvas: one undo step for what it changes.
+  std::optional<UndoStep> step;
+  if (button_went_down_or_up()) step.emplace(app);
   if (drag_charge_mark(app, quorvane::VecPt{mouse.x, mouse.y}, over, ImGui::IsMouseClicked(ImGuiMouseButton_Left, false),
                        ImGui::IsMouseDown(ImGuiMouseButton_Left), ImGui::IsMouseDoubleClicked(ImGuiMouseButton_Left),
                        io.KeyShift))

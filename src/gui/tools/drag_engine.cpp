@@ -2,6 +2,7 @@
 #include "gui/canvas/canvas_painting.h"
 #include "workspace/commands/command_targets.h"
 
+#include <optional>
 #include <algorithm>
 #include <cmath>
 
@@ -165,6 +166,8 @@ void move_selection_by_screen_delta(AppState& app, float dx, float dy, bool reco
   for (int32_t a : app.selection.atoms)
     if (g.is_atom_live(a)) atoms.push_back(a);
   if (!app.selection.atoms.empty()) {
+    std::optional<UndoStep> step;  // the drag's step, taken at its first move
+    if (record_undo) step.emplace(app);
     translate_atoms(app.editor, atoms, dx / app.view.graph_scale, dy / app.view.graph_scale, record_undo);
   } else if (record_undo) {
     push_undo(app);

@@ -22,9 +22,7 @@ namespace {
 void record_stroke_step(AppState& app) {
   if (eraser_tool(app).eraser_recorded) return;
   eraser_tool(app).eraser_recorded = true;
-  --app.undo_suppression;
   push_undo(app);
-  ++app.undo_suppression;
 }
 
 void erase_under_brush(ToolContext& ctx) {
@@ -64,13 +62,13 @@ void erase_under_brush(ToolContext& ctx) {
 void end_eraser_stroke(AppState& app) {
   if (!eraser_tool(app).eraser_active) return;
   eraser_tool(app).eraser_active = false;
-  app.undo_suppression = std::max(app.undo_suppression - 1, 0);
+  end_undo_step(app);
 }
 
 bool eraser_tool_frame(ToolContext& ctx) {
   AppState& app = *ctx.app;
   if (ctx.hovered && ctx.left_pressed && !eraser_tool(app).eraser_active) {
-    ++app.undo_suppression;
+    begin_undo_step(app);
     eraser_tool(app).eraser_active = true;
     eraser_tool(app).eraser_recorded = false;
     app.selection.clear();

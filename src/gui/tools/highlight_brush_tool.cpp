@@ -47,7 +47,7 @@ void brush_step(ToolContext& ctx) {
     }
   if (atoms.empty() && bonds.empty()) return;
   if (highlight_tool(app).highlight_stroke < 0) {
-    if (remove_highlight(ed, atoms, bonds) > 0) record_stroke_undo(app);
+    if (remove_highlight(ed, atoms, bonds) > 0) push_undo(app);
     return;
   }
   bool appended = false;
@@ -63,14 +63,14 @@ void brush_step(ToolContext& ctx) {
       highlight_tool(app).highlight_stroke_bonds.push_back(b);
       appended = true;
     }
-  if (appended) record_stroke_undo(app);  // the snapshot is from before the stroke
+  if (appended) push_undo(app);  // the snapshot is from before the stroke
   if (appended)
     add_highlight(ed, highlight_tool(app).highlight_stroke_atoms, highlight_tool(app).highlight_stroke_bonds, int32_t(hs.colour), hs.size,
                   hs.mark_factor, hs.in_front, hs.mark_style, hs.atom_marks);
 }
 
 void start_stroke(AppState& app, int direction) {
-  begin_stroke_undo(app);
+  begin_undo_step(app);
   highlight_tool(app).highlight_stroke = direction;
   highlight_tool(app).highlight_stroke_atoms.clear();
   highlight_tool(app).highlight_stroke_bonds.clear();
@@ -83,7 +83,7 @@ void end_highlight_stroke(AppState& app) {
   highlight_tool(app).highlight_stroke = 0;
   highlight_tool(app).highlight_stroke_atoms.clear();
   highlight_tool(app).highlight_stroke_bonds.clear();
-  end_stroke_undo(app);
+  end_undo_step(app);
 }
 
 bool highlight_brush_frame(ToolContext& ctx) {

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "edit/bond_edits.h"
 #include "edit/builtin_groups.h"
 #include "edit/substituent_text.h"
+#include "gui/canvas/input_events.h"
 #include "gui/canvas/picking.h"
 #include "gui/clipboard/clipboard_commands.h"
 #include "gui/commands/command_table.h"
@@ -34,6 +36,7 @@
 #include "workspace/sheets/placement.h"
 #include "workspace/commands/selection_queries.h"
 #include "workspace/state/status_line.h"
+#include "workspace/state/undo_history.h"
 
 using namespace quorvane;
 
@@ -324,6 +327,9 @@ void arrow_keys(AppState& app, const ImGuiIO& io) {
 void keyboard_commands(AppState& app) {
   const ImGuiIO& io = ImGui::GetIO();
   if (io.WantTextInput || app.inplace.inline_edit_active || app.binding_capture >= 0) return;
+  // A key that edits is one act: one undo step for what it changes.
+  std::optional<UndoStep> step;
+  if (key_went_down()) step.emplace(app);
   if (app.view.rotate_3d_mode && !app.view.view_3d) {
     if (pressed(kEscape, true))
       app.view.rotate_3d_mode = false;

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "document/cycle_layout.h"
 #include "document/sheet_arrangement.h"
@@ -150,6 +151,8 @@ void pointer_tool_drag(ToolContext& ctx) {
     if (ap.moved && g.is_atom_live(ap.atom)) {
       float x = gp.x, y = gp.y;
       snap_dragged_atom(app, ap.atom, x, y);
+      std::optional<UndoStep> step;  // the drag's step, taken at its first move
+      if (!ap.first_move_done) step.emplace(app);
       move_atom(app.editor, ap.atom, x, y, !ap.first_move_done);
       ap.first_move_done = true;
       ap.press_point = {p.x, p.y};

@@ -134,6 +134,7 @@ bool cycle_atom_by_key(AppState& app, int key, int atom) {
 }
 
 void apply_color(AppState& app, uint32_t colour) {
+  UndoStep step(app);
   std::vector<int32_t> atoms, bonds;
   selected_atoms_and_bonds(app, atoms, bonds);
   quorvane::Sheet* sheet = document_of(app).current_sheet();

@@ -50,9 +50,9 @@ void cmd_delete_selection(AppState& app) {
   std::sort(bonds.begin(), bonds.end());
   bonds.erase(std::unique(bonds.begin(), bonds.end()), bonds.end());
   if (arrows.empty() && objects.empty() && atoms.empty() && bonds.empty()) return;
+  // Every edit below belongs to this step.
+  UndoStep step(app);
   push_undo(app);
-  // Every edit below belongs to the step just recorded.
-  ++document_state_of(app).undo_suppression;
   for (int id : arrows) delete_arrow_object(app, id);
   if (Sheet* sheet = document_of(app).current_sheet()) {
     bool removed = false;
@@ -71,11 +71,11 @@ void cmd_delete_selection(AppState& app) {
   // One edit for all of them: the structure is perceived once, not per item.
   quorvane::delete_atoms_and_bonds(editor_of(app), bonds, atoms);
   for (int a : atoms) editor_ids_of(app).atom_label_texts.erase(a);
-  --document_state_of(app).undo_suppression;
   selection_of(app).clear();
 }
 
 void connect_atoms(AppState& app, int a, int b) {
+  UndoStep step(app);
   GraphWithStyle& ed = editor_of(app);
   const int32_t existing = any_bond_between(ed.graph, a, b);
   if (existing >= 0) {

@@ -71,6 +71,7 @@ void land_block(AppState& app, BlockShow& show, bool add, const std::string& suf
     report_import(app, false, "ERROR: " + show.error);
     return;
   }
+  UndoStep step(app);  // the crystal that lands, added or in place of the structure
   quorvane::RingCache& rings = show.load.rings;
   PlacementNote placed;
   if (add) {

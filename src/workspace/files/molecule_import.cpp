@@ -82,6 +82,7 @@ std::string quoted(const std::string& s) { return "\"" + s + "\""; }
 }  // namespace
 
 void load_imported_graph(AppState& app, MoleculeGraph&& graph) {
+  UndoStep step(app);
   quorvane::load_graph_into_editor(editor_of(app), std::move(graph));
   selection_of(app).current_atom = -1;
   selection_of(app).current_bond = -1;

@@ -102,6 +102,7 @@ void store_editor_to_sheet(AppState& app) {
 }
 
 void load_active_sheet_into_editor(AppState& app) {
+  UndoStep step(app);
   if (!valid_sheet(app)) {
     new_document(app);
     return;
@@ -241,6 +242,7 @@ void switch_sheet(AppState& app, int32_t index) {
 }
 
 void new_document(AppState& app) {
+  UndoStep step(app);
   finish_background_saves(app);  // a save of the old document reports on it, not on this one
   app.document = Document();
   app.edited_fragment_id = -1;

@@ -90,8 +90,6 @@ struct AppState : DocumentState, EditorIds {
   DrawingChoices drawing;
   ToolRecords tools;
   int32_t current_tool = 1;  // Draw
-  // The state before a brush stroke, recorded as its undo step at its first change.
-  std::optional<quorvane::UndoSnapshot> stroke_undo;
   MapPick map_pick;
   FragmentPress fragment_press;
   BondDraw bond_draw;

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,7 +17,7 @@
 #include "platform/files.h"
 
 struct DocumentState {
-  quorvane::GraphWithStyle editor;  // bond width 1.8, font size 15; callback set by app_start
+  quorvane::GraphWithStyle editor;  // bond width 1.8, font size 15
   quorvane::Document document;      // one empty sheet, active 0, next object id 1
   int32_t edited_fragment_id = -1;
   uint64_t sheet_change_counter = 0;
@@ -27,7 +28,17 @@ struct DocumentState {
   // that finds another version there asks before it overwrites it.
   quorvane::FileStamp document_file;
   float new_fragment_scale = 5.08f;  // mm per working-structure unit
-  int32_t undo_suppression = 0;
+  // The undo step of the user's act while it is open (UndoStep, undo_history.h):
+  // the scopes that hold it, the document as it was when it opened, the editor's
+  // edit count then, and whether the step is taken (recorded, or joined to the
+  // frame's step).
+  struct OpenUndoStep {
+    int32_t depth = 0;
+    std::optional<quorvane::UndoSnapshot> before;
+    uint64_t editor_revision = 0;
+    bool taken = false;
+  };
+  OpenUndoStep open_undo_step;
   std::vector<quorvane::UndoSnapshot> undo_stack;  // newest last
   std::vector<quorvane::UndoSnapshot> redo_stack;
   int32_t last_undo_frame = -1;

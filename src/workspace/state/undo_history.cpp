@@ -76,6 +76,11 @@ void restore_undo_snapshot(AppState& app, const quorvane::UndoSnapshot& s) {
   ++app.sheet_change_counter;
   app.caches.canvas_cache_valid = false;
   app.undo_base = s;  // the document as it now is
+  // An act that brings back a step records none of its own.
+  if (app.open_undo_step.depth > 0) {
+    app.open_undo_step.taken = true;
+    app.open_undo_step.before.reset();
+  }
 }
 
 namespace {
@@ -97,18 +102,60 @@ void record_step(AppState& app, quorvane::UndoSnapshot snapshot, std::vector<quo
 
 void record_undo_snapshot(AppState& app, quorvane::UndoSnapshot snapshot) { record_step(app, std::move(snapshot), nullptr); }
 
+namespace {
+
+// Takes the open step: records the document as it was when it opened, unless a
+// step of this frame holds the change already.
+void take_open_step(AppState& app) {
+  DocumentState::OpenUndoStep& open = app.open_undo_step;
+  if (open.taken) return;
+  open.taken = true;
+  if (open.before && app.frame_count != app.last_undo_frame) record_undo_snapshot(app, std::move(*open.before));
+  open.before.reset();
+}
+
+}  // namespace
+
 void push_undo(AppState& app) {
-  if (app.undo_suppression > 0) return;
+  if (app.open_undo_step.depth > 0) return take_open_step(app);
   if (app.frame_count == app.last_undo_frame) return;
   record_undo_snapshot(app, capture_undo_snapshot(app));
 }
+
+void begin_undo_step(AppState& app) {
+  DocumentState::OpenUndoStep& open = app.open_undo_step;
+  if (open.depth++ > 0) return;
+  open.before = capture_undo_snapshot(app);
+  open.editor_revision = app.editor.revision;
+  open.taken = false;
+}
+
+void end_undo_step(AppState& app) {
+  DocumentState::OpenUndoStep& open = app.open_undo_step;
+  if (open.depth == 0 || --open.depth > 0) return;
+  if (app.editor.revision != open.editor_revision) take_open_step(app);
+  open = DocumentState::OpenUndoStep();
+}
+
+bool undo_step_open(const AppState& app) { return app.open_undo_step.depth > 0; }
+
+UndoStep::UndoStep(AppState& app) : app_(app) { begin_undo_step(app); }
+
+UndoStep::UndoStep(AppState& app, Taken) : app_(app) {
+  DocumentState::OpenUndoStep& open = app.open_undo_step;
+  if (open.depth++ > 0) return;
+  open.editor_revision = app.editor.revision;
+  open.taken = true;
+}
+
+UndoStep::~UndoStep() { end_undo_step(app_); }
 
 UndoStepTaken take_undo_step(AppState& app) {
   UndoStepTaken t;
   t.edit_count = app.edit_count;
   t.last_undo_frame = app.last_undo_frame;
   t.selection = app.selection;
-  if (app.undo_suppression > 0 || app.frame_count == app.last_undo_frame) {
+  if (app.open_undo_step.depth > 0 || app.frame_count == app.last_undo_frame) {
     t.before = capture_undo_snapshot(app);
     return t;
   }
@@ -154,6 +201,10 @@ void redo(AppState& app) {
 }
 
 void clear_history(AppState& app) {
+  if (app.open_undo_step.depth > 0) {  // a new history: the act's step has nothing to go back to
+    app.open_undo_step.taken = true;
+    app.open_undo_step.before.reset();
+  }
   app.undo_stack.clear();
   app.redo_stack.clear();
   app.undo_base = quorvane::UndoSnapshot();
@@ -162,20 +213,4 @@ void clear_history(AppState& app) {
 size_t undo_history_bytes(const AppState& app) {
   const size_t current = step_bytes(app.undo_base);
   return app.undo_ledger->bytes > current ? app.undo_ledger->bytes - current : 0;
-}
-
-void begin_stroke_undo(AppState& app) {
-  app.stroke_undo = capture_undo_snapshot(app);
-  ++app.undo_suppression;
-}
-
-void record_stroke_undo(AppState& app) {
-  if (!app.stroke_undo) return;
-  record_undo_snapshot(app, std::move(*app.stroke_undo));
-  app.stroke_undo.reset();
-}
-
-void end_stroke_undo(AppState& app) {
-  app.stroke_undo.reset();
-  app.undo_suppression = std::max(app.undo_suppression - 1, 0);
 }

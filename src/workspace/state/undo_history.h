@@ -16,21 +16,43 @@ struct AppState;
 
 quorvane::UndoSnapshot capture_undo_snapshot(const AppState& app);
 void restore_undo_snapshot(AppState& app, const quorvane::UndoSnapshot& snapshot);
-// Records a step before a change, unless suppressed or already done this frame.
+// The act is about to change the document: inside an open step, takes that step
+// (records the document as it was when the step opened); otherwise records a step
+// of its own. Either way at most one step per frame.
 void push_undo(AppState& app);
-// Records a snapshot taken before the change (a stroke that is one step only once
-// it has changed something); the same limits as push_undo apply, but not the
-// suppression.
+// Records a snapshot taken before the change; the same limits as push_undo apply.
 void record_undo_snapshot(AppState& app, quorvane::UndoSnapshot snapshot);
-// A brush stroke is one undo step, recorded at its first change: begin takes the
-// snapshot and suppresses the steps of the stroke's own edits, record (before each
-// change) records it once, end drops it if nothing changed and lifts the suppression.
-void begin_stroke_undo(AppState& app);
-void record_stroke_undo(AppState& app);
-void end_stroke_undo(AppState& app);
+
+// One undo step for one act of the user, opened where the act is handled (a
+// tool's press, a command, a request of the assistant bridge) so that every edit
+// below it, of the working structure or of the sheets, belongs to it. Scopes
+// nest: an inner one joins the step the outer one opened. The outermost keeps the
+// document as it was when it opened and records it as the step when the act
+// changed something: at its first push_undo, or on closing when an edit of the
+// working structure counted itself; an act that changes nothing records none.
+// A gesture that spans frames (a drag, a brush stroke) holds its step from press
+// to release through begin_undo_step and end_undo_step.
+class UndoStep {
+ public:
+  enum Taken { taken };
+  explicit UndoStep(AppState& app);
+  // A step whose undo step was taken already (take_undo_step): edits below it
+  // record nothing of their own.
+  UndoStep(AppState& app, Taken);
+  ~UndoStep();
+  UndoStep(const UndoStep&) = delete;
+  UndoStep& operator=(const UndoStep&) = delete;
+
+ private:
+  AppState& app_;
+};
+void begin_undo_step(AppState& app);
+void end_undo_step(AppState& app);  // no step open: nothing
+bool undo_step_open(const AppState& app);
+
 // An undo step that a failure takes back (a request of the assistant bridge):
-// taken as push_undo takes one (not when suppressed or already taken this frame,
-// when the state before is kept aside instead), keeping what it replaced (the redo
+// taken as push_undo takes one (not inside an open step or when already taken this
+// frame, when the state before is kept aside instead), keeping what it replaced (the redo
 // steps, the steps the limits pushed out, the edit count, the selection).
 struct UndoStepTaken {
   bool recorded = false;

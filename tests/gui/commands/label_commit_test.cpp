@@ -14,7 +14,6 @@ namespace {
 struct Commit {
   qvtest::TestApp app;
   explicit Commit(const char* typed) {
-    app.editor.on_change = [this] { push_undo(app); };
     app.editor.graph.add_atom(6, 0, 0, 0, -1, 0, false, 0, 0);
     app.editor.graph.add_atom(6, 0, 0, 0, -1, 0, false, 1, 0);
     app.editor.graph.add_bond(0, 1, 1);

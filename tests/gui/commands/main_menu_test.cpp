@@ -340,7 +340,6 @@ TEST_F(MainMenuTest, WiredEntriesAreEnabledAsSpecifiedAndRunTheirCommands) {
     SCOPED_TRACE(c.label);
     app = std::make_unique<qvtest::TestApp>();
     reset_key_bindings(*app);
-    app->editor.on_change = [a = app.get()] { push_undo(*a); };  // as start-up wires it
     draw("c1ccccc1.CCO.CN");
     quorvane::set_clipboard_plain_text("[#6][#8]");
     if (std::string(c.label) == "Paste SMILES (text)") quorvane::set_clipboard_plain_text("CO");
@@ -389,7 +388,6 @@ TEST_F(MainMenuTest, WhatStaysDisabledAndWhatNeedsAStructure) {
   EXPECT_TRUE(entry("Copy").enabled);
   EXPECT_TRUE(entry("Cut").enabled);
   // Cut copies the selection and deletes it in one undo step.
-  app->editor.on_change = [a = app.get()] { push_undo(*a); };  // as start-up wires it
   select_all(*app);
   ++app->frame_count;  // one undo step per frame, as in the program
   const size_t steps = app->undo_stack.size();
@@ -447,7 +445,6 @@ TEST_F(MainMenuTest, TheReactionEntriesAct) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
     app = std::make_unique<qvtest::TestApp>();
-    app->editor.on_change = [a = app.get()] { push_undo(*a); };
     draw("CCCCO");
     ++app->frame_count;
     size_t steps = app->undo_stack.size();

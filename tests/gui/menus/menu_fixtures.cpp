@@ -14,8 +14,6 @@
 namespace qvtest {
 
 MenuTest::MenuTest() {
-  AppState* self = &app->state();
-  app->editor.on_change = [self] { push_undo(*self); };
   take_answered_questions();
 }
 

@@ -29,7 +29,6 @@ struct Scene {
   qvtest::TestApp app;
   int arrow = -1, rect = -1;
   Scene() {
-    app.editor.on_change = [this] { push_undo(app); };
     MoleculeGraph& g = app.editor.graph;
     for (int i = 0; i < 4; ++i) g.add_atom(6, 0, 0, 0, -1, 0, false, float(i), 0);
     for (int i = 0; i < 3; ++i) g.add_bond(i, i + 1, 1);
@@ -104,7 +103,6 @@ TEST(DeleteSelection, BondsBeforeAtomsAndAnAtomsBondsGoWithIt) {
 // it was, Redo exactly the one the deletion left.
 TEST(DeleteSelection, ALargeSelectionIsPerceivedOnceAndUndoneExactly) {
   qvtest::TestApp app;
-  app.editor.on_change = [&app] { push_undo(app); };
   ASSERT_TRUE(load_smiles_into_editor(app, "Cc1ccc(NC(=O)c2ccc(CN3CCN(C)CC3)cc2)cc1Nc1nccc(-c2cccnc2)n1."
                                            "Cc1ccc(NC(=O)c2ccc(CN3CCN(C)CC3)cc2)cc1Nc1nccc(-c2cccnc2)n1."
                                            "Cc1ccc(NC(=O)c2ccc(CN3CCN(C)CC3)cc2)cc1Nc1nccc(-c2cccnc2)n1"));

@@ -2,7 +2,12 @@
 // that changes the structure is one undo step, one that changes nothing is none.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+#include <vector>
+
 #include "chem/smiles_reader.h"
+#include "chem/smiles_writer.h"
 
 #include "gui/tools/chain_tool.h"
 #include "tool_rig.h"
@@ -331,4 +336,54 @@ TEST(TemplateTool, EscapePutsTheTemplateDownAsARightClickDoes) {
   rig.frame();
   EXPECT_EQ(rig.app.current_tool, TOOL_SELECT);
   EXPECT_EQ(rig.app.template_entry_index, -1);
+}
+
+// Each act of the user opens one undo step where it is handled and the edits it
+// makes join it, whichever part of the editing library they reach: one step, and
+// undo brings back the structure as the act found it. An act that changes
+// nothing records none.
+TEST(UndoSteps, EachActRecordsExactlyOneStep) {
+  ToolRig rig;
+  rig.app.current_tool = TOOL_DRAW_ATOM;
+  struct Act {
+    const char* what;
+    std::function<void()> run;
+    size_t steps;
+  };
+  const std::vector<Act> acts{
+      {"a click of the atom tool on the empty canvas", [&] { rig.click(rig.at(300, 300)); }, 1},
+      {"a click on the atom draws a bond", [&] { rig.click(rig.atom_point(0)); }, 1},
+      {"a digit over the bond sets its order",
+       [&] {
+         rig.hover(rig.bond_point(0));
+         rig.key_code(kDigit0 + 3);
+       },
+       1},
+      {"a drag of an atom over frames", [&] { rig.drag(rig.atom_point(1), rig.at(420, 360)); }, 1},
+      {"a letter over an atom sets its element",
+       [&] {
+         rig.hover(rig.atom_point(0));
+         rig.key(Key::N);
+       },
+       1},
+      {"a digit over nothing changes nothing",
+       [&] {
+         rig.hover(rig.at(900, 650));
+         rig.key_code(kDigit0 + 2);
+       },
+       0},
+  };
+  for (const Act& act : acts) {
+    const std::string before = quorvane::write_smiles(rig.app.editor.graph);
+    const quorvane::MoleculeGraph drawn = rig.app.editor.graph;
+    const size_t steps = rig.undo_steps();
+    act.run();
+    ASSERT_EQ(rig.undo_steps(), steps + act.steps) << act.what;
+    if (act.steps == 0) continue;
+    const quorvane::MoleculeGraph after = rig.app.editor.graph;
+    undo(rig.app);
+    EXPECT_TRUE(rig.app.editor.graph.same_structure(drawn)) << act.what << " from " << before;
+    redo(rig.app);
+    EXPECT_TRUE(rig.app.editor.graph.same_structure(after)) << act.what;
+  }
 }

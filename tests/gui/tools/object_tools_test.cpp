@@ -97,7 +97,7 @@ TEST(HighlightBrush, OneStrokeOverARingIsOneHighlightAndOneUndoStep) {
   highlight_tool(rig.app).highlight_radius = 40;
   rig.drag(rig.at(260, 280), rig.at(340, 320), 20);
   EXPECT_EQ(rig.undo_steps(), steps + 1);
-  EXPECT_EQ(rig.app.undo_suppression, 0);
+  EXPECT_FALSE(undo_step_open(rig.app));
   ASSERT_FALSE(rig.app.editor.graph.highlights.empty());
   EXPECT_EQ(rig.app.editor.graph.highlights.size(), 1u);
   rig.key(Key::Z, {.ctrl = true});
@@ -184,8 +184,7 @@ TEST(BrushStrokes, AStrokeOverNothingRecordsNoStepAndToolChangesEndIt) {
     rig.app.current_tool = tool;
     rig.drag(rig.at(700, 550), rig.at(800, 600));
     EXPECT_EQ(rig.undo_steps(), steps);
-    EXPECT_EQ(rig.app.undo_suppression, 0);
-    EXPECT_FALSE(rig.app.stroke_undo.has_value());
+    EXPECT_FALSE(undo_step_open(rig.app));
   }
 }
 

@@ -53,12 +53,12 @@ TEST(EraserTool, AStrokeErasesWhatItCrossesAsOneStepAndOverNothingRecordsNone) {
   // A stroke over empty canvas changes nothing and records nothing.
   rig.drag(rig.at(700, 500), rig.at(800, 550));
   EXPECT_EQ(rig.undo_steps(), steps);
-  EXPECT_EQ(rig.app.undo_suppression, 0);
+  EXPECT_FALSE(undo_step_open(rig.app));
   // A stroke across the ring.
   rig.drag(rig.at(180, 300), rig.at(420, 300), 30);
   EXPECT_LT(rig.atoms(), 6);
   EXPECT_EQ(rig.undo_steps(), steps + 1);
-  EXPECT_EQ(rig.app.undo_suppression, 0);
+  EXPECT_FALSE(undo_step_open(rig.app));
   EXPECT_FALSE(eraser_tool(rig.app).eraser_active);
   rig.key(Key::Z, {.ctrl = true});
   EXPECT_EQ(rig.atoms(), 6);
@@ -80,7 +80,7 @@ TEST(EraserTool, HeldStillItErasesOneItemPerFrameAndAToolChangeEndsTheStroke) {
   rig.key(Key::Space);
   EXPECT_EQ(rig.app.current_tool, TOOL_SELECT);
   EXPECT_FALSE(eraser_tool(rig.app).eraser_active);
-  EXPECT_EQ(rig.app.undo_suppression, 0);
+  EXPECT_FALSE(undo_step_open(rig.app));
   rig.ui.mouse_up();
   rig.frame();
 }

@@ -1,6 +1,6 @@
 // A headless canvas for gesture tests: the canvas window and the keyboard
-// commands run once per frame in a scripted Dear ImGui context, with the editor's
-// change callback recording undo steps as the program does.
+// commands run once per frame in a scripted Dear ImGui context, opening the undo
+// steps of their acts as the program does.
 #pragma once
 
 #include <imgui.h>
@@ -20,7 +20,6 @@ namespace qvtest {
 class ToolRig {
  public:
   ToolRig() : ui(ImVec2(1000, 700)) {
-    app.editor.on_change = [this] { push_undo(app); };
     install_command_runner(run_command);  // as app_start does
     reset_key_bindings(app);
     frames(2);

@@ -171,8 +171,6 @@ TEST(EditorDocument, StereoRefreshFollowsTheGeometry) {
 // does not read changes nothing and says why.
 TEST(EditorDocument, LoadedSmilesReplacesTheStructureOrChangesNothing) {
   qvtest::TestApp app;
-  AppState* self = &app.state();
-  app.editor.on_change = [self] { push_undo(*self); };
   ASSERT_TRUE(load_smiles_into_editor(app, "CCO"));
   const uint64_t hash = app.editor.graph.topology_hash();
   std::string message;

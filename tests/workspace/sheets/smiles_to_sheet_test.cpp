@@ -82,8 +82,6 @@ TEST(SmilesToSheet, EachPlacingIsOneUndoStepThatRemovesJustIt) {
                                   {SmilesTarget::centred, {150, 100}}};
   for (const SmilesTarget& target : targets) {
     qvtest::TestApp app;
-    AppState* self = &app.state();
-    app.editor.on_change = [self] { push_undo(*self); };
     SmilesPlacing how;
     how.target = target;
     auto atoms_on_sheet = [&] {

@@ -7,6 +7,7 @@
 #include <set>
 #include <string>
 
+#include "edit/atom_edits.h"
 #include "workspace/sheets/editor_document.h"
 #include "workspace/state/app_state.h"
 #include "workspace/editor_fixtures.h"
@@ -16,18 +17,33 @@ using quorvane::testing::carbon_chain;
 using quorvane::testing::next_frame;
 using quorvane::testing::placed;
 
-TEST(UndoHistory, OneStepPerFrameAndSuppression) {
+TEST(UndoHistory, OneStepPerFrameAndOpenSteps) {
   qvtest::TestApp app;
   next_frame(app);
   push_undo(app);
   push_undo(app);
   EXPECT_EQ(app.undo_stack.size(), 1u);
   EXPECT_EQ(app.edit_count, 1);
+  // A gesture over frames is one step, taken at its first change; an inner step
+  // joins it.
   next_frame(app);
-  ++app.undo_suppression;
+  begin_undo_step(app);
+  EXPECT_TRUE(undo_step_open(app));
+  app.editor.graph.add_atom(6);
+  {
+    UndoStep inner(app);
+    push_undo(app);
+  }
+  next_frame(app);
   push_undo(app);
-  EXPECT_EQ(app.undo_stack.size(), 1u);
-  --app.undo_suppression;
+  app.editor.graph.add_atom(6);
+  end_undo_step(app);
+  EXPECT_FALSE(undo_step_open(app));
+  ASSERT_EQ(app.undo_stack.size(), 2u);
+  EXPECT_EQ(app.edit_count, 2);
+  undo(app);
+  EXPECT_EQ(app.editor.graph.live_atom_count, 0);  // the document as the gesture opened
+  next_frame(app);
   push_undo(app);
   EXPECT_EQ(app.undo_stack.size(), 2u);
   // Undo with nothing to undo changes nothing.
@@ -35,6 +51,37 @@ TEST(UndoHistory, OneStepPerFrameAndSuppression) {
   undo(fresh);
   redo(fresh);
   EXPECT_EQ(fresh.edit_count, 0);
+}
+
+// An act's step records the document as the act found it, and only when the act
+// changed something: an edit of the working structure counts without a call of
+// its own; bringing back a step or a new history records nothing.
+TEST(UndoHistory, AnActRecordsOneStepOnlyWhenItChanges) {
+  qvtest::TestApp app;
+  next_frame(app);
+  app.editor.graph.add_atom(6);
+  const auto act = [&](const std::function<void()>& body) {
+    next_frame(app);
+    UndoStep step(app);
+    body();
+  };
+  act([] {});
+  EXPECT_TRUE(app.undo_stack.empty());
+  act([&] {
+    set_atom_element(app.editor, 0, 7);
+    set_atom_element(app.editor, 0, 8);
+  });
+  ASSERT_EQ(app.undo_stack.size(), 1u);
+  EXPECT_EQ(app.undo_stack.back().graph->atoms[0].elem, 6);
+  act([&] { undo(app); });
+  EXPECT_EQ(app.undo_stack.size(), 0u);
+  EXPECT_EQ(app.editor.graph.atoms[0].elem, 6);
+  act([&] {
+    set_atom_element(app.editor, 0, 9);
+    clear_history(app);
+  });
+  EXPECT_TRUE(app.undo_stack.empty());
+  EXPECT_FALSE(undo_step_open(app));
 }
 
 TEST(UndoHistory, SixtyFourStepsAndRedo) {

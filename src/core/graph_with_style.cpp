@@ -1,9 +1,0 @@
-#include "core/graph_with_style.h"
-
-namespace quorvane {
-
-void GraphWithStyle::snapshot() {
-  if (on_change) on_change();
-}
-
-}  // namespace quorvane
