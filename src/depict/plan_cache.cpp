@@ -115,9 +115,9 @@ uint64_t depiction_key(const MoleculeGraph& g) {
 const StructurePlan& cached_structure_plan(PlanCache& cache, int64_t slot, const MoleculeGraph& graph,
                                            const RingCache& rings, const Style& style, const TextMeasure& measure,
                                            const labelink::GlyphInkProvider& glyph_ink, const PlanOptions& options,
-                                           uint64_t text_key) {
+                                           uint64_t text_key, const uint64_t* graph_key) {
   KeyHash k;
-  k.h.word(depiction_key(graph));
+  k.h.word(graph_key ? *graph_key : depiction_key(graph));
   k.h.word(rings.ring_key);
   k.h.word(rings.hash);
   k.i(int64_t(rings.rings.size()));

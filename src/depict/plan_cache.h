@@ -36,11 +36,13 @@ struct PlanCache {
 // The plan of the graph in the caller's slot, built again when any input
 // changed (drawn again only where the graph changed, when it can be:
 // update_structure_plan). text_key stands for the measurer and the glyph ink, which cannot be
-// compared: the caller changes it when its fonts change.
+// compared: the caller changes it when its fonts change. A caller that keeps
+// the graph unchanged between frames may give its depiction_key (graph_key),
+// which is then not hashed again every frame.
 const StructurePlan& cached_structure_plan(PlanCache& cache, int64_t slot, const MoleculeGraph& graph,
                                            const RingCache& rings, const Style& style, const TextMeasure& measure,
                                            const labelink::GlyphInkProvider& glyph_ink, const PlanOptions& options,
-                                           uint64_t text_key);
+                                           uint64_t text_key, const uint64_t* graph_key = nullptr);
 // The slot of the working structure's plan on the canvas.
 inline constexpr int64_t kWorkingStructurePlanSlot = -1;
 // The plan in the slot follows a renumbering of its graph (remap_plan_trace).

@@ -19,7 +19,7 @@ enum class Switch : unsigned char {
   template_file,  // QUORVANE_TPL_FILE: another file of ring templates
   threads,        // QUORVANE_THREADS: the number of 3D workers
   // traces on standard error
-  startup_trace,        // QUORVANE_STARTUP_TRACE ("exit": end after the first frame)
+  startup_trace,        // QUORVANE_STARTUP_TRACE ("exit": end after the first frame; "frames": every frame)
   aromaticity_trace,    // QUORVANE_AROM_DEBUG
   ez_trace,             // QUORVANE_EZ_DEBUG
   ez_renumber_trace,    // QUORVANE_EZ_RENUMBER_DEBUG

@@ -35,7 +35,8 @@ namespace {
 // With QUORVANE_STARTUP_TRACE set, the steps of start-up and the first presented
 // frame are printed with the monotonic clock's time in seconds, the clock a
 // script starting the process reads too (bench/startup_process_bench.py); set to
-// "exit", the process ends right after its first frame, for profilers.
+// "exit", the process ends right after its first frame, for profilers; set to
+// "frames", every frame is printed after start-up too (frame_trace).
 void startup_trace(const char* step) {
   static const char* const mode = quorvane::platform::switch_value(quorvane::platform::Switch::startup_trace);
   if (!mode || !*mode) return;
@@ -44,6 +45,23 @@ void startup_trace(const char* step) {
   std::fprintf(stderr, "[startup] %s %.6f\n", step, now);
   std::fflush(stderr);
   if (std::string_view(step) == "first_frame" && std::string_view(mode) == "exit") std::_Exit(0);
+}
+
+double monotonic_seconds() {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+// One frame's times, with QUORVANE_STARTUP_TRACE=frames: its start, the end of
+// its interface work (the draw lists made), its end, whether it was drawn and
+// presented (a quiet frame showing what the window shows is not), and the
+// vertices of its draw lists.
+void frame_trace(double start, double built, bool drawn) {
+  static const char* const mode = quorvane::platform::switch_value(quorvane::platform::Switch::startup_trace);
+  if (!mode || std::string_view(mode) != "frames") return;
+  const ImDrawData* d = ImGui::GetDrawData();
+  std::fprintf(stderr, "[frame] %.6f %.6f %.6f %d %d\n", start, built, monotonic_seconds(), drawn ? 1 : 0,
+               d ? d->TotalVtxCount : 0);
+  std::fflush(stderr);
 }
 
 // The user interface's context with its fonts at one scale; the atlas is built
@@ -126,6 +144,7 @@ bool ProgramSession::run_frame() {
 
   quorvane::WindowEvents events;
   quorvane::poll_window_events(events);
+  const double frame_start = monotonic_seconds();
   quiet_frames_ = events.count > 0 ? 0 : quiet_frames_ + 1;
   for (std::string& f : events.dropped_files) dropped_files_.push_back(std::move(f));
   // The loop runs only with the editor started: a close request asks it.
@@ -153,6 +172,8 @@ bool ProgramSession::run_frame() {
     draw_frame(app);
   });
   ImGui::Render();
+  const double frame_built = monotonic_seconds();
+  bool drawn_frame = false;
   if (!offscreen) {
     // A quiet frame that would draw what the window already shows is not drawn
     // again: with a software renderer the drawing is nearly all of an idle
@@ -167,12 +188,14 @@ bool ProgramSession::run_frame() {
       finish_dev_shot(app);
       quorvane::present_window();
       presented_hash_ = drawn;
+      drawn_frame = true;
     }
     if (!presented_) startup_trace("first_frame");
     presented_ = true;
   } else {
     offscreen_frame();
   }
+  frame_trace(frame_start, frame_built, drawn_frame);
   return true;
 }
 

@@ -18,6 +18,7 @@
 #include "depict/structure_plan.h"
 #include "edit/structure_check.h"
 #include "gui/canvas/draw_list_painter.h"
+#include "workspace/state/canvas_caches.h"
 #include "workspace/state/editor_states.h"
 
 struct AppState;
@@ -31,7 +32,7 @@ struct CanvasFrame {
   // The painted structure and the parts of each look painted separately (the
   // look split kept in the canvas caches; null without one).
   const quorvane::MoleculeGraph* painted = nullptr;
-  const std::vector<std::pair<int, quorvane::MoleculeGraph>>* look_parts = nullptr;
+  const std::vector<LookPart>* look_parts = nullptr;
 
   quorvane::Style style;  // the scaled copy of the working structure's style
   float r = 1;            // pixels per style unit

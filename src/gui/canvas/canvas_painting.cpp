@@ -15,6 +15,7 @@
 #include "gui/canvas/readonly_structure.h"
 #include "gui/canvas/sheet_geometry.h"
 #include "gui/canvas/sheet_painter.h"
+#include "layout2d/coordination.h"
 #include "workspace/sheets/structure_upkeep.h"
 #include "workspace/state/app_state.h"
 #include "workspace/sheets/editor_document.h"
@@ -84,11 +85,16 @@ void make_look_split(const MoleculeGraph& g, LookSplitCache& c) {
     for (int32_t a : atoms) gone[size_t(a)] = 1;
   remove_marked_atoms(c.painted, gone);
   for (const auto& [look, atoms] : atoms_of) {
-    MoleculeGraph part;
+    LookPart part;
+    part.look = look;
     MergeOptions options;
     options.atom_list = &atoms;
-    part.merge_from(g, options);
-    c.parts.emplace_back(look, std::move(part));
+    part.graph.merge_from(g, options);
+    // What the part's drawing would perceive and hash every frame, once.
+    quorvane::update_ring_cache(part.graph, part.rings);
+    quorvane::perceive_coordination(part.graph);
+    part.depiction_key = quorvane::depiction_key(part.graph);
+    c.parts.push_back(std::move(part));
   }
 }
 
@@ -111,10 +117,12 @@ void split_looks(CanvasFrame& f) {
 void paint_looks(CanvasFrame& f) {
   if (!f.look_parts) return;
   const PlacedFragment* frag = edited_fragment(f.app);
-  for (const auto& [look, part] : *f.look_parts) {
+  for (const LookPart& part : *f.look_parts) {
+    const int look = part.look;
     const Style& style =
         frag && look >= 1 && size_t(look) <= frag->looks.size() ? frag->looks[size_t(look - 1)].style : f.app.editor.style;
-    draw_graph_readonly(f.app, f.list, part, style, f.app.view.graph_scale, f.map, look_plan_slot(look));
+    draw_kept_graph_readonly(f.app, f.list, part.graph, part.rings, part.depiction_key, style, f.app.view.graph_scale,
+                             f.map, look_plan_slot(look));
   }
 }
 

@@ -48,7 +48,8 @@ Style screen_style(const Style& style, float k, float top, bool thin_floor) {
 }
 
 const StructurePlan& screen_plan(AppState& app, int64_t slot, const MoleculeGraph& graph, const RingCache& rings,
-                                 const Style& style, float k, float top, bool thin_floor, PlanOptions options) {
+                                 const Style& style, float k, float top, bool thin_floor, PlanOptions options,
+                                 const uint64_t* graph_key) {
   const int family = font_family_index(style.font_family);
   const FaceLadder* ladder = label_face_for_family(family);
   const TextMeasure measure = [ladder](const std::string& text, float size) {
@@ -69,15 +70,18 @@ const StructurePlan& screen_plan(AppState& app, int64_t slot, const MoleculeGrap
     }
   options.graph_origin = true;
   // The hapto groups come from the coordination record, a cache kept inside the graph.
-  perceive_coordination(const_cast<MoleculeGraph&>(graph));
+  if (!graph_key) perceive_coordination(const_cast<MoleculeGraph&>(graph));
   return cached_structure_plan(app.caches.plan_cache, slot, graph, rings, screen_style(style, k, top, thin_floor), measure,
-                               make_label_glyph_ink(source), options, fonts.value);
+                               make_label_glyph_ink(source), options, fonts.value, graph_key);
 }
 
 }  // namespace quorvane
 
-void draw_graph_readonly(AppState& app, ImDrawList* list, const MoleculeGraph& graph, const Style& style, float scale,
-                         const GraphToScreen& to_screen, int64_t slot) {
+namespace {
+
+void paint_readonly(AppState& app, ImDrawList* list, const MoleculeGraph& graph, const RingCache* rings,
+                    const uint64_t* graph_key, const Style& style, float scale, const GraphToScreen& to_screen,
+                    int64_t slot) {
   if (!list || graph.live_atom_count <= 0) return;
   if (style.depiction != 0) {
     VectorScene scene;
@@ -94,8 +98,8 @@ void draw_graph_readonly(AppState& app, ImDrawList* list, const MoleculeGraph& g
   const float top = app.export_frame.sheet_export_state == kSheetExportFrame ? 1e6f : ladder_top_size(ladder);
   PlanOptions options;
   options.chemical_text = app.interpret_text_chemically;
-  const StructurePlan& plan =
-      screen_plan(app, slot, graph, placed_ring_cache(app, graph), style, k, top, true, options);
+  const StructurePlan& plan = screen_plan(app, slot, graph, rings ? *rings : placed_ring_cache(app, graph), style, k,
+                                          top, true, options, graph_key);
   PlanView view;
   view.k = scale / std::max(plan.map.scale, 1e-6f);
   view.offset = to_screen(0, 0);
@@ -104,6 +108,19 @@ void draw_graph_readonly(AppState& app, ImDrawList* list, const MoleculeGraph& g
   // An R-group member placed beside the core shows its "R1 =" and attachment marks
   // whichever structure is being edited.
   draw_query_annotations(list, graph, to_screen, scale, IM_COL32(0x1A, 0x1A, 0x1A, 0xFF), app.settings.ap_mark_style);
+}
+
+}  // namespace
+
+void draw_graph_readonly(AppState& app, ImDrawList* list, const MoleculeGraph& graph, const Style& style, float scale,
+                         const GraphToScreen& to_screen, int64_t slot) {
+  paint_readonly(app, list, graph, nullptr, nullptr, style, scale, to_screen, slot);
+}
+
+void draw_kept_graph_readonly(AppState& app, ImDrawList* list, const MoleculeGraph& graph, const RingCache& rings,
+                              uint64_t graph_key, const Style& style, float scale, const GraphToScreen& to_screen,
+                              int64_t slot) {
+  paint_readonly(app, list, graph, &rings, &graph_key, style, scale, to_screen, slot);
 }
 
 void draw_fragment_readonly(AppState& app, ImDrawList* list, ImVec2 origin, const PlacedFragment& f, bool selected) {

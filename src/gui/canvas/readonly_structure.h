@@ -35,8 +35,11 @@ Style screen_style(const Style& style, float k, float top, bool thin_floor);
 
 // The plan of a structure drawn at k pixels per style unit, its graph's origin
 // at the plan's origin, labels measured with the ladder of the style's family.
+// A caller that keeps the graph unchanged between frames gives its depiction_key
+// (graph_key) and has perceived its coordination (perceive_coordination) once.
 const StructurePlan& screen_plan(AppState& app, int64_t slot, const MoleculeGraph& graph, const RingCache& rings,
-                                 const Style& style, float k, float top, bool thin_floor, PlanOptions options);
+                                 const Style& style, float k, float top, bool thin_floor, PlanOptions options,
+                                 const uint64_t* graph_key = nullptr);
 
 // Largest loaded face size of a ladder; the interface font's size for an empty one.
 float ladder_top_size(const FaceLadder* ladder);
@@ -48,6 +51,11 @@ float ladder_top_size(const FaceLadder* ladder);
 void draw_graph_readonly(AppState& app, ImDrawList* list, const quorvane::MoleculeGraph& graph,
                          const quorvane::Style& style, float scale, const quorvane::GraphToScreen& to_screen,
                          int64_t slot);
+// The same for a graph kept unchanged between frames with its ring record and
+// depiction_key (the working structure's look parts): nothing of it is hashed.
+void draw_kept_graph_readonly(AppState& app, ImDrawList* list, const quorvane::MoleculeGraph& graph,
+                              const quorvane::RingCache& rings, uint64_t graph_key, const quorvane::Style& style,
+                              float scale, const quorvane::GraphToScreen& to_screen, int64_t slot);
 // A placed structure at the view of app; with selected, its frame too.
 void draw_fragment_readonly(AppState& app, ImDrawList* list, ImVec2 origin, const quorvane::PlacedFragment& fragment,
                             bool selected);

@@ -47,6 +47,14 @@ struct PkaCache {
   std::vector<quorvane::PkaEstimate> estimates;
 };
 
+// One look's part of the working structure with what its drawing reads of
+// it, made with the part: an idle frame hashes nothing of it.
+struct LookPart {
+  int look = 0;
+  quorvane::MoleculeGraph graph;
+  quorvane::RingCache rings;
+  uint64_t depiction_key = 0;  // quorvane::depiction_key(graph)
+};
 // The working structure's look split as draw_canvas paints it: the
 // structure without the parts that carry another look, and each such look's
 // part, kept while the structure stays the same (an idle frame would otherwise
@@ -56,7 +64,7 @@ struct LookSplitCache {
   quorvane::MoleculeGraph source;  // the working structure the split was made of
   bool split = false;              // some part carries another look
   quorvane::MoleculeGraph painted;
-  std::vector<std::pair<int, quorvane::MoleculeGraph>> parts;  // by look, ascending
+  std::vector<LookPart> parts;  // by look, ascending
 };
 
 struct CanvasCaches {

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <limits>
 
+#include "depict/plan_cache.h"
 #include "depict/structure_plan.h"
 #include "depict/structure_scene.h"
 #include "gui/canvas/canvas_fixture.h"
@@ -322,11 +323,13 @@ TEST_F(CanvasPainting, LookPartsAreSplitOncePerChangeOfTheStructure) {
   LookSplitCache& kept = app.caches.look_split;
   ASSERT_TRUE(kept.valid && kept.split);
   ASSERT_EQ(kept.parts.size(), 1u);
-  EXPECT_EQ(kept.parts[0].first, 1);
-  EXPECT_EQ(kept.parts[0].second.live_atom_count, 2);
+  EXPECT_EQ(kept.parts[0].look, 1);
+  EXPECT_EQ(kept.parts[0].graph.live_atom_count, 2);
   EXPECT_EQ(kept.painted.live_atom_count, 2);
-  // Marked in the kept part only: the next frame paints the mark.
-  kept.parts[0].second.bonds[0].color = 0x0000FF;
+  EXPECT_EQ(kept.parts[0].depiction_key, depiction_key(kept.parts[0].graph));
+  // Marked in the kept part only (its key with it): the next frame paints the mark.
+  kept.parts[0].graph.bonds[0].color = 0x0000FF;
+  kept.parts[0].depiction_key = depiction_key(kept.parts[0].graph);
   paint([&](DrawProbe& p) {
     EXPECT_TRUE(p.has_colour(kBlue));
     EXPECT_FALSE(p.has_colour(kRed));
