@@ -423,6 +423,27 @@ TEST(CommonNameReadings, HydrateCountsInFiguresReadAsTheirWords) {
                                  "sodium carbonate 999999-hydrate", "copper(II) sulfate 00-hydrate"});
 }
 
+// A hemihydrate or sesquihydrate counts its water per two formula units of the
+// whole compound, the ions as balanced: calcium chloride hemihydrate is
+// Ca2Cl4.H2O (not CaCl2.H2O, which doubling the last word alone gave). Where the
+// compound holds a hydrohalide, whose molecules would not be doubled with it, the
+// name is refused.
+TEST(CommonNameReadings, FractionalHydratesDoubleTheWholeFormulaUnit) {
+  fixture::expect_names_give({
+      {"sodium chloride hemihydrate", "[Na+].[Na+].[Cl-].[Cl-].O"},
+      {"calcium chloride hemihydrate", "[Ca+2].[Ca+2].[Cl-].[Cl-].[Cl-].[Cl-].O"},
+      {"calcium acetate hemihydrate", "[Ca+2].[Ca+2].CC([O-])=O.CC([O-])=O.CC([O-])=O.CC([O-])=O.O"},
+      {"disodium sulfate hemihydrate", "[Na+].[Na+].[Na+].[Na+].[O-]S([O-])(=O)=O.[O-]S([O-])(=O)=O.O"},
+      {"iron(III) chloride hemihydrate", "[Fe+3].[Fe+3].[Cl-].[Cl-].[Cl-].[Cl-].[Cl-].[Cl-].O"},
+      {"calcium sulfate hemihydrate", "[Ca+2].[Ca+2].[O-]S([O-])(=O)=O.[O-]S([O-])(=O)=O.O"},
+      {"sodium carbonate sesquihydrate", "[Na+].[Na+].[Na+].[Na+].[O-]C([O-])=O.[O-]C([O-])=O.O.O.O"},
+      {"aniline hemihydrate", "Nc1ccccc1.Nc1ccccc1.O"},
+      {"ethyl acetate hemihydrate", "CCOC(C)=O.CCOC(C)=O.O"},
+      {"(R)-butan-2-ol hemihydrate", "CC[C@@H](C)O.CC[C@@H](C)O.O"},
+  });
+  fixture::expect_names_refused({"pyridine hydrochloride hemihydrate"});
+}
+
 // "bis" before an unbracketed substituent of a hydrazone multiplies the term
 // (two phenylhydrazones), which the reader does not build: refused, never read as
 // one diphenylhydrazone. The plain and multiplied terms still read.
