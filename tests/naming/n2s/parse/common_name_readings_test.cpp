@@ -118,6 +118,15 @@ TEST(CommonNameReadings, RingAnionsTakeTheHydrogenTheParentHas) {
       {"1-phenylborinin-1-uide", "C1=CC=[B-](C2=CC=CC=C2)C=C1"},
       {"1-methyl-2H-borinine", "CB1CC=CC=C1"},
       {"phosphanide", "[PH2-]"},
+      // A carbon of a mancude ring gives up its one hydrogen (it kept it, [cH-], a
+      // ring of six with seven pi electrons); cyclopentadienide keeps one of two.
+      {"benzen-1-ide", "[c-]1ccccc1"},
+      {"pyridine-4-ide-3-carbonitrile", "N#Cc1cncc[c-]1"},
+      {"thiophen-2-ide", "[c-]1cccs1"},
+      {"1H-pyrrol-2-ide", "[c-]1ccc[nH]1"},
+      {"pyridin-1-ium-4-ide", "[c-]1cc[nH+]cc1"},
+      {"cyclopenta-2,4-dien-1-ide", "[cH-]1cccc1"},
+      {"9H-fluoren-9-ide", "[cH-]1c2ccccc2c2ccccc12"},
   });
   for (const char* name : {"phosphinin-1-ide", "borinin-1-ide", "pyridin-1-ide", "1-methylborinine", "10-methylacridine"})
     EXPECT_EQ(fixture::smiles_of_name(name).substr(0, 1), "!") << name << " " << fixture::smiles_of_name(name);
