@@ -376,6 +376,17 @@ TEST(ReadBack, HydratesAndHydrohalides) {
   EXPECT_EQ(named("c1ccncc1.c1ccncc1.Cl.Cl.O"), "hydrogen chloride hydrogen chloride pyridine pyridine water");
 }
 
+// "methyl phosphate" alone may mean the acid monoester, its dianion or (in older
+// usage) the triester, and the parser refuses it: the dianion is not named so.
+// With its hydrogens stated the ester names read back.
+TEST(ReadBack, AMonoesterDianionIsNotGivenTheNameTheParserRefuses) {
+  EXPECT_EQ(structure_name(parse_smiles("COP([O-])([O-])=O")), "");
+  expect_named_and_read_back({
+      {"COP(O)([O-])=O", "methyl hydrogen phosphate"},
+      {"COP(O)(O)=O", "methyl dihydrogen phosphate"},
+  });
+}
+
 // Chains and rings of more than a hundred carbons take the hundreds' stem (hect,
 // dict, trict) after the units and tens, and their names read back. Past 300 heavy
 // atoms Number Atoms and the descriptions decline before naming.
