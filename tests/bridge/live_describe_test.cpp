@@ -118,6 +118,18 @@ TEST_F(BridgeTest, StructuresCarryTheirSystematicNames) {
   EXPECT_TRUE(app.caches.structure_names.empty());
 }
 
+// Atom maps (a mapped reaction's atoms) are no part of the structure a name
+// states: a mapped structure is named, and read back, as the same one unmapped.
+TEST_F(BridgeTest, MappedStructuresAreNamedAsUnmapped) {
+  const std::string id = add("[CH3:1][CH2:2][OH:3]", ",\"at\":[60,60]");
+  const Value listed = ok("{\"cmd\":\"list\"}").at("structures").as_array().at(0);
+  EXPECT_EQ(listed.at("id").as_string(), id);
+  ASSERT_NE(listed.find("smiles"), nullptr);
+  EXPECT_NE(listed.at("smiles").as_string().find(":1]"), std::string::npos) << "the maps are kept on the drawing";
+  ASSERT_NE(listed.find("name"), nullptr) << listed.at("smiles").as_string();
+  EXPECT_EQ(listed.at("name").as_string(), "ethanol");
+}
+
 // A drug-sized structure added and then replaced: the frames these requests run
 // on search the rings once each (for the reply's SMILES). The SMILES is read and
 // laid out off the frame, the old structure goes without perceiving the others,

@@ -239,7 +239,9 @@ void build_addition_compound(BuildState& state, const std::vector<PtNode*>& word
 // "X hydrochloride", "X pentahydrate": the compound of the first word (or of the
 // rule already applied to it) and, beside it, the added molecules, each as its own
 // component.
-// A hemihydrate or sesquihydrate counts its water per two molecules of the compound.
+// A hemihydrate or sesquihydrate counts its water per two formula units of the
+// compound: the whole of it, every other word of the name too, is doubled once its
+// ions are balanced (double_fractional_hydrate_compound).
 void build_hydrate_or_hydrohalide(BuildState& state, const std::vector<PtNode*>& words) {
   if (words.size() < 2 || words.front()->attribute_or("type", "") != "full")
     throw std::runtime_error("Don't alter wordRules.xml without checking the consequences!");
@@ -251,13 +253,16 @@ void build_hydrate_or_hydrohalide(BuildState& state, const std::vector<PtNode*>&
       read_functional_group_word(state, words[i], added);
       continue;
     }
-    if (compound->name != "word" || words.size() != 2)
+    // The molecules a hydrohalide word adds are no word's groups and would not be
+    // doubled with the compound ("pyridine hydrochloride hemihydrate").
+    if (words.size() != 2 || compound->parent->attribute("addedCount") ||
+        !compound->descendants_named("functionalGroup").empty())
       throw std::runtime_error("A fractional hydrate applies to a single compound word");
     const std::string v = halves.front()->attribute_or("value", "");
     const int waters = v == "0.5" ? 1 : v == "1.5" ? 3 : 0;
     if (waters == 0) throw std::runtime_error("Unsupported fractional multiplier: " + v);
     halves.front()->remove_from_parent();
-    state.resolve_word(state.duplicate_word_rule(compound));
+    compound->parent->set_attribute("fractionalHydrate", "2");
     read_functional_group_word(state, words[i], added);
     for (int k = 1; k < waters; ++k) added.push_back(state.add_plain_fragment_copy(added.back()));
   }
@@ -274,6 +279,22 @@ void build_hydrate_or_hydrohalide(BuildState& state, const std::vector<PtNode*>&
     for (int k = 1; k < compounds; ++k) state.resolve_word(state.duplicate_word_rule(compound));
   }
   if (compound->name == "word") state.resolve_word(compound);
+}
+
+void double_fractional_hydrate_compound(BuildState& state, PtNode* root) {
+  const std::vector<PtNode*> rules = root->children_named("wordRule");
+  const auto hydrate = std::find_if(rules.begin(), rules.end(),
+                                    [](const PtNode* w) { return w->attribute("fractionalHydrate") != nullptr; });
+  if (hydrate == rules.end()) return;
+  for (PtNode* w : rules) {
+    if (w != *hydrate) {
+      state.duplicate_word_rule(w);
+      continue;
+    }
+    // The compound's words beside the water, as the balance left them.
+    for (PtNode* part : w->children_named_any({"word", "wordRule"}))
+      if (part->attribute_or("type", "") != "functionalTerm") state.duplicate_word_rule(part);
+  }
 }
 
 namespace {

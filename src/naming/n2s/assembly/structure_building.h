@@ -126,6 +126,9 @@ int read_functional_group_word(BuildState& state, PtNode* word, std::vector<Frag
 void build_acid_halide(BuildState& state, const std::vector<PtNode*>& words);
 void build_addition_compound(BuildState& state, const std::vector<PtNode*>& words);
 void build_hydrate_or_hydrohalide(BuildState& state, const std::vector<PtNode*>& words);
+// The compound of a hemihydrate or sesquihydrate, all its words, taken twice once
+// the charges are balanced: the water counts per two formula units.
+void double_fractional_hydrate_compound(BuildState& state, PtNode* root);
 void build_base_salt(BuildState& state, const std::vector<PtNode*>& words);
 void build_dialkyl_phosphite(BuildState& state, const std::vector<PtNode*>& words);
 void build_dialkyl_phosphate(BuildState& state, const std::vector<PtNode*>& words);

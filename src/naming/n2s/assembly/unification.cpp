@@ -126,7 +126,11 @@ void check_valences(BuildState& state, Frag& result,
         throw_deferred_feature(format_text("charged atom %d (Z=%d) bonded %d times, beyond its bonding number %d", n,
                                            int(ion.elem), s, d + f->proton_adjustment[i]));
       const int v = f->atom_valency(int32_t(i), s);
-      if (v >= s && v - s != g.implicit_hydrogens(n)) g.atoms[size_t(n)].explicit_h = int8_t(v - s);
+      // On a ring atom the count is pinned also where it agrees now: once the ring
+      // is perceived aromatic an ide carbon of benzene would take the hydrogen of
+      // the cyclopentadienide one ([cH-]).
+      if (v >= s && (v - s != g.implicit_hydrogens(n) || f->ring_atom(int32_t(i))))
+        g.atoms[size_t(n)].explicit_h = int8_t(v - s);
     }
   }
   for (int32_t i : g.atom_slots()) {

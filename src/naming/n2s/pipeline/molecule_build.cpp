@@ -57,6 +57,7 @@ Frag build_molecule(BuildState& state, PtNode* root) {
   apply_charge_special_cases(state, root);
   state.refuse_ion_ratio_the_balance_changed(root);
   if (!fractional.empty() && !charged) state.duplicate_other_word_rules(root, fractional);
+  double_fractional_hydrate_compound(state, root);
   clock.line("stoichiometry + charge balance");
   Frag result;
   std::unordered_map<const Frag*, std::vector<int32_t>> positions;

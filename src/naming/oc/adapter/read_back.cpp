@@ -41,6 +41,9 @@ void refuse_over_valent_atoms(const AdaptedMolecule& adapted) {
 
 std::string read_back_identity(const MoleculeGraph& graph) {
   MoleculeGraph g = graph.copy_structure();
+  // Atom maps say which atom of a reaction is which, no part of the structure a
+  // name states: a mapped drawing reads back as the same drawing unmapped.
+  for (int32_t a : g.atom_slots()) g.atoms[size_t(a)].atom_map = 0;
   normalize_pentavalent_nitrogen(g);
   pin_hydrogen_counts(g);
   // A metal hydride drawn with its hydrogens on the metal is the salt its name

@@ -15,7 +15,8 @@ namespace quorvane::naming::oc {
 // The canonical SMILES a read-back compares: the graph with charge-separated
 // nitro and azide groups written as the adapter writes them, bonds between a metal
 // and a non-metal taken as ions, and a terminal O- on a positive non-carbon
-// centre as its double bond (one structure, drawn either way).
+// centre as its double bond (one structure, drawn either way); atom maps are
+// left out.
 std::string read_back_identity(const MoleculeGraph& graph);
 
 // A sulfur with seven bonds or a carbon with five is no structure a name can

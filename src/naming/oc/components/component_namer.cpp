@@ -669,6 +669,11 @@ std::string name_labelled_component(const Molecule& m, const std::set<int>& atom
   std::vector<GroupMatch> w, v;
   std::string s;
   std::vector<int> suffix_attachments;
+  {
+    std::vector<GroupMatch> cited;
+    for (const GroupMatch& g : groups) cited.push_back(hydrazine_on_parent(m, g, parent_set, groups));
+    groups = std::move(cited);
+  }
   split_groups_on_parent(groups, parent_set, w, s, suffix_attachments, v);
   const std::set<int> o_atoms(suffix_attachments.begin(), suffix_attachments.end());
   const std::set<int> extra = extend_parent_for_ring_hydrazones(m, w, s, parent_set);

@@ -92,52 +92,7 @@ std::multiset<int> graph_component_charges(const MoleculeGraph& g) {
   return out;
 }
 
-namespace {
-
-bool ends_with(const std::string& text, const std::string& tail) {
-  return text.size() > tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
-}
-
-// The atoms and bonds of `part` added to `into`, `copies` times, with the
-// neighbour orders and stereo records its parities are stated against.
-void append_graph(MoleculeGraph& into, const MoleculeGraph& part, int copies) {
-  for (int k = 0; k < copies; ++k) into.merge_from(part, MergeOptions{});
-}
-
-}  // namespace
-
-MoleculeGraph read_whole_name(const std::string& name) {
-  std::string rest = name;
-  int waters = 0, units = 1;
-  for (int n = 1; n <= 12 && waters == 0; ++n)
-    if (ends_with(rest, " " + (n == 1 ? std::string("mono") : simple_multiplier(n)) + "hydrate")) {
-      waters = n;
-      rest = rest.substr(0, rest.size() - (n == 1 ? 4 : simple_multiplier(n).size()) - 8);
-    }
-  for (const auto& [word, n] : {std::pair<const char*, int>{"hemihydrate", 1}, {"sesquihydrate", 3}})
-    if (waters == 0 && ends_with(rest, std::string(" ") + word)) {
-      waters = n;
-      units = 2;
-      rest = rest.substr(0, rest.size() - std::string(word).size() - 1);
-    }
-  std::string halogen;
-  int halides = 0;
-  for (const auto& [symbol, anion] : namer_rules().single_atom_anions.map)
-    for (int k = 1; k <= 12 && halides == 0; ++k) {
-      const std::string word = " " + (k == 1 ? std::string() : simple_multiplier(k)) + "hydro" + anion;
-      if (!ends_with(rest, word)) continue;
-      halides = k;
-      halogen = symbol;
-      rest = rest.substr(0, rest.size() - word.size());
-    }
-  if (waters == 0 && halides == 0) return name_to_graph(name);
-  const MoleculeGraph part = name_to_graph(rest);
-  MoleculeGraph out;
-  append_graph(out, part, units);
-  for (int i = 0; i < waters; ++i) out.add_atom(8);
-  for (int i = 0; i < halides * units; ++i) out.add_atom(int16_t(element_number(halogen)));
-  return out;
-}
+MoleculeGraph read_whole_name(const std::string& name) { return name_to_graph(name); }
 
 bool is_metal_symbol(const std::string& symbol) {
   static const std::set<std::string> non_metals = {"H",  "He", "B",  "C",  "N",  "O",  "F",  "Ne",

@@ -28,11 +28,10 @@ std::vector<std::set<int>> connected_components(const Molecule& molecule);
 std::multiset<int> graph_component_charges(const MoleculeGraph& graph);
 bool is_metal_symbol(const std::string& symbol);
 
-// The structure a whole-molecule name stands for. The name parser reads no hydrate
-// or hydrohalide words: the part of the name before them is read by the parser,
-// and the waters and hydrogen halides the words state are added ("copper(II)
-// sulfate pentahydrate", "pyridine dihydrochloride"; a hemihydrate and a
-// sesquihydrate hold two units of the rest). Throws what the parser throws.
+// The structure a whole-molecule name stands for, as the name parser reads it,
+// hydrate and hydrohalide words too ("copper(II) sulfate pentahydrate", "sodium
+// chloride hemihydrate"): a name the parser cannot read is not read here either.
+// Throws what the parser throws.
 MoleculeGraph read_whole_name(const std::string& name);
 
 }  // namespace quorvane::naming::oc

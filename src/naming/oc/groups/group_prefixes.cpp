@@ -187,6 +187,25 @@ std::string group_prefix_text(const PrefixContext& c, const GroupMatch& g) {
   return ester_like_prefix(c, g, "carbonyl");
 }
 
+GroupMatch hydrazine_on_parent(const Molecule& m, const GroupMatch& g, const std::set<int>& parent,
+                               const std::vector<GroupMatch>& groups) {
+  if (g.kind != "hydrazine" || parent.count(g.anchor_atom)) return g;
+  // A nitrogen another group holds too (the amide nitrogen of a carbazamide) is
+  // cited with that group.
+  for (const GroupMatch& other : groups)
+    if (&other != &g && std::any_of(g.atoms.begin(), g.atoms.end(), [&](int a) { return other.atoms.count(a) > 0; }))
+      return g;
+  for (const int n : g.atoms)
+    for (const int v : m.neighbors(n)) {
+      const Molecule::Bond* b = m.bond_between(n, v);
+      if (!parent.count(v) || g.atoms.count(v) || !b || b->order != 1) continue;
+      GroupMatch moved = g;
+      moved.anchor_atom = v;
+      return moved;
+    }
+  return g;
+}
+
 void collect_group_prefixes(const Molecule& m, const std::vector<GroupMatch>& groups,
                             const std::vector<int>& parent_atoms, const std::set<int>& excluded,
                             const BranchNamer& namer, std::map<int, std::vector<PrefixEntry>>& by_anchor,

@@ -27,6 +27,14 @@ struct PrefixContext {
   BranchNamer namer;
 };
 
+// A hydrazine is perceived on the first carbon of its first nitrogen; where that
+// carbon is a branch (CH3-NH-NH-Ar) and the other nitrogen sits on the parent, the
+// group is cited from the parent, with the branches of both nitrogens
+// ((N'-methylhydrazinyl), not ((methylamino)amino)). Any other group, and one that
+// shares an atom with another of `groups`, unchanged.
+GroupMatch hydrazine_on_parent(const Molecule& molecule, const GroupMatch& group, const std::set<int>& parent_atoms,
+                               const std::vector<GroupMatch>& groups);
+
 // Appends one entry per spelled group to the list of its anchor, and the group's
 // atoms to `consumed`.
 void collect_group_prefixes(const Molecule& molecule, const std::vector<GroupMatch>& groups,

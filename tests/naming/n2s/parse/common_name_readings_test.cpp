@@ -118,6 +118,15 @@ TEST(CommonNameReadings, RingAnionsTakeTheHydrogenTheParentHas) {
       {"1-phenylborinin-1-uide", "C1=CC=[B-](C2=CC=CC=C2)C=C1"},
       {"1-methyl-2H-borinine", "CB1CC=CC=C1"},
       {"phosphanide", "[PH2-]"},
+      // A carbon of a mancude ring gives up its one hydrogen (it kept it, [cH-], a
+      // ring of six with seven pi electrons); cyclopentadienide keeps one of two.
+      {"benzen-1-ide", "[c-]1ccccc1"},
+      {"pyridine-4-ide-3-carbonitrile", "N#Cc1cncc[c-]1"},
+      {"thiophen-2-ide", "[c-]1cccs1"},
+      {"1H-pyrrol-2-ide", "[c-]1ccc[nH]1"},
+      {"pyridin-1-ium-4-ide", "[c-]1cc[nH+]cc1"},
+      {"cyclopenta-2,4-dien-1-ide", "[cH-]1cccc1"},
+      {"9H-fluoren-9-ide", "[cH-]1c2ccccc2c2ccccc12"},
   });
   for (const char* name : {"phosphinin-1-ide", "borinin-1-ide", "pyridin-1-ide", "1-methylborinine", "10-methylacridine"})
     EXPECT_EQ(fixture::smiles_of_name(name).substr(0, 1), "!") << name << " " << fixture::smiles_of_name(name);
@@ -421,6 +430,27 @@ TEST(CommonNameReadings, HydrateCountsInFiguresReadAsTheirWords) {
   });
   fixture::expect_names_refused({"sodium carbonate 0-hydrate", "sodium carbonate 100-hydrate",
                                  "sodium carbonate 999999-hydrate", "copper(II) sulfate 00-hydrate"});
+}
+
+// A hemihydrate or sesquihydrate counts its water per two formula units of the
+// whole compound, the ions as balanced: calcium chloride hemihydrate is
+// Ca2Cl4.H2O (not CaCl2.H2O, which doubling the last word alone gave). Where the
+// compound holds a hydrohalide, whose molecules would not be doubled with it, the
+// name is refused.
+TEST(CommonNameReadings, FractionalHydratesDoubleTheWholeFormulaUnit) {
+  fixture::expect_names_give({
+      {"sodium chloride hemihydrate", "[Na+].[Na+].[Cl-].[Cl-].O"},
+      {"calcium chloride hemihydrate", "[Ca+2].[Ca+2].[Cl-].[Cl-].[Cl-].[Cl-].O"},
+      {"calcium acetate hemihydrate", "[Ca+2].[Ca+2].CC([O-])=O.CC([O-])=O.CC([O-])=O.CC([O-])=O.O"},
+      {"disodium sulfate hemihydrate", "[Na+].[Na+].[Na+].[Na+].[O-]S([O-])(=O)=O.[O-]S([O-])(=O)=O.O"},
+      {"iron(III) chloride hemihydrate", "[Fe+3].[Fe+3].[Cl-].[Cl-].[Cl-].[Cl-].[Cl-].[Cl-].O"},
+      {"calcium sulfate hemihydrate", "[Ca+2].[Ca+2].[O-]S([O-])(=O)=O.[O-]S([O-])(=O)=O.O"},
+      {"sodium carbonate sesquihydrate", "[Na+].[Na+].[Na+].[Na+].[O-]C([O-])=O.[O-]C([O-])=O.O.O.O"},
+      {"aniline hemihydrate", "Nc1ccccc1.Nc1ccccc1.O"},
+      {"ethyl acetate hemihydrate", "CCOC(C)=O.CCOC(C)=O.O"},
+      {"(R)-butan-2-ol hemihydrate", "CC[C@@H](C)O.CC[C@@H](C)O.O"},
+  });
+  fixture::expect_names_refused({"pyridine hydrochloride hemihydrate"});
 }
 
 // "bis" before an unbracketed substituent of a hydrazone multiplies the term

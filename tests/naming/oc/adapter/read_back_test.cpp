@@ -360,6 +360,7 @@ TEST(ReadBack, HydratesAndHydrohalides) {
   expect_named_and_read_back({
       {"[Cu+2].[O-]S(=O)(=O)[O-].O.O.O.O.O", "copper(II) sulfate pentahydrate"},
       {"[Na+].[Na+].[Cl-].[Cl-].O", "sodium chloride hemihydrate"},
+      {"[Ca+2].[Ca+2].[Cl-].[Cl-].[Cl-].[Cl-].O", "calcium chloride hemihydrate"},
       {"[Ca+2].[Cl-].[Cl-].O.O", "calcium chloride dihydrate"},
       {"CC(=O)[O-].[Na+].O.O.O", "sodium acetate trihydrate"},
       {"OC(=O)C(=O)O.O.O", "oxalic acid dihydrate"},
@@ -370,6 +371,20 @@ TEST(ReadBack, HydratesAndHydrohalides) {
   // no word, and the components are named one by one.
   EXPECT_EQ(named("[Na+].[Cl-].O.O.O.O.O.O.O.O.O.O.O.O.O"),
             "sodium chloride water water water water water water water water water water water water water");
+  // The parser reads no hemihydrate of a hydrohalide: "pyridine hydrochloride
+  // hemihydrate" is not given, the components are.
+  EXPECT_EQ(named("c1ccncc1.c1ccncc1.Cl.Cl.O"), "hydrogen chloride hydrogen chloride pyridine pyridine water");
+}
+
+// "methyl phosphate" alone may mean the acid monoester, its dianion or (in older
+// usage) the triester, and the parser refuses it: the dianion is not named so.
+// With its hydrogens stated the ester names read back.
+TEST(ReadBack, AMonoesterDianionIsNotGivenTheNameTheParserRefuses) {
+  EXPECT_EQ(structure_name(parse_smiles("COP([O-])([O-])=O")), "");
+  expect_named_and_read_back({
+      {"COP(O)([O-])=O", "methyl hydrogen phosphate"},
+      {"COP(O)(O)=O", "methyl dihydrogen phosphate"},
+  });
 }
 
 // Chains and rings of more than a hundred carbons take the hundreds' stem (hect,

@@ -15,20 +15,23 @@ namespace {
 using ::quorvane::test::error_of;
 using test::molecule_of;
 
-// The names the fake parser reads back, with the structures they stand for. The
-// hydrate and hydrohalide words are read by the namer itself: the parser gets the
-// rest of the name.
+// The names the fake parser reads back, with the structures they stand for: the
+// whole names, hydrate and hydrohalide words with them, as the program's parser
+// reads them.
 test::FakeNameParser salt_parser() {
   return test::FakeNameParser({
       {"sodium chloride", "[Na+].[Cl-]"},
       {"pyridine", "c1ccncc1"},
-      {"copper(II) sulfate", "[Cu+2].[O-]S(=O)(=O)[O-]"},
+      {"pyridine hydrochloride", "c1ccncc1.Cl"},
+      {"pyridine dihydrochloride", "c1ccncc1.Cl.Cl"},
+      {"copper(II) sulfate pentahydrate", "[Cu+2].[O-]S(=O)(=O)[O-].O.O.O.O.O"},
+      {"sodium chloride hemihydrate", "[Na+].[Cl-].[Na+].[Cl-].O"},
       {"iron(III) chloride", "[Fe+3].[Cl-].[Cl-].[Cl-]"},
       {"sodium sulfate", "[Na+].[Na+].[O-]S(=O)(=O)[O-]"},
       {"sodium(1+)", "[Na+]"},
       {"iron(III)", "[Fe+3]"},
       {"calcium chloride", "[Ca+2].[Cl-].[Cl-]"},
-      {"ethanol", "CCO"},
+      {"ethanol monohydrate", "CCO.O"},
   });
 }
 

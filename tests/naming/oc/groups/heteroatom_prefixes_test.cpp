@@ -114,12 +114,15 @@ TEST(HeteroatomPrefixes, SubstitutedAminoInsideAminoKeepsItsMarks) {
   EXPECT_EQ(compose_nitrogen_prefix({"(aminocarbamoyl)"}, false, false, false), "((aminocarbamoyl)amino)");
   EXPECT_EQ(compose_nitrogen_prefix({"amino"}, false, false, false), "(aminoamino)");
   EXPECT_EQ(compose_nitrogen_prefix({"carbamoyl"}, false, false, false), "(carbamoylamino)");
+  // On a parent a hydrazine is cited as hydrazinyl with the branches of both its
+  // nitrogens, wherever its perception anchored it.
   const std::pair<const char*, const char*> cases[] = {
-      {"CNNc1ccncc1", "4-((methylamino)amino)pyridine"},
-      {"c1ccccc1NNc1ccncc1", "4-((phenylamino)amino)pyridine"},
+      {"CNNc1ccncc1", "4-(N'-methylhydrazinyl)pyridine"},
+      {"c1ccccc1NNc1ccncc1", "4-(N'-phenylhydrazinyl)pyridine"},
+      {"CN(N)c1ccncc1", "4-(N-methylhydrazinyl)pyridine"},
       {"NNc1ccncc1", "4-hydrazinylpyridine"},
       {"NNC(=O)NNC(N)=O", "1-amino-N-((aminocarbamoyl)amino)formamide"},
-      {"CNNC(=O)NC", "N-methyl-1-((methylamino)amino)formamide"},
+      {"CNNC(=O)NC", "N-methyl-1-(N'-methylhydrazinyl)formamide"},
       {"CNNNc1ccncc1", "4-(N'-(methylamino)hydrazinyl)pyridine"},  // not N'-methylaminohydrazinyl
   };
   for (const auto& [smiles, name] : cases) EXPECT_EQ(named(smiles), name) << smiles;
