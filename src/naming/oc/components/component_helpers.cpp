@@ -300,9 +300,10 @@ void apply_isotope_labels(const Molecule& m, NameParts& parts, const std::set<in
                           const std::set<int>& parent_atoms, const LocantMap& locants) {
   std::vector<std::pair<std::string, std::string>> elements;
   std::map<int, std::vector<std::string>> hydrogens;
-  // A substituted one-atom parent cites no locants, for its labels as for its
-  // prefixes: "(2H1)trichloromethane"; its hydrogens are only counted.
-  const bool one_atom = parent_atoms.size() == 1 && atoms != parent_atoms && !parts.substituent_prefixes.empty();
+  // A substituted one-atom parent without a suffix cites no locants, for its
+  // labels as for its prefixes: "(2H1)trichloromethane"; its hydrogens are only
+  // counted.
+  const bool one_atom = parent_atoms.size() == 1 && atoms != parent_atoms && !parts.has_principal_group;
   std::map<int, int> unlocated;
   for (const int a : atoms) {
     const Molecule::Atom& at = m.atom(a);
