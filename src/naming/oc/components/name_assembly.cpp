@@ -24,17 +24,9 @@ std::string join_strings(const std::vector<std::string>& texts, char separator) 
 }
 
 std::string alphanumeric_sort_key(const std::string& word) {
-  std::string w = word;
-  if (w.rfind("tert-", 0) == 0) {
-    w.erase(0, 5);
-  } else if (w.rfind("sec-", 0) == 0) {
-    w.erase(0, 4);
-  }
-  size_t i = 0;
-  while (i < w.size() && (w[i] == '(' || w[i] == '[')) ++i;
-  w.erase(0, i);
-  for (char& c : w) c = char(std::tolower(static_cast<unsigned char>(c)));
-  return w;
+  // Ester groups are cited in the order of the prefixes: under the first letter of
+  // their name, "1-ethyl 2-(2-methylpropyl)".
+  return prefix_sort_key(word);
 }
 
 std::string apply_stereo_descriptors(const NameParts& p, const std::string& name) {
