@@ -325,8 +325,14 @@ std::string assemble_name(NameParts& p) {
                       !p.parent_name.empty() && !p.indicated_h_locants.empty();
   std::string n = !prefix_text.empty() && (needs_hyphen_join(prefix_text, s) || forced) ? prefix_text + "-" + s
                                                                                        : prefix_text + s;
-  // The isotope descriptor stands in front of the substituted parent.
-  if (!p.isotope_descriptor.empty()) n = p.isotope_descriptor + n;
+  // The isotope descriptor stands in front of the substituted parent; after
+  // locanted prefixes it goes right before the parent it labels:
+  // "1,2-dichloro(1,1,2,2-2H4)ethane".
+  if (!p.isotope_descriptor.empty()) {
+    const bool locanted = !prefix_text.empty() && std::isdigit(static_cast<unsigned char>(prefix_text.front())) &&
+                          !s.empty() && std::islower(static_cast<unsigned char>(s.front()));
+    n = locanted ? prefix_text + p.isotope_descriptor + s : p.isotope_descriptor + n;
+  }
   n = apply_stereo_descriptors(p, n);
   n = apply_leading_prefixes(p, n);
   return apply_front_modifiers(p, n);
