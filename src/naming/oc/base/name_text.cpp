@@ -245,4 +245,22 @@ std::set<std::string> indicated_hydrogen_locants(const std::string& name) {
   }
 }
 
+void erase_leading_enclosing_marks(std::string& key) {
+  static const std::regex fusion_locants(R"(^\[[0-9a-z',]+\]|^\[[0-9]+'*(?:,[0-9]+'*)*-(?=[a-z]))");
+  for (bool again = true; again;) {
+    size_t n = 0;
+    while (n < key.size() && (key[n] == '(' || key[n] == '{' || key[n] == ')')) ++n;
+    key.erase(0, n);
+    again = n > 0;
+    std::smatch f;
+    if (std::regex_search(key, f, fusion_locants, std::regex_constants::match_continuous)) {
+      key.erase(0, size_t(f.length(0)));
+      again = true;
+    } else if (!key.empty() && key[0] == '[') {
+      key.erase(0, 1);
+      again = true;
+    }
+  }
+}
+
 }  // namespace quorvane::naming::oc

@@ -59,4 +59,10 @@ std::string hyphenate_stereo_descriptors(const std::string& name);
 // {"5"}); empty when the name does not start with one.
 std::set<std::string> indicated_hydrogen_locants(const std::string& name);
 
+// Erases the enclosing marks at the front of a lower-cased prefix name as
+// alphanumerical order skips them: "(", "[", "{", ")" and a bracketed fusion or
+// ring-assembly locant set ("[1,2,4]triazolo", "[1,1'-biphenyl]"), so that the
+// prefix is ordered under the first letter of its name.
+void erase_leading_enclosing_marks(std::string& key);
+
 }  // namespace quorvane::naming::oc

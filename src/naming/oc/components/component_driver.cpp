@@ -319,8 +319,45 @@ namespace {
 
 // A component whose labels the parent numbering leaves uncited is named without
 // them, after the unlocanted descriptor that places them: "(15N)urea".
+// The fully labelled name, "(2H4)methanol", when the parser reads it back with
+// every hydrogen labelled; else "".
+std::string fully_labelled_name(const Molecule& m, const std::set<int>& atoms, NamedComponent* record) {
+  const std::string descriptor = every_hydrogen_isotope_descriptor(m, atoms);
+  if (descriptor.empty()) return "";
+  try {
+    const std::string bare = name_component_directly(without_isotope_labels(m, atoms), atoms, record, false);
+    // A functional-class name would have its first word labelled, a name that
+    // opens with descriptors of its own its first part only.
+    const bool acid = bare.size() > 5 && bare.compare(bare.size() - 5, 5, " acid") == 0;
+    if (bare.empty() || bare.front() == '(' || (bare.find(' ') != std::string::npos && !acid)) return "";
+    const std::string name = descriptor + bare;
+    Molecule alone;
+    for (const int a : atoms) {
+      const Molecule::Atom& at = m.atom(a);
+      alone.add_atom(at.symbol, a, at.charge, "", "", at.aromatic, at.explicit_h, at.total_h, 0);
+    }
+    const MoleculeGraph back = name_to_graph(name);
+    if (graph_composition(back) != molecule_composition(alone)) return "";
+    const int mass = std::stoi(descriptor.substr(1));
+    int labelled = 0, hydrogens = 0;
+    for (int32_t a = 0; a < back.atom_slot_count; ++a) {
+      if (!back.is_atom_live(a)) continue;
+      const AtomRecord& at = back.atoms[size_t(a)];
+      if (at.elem == 1) ++hydrogens, labelled += at.iso == mass;
+      else if (at.iso != 0 || back.implicit_hydrogens(a) != 0) return "";
+    }
+    if (labelled != hydrogens) return "";
+    if (record) record->name = name;
+    return name;
+  } catch (const std::exception&) {
+    return "";
+  }
+}
+
 std::string name_component_citing_isotopes(const Molecule& m, const std::set<int>& atoms, NamedComponent* record,
                                            bool isotopes) {
+  if (isotopes)
+    if (std::string name = fully_labelled_name(m, atoms, record); !name.empty()) return name;
   try {
     return name_component_directly(m, atoms, record, isotopes);
   } catch (const OcUnported&) {

@@ -278,26 +278,64 @@ void sort_locant_entries(std::vector<LocantEntry>& entries) {
                    [](const LocantEntry& a, const LocantEntry& b) { return locant_text_less(a.first, b.first); });
 }
 
+namespace {
+
+// The hydrogen of a characteristic group (the O-H of an alcohol or acid, the N-H
+// of an amine) lies outside the numbered parent; it is cited by its element,
+// "(O-2H1)ethanol", where that atom is the only one of its element that carries
+// hydrogen.
+bool cited_by_element(const Molecule& m, int atom, const std::set<int>& atoms) {
+  const Molecule::Atom& at = m.atom(atom);
+  if (at.isotope != 0 || at.h_isotopes.empty() || (at.symbol != "O" && at.symbol != "N" && at.symbol != "S"))
+    return false;
+  if (isotope_cited_atoms().count(atom)) return false;
+  for (const int a : atoms)
+    if (a != atom && m.atom(a).symbol == at.symbol && m.atom(a).total_h > 0) return false;
+  return true;
+}
+
+}  // namespace
+
 void apply_isotope_labels(const Molecule& m, NameParts& parts, const std::set<int>& atoms,
                           const std::set<int>& parent_atoms, const LocantMap& locants) {
   std::vector<std::pair<std::string, std::string>> elements;
   std::map<int, std::vector<std::string>> hydrogens;
+  // A substituted one-atom parent without a suffix cites no locants, for its
+  // labels as for its prefixes: "(2H1)trichloromethane"; its hydrogens are only
+  // counted.
+  const bool one_atom = parent_atoms.size() == 1 && atoms != parent_atoms && !parts.has_principal_group;
+  std::map<int, int> unlocated;
   for (const int a : atoms) {
     const Molecule::Atom& at = m.atom(a);
     if (at.isotope == 0 && at.h_isotopes.empty()) continue;
-    const std::string l = parent_atoms.count(a) ? locants.locant_of(a) : std::string();
+    std::string l = parent_atoms.count(a) ? locants.locant_of(a) : std::string();
+    const bool element_locant = l.empty() && atoms != parent_atoms && cited_by_element(m, a, atoms);
+    if (element_locant) l = at.symbol;
     if (!l.empty()) {
       isotope_cited_atoms().insert(a);
-      if (at.isotope != 0) elements.emplace_back(l, std::to_string(at.isotope) + at.symbol);
-      for (const int mass : at.h_isotopes) hydrogens[mass].push_back(l);
+      if (at.isotope != 0) elements.emplace_back(one_atom ? "" : l, std::to_string(at.isotope) + at.symbol);
+      for (const int mass : at.h_isotopes) {
+        if (one_atom && !element_locant)
+          ++unlocated[mass];
+        else
+          hydrogens[mass].push_back(l);
+      }
     } else if (!isotope_citation_enabled()) {
       throw OcUnported(
           "isotope label on an atom outside the numbered parent (isotope nomenclature cites parent positions only so far)");
     }
   }
-  if (elements.empty() && hydrogens.empty()) return;
+  if (elements.empty() && hydrogens.empty() && unlocated.empty()) return;
   std::vector<std::string> items;
-  for (auto& [mass, ls] : hydrogens) {
+  std::set<int> masses;
+  for (const auto& [mass, n] : unlocated) masses.insert(mass);
+  for (const auto& [mass, ls] : hydrogens) masses.insert(mass);
+  for (const int mass : masses) {
+    if (const auto u = unlocated.find(mass); u != unlocated.end())
+      items.push_back(std::to_string(mass) + "H" + std::to_string(u->second));
+    const auto h = hydrogens.find(mass);
+    if (h == hydrogens.end()) continue;
+    std::vector<std::string>& ls = h->second;
     std::stable_sort(ls.begin(), ls.end(), locant_text_less);
     std::string item;
     for (size_t i = 0; i < ls.size(); ++i) item += (i ? "," : "") + ls[i];
@@ -305,7 +343,7 @@ void apply_isotope_labels(const Molecule& m, NameParts& parts, const std::set<in
   }
   std::stable_sort(elements.begin(), elements.end(),
                    [](const auto& a, const auto& b) { return locant_text_less(a.first, b.first); });
-  for (const auto& [l, label] : elements) items.push_back(l + "-" + label);
+  for (const auto& [l, label] : elements) items.push_back(l.empty() ? label : l + "-" + label);
   std::string d = "(";
   for (size_t i = 0; i < items.size(); ++i) d += (i ? "," : "") + items[i];
   parts.isotope_descriptor = d + ")";

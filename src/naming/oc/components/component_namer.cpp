@@ -731,6 +731,8 @@ std::string name_labelled_component(const Molecule& m, const std::set<int>& atom
   std::map<int, std::vector<std::string>> numbering_texts = texts;
   for (auto& [atom, names] : hydrazone_numbering_texts(m, w, s, parent_set, blocked))
     numbering_texts[atom].insert(numbering_texts[atom].end(), names.begin(), names.end());
+  for (auto& [atom, names] : front_modifier_numbering_texts(m, w, s, blocked))
+    numbering_texts[atom].insert(numbering_texts[atom].end(), names.begin(), names.end());
   const std::vector<int> numbering =
       choose_parent_numbering(m, u, o_atoms, numbering_texts, explicit_numbering ? &numberings : nullptr, u.ring,
                               u.bicycle, u.spiro, u.polycycle, parent_name, u.fixed_numbering(), locant_list, use_list);

@@ -24,17 +24,9 @@ std::string join_strings(const std::vector<std::string>& texts, char separator) 
 }
 
 std::string alphanumeric_sort_key(const std::string& word) {
-  std::string w = word;
-  if (w.rfind("tert-", 0) == 0) {
-    w.erase(0, 5);
-  } else if (w.rfind("sec-", 0) == 0) {
-    w.erase(0, 4);
-  }
-  size_t i = 0;
-  while (i < w.size() && (w[i] == '(' || w[i] == '[')) ++i;
-  w.erase(0, i);
-  for (char& c : w) c = char(std::tolower(static_cast<unsigned char>(c)));
-  return w;
+  // Ester groups are cited in the order of the prefixes: under the first letter of
+  // their name, "1-ethyl 2-(2-methylpropyl)".
+  return prefix_sort_key(word);
 }
 
 std::string apply_stereo_descriptors(const NameParts& p, const std::string& name) {
@@ -333,8 +325,14 @@ std::string assemble_name(NameParts& p) {
                       !p.parent_name.empty() && !p.indicated_h_locants.empty();
   std::string n = !prefix_text.empty() && (needs_hyphen_join(prefix_text, s) || forced) ? prefix_text + "-" + s
                                                                                        : prefix_text + s;
-  // The isotope descriptor stands in front of the substituted parent.
-  if (!p.isotope_descriptor.empty()) n = p.isotope_descriptor + n;
+  // The isotope descriptor stands in front of the substituted parent; after
+  // locanted prefixes it goes right before the parent it labels:
+  // "1,2-dichloro(1,1,2,2-2H4)ethane".
+  if (!p.isotope_descriptor.empty()) {
+    const bool locanted = !prefix_text.empty() && std::isdigit(static_cast<unsigned char>(prefix_text.front())) &&
+                          !s.empty() && std::islower(static_cast<unsigned char>(s.front()));
+    n = locanted ? prefix_text + p.isotope_descriptor + s : p.isotope_descriptor + n;
+  }
   n = apply_stereo_descriptors(p, n);
   n = apply_leading_prefixes(p, n);
   return apply_front_modifiers(p, n);

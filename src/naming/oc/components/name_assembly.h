@@ -16,8 +16,8 @@ std::string assemble_name(NameParts& parts);
 std::string apply_stereo_descriptors(const NameParts& parts, const std::string& name);
 std::string apply_leading_prefixes(const NameParts& parts, const std::string& name);
 std::string apply_front_modifiers(const NameParts& parts, const std::string& name);
-// The key front-modifier words are ordered by: without a leading "tert-" or "sec-"
-// and leading brackets, lower case.
+// The key front-modifier words are ordered by: that of the detachable prefixes
+// (lower case, without leading brackets, locants and italic descriptors).
 std::string alphanumeric_sort_key(const std::string& word);
 std::string join_strings(const std::vector<std::string>& texts, char separator);
 

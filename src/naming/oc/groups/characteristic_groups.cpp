@@ -582,7 +582,8 @@ void amine_pass(Perception& p) {
     // as the imino or ylidene-amino prefix it is.
     if (std::any_of(p.m.neighbors(n).begin(), p.m.neighbors(n).end(), [&](int b) { return p.order(n, b) >= 2; }))
       continue;
-    const std::string kind = p.m.atom(n).charge > 0 ? "aminium" : "amine";
+    const int charge = p.m.atom(n).charge;
+    const std::string kind = charge > 0 ? "aminium" : charge < 0 ? "aminide" : "amine";
     for (const int b : p.m.neighbors(n)) p.emit(kind, true, b, {n});
     p.consume({n});
   }

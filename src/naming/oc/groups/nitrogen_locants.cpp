@@ -78,6 +78,30 @@ std::string n_locant_text(const std::string& kind, int group_count, int nitrogen
   return "N" + std::string(size_t(running), '\'');
 }
 
+std::map<int, std::vector<std::string>> front_modifier_numbering_texts(const Molecule& m,
+                                                                       const std::vector<GroupMatch>& groups,
+                                                                       const std::string& principal,
+                                                                       const std::set<int>& excluded) {
+  std::map<int, std::vector<std::string>> out;
+  if (principal.empty() || !kind_in_family(principal, "front_modifier")) return out;
+  std::set<std::string> distinct;
+  for (const GroupMatch& g : groups) {
+    if (g.kind != principal) continue;
+    int o = -1;
+    if (!ester_oxygen_atom(m, g, o)) continue;
+    for (const int w : m.neighbors(o)) {
+      if (g.atoms.count(w)) continue;
+      bool stereo = false;
+      std::map<std::string, int> own_locants;
+      const std::string name = name_subgraph_with_locants(m, w, plus(excluded, o), o, stereo, own_locants);
+      if (!name.empty()) out[g.anchor_atom].push_back(strip_outer_parentheses(name)), distinct.insert(name);
+      break;
+    }
+  }
+  if (distinct.size() < 2) out.clear();
+  return out;
+}
+
 void add_front_modifiers(const Molecule& m, NameParts& parts, const std::vector<GroupMatch>& groups,
                          const std::string& principal, const std::set<int>& excluded, const LocantMap& locants) {
   if (principal.empty() || !kind_in_family(principal, "front_modifier")) return;

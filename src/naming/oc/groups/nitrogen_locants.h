@@ -16,6 +16,13 @@
 
 namespace quorvane::naming::oc {
 
+// The names of the ester groups by the atom that carries each, for the numbering:
+// of two equal numberings, the one that gives the lower locant to the group cited
+// first wins ("1-ethyl 2-methyl"). Empty unless two groups differ.
+std::map<int, std::vector<std::string>> front_modifier_numbering_texts(const Molecule& molecule,
+                                                                       const std::vector<GroupMatch>& groups,
+                                                                       const std::string& principal,
+                                                                       const std::set<int>& excluded);
 void add_front_modifiers(const Molecule& molecule, NameParts& parts, const std::vector<GroupMatch>& groups,
                          const std::string& principal_kind, const std::set<int>& excluded, const LocantMap& locants);
 void add_nitrogen_substituents(const Molecule& molecule, NameParts& parts, const std::vector<GroupMatch>& groups,

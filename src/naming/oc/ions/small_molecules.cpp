@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <string>
 #include <vector>
 
 namespace quorvane::naming::oc {
@@ -18,13 +19,13 @@ struct TableBond {
 };
 
 struct SmallMolecule {
-  const char* name;
+  std::string name;
   std::vector<TableAtom> atoms;
   std::vector<TableBond> bonds;
 };
 
 const std::vector<SmallMolecule>& small_molecules() {
-  static const std::vector<SmallMolecule> table = {
+  static std::vector<SmallMolecule> table = {
       {"carbon monoxide", {{"C", -1, 0}, {"O", 1, 0}}, {{0, 1, 3}}},
       {"carbon dioxide", {{"C", 0, 0}, {"O", 0, 0}, {"O", 0, 0}}, {{0, 1, 2}, {0, 2, 2}}},
       {"carbon disulfide", {{"C", 0, 0}, {"S", 0, 0}, {"S", 0, 0}}, {{0, 1, 2}, {0, 2, 2}}},
@@ -40,7 +41,29 @@ const std::vector<SmallMolecule>& small_molecules() {
        {{0, 1, 2}, {0, 2, 2}, {0, 3, 1}, {0, 4, 1}}},
       {"hydrogen peroxide", {{"O", 0, 1}, {"O", 0, 1}}, {{0, 1, 1}}},
       {"hydroxylamine", {{"N", 0, 2}, {"O", 0, 1}}, {{0, 1, 1}}},
+      // Anions that no parent hydride names (a salt's counter-ions).
+      {"azide", {{"N", -1, 0}, {"N", 1, 0}, {"N", -1, 0}}, {{0, 1, 2}, {1, 2, 2}}},
   };
+  static const bool halogen_oxoanions = [] {
+    // The oxoanions of chlorine, bromine and iodine, drawn with X=O double bonds
+    // and one O-: hypochlorite, chlorite, chlorate, perchlorate.
+    static const char* const stems[][2] = {{"Cl", "chlor"}, {"Br", "brom"}, {"I", "iod"}};
+    static const char* const forms[][2] = {{"hypo", "ite"}, {"", "ite"}, {"", "ate"}, {"per", "ate"}};
+    for (const auto& [symbol, stem] : stems)
+      for (int doubles = 0; doubles < 4; ++doubles) {
+        SmallMolecule row;
+        row.name = std::string(forms[doubles][0]) + stem + forms[doubles][1];
+        row.atoms = {{symbol, 0, 0}, {"O", -1, 0}};
+        row.bonds = {{0, 1, 1}};
+        for (int k = 0; k < doubles; ++k) {
+          row.atoms.push_back({"O", 0, 0});
+          row.bonds.push_back({0, 2 + k, 2});
+        }
+        table.push_back(std::move(row));
+      }
+    return true;
+  }();
+  (void)halogen_oxoanions;
   return table;
 }
 

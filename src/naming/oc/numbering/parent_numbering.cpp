@@ -5,6 +5,7 @@
 #include <regex>
 #include <stdexcept>
 
+#include "naming/oc/base/name_text.h"
 #include "naming/oc/base/namer_rules.h"
 #include "naming/oc/base/oc_unported.h"
 #include "naming/oc/base/vocabulary.h"
@@ -164,17 +165,17 @@ std::set<int> indicated_hydrogen_atoms(const Molecule& m, const std::vector<int>
 }
 
 std::string prefix_sort_name(const std::string& prefix) {
-  static const std::regex brackets("^[\\(\\[\\{\\)]+", std::regex::ECMAScript);
   static const std::regex lead(
       "^((?:(?:[0-9]+[a-z]*|[nospmc]'*)(?:,(?:[0-9]+[a-z]*|[nospmc]'*))*|[ezrs]+|sec|tert|t|s|d|l|m|o|p|alpha|beta|"
       "gamma))([-)]+)",
       std::regex::ECMAScript);
   std::string text = prefix;
   for (char& c : text) c = char(std::tolower(static_cast<unsigned char>(c)));
-  text = std::regex_replace(text, brackets, "");
+  erase_leading_enclosing_marks(text);
   std::smatch m;
   while (std::regex_search(text, m, lead)) {
-    text = std::regex_replace(text.substr(size_t(m.length(0))), brackets, "");
+    text.erase(0, size_t(m.length(0)));
+    erase_leading_enclosing_marks(text);
   }
   return text;
 }

@@ -41,9 +41,9 @@ TEST(BakedDocuments, LookUpsFailWithTheRulesPrefix) {
 
 TEST(BakedDocuments, OverlayExtendsTheFiveSections) {
   const oc_json::Value& groups = namer_rules_section("functional_groups");
-  ASSERT_EQ(groups.as_object().size(), 98u);
-  EXPECT_EQ(groups.as_object()[86].key, "sulfonamide");
-  EXPECT_EQ(groups.as_object()[97].key, "guanidine");
+  ASSERT_EQ(groups.as_object().size(), 99u);
+  EXPECT_EQ(groups.as_object()[87].key, "sulfonamide");
+  EXPECT_EQ(groups.as_object()[98].key, "guanidine");
   const oc_json::Value& direct = namer_rules_section("direct_group_prefixes");
   ASSERT_EQ(direct.as_object().size(), 18u);
   EXPECT_EQ(direct.at("nitrile").as_string(), "cyano");

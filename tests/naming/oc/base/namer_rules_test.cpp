@@ -14,7 +14,7 @@ using ::quorvane::test::error_of;
 TEST(NamerRules, CountsOfTheShippedContent) {
   const NamerRules& r = namer_rules();
   EXPECT_EQ(&r, &namer_rules());
-  EXPECT_EQ(r.functional_groups.rows.size(), 98u);
+  EXPECT_EQ(r.functional_groups.rows.size(), 99u);
   EXPECT_EQ(r.functional_groups.rows.back().key, "guanidine");
   EXPECT_EQ(r.parent_groups.chain_external_carbonyl_groups.size(), 24u);
   EXPECT_EQ(r.parent_groups.n_substituent_principal_groups.size(), 21u);

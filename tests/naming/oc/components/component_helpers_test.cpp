@@ -138,7 +138,14 @@ TEST(IsotopeDescriptor, ParentPositionsOnly) {
   isotope_citation_enabled() = true;
   apply_isotope_labels(m, r, {0, 1}, {1}, LocantMap(one, nullptr, false));
   isotope_citation_enabled() = false;
-  EXPECT_EQ(r.isotope_descriptor, "(1-13C)") << "with the switch on the branch cites its own label";
+  EXPECT_EQ(r.isotope_descriptor, "(13C)") << "with the switch on the branch cites its own label; a one-atom "
+                                             "parent without a suffix takes no locant";
+  NameParts t;
+  t.has_principal_group = true;
+  isotope_citation_enabled() = true;
+  apply_isotope_labels(m, t, {0, 1}, {1}, LocantMap(one, nullptr, false));
+  isotope_citation_enabled() = false;
+  EXPECT_EQ(t.isotope_descriptor, "(1-13C)") << "with a suffix it keeps its locant";
 }
 
 TEST(AddedHydrogen, RetainedMonocyclesAndTheGate) {

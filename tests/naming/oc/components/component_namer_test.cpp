@@ -230,10 +230,15 @@ TEST(ComponentNaming, EveryIsotopeLabelIsCitedOrTheComponentIsDeclined) {
       {"Clc1ccccc1[37Cl]", "2-chloro-1-((37Cl)chloro)benzene"},
       {"O=C(O)c1ccc([125I])cc1", "4-((125I)iodo)benzoic acid"},
       {"OC(=O)C[13CH3]", "(3-13C)propanoic acid"},
+      // The hydrogen of the only oxygen or nitrogen that carries one is cited by
+      // the element.
+      {"[2H]OC", "(O-2H1)methanol"},
+      {"CN([2H])[2H]", "(N,N-2H2)methanamine"},
+      {"[2H]C([2H])([2H])CO[2H]", "(2,2,2,O-2H4)ethanol"},
   };
   for (const auto& [smiles, name] : named_cases) EXPECT_EQ(named(smiles), name) << smiles;
   for (const char* smiles : {"O=[13C](O)c1ccccc1", "N=[13C](N)c1ccccc1", "N#[13C]c1ccccc1", "CC(=O)[18OH]",
-                             "CC(=[18O])C", "CC[15NH2]", "CC#[15N]", "O=[15N+]([O-])c1ccccc1", "[2H]OC"})
+                             "CC(=[18O])C", "CC[15NH2]", "CC#[15N]", "O=[15N+]([O-])c1ccccc1", "[2H]OCCO"})
     EXPECT_NE(error_of([&] { named(smiles); }).find("that the name does not cite"), std::string::npos) << smiles;
   EXPECT_EQ(named("O=C(O)c1ccccc1"), "benzoic acid") << "the check only runs for labelled structures";
 }

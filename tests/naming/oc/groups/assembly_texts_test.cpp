@@ -76,6 +76,11 @@ TEST(PrefixSortKey, LeadingMarksAndDescriptorsDoNotCount) {
       {"ethyl", "ethyl"},
       {"", ""},
       {"(()", ""},
+      // A bracketed fusion or ring-assembly locant set is an enclosing mark too.
+      {"([1,2,4]triazolo[4,3-a]pyridin-3-yl)", "triazolo[4,3-a]pyridin-3-yl)"},
+      {"[1,1'-biphenyl]-4-yl", "biphenyl]-4-yl"},
+      {"(6-([1,3]dioxolo[4,5-g]quinolin-2-yl)hexyl)", "dioxolo[4,5-g]quinolin-2-yl)hexyl)"},
+      {"[2-(dimethylamino)ethyl]", "dimethylamino)ethyl]"},
   };
   for (const auto& [name, key] : cases) EXPECT_EQ(prefix_sort_key(name), key) << name;
   // A hyphen after a locant-free stem sorts before a letter: 1-hydroxy-2-...ethyl

@@ -135,6 +135,8 @@ TEST(ParentNumbering, ByTheCriteria) {
   EXPECT_EQ(prefix_sort_name("tert-Butyl"), "butyl");
   EXPECT_EQ(prefix_sort_name("(2-chloroethyl)"), "chloroethyl)");
   EXPECT_EQ(prefix_sort_name("N,N-dimethyl"), "dimethyl");
+  EXPECT_EQ(prefix_sort_name("([1,2,4]triazolo[4,3-a]pyridin-3-yl)"), "triazolo[4,3-a]pyridin-3-yl)")
+      << "a bracketed fusion locant set does not count";
   EXPECT_THROW(NumberingProfile{}.criterion_value("nonsense"), std::runtime_error);
 
   const Molecule tetrazole = molecule_of("c1nn[nH]n1");
