@@ -30,6 +30,8 @@ import subprocess
 import tempfile
 import time
 
+from xvfb_display import start_xvfb, stop_xvfb
+
 here = os.path.dirname(os.path.abspath(__file__))
 root = os.path.normpath(os.path.join(here, ".."))
 parser = argparse.ArgumentParser()
@@ -50,41 +52,6 @@ def stop(proc, timeout=5):
     except subprocess.TimeoutExpired:
         proc.kill()
         proc.wait()
-
-
-def stop_xvfb(server, display):
-    """SIGTERM, on which the server removes its lock file and socket; what a killed
-    one left is removed here while the lock file still names this server."""
-    stop(server)
-    number = display.lstrip(":")
-    lock, sock = "/tmp/.X%s-lock" % number, "/tmp/.X11-unix/X%s" % number
-    try:
-        with open(lock) as f:
-            ours = f.read().strip() == str(server.pid)
-    except OSError:
-        ours = False
-    if ours:
-        for path in (lock, sock):
-            try:
-                os.remove(path)
-            except OSError:
-                pass
-
-
-def start_xvfb():
-    for display in range(210, 260):
-        if os.path.exists("/tmp/.X11-unix/X%d" % display) or os.path.exists("/tmp/.X%d-lock" % display):
-            continue
-        server = subprocess.Popen(["Xvfb", ":%d" % display, "-screen", "0", "1600x1000x24", "-nolisten", "tcp"],
-                                  stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        for _ in range(100):
-            if os.path.exists("/tmp/.X11-unix/X%d" % display):
-                return server, ":%d" % display
-            if server.poll() is not None:
-                break
-            time.sleep(0.05)
-        stop_xvfb(server, ":%d" % display)
-    raise RuntimeError("no free display for Xvfb")
 
 
 class Editor:
@@ -231,7 +198,7 @@ def pct(values, q):
     return v[min(len(v) - 1, int(q * len(v)))]
 
 
-server, display = start_xvfb()
+server, display = start_xvfb(210, 260)
 try:
     empty, full = make_sheets(display)
     results = []

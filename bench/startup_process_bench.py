@@ -22,6 +22,8 @@ import subprocess
 import tempfile
 import time
 
+from xvfb_display import start_xvfb, stop_xvfb
+
 here = os.path.dirname(os.path.abspath(__file__))
 parser = argparse.ArgumentParser()
 parser.add_argument("program", nargs="?", default=os.path.join(here, "..", "build", "quorvane"))
@@ -29,47 +31,6 @@ parser.add_argument("floor", nargs="?", default=os.path.join(here, "..", "build"
 parser.add_argument("--runs", type=int, default=15)
 args = parser.parse_args()
 programs = [os.path.abspath(p) for p in (args.program, args.floor) if os.path.exists(p)]
-
-
-def stop_xvfb(server, display):
-    """Ends the server with SIGTERM, on which it removes its lock file and socket;
-    one that does not end within 5 s is killed, and what it left is removed here
-    (only while the lock file still names this server)."""
-    server.terminate()
-    try:
-        server.wait(timeout=5)
-    except subprocess.TimeoutExpired:
-        server.kill()
-        server.wait()
-    number = display.lstrip(":")
-    lock, socket = "/tmp/.X%s-lock" % number, "/tmp/.X11-unix/X%s" % number
-    try:
-        with open(lock) as f:
-            ours = f.read().strip() == str(server.pid)
-    except OSError:
-        ours = False
-    if ours:
-        for path in (lock, socket):
-            try:
-                os.remove(path)
-            except OSError:
-                pass
-
-
-def start_xvfb():
-    for display in range(140, 200):
-        if os.path.exists("/tmp/.X11-unix/X%d" % display) or os.path.exists("/tmp/.X%d-lock" % display):
-            continue
-        server = subprocess.Popen(["Xvfb", ":%d" % display, "-screen", "0", "1600x1000x24", "-nolisten", "tcp"],
-                                  stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        for _ in range(100):
-            if os.path.exists("/tmp/.X11-unix/X%d" % display):
-                return server, ":%d" % display
-            if server.poll() is not None:
-                break
-            time.sleep(0.05)
-        stop_xvfb(server, ":%d" % display)
-    raise RuntimeError("no free display for Xvfb")
 
 
 def one_run(display, program):
@@ -93,7 +54,7 @@ def one_run(display, program):
     return steps
 
 
-server, display = start_xvfb()
+server, display = start_xvfb(140, 200)
 try:
     for program in programs:
         one_run(display, program)  # the first exec warms the page cache
