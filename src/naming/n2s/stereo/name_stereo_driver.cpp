@@ -19,10 +19,18 @@ namespace {
 
 std::string type_of(const PtNode* e) { return e->attribute_or("type", ""); }
 
-int32_t unlocanted_centre(StereoRun& run, const PtNode* element) {
-  for (const Frag* f : candidate_fragments_for_descriptor(run, element, false))
-    for (int32_t a : run.structure_atoms(f))
-      if (run.registry.free_centres.count(a)) return a;
+// The first free centre of the fragments an unlocanted R or S may name, and how
+// many centres its fragment had configured before this stage (its table entry's).
+int32_t unlocanted_centre(StereoRun& run, const PtNode* element, size_t* configured_beside) {
+  for (const Frag* f : candidate_fragments_for_descriptor(run, element, false)) {
+    const std::vector<int32_t> atoms = run.structure_atoms(f);
+    for (int32_t a : atoms)
+      if (run.registry.free_centres.count(a)) {
+        *configured_beside = size_t(
+            std::count_if(atoms.begin(), atoms.end(), [&](int32_t b) { return run.before_atoms.count(b) > 0; }));
+        return a;
+      }
+  }
   return -1;
 }
 
@@ -181,6 +189,9 @@ void apply_descriptor_list(StereoRun& run, PtNode* element) {
     return;
   }
   if (records.empty()) throw_deferred_feature("unsupported stereo descriptor in '" + text + "'");
+  const size_t unlocanted_rs = size_t(std::count_if(records.begin(), records.end(), [](const StereoDescriptor& r) {
+    return (r.letter == 'R' || r.letter == 'S') && r.locant.empty();
+  }));
   for (const StereoDescriptor& r : records) {
     const char l = r.letter;
     if (l == 'A' || l == 'B' || l == 'a' || l == 'b' || l == 'x') {
@@ -191,7 +202,15 @@ void apply_descriptor_list(StereoRun& run, PtNode* element) {
     }
     int32_t atom = -1, bond = -1;
     if ((l == 'R' || l == 'S') && r.locant.empty()) {
-      atom = unlocanted_centre(run, element);
+      size_t configured = 0;
+      atom = unlocanted_centre(run, element, &configured);
+      // One letter without a locant says which centre it names only when the
+      // parent has one: before a parent whose entry fixes several ("(S)-menthol")
+      // it would silently change one of them to a diastereomer.
+      if (atom >= 0 && unlocanted_rs == 1 && run.before_atoms.count(atom) && configured > 1)
+        throw std::runtime_error(
+            "An R/S descriptor without a locant before a parent that fixes several stereocentres does not say which "
+            "centre it names: the name is ambiguous");
       if (atom < 0) {
         if (k != 0 || r.group != 0 || r.lowercase)
           throw_deferred_feature("unlocanted stereo descriptor with no free stereocentre to apply it to");
