@@ -193,13 +193,22 @@ bool bare_n_names_several_nitrogens(const Frag& f, const std::vector<int32_t>& a
   return ring && open.size() >= 2 && !atoms_equivalent_for_substitution(f, open);
 }
 
-bool several_free_primed_hydroxy_groups(const Frag& f, const std::vector<int32_t>& atoms, const std::set<int32_t>& taken) {
+bool several_free_numbered_hydroxy_groups(const Frag& f, const std::vector<int32_t>& atoms, const std::set<int32_t>& taken) {
   static const std::regex primed_oxygen("O[0-9]+'+");
+  // A sugar's oxygens carry no locants of their own: "O2" is the oxygen on carbon 2.
+  const bool sugar = f.token && f.token->attribute_or("type", "") == "carbohydrate";
   int free = 0;
   for (int32_t a : atoms) {
     if (taken.count(a) || f.element(a) != 8 || f.charge(a) != 0 || f.free_valency(a) <= 0) continue;
     const std::vector<std::string>& ls = f.locants[size_t(a)];
-    if (std::any_of(ls.begin(), ls.end(), [](const std::string& l) { return std::regex_match(l, primed_oxygen); })) ++free;
+    const auto on_numbered_carbon = [&] {
+      for (int32_t b : f.graph.incident_bonds(a))
+        if (f.has_numeric_locant(f.graph.other_atom(b, a))) return true;
+      return false;
+    };
+    if (std::any_of(ls.begin(), ls.end(), [](const std::string& l) { return std::regex_match(l, primed_oxygen); }) ||
+        (sugar && on_numbered_carbon()))
+      ++free;
   }
   return free >= 2;
 }
@@ -362,9 +371,10 @@ void assign_element_locants(Frag& f) {
                  bare);
     }
   }
-  // A nucleoside's hydroxy groups are told apart by their primed locants (O2', O3',
-  // O5'): with two or more free, a bare "O-" names none ("O-methyladenosine").
-  if (!w.next_prime.count("O") && several_free_primed_hydroxy_groups(f, all, w.taken))
+  // The hydroxy groups of a sugar or nucleoside are told apart by the locants of
+  // their carbons (O2, O6) or their own primed ones (O2', O5'): with two or more
+  // free, a bare "O-" names none ("O-methyl-D-glucose", "O-methyladenosine").
+  if (!w.next_prime.count("O") && several_free_numbered_hydroxy_groups(f, all, w.taken))
     for (int32_t a : all)
       if (f.graph.atoms[size_t(a)].elem == 8) w.taken.insert(a);
   std::vector<int32_t> carbons;
