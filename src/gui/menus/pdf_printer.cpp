@@ -2,7 +2,6 @@
 
 #include <imgui.h>
 
-#include <cstdlib>
 #include <deque>
 
 #include "app/dialogs.h"

@@ -2,7 +2,6 @@
 // the locanted step of a substituent (additive or substitutive onto the fragment in
 // scope that carries its locant); and the copies of multiplied elements.
 #include <cstdio>
-#include <cstdlib>
 #include <stdexcept>
 
 #include "naming/n2s/base/tree_edits.h"

@@ -10,7 +10,6 @@
 // the biochemical ester is as likely as the salt (ethanolamine phosphate): refused.
 #include <algorithm>
 #include <cstdio>
-#include <cstdlib>
 #include <regex>
 #include <stdexcept>
 

@@ -2,7 +2,6 @@
 // beside a positive neighbour) and the charges that declared oxidation numbers give
 // lone element atoms once their ligands are bonded.
 #include <cstdio>
-#include <cstdlib>
 
 #include "core/valence_limits.h"
 #include "naming/n2s/assembly/structure_building.h"

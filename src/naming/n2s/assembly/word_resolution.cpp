@@ -1,7 +1,6 @@
 // Word rules resolved innermost first and handed to the builder of their kind;
 // words and brackets resolved in two right-to-left walks (locanted modifiers,
 // additive and locanted bonds first, then unlocanted modifiers and substitution).
-#include <cstdlib>
 #include <cstring>
 #include <stdexcept>
 

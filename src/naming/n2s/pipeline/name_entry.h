@@ -1,6 +1,6 @@
 // The entry into name to structure: one structure per name, with fallback
-// spellings, precedence, the ambiguity warning and the strict and determinism
-// switches (QV_NAMING_STRICT, QV_NAMING_DETERMINISM, QV_ONO_DEBUG).
+// spellings, precedence, the ambiguity warning, the strict option and the
+// determinism switch (QV_NAMING_DETERMINISM; QV_ONO_DEBUG traces the fallbacks).
 #pragma once
 
 #include <functional>

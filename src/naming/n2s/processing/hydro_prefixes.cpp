@@ -3,7 +3,6 @@
 // atom) first; perhydro clears them all.
 #include <algorithm>
 #include <cstdio>
-#include <cstdlib>
 #include <stdexcept>
 
 #include "naming/n2s/base/tree_edits.h"

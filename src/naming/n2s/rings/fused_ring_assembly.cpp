@@ -6,7 +6,6 @@
 #include <set>
 #include <stdexcept>
 
-#include "chem/sssr.h"
 #include "naming/n2s/base/tree_edits.h"
 #include "naming/n2s/rings/fused_ring_builder.h"
 #include "naming/n2s/rings/fused_ring_numbering.h"

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <cstdlib>
 #include <deque>
 
 #include "naming/oc/retained/fused_parent_namer.h"

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <cstdlib>
 
 #include "naming/oc/base/name_text.h"
 #include "naming/oc/base/vocabulary.h"

@@ -1,7 +1,6 @@
 #include "naming/oc/ring_systems/polyspiro.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <functional>
 #include <map>
 

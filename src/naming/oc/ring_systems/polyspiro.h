@@ -18,7 +18,7 @@ struct SpiroEntry {
 };
 
 // False, with both outputs empty, for a system that is not polyspiro, for one of
-// fewer than nine atoms and whenever QUORVANE_NO_POLYSPIRO exists.
+// fewer than nine atoms.
 bool get_polyspiro_descriptor_and_paths(const Molecule& molecule, const std::set<int>& atoms,
                                         const std::set<std::pair<int, int>>& bonds, std::string& descriptor,
                                         std::vector<std::vector<int>>& paths);
