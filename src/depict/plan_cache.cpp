@@ -144,6 +144,11 @@ void remap_cached_plan(PlanCache& cache, int64_t slot, const MoleculeGraph::IdMa
   if (it != cache.entries.end()) remap_plan_trace(it->second.plan, it->second.trace, maps);
 }
 
+void keep_plan(PlanCache& cache, int64_t slot) {
+  const auto it = cache.entries.find(slot);
+  if (it != cache.entries.end()) it->second.used = cache.frame;
+}
+
 void next_plan_frame(PlanCache& cache, uint64_t keep) {
   ++cache.frame;
   for (auto it = cache.entries.begin(); it != cache.entries.end();)

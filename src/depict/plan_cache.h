@@ -47,6 +47,9 @@ const StructurePlan& cached_structure_plan(PlanCache& cache, int64_t slot, const
 inline constexpr int64_t kWorkingStructurePlanSlot = -1;
 // The plan in the slot follows a renumbering of its graph (remap_plan_trace).
 void remap_cached_plan(PlanCache& cache, int64_t slot, const MoleculeGraph::IdMaps& maps);
+// Counts the slot's plan as asked for in this frame (a painter that showed it
+// from a picture of its own keeps it).
+void keep_plan(PlanCache& cache, int64_t slot);
 // Starts a frame, dropping the entries no frame asked for in the last `keep`.
 void next_plan_frame(PlanCache& cache, uint64_t keep = 120);
 

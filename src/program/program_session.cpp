@@ -15,6 +15,7 @@
 #include "app/font_registry.h"
 #include "app/textures.h"
 #include "app/ui_scale.h"
+#include "gui/canvas/sheet_layer.h"
 #include "gui/menus/sheet_export.h"
 #include "platform/files.h"
 #include "platform/ui/gl_window.h"
@@ -179,7 +180,9 @@ bool ProgramSession::run_frame() {
     // again: with a software renderer the drawing is nearly all of an idle
     // frame's work. A capture always draws (it reads the frame back).
     const bool quiet = quiet_frames_ >= 2 && app.export_frame.capture_request.countdown == 0;
-    const uint64_t drawn = quiet ? quorvane::draw_data_hash() ^ uint64_t(app.settings.ui_dark) : 0;
+    // The canvas's kept picture may be made again under the same draw lists.
+    const uint64_t drawn =
+        quiet ? quorvane::draw_data_hash() ^ uint64_t(app.settings.ui_dark) ^ (sheet_layer_generation() << 1) : 0;
     if (!quiet || drawn != presented_hash_) {
       if (app.settings.ui_dark)
         quorvane::render_to_window(0.045f, 0.06f, 0.085f, 1.0f);
@@ -248,6 +251,7 @@ void ProgramSession::finish() {
   if (ui_started_) {
     release_dialog_context();
     quorvane::reset_texture_caches();
+    release_sheet_layer();
     quorvane::reset_font_registry();
     quorvane::stop_ui_backends();
     ImGui::DestroyContext();

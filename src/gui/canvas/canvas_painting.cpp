@@ -14,7 +14,7 @@
 #include "gui/canvas/cycle_painting.h"
 #include "gui/canvas/readonly_structure.h"
 #include "gui/canvas/sheet_geometry.h"
-#include "gui/canvas/sheet_painter.h"
+#include "gui/canvas/sheet_layer.h"
 #include "layout2d/coordination.h"
 #include "workspace/sheets/structure_upkeep.h"
 #include "workspace/state/app_state.h"
@@ -117,13 +117,19 @@ void split_looks(CanvasFrame& f) {
 void paint_looks(CanvasFrame& f) {
   if (!f.look_parts) return;
   const PlacedFragment* frag = edited_fragment(f.app);
+  std::vector<const Style*> styles;
   for (const LookPart& part : *f.look_parts) {
     const int look = part.look;
-    const Style& style =
-        frag && look >= 1 && size_t(look) <= frag->looks.size() ? frag->looks[size_t(look - 1)].style : f.app.editor.style;
-    draw_kept_graph_readonly(f.app, f.list, part.graph, part.rings, part.depiction_key, style, f.app.view.graph_scale,
-                             f.map, look_plan_slot(look));
+    styles.push_back(frag && look >= 1 && size_t(look) <= frag->looks.size() ? &frag->looks[size_t(look - 1)].style
+                                                                            : &f.app.editor.style);
   }
+  paint_look_layer(f.app, f.list, f.origin, f.size, *f.look_parts, styles, [&](ImDrawList* list) {
+    for (size_t i = 0; i < f.look_parts->size(); ++i) {
+      const LookPart& part = (*f.look_parts)[i];
+      draw_kept_graph_readonly(f.app, list, part.graph, part.rings, part.depiction_key, *styles[i],
+                               f.app.view.graph_scale, f.map, look_plan_slot(part.look));
+    }
+  });
 }
 
 void scale_style(CanvasFrame& f) {
@@ -241,10 +247,8 @@ void draw_canvas(AppState& app, ImVec2 origin, ImVec2 size) {
   f.capture = app.export_frame.sheet_export_state == kSheetExportFrame;
   split_looks(f);
   f.list->PushClipRect(origin, ImVec2(origin.x + size.x, origin.y + size.y), true);
-  f.list->AddRectFilled(origin, ImVec2(origin.x + size.x, origin.y + size.y),
-                        app.settings.ui_dark ? IM_COL32(0x1C, 0x21, 0x2A, 0xFF) : IM_COL32(0x6A, 0x6D, 0x76, 0xFF));
   update_canvas_view(app, size.x, size.y);
-  draw_sheet_page(app, origin, size, 0);
+  paint_sheet_layer(app, f.list, origin, size, 0);
   scale_style(f);
   paint_empty_sheet_hint(f);
   const float* scale = &app.view.graph_scale;
@@ -267,7 +271,7 @@ void draw_canvas(AppState& app, ImVec2 origin, ImVec2 size) {
   paint_pka_readouts(f);
   paint_stereo_descriptors(f);
   paint_looks(f);
-  draw_sheet_page(app, origin, size, 1);
+  paint_sheet_layer(app, f.list, origin, size, 1);
   paint_interaction_overlays(f);
   paint_element_badge(f);
   // The picture of the page holds nothing of the window around it.

@@ -219,41 +219,16 @@ void draw_scene_on_draw_list(ImDrawList* list, const VectorScene& scene, float s
   }
 }
 
-void draw_sheet_page(AppState& app, ImVec2 origin, ImVec2 size, int pass) {
-  if (pass == 1) {
-    draw_sheet_object_list(app, origin, size, 1);
-    return;
-  }
+void sync_sheet_page(AppState& app) {
   Sheet* sheet = app.document.current_sheet();
-  if (!sheet) return;
-  if (!sheet->energy_diagrams.empty() && sync_energy_diagrams(app.document, *sheet)) ++app.sheet_object_generation;
-  ImDrawList* list = ImGui::GetWindowDrawList();
-  const ImVec2 a = sheet_to_screen(app, origin, 0, 0);
-  const ImVec2 b = sheet_to_screen(app, origin, sheet->page_width, sheet->page_height);
-  const bool offscreen =
-      app.export_frame.sheet_export_state == kSheetExportFrame && app.export_frame.sheet_export_offscreen;
-  // A page whose corners are no finite points (a size no reader gives, at an
-  // extreme zoom) is not drawn: Dear ImGui's rounded rectangles fail on one.
-  if (!std::isfinite(a.x) || !std::isfinite(a.y) || !std::isfinite(b.x) || !std::isfinite(b.y)) {
-    draw_sheet_object_list(app, origin, size, 0);
-    return;
-  }
-  if (!offscreen) {
-    const ImU32 alpha[3] = {0x16, 0x10, 0x0A};
-    for (int i = 0; i < 3; ++i) {
-      const float grow = float(2 * i + 1), shift = float(i + 2);
-      list->AddRectFilled(ImVec2(a.x - grow + shift, a.y - grow + shift), ImVec2(b.x + grow + shift, b.y + grow + shift),
-                          IM_COL32(0, 0, 0, alpha[i]), float(2 * i + 4));
-    }
-  }
-  list->AddRectFilled(a, b, IM_COL32_WHITE);
-  if (!offscreen) list->AddRect(a, b, IM_COL32(0x60, 0x60, 0x68, 0xFF));
-  draw_sheet_object_list(app, origin, size, 0);
+  if (sheet && !sheet->energy_diagrams.empty() && sync_energy_diagrams(app.document, *sheet))
+    ++app.sheet_object_generation;
 }
 
-void draw_sheet_object_list(AppState& app, ImVec2 origin, ImVec2 size, int pass) {
+std::vector<PaintedObject> sheet_pass_objects(AppState& app, ImVec2 size, int pass) {
+  std::vector<PaintedObject> out;
   Sheet* sheet = app.document.current_sheet();
-  if (!sheet) return;
+  if (!sheet) return out;
   refresh_sheet_object_index(app);
   const SheetObjectGrid& index = app.sheet_object_index;
   std::vector<int32_t> ids;
@@ -269,7 +244,6 @@ void draw_sheet_object_list(AppState& app, ImVec2 origin, ImVec2 size, int pass)
   if (app.edited_fragment_id > 0)
     if (const auto it = index.id_to_entry.find(app.edited_fragment_id); it != index.id_to_entry.end())
       edited = &index.entries[size_t(it->second)];
-  ImDrawList* list = ImGui::GetWindowDrawList();
   const SelectionShown shows_selection(app, *sheet, index);
   for (int32_t id : ids) {
     if (id == app.edited_fragment_id) continue;
@@ -280,17 +254,50 @@ void draw_sheet_object_list(AppState& app, ImVec2 origin, ImVec2 size, int pass)
         above = edited->z < e.z || (edited->z == e.z && edited->index < e.index);
       }
     if (above != (pass == 1)) continue;
+    // Arrows are painted by the canvas itself.
     SheetObject* found = index.object_of(*sheet, id);
-    if (!found) continue;
-    const SheetObject& o = *found;
-    const bool selected = shows_selection(o);
+    if (found && found->kind() != SheetObject::ARROW) out.push_back({found, shows_selection(*found)});
+  }
+  return out;
+}
+
+void draw_sheet_page(AppState& app, ImDrawList* list, ImVec2 origin, const std::vector<PaintedObject>& objects) {
+  const Sheet* sheet = app.document.current_sheet();
+  if (!sheet) return;
+  const ImVec2 a = sheet_to_screen(app, origin, 0, 0);
+  const ImVec2 b = sheet_to_screen(app, origin, sheet->page_width, sheet->page_height);
+  const bool offscreen =
+      app.export_frame.sheet_export_state == kSheetExportFrame && app.export_frame.sheet_export_offscreen;
+  // A page whose corners are no finite points (a size no reader gives, at an
+  // extreme zoom) is not drawn: Dear ImGui's rounded rectangles fail on one.
+  if (std::isfinite(a.x) && std::isfinite(a.y) && std::isfinite(b.x) && std::isfinite(b.y)) {
+    if (!offscreen) {
+      const ImU32 alpha[3] = {0x16, 0x10, 0x0A};
+      for (int i = 0; i < 3; ++i) {
+        const float grow = float(2 * i + 1), shift = float(i + 2);
+        list->AddRectFilled(ImVec2(a.x - grow + shift, a.y - grow + shift),
+                            ImVec2(b.x + grow + shift, b.y + grow + shift), IM_COL32(0, 0, 0, alpha[i]),
+                            float(2 * i + 4));
+      }
+    }
+    list->AddRectFilled(a, b, IM_COL32_WHITE);
+    if (!offscreen) list->AddRect(a, b, IM_COL32(0x60, 0x60, 0x68, 0xFF));
+  }
+  draw_sheet_objects(app, list, origin, objects);
+}
+
+void draw_sheet_objects(AppState& app, ImDrawList* list, ImVec2 origin, const std::vector<PaintedObject>& objects) {
+  for (const PaintedObject& p : objects) {
+    SheetObject& o = *p.object;
+    const bool selected = p.selected;
     switch (o.kind()) {
       case SheetObject::FRAGMENT: draw_fragment_readonly(app, list, origin, o.get<PlacedFragment>(), selected); break;
       case SheetObject::TEXT: paint_text(app, list, origin, o.get<PlacedText>(), selected); break;
       case SheetObject::GRAPHIC: paint_graphic(app, list, origin, o.get<PlacedGraphic>(), selected); break;
       case SheetObject::IMAGE: paint_image(app, list, origin, o.get<PlacedImage>(), selected); break;
       case SheetObject::STOICH_TABLE: {
-        PlacedStoichTable& t = found->get<PlacedStoichTable>();
+        // The table draws on the window's list (its cells take input).
+        PlacedStoichTable& t = o.get<PlacedStoichTable>();
         draw_stoich_table_on_canvas(app, origin, t);
         if (selected) frame_rect(list, sheet_to_screen(app, origin, t.x, t.y), sheet_to_screen(app, origin, t.x + t.w, t.y + t.h));
         break;

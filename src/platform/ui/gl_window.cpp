@@ -484,8 +484,9 @@ bool create_offscreen_target(int width, int height, OffscreenTarget& target) {
   }
   glGenTextures(1, &target.texture);
   glBindTexture(GL_TEXTURE_2D, target.texture);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  // Drawn back pixel for pixel: no filtering may blend neighbours.
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
   glBindTexture(GL_TEXTURE_2D, 0);
   glGenFramebuffers(1, &target.framebuffer);
@@ -517,6 +518,37 @@ void render_to_offscreen(const OffscreenTarget& target, float r, float g, float 
     d->FramebufferScale = saved;
   }
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+void render_draw_list_to_offscreen(ImDrawList* list, ImVec2 top_left, ImVec2 scale, const OffscreenTarget& target) {
+  if (!has_context() || !target.framebuffer || !list || !(scale.x > 0) || !(scale.y > 0)) return;
+  glBindFramebuffer(GL_FRAMEBUFFER, target.framebuffer);
+  glViewport(0, 0, target.width, target.height);
+  glClearColor(0, 0, 0, 0);
+  glClear(GL_COLOR_BUFFER_BIT);
+  ImDrawData d;
+  ImDrawList* lists[1] = {list};
+  d.Valid = true;
+  d.CmdLists = lists;
+  d.CmdListsCount = 1;
+  d.TotalVtxCount = list->VtxBuffer.Size;
+  d.TotalIdxCount = list->IdxBuffer.Size;
+  d.DisplayPos = top_left;
+  d.DisplaySize = ImVec2(float(target.width) / scale.x, float(target.height) / scale.y);
+  d.FramebufferScale = scale;
+  ImGui_ImplOpenGL3_RenderDrawData(&d);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+void add_offscreen_picture(ImDrawList* list, const OffscreenTarget& target, ImVec2 a, ImVec2 b) {
+  if (!list || !target.texture) return;
+  list->AddCallback([](const ImDrawList*, const ImDrawCmd*) {
+    glBlendFuncSeparate(GL_ONE, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  }, nullptr);
+  // The target's rows run bottom to top.
+  list->AddImage(reinterpret_cast<ImTextureID>(static_cast<intptr_t>(target.texture)), a, b, ImVec2(0, 1),
+                 ImVec2(1, 0));
+  list->AddCallback(ImDrawCallback_ResetRenderState, nullptr);
 }
 
 bool read_back_offscreen_region(const OffscreenTarget& target, int x, int y, int w, int h,

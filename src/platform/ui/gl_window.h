@@ -98,6 +98,15 @@ void render_to_offscreen(const OffscreenTarget& target, float r, float g, float 
 bool read_back_offscreen_region(const OffscreenTarget& target, int x, int y, int w, int h,
                                 int& out_width, int& out_height, std::vector<unsigned char>& rgb);
 void destroy_offscreen_target(OffscreenTarget& target);
+// Renders one draw list into the target now, outside the frame's draw data: the
+// target's top-left pixel shows the point `top_left` of the list, at `scale`
+// pixels per unit; the target is cleared to transparent first and the window's
+// buffer is bound again afterwards.
+void render_draw_list_to_offscreen(ImDrawList* list, ImVec2 top_left, ImVec2 scale, const OffscreenTarget& target);
+// Draws the target's picture on the list over what lies beneath, a..b on the
+// screen. The target holds premultiplied colours (what drawing on a transparent
+// target leaves), so they are blended as such.
+void add_offscreen_picture(ImDrawList* list, const OffscreenTarget& target, ImVec2 a, ImVec2 b);
 
 // Uploads straight-alpha RGBA pixels (rows top to bottom); false without a GL
 // context, without pixels or for an empty size.
