@@ -19,7 +19,7 @@ namespace {
 
 // Below this many vertices a layer is painted every frame: its rasterising
 // costs about what showing a picture of the canvas does.
-constexpr int kKeptLayerVertices = 30000;
+constexpr int kKeptLayerVertices = 10000;
 
 // Everything the layer reads beside its objects.
 struct LayerView {
