@@ -154,6 +154,7 @@ SheetSceneOptions sheet_scene_options(AppState& app, bool opaque_background) {
   o.style = editor_of(app).style;
   o.opaque_background = opaque_background;
   o.chemistry_text = chemistry_text_of(app);
+  o.text_bounds = text_measurer_of(app);
   // The pictures of the scenes made with these options share the picture budget,
   // as the canvas's do; a cut-short picture is not decoded into black rows.
   auto spent = std::make_shared<uint64_t>(0);

@@ -64,7 +64,7 @@ uint8_t arrow_kind_code(const std::string& name) {
 
 SheetBox object_box(AppState& app, const SheetObject& object) {
   const bool edited = object.kind() == SheetObject::FRAGMENT && object.id() == edited_fragment_id_of(app);
-  return sheet_object_bounds(&object, edited ? &editor_of(app).graph : nullptr);
+  return sheet_object_bounds(&object, edited ? &editor_of(app).graph : nullptr, text_measurer_of(app));
 }
 
 namespace {

@@ -93,9 +93,9 @@ ObjectBounds DrawnStructure::bounds(const std::vector<int32_t>* atoms) const {
 }
 
 ObjectBounds drawn_object_bounds(const SheetObject* object, const MoleculeGraph* graph_override,
-                                 const RingCache* rings) {
+                                 const RingCache* rings, const TextBoundsHook& measure) {
   const PlacedFragment* f = object ? object->as_fragment() : nullptr;
-  if (!f) return sheet_object_bounds(object, graph_override);
+  if (!f) return sheet_object_bounds(object, graph_override, measure);
   return DrawnStructure(*f, graph_override, rings).bounds();
 }
 

@@ -41,8 +41,9 @@ class DrawnStructure {
 };
 
 // The drawn box of a structure, never smaller than its atom box; other objects
-// as sheet_object_bounds gives them. The ring record as DrawnStructure takes it.
+// as sheet_object_bounds gives them (texts by measure). The ring record as
+// DrawnStructure takes it.
 ObjectBounds drawn_object_bounds(const SheetObject* object, const MoleculeGraph* graph_override = nullptr,
-                                 const RingCache* rings = nullptr);
+                                 const RingCache* rings = nullptr, const TextBoundsHook& measure = {});
 
 }  // namespace quorvane

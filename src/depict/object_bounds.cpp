@@ -2,22 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
-#include <mutex>
 
 #include "depict/rich_markup.h"
 
 namespace quorvane {
 
 namespace {
-
-std::mutex& hook_mutex() {
-  static std::mutex m;
-  return m;
-}
-TextBoundsHook& hook_slot() {
-  static TextBoundsHook h;
-  return h;
-}
 
 struct Box {
   float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
@@ -49,16 +39,11 @@ ObjectBounds fragment_bounds(const PlacedFragment& f, const MoleculeGraph* overr
   return box.bounds();
 }
 
-ObjectBounds text_bounds(const PlacedText& t) {
+ObjectBounds text_bounds(const PlacedText& t, const TextBoundsHook& measure) {
   const TextExtentChars ext = text_extent_chars(t.text);
   float w = 0, h = 0;
-  TextBoundsHook hook;
-  {
-    std::lock_guard<std::mutex> lock(hook_mutex());
-    hook = hook_slot();
-  }
   auto shift_for = [&](float width) { return t.talign == 1 ? width / 2 : t.talign == 2 ? width : 0.0f; };
-  if (hook && hook(t, w, h) && w > 0 && h > 0) {
+  if (measure && measure(t, w, h) && w > 0 && h > 0) {
     const float x0 = t.x - shift_for(w);
     return {x0, t.y, x0 + w, t.y + h, true};
   }
@@ -122,16 +107,12 @@ ObjectBounds graphic_bounds(const PlacedGraphic& g) {
 
 }  // namespace
 
-void set_text_bounds_hook(TextBoundsHook hook) {
-  std::lock_guard<std::mutex> lock(hook_mutex());
-  hook_slot() = std::move(hook);
-}
-
-ObjectBounds sheet_object_bounds(const SheetObject* o, const MoleculeGraph* graph_override) {
+ObjectBounds sheet_object_bounds(const SheetObject* o, const MoleculeGraph* graph_override,
+                                 const TextBoundsHook& measure) {
   if (!o) return {};
   if (const auto* f = o->get_if<PlacedFragment>()) return fragment_bounds(*f, graph_override);
   if (const auto* a = o->get_if<PlacedArrow>()) return arrow_bounds(*a);
-  if (const auto* t = o->get_if<PlacedText>()) return text_bounds(*t);
+  if (const auto* t = o->get_if<PlacedText>()) return text_bounds(*t, measure);
   if (const auto* g = o->get_if<PlacedGraphic>()) return graphic_bounds(*g);
   if (const auto* i = o->get_if<PlacedImage>()) return spanned(i->x, i->y, i->w, i->h);
   if (const auto* s = o->get_if<PlacedStoichTable>()) return {s->x, s->y, s->x + s->w, s->y + s->h, true};

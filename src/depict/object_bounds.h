@@ -18,10 +18,14 @@ struct ObjectBounds {
 void merge_box(ObjectBounds& accumulated, const ObjectBounds& box);
 
 // The real-font box of a text object in millimetres; false when it cannot measure.
+// The caller passes it with each query; the editor holds one that reads its label
+// faces (AppState::text_measurer).
 using TextBoundsHook = std::function<bool(const PlacedText&, float& width, float& height)>;
-void set_text_bounds_hook(TextBoundsHook hook);
 
 // No object gives an invalid result; the override replaces a structure's own graph.
-ObjectBounds sheet_object_bounds(const SheetObject* object, const MoleculeGraph* graph_override);
+// A text is measured by measure; without one, or when it refuses, its box is
+// estimated from its character counts.
+ObjectBounds sheet_object_bounds(const SheetObject* object, const MoleculeGraph* graph_override,
+                                 const TextBoundsHook& measure = {});
 
 }  // namespace quorvane

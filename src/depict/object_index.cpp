@@ -92,7 +92,8 @@ bool SheetObjectGrid::is_stale(const Sheet& sheet, uint64_t s) const {
   return !built || s != stamp || entries.size() != sheet.objects.size() || sheet_objects_hash(sheet) != sheet_hash;
 }
 
-void SheetObjectGrid::rebuild(const Sheet& sheet, const MoleculeGraph* editor_graph, int32_t edited_id, uint64_t s) {
+void SheetObjectGrid::rebuild(const Sheet& sheet, const MoleculeGraph* editor_graph, int32_t edited_id, uint64_t s,
+                              const TextBoundsHook& measure) {
   entries.clear();
   id_to_entry.clear();
   z_order.clear();
@@ -110,7 +111,7 @@ void SheetObjectGrid::rebuild(const Sheet& sheet, const MoleculeGraph* editor_gr
       e.is_fragment = true;
       e.topology_hash = (edited ? *editor_graph : f->graph).topology_hash();
     } else {
-      e.bounds = sheet_object_bounds(&o, nullptr);
+      e.bounds = sheet_object_bounds(&o, nullptr, measure);
     }
     merge_box(extent, e.bounds);
     id_to_entry[e.id] = int32_t(entries.size());

@@ -34,8 +34,10 @@ struct SheetObjectGrid {
   std::vector<std::vector<int32_t>> cells;  // entry positions, row by row
 
   bool is_stale(const Sheet& sheet, uint64_t stamp) const;
-  // The edited structure is measured from the editor graph when one is given.
-  void rebuild(const Sheet& sheet, const MoleculeGraph* editor_graph, int32_t edited_id, uint64_t stamp);
+  // The edited structure is measured from the editor graph when one is given,
+  // texts by measure (estimated without one).
+  void rebuild(const Sheet& sheet, const MoleculeGraph* editor_graph, int32_t edited_id, uint64_t stamp,
+               const TextBoundsHook& measure = {});
   void build_cells();
   // Follows a move of the listed objects by (dx, dy) mm without measuring any
   // object again (a text of millions of characters costs seconds to measure):

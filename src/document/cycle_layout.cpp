@@ -161,13 +161,13 @@ CycleItemBounds tagged_structure_bounds(const Sheet& sheet, uint16_t tag,
 namespace {
 
 CycleItemBounds item_bounds(const Sheet& sheet, uint16_t tag, const MoleculeGraph* edited,
-                            int32_t edited_id, float L) {
+                            int32_t edited_id, float L, const TextBoundsHook& measure) {
   CycleItemBounds b = tagged_structure_bounds(sheet, tag, edited, edited_id, L);
   if (b.found) return b;
   for (const SheetObject& o : sheet.objects) {
     const PlacedText* t = o.get_if<PlacedText>();
     if (!t || t->tcycle != tag) continue;
-    const ObjectBounds ob = sheet_object_bounds(&o, nullptr);
+    const ObjectBounds ob = sheet_object_bounds(&o, nullptr, measure);
     if (ob.valid) b = {true, ob.x0, ob.y0, ob.x1, ob.y1};
     return b;
   }
@@ -177,15 +177,15 @@ CycleItemBounds item_bounds(const Sheet& sheet, uint16_t tag, const MoleculeGrap
 }  // namespace
 
 CycleInputs gather_cycle_inputs(const Sheet& sheet, const CatalyticCycle& cycle,
-                                const MoleculeGraph* edited, int32_t edited_id) {
+                                const MoleculeGraph* edited, int32_t edited_id, const TextBoundsHook& measure) {
   CycleInputs in;
   in.bond_length = typical_bond_length(sheet, edited, edited_id);
   const float L = in.bond_length;
   for (uint8_t n : cycle.nodes)
-    in.nodes.push_back(item_bounds(sheet, cycle_tag(cycle.id, n), edited, edited_id, L));
+    in.nodes.push_back(item_bounds(sheet, cycle_tag(cycle.id, n), edited, edited_id, L, measure));
   for (const CycleBranch& b : cycle.branches) {
-    in.reagents.push_back(item_bounds(sheet, cycle_tag(cycle.id, 128 + 2 * b.key), edited, edited_id, L));
-    in.products.push_back(item_bounds(sheet, cycle_tag(cycle.id, 129 + 2 * b.key), edited, edited_id, L));
+    in.reagents.push_back(item_bounds(sheet, cycle_tag(cycle.id, 128 + 2 * b.key), edited, edited_id, L, measure));
+    in.products.push_back(item_bounds(sheet, cycle_tag(cycle.id, 129 + 2 * b.key), edited, edited_id, L, measure));
   }
   return in;
 }
@@ -408,21 +408,22 @@ std::vector<PlacedArrow> layout_cycle(const CatalyticCycle& cycle, const CycleIn
 std::vector<PlacedArrow> layout_sheet_cycles(const Sheet& sheet, const MoleculeGraph* edited,
                                              int32_t edited_id,
                                              std::vector<CycleArrowRole>* roles,
-                                             std::vector<CycleArcGeometry>* arcs) {
+                                             std::vector<CycleArcGeometry>* arcs,
+                                             const TextBoundsHook& measure) {
   if (roles) roles->clear();
   if (arcs) arcs->clear();
   std::vector<PlacedArrow> out;
   for (size_t i = 0; i < sheet.cycles.size(); ++i) {
-    const CycleInputs in = gather_cycle_inputs(sheet, sheet.cycles[i], edited, edited_id);
+    const CycleInputs in = gather_cycle_inputs(sheet, sheet.cycles[i], edited, edited_id, measure);
     std::vector<PlacedArrow> a = layout_cycle(sheet.cycles[i], in, roles, arcs, int32_t(i));
     out.insert(out.end(), a.begin(), a.end());
   }
   return out;
 }
 
-void bake_cycles_into_arrows(Sheet& sheet) {
+void bake_cycles_into_arrows(Sheet& sheet, const TextBoundsHook& measure) {
   if (sheet.cycles.empty()) return;
-  std::vector<PlacedArrow> arrows = layout_sheet_cycles(sheet, nullptr, -1, nullptr, nullptr);
+  std::vector<PlacedArrow> arrows = layout_sheet_cycles(sheet, nullptr, -1, nullptr, nullptr, measure);
   sheet.cycles.clear();
   for (PlacedArrow& a : arrows) sheet.objects.emplace_back(std::move(a));
 }

@@ -11,6 +11,7 @@
 
 #include "core/document_records.h"
 #include "core/vec_pt.h"
+#include "depict/object_bounds.h"
 
 namespace quorvane {
 
@@ -67,8 +68,9 @@ float typical_bond_length(const Sheet& sheet, const MoleculeGraph* edited, int32
 // one, grown by 0.35 L; atom labels not included.
 CycleItemBounds tagged_structure_bounds(const Sheet& sheet, uint16_t tag,
                                         const MoleculeGraph* edited, int32_t edited_id, float L);
+// The items' boxes; a text item's measured by measure (estimated without one).
 CycleInputs gather_cycle_inputs(const Sheet& sheet, const CatalyticCycle& cycle,
-                                const MoleculeGraph* edited, int32_t edited_id);
+                                const MoleculeGraph* edited, int32_t edited_id, const TextBoundsHook& measure = {});
 // The mean of the found intermediates' box centres and their mean distance from
 // it; false for fewer than two found or a radius of 0.001 or less.
 bool cycle_circle(const CycleInputs& inputs, float& cx, float& cy, float& radius);
@@ -90,9 +92,11 @@ std::vector<PlacedArrow> layout_cycle(const CatalyticCycle& cycle, const CycleIn
 std::vector<PlacedArrow> layout_sheet_cycles(const Sheet& sheet, const MoleculeGraph* edited,
                                              int32_t edited_id,
                                              std::vector<CycleArrowRole>* roles,
-                                             std::vector<CycleArcGeometry>* arcs);
-// Replaces the cycles by the plain arrows they lay out to (ids 0; tags stay).
-void bake_cycles_into_arrows(Sheet& sheet);
+                                             std::vector<CycleArcGeometry>* arcs,
+                                             const TextBoundsHook& measure = {});
+// Replaces the cycles by the plain arrows they lay out to (ids 0; tags stay);
+// text items are measured by measure (estimated without one).
+void bake_cycles_into_arrows(Sheet& sheet, const TextBoundsHook& measure = {});
 
 // ---- editing geometry ------------------------------------------------------
 // The angle of the box centre about the centre, 0 straight up, growing

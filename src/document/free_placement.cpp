@@ -11,14 +11,15 @@ namespace quorvane {
 
 std::vector<ObjectBounds> occupied_boxes(const Sheet& sheet, int32_t edited_id, const MoleculeGraph* edited_graph,
                                          const std::vector<int32_t>& skip, const RingCache* edited_rings,
-                                         const std::vector<uint8_t>* skip_edited_atoms) {
+                                         const std::vector<uint8_t>* skip_edited_atoms,
+                                         const TextBoundsHook& measure) {
   std::vector<ObjectBounds> out;
   for (const SheetObject& o : sheet.objects) {
     if (std::find(skip.begin(), skip.end(), o.id()) != skip.end()) continue;
     const PlacedFragment* f = o.as_fragment();
     const MoleculeGraph* over = f && edited_graph && f->id == edited_id ? edited_graph : nullptr;
     if (!f) {
-      if (const ObjectBounds b = drawn_object_bounds(&o); b.valid) out.push_back(b);
+      if (const ObjectBounds b = drawn_object_bounds(&o, nullptr, nullptr, measure); b.valid) out.push_back(b);
       continue;
     }
     const MoleculeGraph& g = over ? *over : f->graph;

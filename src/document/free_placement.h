@@ -20,11 +20,13 @@ struct RingCache;  // chem/ring_cache.h
 // given, with the ring record edited_rings when that is current for it. Objects
 // whose id is in skip are left out, and so are the molecules of the edited
 // structure one of whose atoms is marked in skip_edited_atoms (indexed by atom).
+// Texts are measured by measure (estimated without one).
 std::vector<ObjectBounds> occupied_boxes(const Sheet& sheet, int32_t edited_id = -1,
                                          const MoleculeGraph* edited_graph = nullptr,
                                          const std::vector<int32_t>& skip = {},
                                          const RingCache* edited_rings = nullptr,
-                                         const std::vector<uint8_t>* skip_edited_atoms = nullptr);
+                                         const std::vector<uint8_t>* skip_edited_atoms = nullptr,
+                                         const TextBoundsHook& measure = {});
 
 // The top-left corner (x, y) nearest the one given at which a w x h box keeps
 // gap from every occupied box and margin inside a page of page_w x page_h; x and

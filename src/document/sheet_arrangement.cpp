@@ -252,7 +252,7 @@ void translate_sheet_object(SheetObject& object, float dx, float dy) {
       object.value);
 }
 
-bool flip_sheet_object(SheetObject& object, bool horizontal, float axis) {
+bool flip_sheet_object(SheetObject& object, bool horizontal, float axis, const TextBoundsHook& measure) {
   if (object.as_fragment()) return false;
   if (PlacedArrow* a = object.get_if<PlacedArrow>()) {
     const size_t off = horizontal ? 0 : 1;
@@ -288,7 +288,7 @@ bool flip_sheet_object(SheetObject& object, bool horizontal, float axis) {
     }
     return true;
   }
-  const ObjectBounds b = sheet_object_bounds(&object, nullptr);
+  const ObjectBounds b = sheet_object_bounds(&object, nullptr, measure);
   if (!b.valid) return false;
   if (horizontal)
     translate_sheet_object(object, 2 * axis - (b.x0 + b.x1), 0);
@@ -297,7 +297,7 @@ bool flip_sheet_object(SheetObject& object, bool horizontal, float axis) {
   return true;
 }
 
-void rotate_sheet_object(SheetObject& object, float px, float py, float angle) {
+void rotate_sheet_object(SheetObject& object, float px, float py, float angle, const TextBoundsHook& measure) {
   const float c = std::cos(angle), s = std::sin(angle);
   if (PlacedArrow* a = object.get_if<PlacedArrow>()) {
     turn(a->x1, a->y1, px, py, c, s);
@@ -334,7 +334,7 @@ void rotate_sheet_object(SheetObject& object, float px, float py, float angle) {
     g->y = cy - g->h / 2;
     return;
   }
-  const ObjectBounds b = sheet_object_bounds(&object, nullptr);
+  const ObjectBounds b = sheet_object_bounds(&object, nullptr, measure);
   if (!b.valid) return;
   float cx = (b.x0 + b.x1) / 2, cy = (b.y0 + b.y1) / 2;
   const float ox = cx, oy = cy;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/document_records.h"
+#include "depict/object_bounds.h"
 
 namespace quorvane {
 
@@ -63,10 +64,11 @@ void apply_z_order(Sheet& sheet, const std::vector<ZOrderChange>& changes);
 // coordinates (its placement moves).
 void translate_sheet_object(SheetObject& object, float dx, float dy);
 // Mirrors about x = axis (horizontal) or y = axis; false, unchanged, for a placed
-// structure (mirrored through its atoms) and an object without a box.
-bool flip_sheet_object(SheetObject& object, bool horizontal, float axis);
+// structure (mirrored through its atoms) and an object without a box. A text's
+// box is measured by measure (estimated without one), here and in the turn.
+bool flip_sheet_object(SheetObject& object, bool horizontal, float axis, const TextBoundsHook& measure = {});
 // Turns the object about (px, py) by angle radians (clockwise on the sheet for a
 // positive angle); texts, images, tables and figures only move their centre.
-void rotate_sheet_object(SheetObject& object, float px, float py, float angle);
+void rotate_sheet_object(SheetObject& object, float px, float py, float angle, const TextBoundsHook& measure = {});
 
 }  // namespace quorvane

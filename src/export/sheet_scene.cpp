@@ -211,7 +211,7 @@ VectorScene build_sheet_scene(const Sheet& sheet, const SheetSceneOptions& optio
                               SheetSceneReport* report) {
   if (!sheet.cycles.empty()) {
     Sheet copy = sheet;
-    bake_cycles_into_arrows(copy);
+    bake_cycles_into_arrows(copy, options.text_bounds);
     return build_sheet_scene(copy, options, measure, report);
   }
   for (const SheetObject& o : sheet.objects) {

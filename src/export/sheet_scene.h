@@ -28,6 +28,7 @@ struct SheetSceneOptions {
   std::function<std::string(const std::string&)> resolve_fields;
   std::function<TextMeasure(const std::string& family, bool bold, bool italic)> label_measurer;
   std::function<labelink::GlyphInkProvider(const std::string& family, bool bold, bool italic)> label_glyphs;
+  TextBoundsHook text_bounds;  // the boxes of texts in catalytic cycles; estimated when empty
 };
 
 struct SceneObjectSpan {

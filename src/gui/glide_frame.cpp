@@ -62,7 +62,7 @@ GlideFrame begin_glide_frame(AppState& app) {
     for (size_t i = 0; ok && i < app.object_glides.size(); ++i) {
       const ObjectGlide& g = app.object_glides[i];
       const quorvane::SheetObject* o = sheet->object_by_id(g.id);
-      const quorvane::ObjectBounds b = o ? quorvane::sheet_object_bounds(o, nullptr) : quorvane::ObjectBounds{};
+      const quorvane::ObjectBounds b = o ? quorvane::sheet_object_bounds(o, nullptr, app.text_measurer) : quorvane::ObjectBounds{};
       ok = b.valid && g.bounds.valid && std::fabs(b.x0 - g.bounds.x0) <= 0.001f && std::fabs(b.y0 - g.bounds.y0) <= 0.001f;
     }
     if (!ok) {

@@ -57,7 +57,7 @@ void app_start(AppState& app) {
   recovery_at_start(app);
   // Text objects are measured with the label faces from the first request on,
   // also one the bridge serves before the canvas has drawn a frame.
-  install_text_measurer(app);
+  app.text_measurer = text_object_measurer(app);
   // Every route runs the editor's commands through the one entry of the command
   // table, the assistant's requests too.
   install_command_runner(run_command);

@@ -28,6 +28,7 @@ struct PlacedSpecies {
 struct Run {
   const Sheet& sheet;
   EditedStructure edited;
+  const TextBoundsHook& measure;
   std::map<Key, PlacedSpecies> placed;
   std::map<Key, SpeciesMove> species_moves;
   std::map<int32_t, std::pair<float, float>> object_moves;
@@ -63,7 +64,7 @@ struct Run {
   bool object_box(int32_t id, Box& box) const {
     const SheetObject* o = sheet.object_by_id(id);
     if (!o) return false;
-    const ObjectBounds b = sheet_object_bounds(o, nullptr);
+    const ObjectBounds b = sheet_object_bounds(o, nullptr, measure);
     if (!b.valid) return false;
     float dx = 0, dy = 0;
     if (const auto it = object_moves.find(id); it != object_moves.end()) dx = it->second.first, dy = it->second.second;
@@ -265,9 +266,9 @@ bool lay_out(Run& run, const PerceivedReaction& r, const std::vector<PlacedArrow
 
 CleanUpReport clean_up_reactions(const Sheet& sheet, const std::vector<PlacedArrow>& arrows,
                                  const std::vector<PerceivedReaction>& reactions, float gap,
-                                 const EditedStructure& edited) {
+                                 const EditedStructure& edited, const TextBoundsHook& measure) {
   CleanUpReport report;
-  Run run{sheet, edited, {}, {}, {}, {}, {}};
+  Run run{sheet, edited, measure, {}, {}, {}, {}, {}};
   for (size_t i : layout_order(reactions)) lay_out(run, reactions[i], arrows, gap, report);
   auto moved = [](float dx, float dy) { return std::fabs(dx) > 0.0001f || std::fabs(dy) > 0.0001f; };
   for (const auto& [key, m] : run.species_moves)

@@ -34,9 +34,10 @@ struct CleanUpReport {
 };
 
 // Species are spaced by the boxes of what they draw, labels included; the edited
-// structure's working graph stands for its placed copy, as in perception.
+// structure's working graph stands for its placed copy, as in perception, and
+// texts are measured by measure (estimated without one).
 CleanUpReport clean_up_reactions(const Sheet& sheet, const std::vector<PlacedArrow>& arrows,
                                  const std::vector<PerceivedReaction>& reactions, float gap,
-                                 const EditedStructure& edited = {});
+                                 const EditedStructure& edited = {}, const TextBoundsHook& measure = {});
 
 }  // namespace quorvane

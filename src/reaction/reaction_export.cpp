@@ -53,13 +53,13 @@ std::string join_text_objects(const Sheet* sheet, const std::vector<int32_t>& id
 }
 
 bool build_reaction_export(const Sheet* sheet, const EditedStructure& edited, ReactionExport& out,
-                           std::string& message) {
+                           std::string& message, const TextBoundsHook& measure) {
   out.clear();
   if (!sheet) {
     message = "no sheet";
     return false;
   }
-  const std::vector<PerceivedReaction> reactions = perceive_reactions(*sheet, sheet_arrows(*sheet), edited);
+  const std::vector<PerceivedReaction> reactions = perceive_reactions(*sheet, sheet_arrows(*sheet), edited, measure);
   if (reactions.empty()) {
     message = "no reaction found (draw molecules around a straight reaction arrow)";
     return false;

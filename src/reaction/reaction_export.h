@@ -41,9 +41,10 @@ struct ReactionExport {
 };
 
 // False with "no sheet", "no reaction found (draw molecules around a straight
-// reaction arrow)" or "no reaction had a reactant or a product".
+// reaction arrow)" or "no reaction had a reactant or a product". Texts are
+// measured by measure when the reactions are perceived.
 bool build_reaction_export(const Sheet* sheet, const EditedStructure& edited, ReactionExport& out,
-                           std::string& message);
+                           std::string& message, const TextBoundsHook& measure = {});
 void add_side_molecules(const Sheet& sheet, const EditedStructure& edited, ReactionExport& owner,
                         const std::vector<ReactionSpecies>& side, std::vector<RecordMolecule>& out);
 // The texts of the ids, joined with "; ".

@@ -177,7 +177,7 @@ uint64_t species_key(const ReactionSpecies& s) {
 }
 
 std::vector<PerceivedReaction> perceive_reactions(const Sheet& sheet, const std::vector<PlacedArrow>& arrows,
-                                                  const EditedStructure& edited) {
+                                                  const EditedStructure& edited, const TextBoundsHook& measure) {
   std::vector<PerceivedReaction> out;
   std::vector<size_t> indices;
   std::vector<ArrowFrame> frames;
@@ -202,11 +202,11 @@ std::vector<PerceivedReaction> perceive_reactions(const Sheet& sheet, const std:
     if (const PlacedText* t = o.get_if<PlacedText>()) {
       std::string s = trimmed(t->text);
       if (s.empty()) continue;
-      const ObjectBounds b = sheet_object_bounds(&o, nullptr);
+      const ObjectBounds b = sheet_object_bounds(&o, nullptr, measure);
       if (b.valid) texts.push_back({t->id, std::move(s), box_of(b)});
     } else if (const PlacedGraphic* g = o.as_graphic()) {
       if (g->kind != 3 && g->kind != 8) continue;
-      const ObjectBounds b = sheet_object_bounds(&o, nullptr);
+      const ObjectBounds b = sheet_object_bounds(&o, nullptr, measure);
       if (b.valid) pluses.push_back({g->id, {}, box_of(b)});
     }
   }

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/document_records.h"
+#include "depict/object_bounds.h"
 
 namespace quorvane {
 
@@ -59,8 +60,11 @@ enum class ArrowSide : uint8_t { none = 0, before_tail = 1, past_head = 2, above
 
 // Copies of the arrows of the sheet, in object order.
 std::vector<PlacedArrow> sheet_arrows(const Sheet& sheet);
+// Texts next to an arrow are found by their boxes, measured by measure
+// (estimated without one).
 std::vector<PerceivedReaction> perceive_reactions(const Sheet& sheet, const std::vector<PlacedArrow>& arrows,
-                                                  const EditedStructure& edited = {});
+                                                  const EditedStructure& edited = {},
+                                                  const TextBoundsHook& measure = {});
 // Every species of every placed structure, structure by structure in object order.
 std::vector<ReactionSpecies> collect_sheet_species(const Sheet& sheet, const EditedStructure& edited = {});
 // The atoms connected to start_atom, ascending; each is marked in visited.

@@ -101,7 +101,8 @@ std::vector<int> find_tables_for_reactions(const Sheet& sheet, const std::vector
 
 AnalyzeCounts analyze_stoichiometry(Sheet& sheet, const std::vector<PlacedArrow>& arrows,
                                     const std::vector<PerceivedReaction>& reactions, const EditedStructure& edited,
-                                    const PanelAmounts& panel, const TableStyle& style, int32_t& next_object_id) {
+                                    const PanelAmounts& panel, const TableStyle& style, int32_t& next_object_id,
+                                    const TextBoundsHook& measure) {
   AnalyzeCounts counts;
   std::vector<std::vector<StoichEntry>> rows;
   for (const PerceivedReaction& r : reactions) {
@@ -120,7 +121,7 @@ AnalyzeCounts analyze_stoichiometry(Sheet& sheet, const std::vector<PlacedArrow>
   bool measured = false;
   for (size_t k = 0; k < reactions.size(); ++k) {
     if (found[k] >= 0) continue;
-    if (!measured) occupied = occupied_boxes(sheet, edited.fragment_id, edited.graph), measured = true;
+    if (!measured) occupied = occupied_boxes(sheet, edited.fragment_id, edited.graph, {}, nullptr, nullptr, measure), measured = true;
     PlacedStoichTable t;
     t.id = next_object_id++;
     t.rows = std::move(rows[k]);

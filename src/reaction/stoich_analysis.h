@@ -40,9 +40,10 @@ struct AnalyzeCounts {
 };
 // Refreshes the table of each reaction in place, keeping what was entered, or
 // places a new one under the reaction, clear of everything on the sheet and on
-// the page; new tables take ids from next_object_id.
+// the page (texts measured by measure); new tables take ids from next_object_id.
 AnalyzeCounts analyze_stoichiometry(Sheet& sheet, const std::vector<PlacedArrow>& arrows,
                                     const std::vector<PerceivedReaction>& reactions, const EditedStructure& edited,
-                                    const PanelAmounts& panel, const TableStyle& style, int32_t& next_object_id);
+                                    const PanelAmounts& panel, const TableStyle& style, int32_t& next_object_id,
+                                    const TextBoundsHook& measure = {});
 
 }  // namespace quorvane::stoichtab

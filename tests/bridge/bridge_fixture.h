@@ -23,7 +23,7 @@ using quorvane::oc_json::Value;
 class BridgeTest : public ::testing::Test {
  protected:
   BridgeTest() {
-    install_text_measurer(app);  // as the program does at start-up
+    app.text_measurer = text_object_measurer(app);  // as the program does at start-up
     install_command_runner(run_command);
   }
 

@@ -160,7 +160,8 @@ TEST_F(BridgeTest, MovingAnObjectLeavesTheOtherObjectsUnmeasured) {
   const ObjectBounds moved = bounds_of(id);
   EXPECT_NEAR(moved.x0, before.x0 + 2, 1e-4);
   EXPECT_NEAR(moved.y1, before.y1 + 3, 1e-4);
-  const ObjectBounds measured = sheet_object_bounds(sheet.object_by_id(std::stoi(id.substr(1))), nullptr);
+  const ObjectBounds measured =
+      sheet_object_bounds(sheet.object_by_id(std::stoi(id.substr(1))), nullptr, text_measurer_of(app));
   EXPECT_NEAR(moved.x0, measured.x0, 1e-4);
   EXPECT_NEAR(moved.y0, measured.y0, 1e-4);
   EXPECT_NEAR(moved.x1, measured.x1, 1e-4);

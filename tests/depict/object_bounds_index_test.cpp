@@ -15,9 +15,18 @@ namespace {
 using testing::add_fixture_atom;
 
 template <class T>
-ObjectBounds bounds_of(const T& value) {
+ObjectBounds bounds_of(const T& value, const TextBoundsHook& measure = {}) {
   const SheetObject o(value);
-  return sheet_object_bounds(&o, nullptr);
+  return sheet_object_bounds(&o, nullptr, measure);
+}
+
+// A measurer that gives every text the same box.
+TextBoundsHook fixed_measurer(float width, float height) {
+  return [width, height](const PlacedText&, float& w, float& h) {
+    w = width;
+    h = height;
+    return true;
+  };
 }
 
 SheetObject fragment_at(int id, std::initializer_list<VecPt> atoms, float x, float y, float scale) {
@@ -100,15 +109,18 @@ TEST(ObjectBounds, TextsArrowsAndGraphics) {
   t.talign = 1;
   b = bounds_of(t);
   EXPECT_NEAR(50 - b.x0, 21.17f, 0.01f);
-  set_text_bounds_hook([](const PlacedText&, float& w, float& h) {
-    w = 10;
-    h = 4;
-    return true;
-  });
-  b = bounds_of(t);
+  // The measurer given is used, and only for that query; one that refuses or
+  // gives an empty box leaves the estimate.
+  b = bounds_of(t, fixed_measurer(10, 4));
   EXPECT_FLOAT_EQ(b.x0, 45);
   EXPECT_FLOAT_EQ(b.y1, 4);
-  set_text_bounds_hook({});
+  const ObjectBounds estimate = bounds_of(t);
+  EXPECT_NEAR(estimate.x1 - estimate.x0, 21.17f * 2, 0.02f);
+  const TextBoundsHook refusing = [](const PlacedText&, float&, float&) { return false; };
+  for (const ObjectBounds& e : {bounds_of(t, refusing), bounds_of(t, fixed_measurer(0, 4))}) {
+    EXPECT_FLOAT_EQ(e.x0, estimate.x0);
+    EXPECT_FLOAT_EQ(e.y1, estimate.y1);
+  }
 
   PlacedGraphic plus;
   plus.kind = GRAPHIC_SYM_PLUS;
@@ -185,6 +197,31 @@ TEST(SheetObjectIndex, GridSizesAndQueries) {
   grid.query_rect({-1, -1, 300, 200, true}, ids);
   ASSERT_EQ(ids.size(), 41u);
   EXPECT_TRUE(std::is_sorted(ids.begin(), ids.end())) << "not in sheet order";
+}
+
+// Each grid measures its texts with the measurer its rebuild was given: two
+// grids of one sheet side by side, one with a measurer and one without.
+TEST(SheetObjectIndex, TextsMeasuredByTheMeasurerGiven) {
+  Sheet s;
+  PlacedText t;
+  t.id = 1;
+  t.x = 20;
+  t.text = "abc";
+  s.objects.push_back(SheetObject(t));
+  s.objects.push_back(box_graphic(2, 0, 0, 5, 5));
+  SheetObjectGrid measured, estimated;
+  measured.rebuild(s, nullptr, -1, 1, fixed_measurer(30, 12));
+  estimated.rebuild(s, nullptr, -1, 1);
+  EXPECT_FLOAT_EQ(measured.entries[0].bounds.x1, 50);
+  EXPECT_FLOAT_EQ(measured.entries[0].bounds.y1, 12);
+  EXPECT_FLOAT_EQ(estimated.entries[0].bounds.x1, bounds_of(t).x1);
+  EXPECT_LT(estimated.entries[0].bounds.x1, 30);
+  EXPECT_FLOAT_EQ(measured.entries[1].bounds.x1, estimated.entries[1].bounds.x1);
+  std::vector<int32_t> ids;
+  measured.query_rect({45, 10, 46, 11, true}, ids);
+  EXPECT_EQ(ids, std::vector<int32_t>{1});
+  estimated.query_rect({45, 10, 46, 11, true}, ids);
+  EXPECT_TRUE(ids.empty());
 }
 
 TEST(SheetObjectIndex, StalenessByHash) {

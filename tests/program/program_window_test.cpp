@@ -12,14 +12,17 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <thread>
 
 #include "app_test_support.h"
+#include "gui/canvas/text_display.h"
 #include "gui/objects/energy_diagram_editor.h"
 #include "program/program_session.h"
 #include "support/oracle.h"
 #include "window_driver.h"
 #include "support/test_app.h"
 #include "workspace/files/open_by_type.h"
+#include "workspace/state/app_state.h"
 
 using qvtest::ScratchFolder;
 
@@ -133,6 +136,48 @@ TEST(ProgramSessionTest, TheToolStripShowsItsIconsAndTheElementPickerOpensOnACli
   for (int y = 575; y < 640; ++y)
     for (int x = 8; x < 56; ++x) ink += px[(size_t(y) * size_t(w) + size_t(x)) * 3] < 90;
   EXPECT_GT(ink, 40);
+}
+
+// The program's text measurer, filled at start-up, measures texts with the label
+// faces on the frame's thread, reading the chemistry switch as it is at each call;
+// on a worker it refuses and the bounds keep their estimate.
+TEST(ProgramSessionTest, TheTextMeasurerUsesTheLabelFacesOnTheFramesThreadOnly) {
+  ScratchFolder work;
+  qvtest::ScopedEnv state("LOCALAPPDATA", work.path());
+  qvtest::ScopedEnv runtime("XDG_RUNTIME_DIR", work.path());
+  qvtest::ScopedExeFolder exe(work.path());
+  ProgramSession session;
+  ASSERT_TRUE(session.start({}));
+  for (int i = 0; i < 3; ++i) ASSERT_TRUE(session.run_frame());
+  AppState& app = *session.app();
+  const quorvane::TextBoundsHook& measure = app.text_measurer;
+  ASSERT_TRUE(measure);
+  quorvane::PlacedText t;
+  t.text = "CH3CH2CH2CH2OH";
+  t.font_size = 12;
+  const quorvane::SheetObject o(t);
+  const quorvane::ObjectBounds estimate = quorvane::sheet_object_bounds(&o, nullptr);
+  float w = 0, h = 0;
+  ASSERT_TRUE(measure(t, w, h));
+  const quorvane::ObjectBounds measured = quorvane::sheet_object_bounds(&o, nullptr, measure);
+  EXPECT_FLOAT_EQ(measured.x1 - measured.x0, w);
+  EXPECT_NE(measured.x1, estimate.x1);
+  app.interpret_text_chemically = false;  // counts drawn full size: a wider text
+  float plain = 0;
+  ASSERT_TRUE(measure(t, plain, h));
+  EXPECT_GT(plain, w);
+  app.interpret_text_chemically = true;
+  bool worker_measured = true;
+  quorvane::ObjectBounds worker;
+  std::thread([&] {
+    float ww = 0, wh = 0;
+    worker_measured = measure(t, ww, wh);
+    worker = quorvane::sheet_object_bounds(&o, nullptr, measure);
+  }).join();
+  session.finish();
+  EXPECT_FALSE(worker_measured);
+  EXPECT_FLOAT_EQ(worker.x1, estimate.x1);
+  EXPECT_FLOAT_EQ(worker.y1, estimate.y1);
 }
 
 // The tool strip's divider stands in front of the panes it divides but behind a

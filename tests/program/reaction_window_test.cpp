@@ -511,8 +511,8 @@ TEST_F(ReactionWindowTest, ATypedReagentIsKeptAndACopyPastesWhatWasCopied) {
   for (const quorvane::SheetObject& o : app.document.current_sheet()->objects)
     if (o.kind() == quorvane::SheetObject::ARROW) arrow = o.id();
   ASSERT_EQ(app.selection.current_arrow, arrow);
-  const quorvane::ObjectBounds tb =
-      quorvane::sheet_object_bounds(app.document.current_sheet()->object_by_id(reagent), nullptr);
+  const quorvane::ObjectBounds tb = quorvane::sheet_object_bounds(
+      app.document.current_sheet()->object_by_id(reagent), nullptr, app.text_measurer);
   const auto [rx, ry] = Screen{app}(0.5f * (tb.x0 + tb.x1), tb.y0 + 0.25f * (tb.y1 - tb.y0));  // clear of the shaft
   ASSERT_EQ(run_command("xdotool search --sync --name '^Quorvane' keydown --window %1 shift >/dev/null 2>&1").status, 0);
   ASSERT_TRUE(qvtest::click_window(session, rx, ry));

@@ -45,6 +45,7 @@ TestApp::TestApp(std::unique_ptr<AppState> owned, AppState* other)
       stereo_stamp(app_->stereo_stamp),
       show_inspector(app_->show_inspector),
       sheet_object_generation(app_->sheet_object_generation),
+      text_measurer(app_->text_measurer),
       drawing(app_->drawing),
       tools(app_->tools),
       current_tool(app_->current_tool),

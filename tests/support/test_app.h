@@ -16,6 +16,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "depict/object_bounds.h"
 #include "document/recovery_store.h"
 #include "document/undo_snapshot.h"
 #include "reaction/stoich_analysis.h"
@@ -95,6 +96,7 @@ class TestApp {
   uint64_t& stereo_stamp;
   bool& show_inspector;
   uint64_t& sheet_object_generation;
+  quorvane::TextBoundsHook& text_measurer;
   // tools and gestures
   DrawingChoices& drawing;
   ToolRecords& tools;

@@ -42,11 +42,11 @@ std::string id_list(const std::vector<uint32_t>& ids) {
 }  // namespace
 
 void write_cdxml_schemes(std::ostream& out, const Sheet& sheet, uint32_t& next_id,
-                         const PageState& page) {
+                         const PageState& page, const TextBoundsHook& measure) {
   if (page.arrows.empty()) return;
   std::vector<PerceivedReaction> reactions;
   try {
-    reactions = quorvane::perceive_reactions(sheet, page.arrows);
+    reactions = quorvane::perceive_reactions(sheet, page.arrows, {}, measure);
   } catch (...) {
     return;
   }

@@ -141,7 +141,8 @@ void write_cdxml_declaration(std::ostream& out) {
 
 using namespace cdxml_out;
 
-void write_cdxml_body(std::ostream& out, const Document& doc, const std::string& name) {
+void write_cdxml_body(std::ostream& out, const Document& doc, const std::string& name,
+                      const TextBoundsHook& measure) {
   double W = 0, H = 0;
   for (const Sheet& s : doc.sheets) {
     W = std::max(W, double(s.page_width) * kMmToPt);
@@ -224,13 +225,14 @@ void write_cdxml_body(std::ostream& out, const Document& doc, const std::string&
       }
     }
     write_cdxml_bracketed_groups(out, next_id, page);
-    write_cdxml_schemes(out, s, next_id, page);
+    write_cdxml_schemes(out, s, next_id, page, measure);
     out << "</page>\n";
   }
   out << "</CDXML>\n";
 }
 
-void write_cdxml_document(const Document& doc, std::ostream& out, const std::string& name) {
+void write_cdxml_document(const Document& doc, std::ostream& out, const std::string& name,
+                          const TextBoundsHook& measure) {
   // Catalytic cycles are written as the curved arrows they lay out to.
   bool copy_needed = false;
   for (const Sheet& s : doc.sheets) {
@@ -242,13 +244,13 @@ void write_cdxml_document(const Document& doc, std::ostream& out, const std::str
     Document copy = doc;
     for (Sheet& s : copy.sheets) {
       split_fragment_looks(s);
-      bake_cycles_into_arrows(s);
+      bake_cycles_into_arrows(s, measure);
     }
     copy.assign_missing_object_ids();
-    write_cdxml_body(out, copy, name);
+    write_cdxml_body(out, copy, name, measure);
     return;
   }
-  write_cdxml_body(out, doc, name);
+  write_cdxml_body(out, doc, name, measure);
 }
 
 namespace {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "core/document_records.h"
+#include "depict/object_bounds.h"
 
 namespace quorvane::cdxml_out {
 
@@ -85,6 +86,6 @@ void write_cdxml_graphic(std::ostream& out, uint32_t& next_id, PageState& page,
 void write_cdxml_bracketed_groups(std::ostream& out, uint32_t& next_id, const PageState& page);
 void write_cdxml_embedded_image(std::ostream& out, const PlacedImage& image, uint32_t& next_id);
 void write_cdxml_schemes(std::ostream& out, const Sheet& sheet, uint32_t& next_id,
-                         const PageState& page);
+                         const PageState& page, const TextBoundsHook& measure);
 
 }  // namespace quorvane::cdxml_out

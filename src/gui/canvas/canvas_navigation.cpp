@@ -142,7 +142,7 @@ bool selection_sheet_box(AppState& app, ObjectBounds& box) {
     auto object = [&](int32_t id) {
       const SheetObject* o = id > 0 ? sheet->object_by_id(id) : nullptr;
       if (!o) return;
-      const ObjectBounds b = sheet_object_bounds(o, o->id() == app.edited_fragment_id ? &g : nullptr);
+      const ObjectBounds b = sheet_object_bounds(o, o->id() == app.edited_fragment_id ? &g : nullptr, app.text_measurer);
       if (b.valid) add(b.x0, b.y0, b.x1, b.y1);
     };
     for (int32_t id : s.objects) object(id);

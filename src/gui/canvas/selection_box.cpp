@@ -172,7 +172,7 @@ bool object_box(AppState& app, const SheetObject& object, ObjectBox& out) {
   };
   switch (o->kind()) {
     case SheetObject::FRAGMENT:
-      out = sheet_object_bounds(o, id == app.edited_fragment_id ? &app.editor.graph : nullptr);
+      out = sheet_object_bounds(o, id == app.edited_fragment_id ? &app.editor.graph : nullptr, app.text_measurer);
       return out.valid;
     case SheetObject::ARROW:
       return arrow_bounds(app, o->get<PlacedArrow>(), out) && out.valid;

@@ -30,7 +30,6 @@ ImVec2 canvas_point(const AppState& app, float x, float y) {
 }  // namespace
 
 void refresh_sheet_object_index(AppState& app) {
-  install_text_measurer(app);
   SheetObjectGrid& index = app.sheet_object_index;
   const Sheet* sheet = app.document.current_sheet();
   if (!sheet) {
@@ -38,7 +37,7 @@ void refresh_sheet_object_index(AppState& app) {
     return;
   }
   if (index.is_stale(*sheet, app.sheet_object_generation))
-    index.rebuild(*sheet, &app.editor.graph, app.edited_fragment_id, app.sheet_object_generation);
+    index.rebuild(*sheet, &app.editor.graph, app.edited_fragment_id, app.sheet_object_generation, app.text_measurer);
 }
 
 float symbol_half_size(const PlacedGraphic& g) {
@@ -179,7 +178,6 @@ int object_at_screen_point(AppState& app, ImVec2 origin, float lx, float ly) {
 }
 
 bool sheet_object_screen_rect(AppState& app, ImVec2 origin, int id, ImVec2& min, ImVec2& max) {
-  install_text_measurer(app);
   const Sheet* sheet = app.document.current_sheet();
   const SheetObject* o = sheet ? sheet->object_by_id(id) : nullptr;
   if (!o) return false;

@@ -68,7 +68,7 @@ void paint_graphic(AppState& app, ImDrawList* list, ImVec2 origin, const PlacedG
     return;
   }
   const SheetObject o(g);
-  const ObjectBounds b = sheet_object_bounds(&o, nullptr);
+  const ObjectBounds b = sheet_object_bounds(&o, nullptr, app.text_measurer);
   if (!b.valid) return;
   const ImVec2 a = sheet_to_screen(app, origin, b.x0, b.y0), c = sheet_to_screen(app, origin, b.x1, b.y1);
   list->AddRect(ImVec2(a.x - 6, a.y - 6), ImVec2(c.x + 6, c.y + 6), kFrame, 3, 0, 1.2f);

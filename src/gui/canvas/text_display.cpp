@@ -72,17 +72,6 @@ float line_width(const std::vector<ChemRun>& line, const FaceLadder* ladder, flo
   return w;
 }
 
-struct MeasurerState {
-  bool installed = false;
-  std::thread::id ui_thread;
-  bool chem = true;
-  std::weak_ptr<const CompoundNumbering> fields;  // the editor's table, while it lives
-};
-MeasurerState& measurer_state() {
-  static MeasurerState s;
-  return s;
-}
-
 }  // namespace
 
 float family_em_ratio(int family) {
@@ -191,9 +180,9 @@ ImVec2 measure_text_block(const FaceLadder* ladder, float size, const std::strin
   return ImVec2(w, size * line_factor * float(runs.line_count() - 1) + hg);
 }
 
-bool text_object_size_mm(const PlacedText& t, float& width, float& height) {
-  const MeasurerState& s = measurer_state();
-  if (!s.installed || std::this_thread::get_id() != s.ui_thread || !ImGui::GetCurrentContext()) return false;
+bool text_object_size_mm(const PlacedText& t, bool master_chem, const CompoundNumbering* fields, float& width,
+                         float& height) {
+  if (!ImGui::GetCurrentContext()) return false;
   const float size_mm = t.font_size * kMmPerPt;
   if (!(size_mm > 0) || !std::isfinite(size_mm)) return false;
   const FaceLadder* ladder = FaceLadder::face_for_style(font_family_face(t.tfamily), t.tflags);
@@ -201,9 +190,8 @@ bool text_object_size_mm(const PlacedText& t, float& width, float& height) {
   float e = std::max(8 * size_mm, 6.0f);
   const float f = ladder_top_size(ladder);
   if (f > 0 && f * em < e) e = f * em;
-  const std::shared_ptr<const CompoundNumbering> fields = s.fields.lock();
-  const std::string markup = text_display_markup(t, s.chem, fields.get());
-  const ImVec2 m = measure_text_block(ladder, e / em, markup, s.chem && t.tchem, t.tflags, t.tfamily,
+  const std::string markup = text_display_markup(t, master_chem, fields);
+  const ImVec2 m = measure_text_block(ladder, e / em, markup, master_chem && t.tchem, t.tflags, t.tfamily,
                                       (t.tlsp > 0 ? t.tlsp : 1.15f) * em);
   if (!(m.x > 0 && m.y > 0)) return false;
   width = m.x * size_mm / e;
@@ -250,18 +238,16 @@ ObjectBounds text_object_sheet_rect(const AppState& app, const PlacedText& t) {
             (b.y - app.view.view_pan.y) / z, true};
   }
   const SheetObject o(t);
-  return sheet_object_bounds(&o, nullptr);
+  return sheet_object_bounds(&o, nullptr, app.text_measurer);
 }
 
 int selected_text_count(const AppState& app) { return int(selected_text_ids(app).size()); }
 
-void install_text_measurer(AppState& app) {
-  MeasurerState& s = measurer_state();
-  s.chem = app.interpret_text_chemically;
-  s.fields = app.caches.number_fields;
-  if (s.installed) return;
-  s.installed = true;
-  s.ui_thread = std::this_thread::get_id();
-  set_text_bounds_hook(text_object_size_mm);
-  ++app.sheet_object_generation;
+quorvane::TextBoundsHook text_object_measurer(const AppState& app) {
+  // The editor outlives its measurer (a member of it); its switch and number
+  // fields are read when a text is measured, and only on this thread.
+  return [&app, ui_thread = std::this_thread::get_id()](const PlacedText& t, float& width, float& height) {
+    if (std::this_thread::get_id() != ui_thread) return false;
+    return text_object_size_mm(t, app.interpret_text_chemically, app.caches.number_fields.get(), width, height);
+  };
 }

@@ -1,8 +1,8 @@
 // Text objects on the canvas: the display markup (wrapped by the TrueType metrics
 // of the text's family, so it breaks as in exported pictures), painting and
 // measuring multi-line rich text at the size the zoom asks for, the text's
-// rectangle on the screen and the sheet, and the text-size callback through which
-// the object-bounds code measures texts.
+// rectangle on the screen and the sheet, and the editor's text measurer through
+// which the object-bounds code measures texts.
 #pragma once
 
 #include <imgui.h>
@@ -43,10 +43,11 @@ struct TextDisplay {
   std::string markup;
 };
 
-// The text-size callback of the object bounds (mm); refuses off the thread that
-// installed it, without a user-interface context, for sizes of 0 or less and for
-// empty measurements.
-bool text_object_size_mm(const quorvane::PlacedText& text, float& width, float& height);
+// The size (mm) of a text object with the label faces, its fields from the table
+// (none when null) and the master chemistry switch; refuses without a
+// user-interface context, for sizes of 0 or less and for empty measurements.
+bool text_object_size_mm(const quorvane::PlacedText& text, bool master_chem, const quorvane::CompoundNumbering* fields,
+                         float& width, float& height);
 
 }  // namespace quorvane
 
@@ -56,6 +57,8 @@ void text_object_screen_rect(const AppState& app, ImVec2 origin, const quorvane:
 quorvane::ObjectBounds text_object_sheet_rect(const AppState& app, const quorvane::PlacedText& text);
 // The distinct selected texts, in the selected-object set and as the current object.
 int selected_text_count(const AppState& app);
-// Records the master chemistry switch for the text-size callback and, on the first
-// call in the process, installs that callback on this thread.
-void install_text_measurer(AppState& app);
+// The editor's text measurer (AppState::text_measurer): text_object_size_mm with
+// the editor's chemistry switch and number fields as they are at each call. It
+// refuses off the thread that made it, so that texts measured by a worker are
+// estimated.
+quorvane::TextBoundsHook text_object_measurer(const AppState& app);

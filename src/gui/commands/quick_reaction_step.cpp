@@ -92,7 +92,7 @@ int cmd_quick_reaction_step(AppState& app) {
     return -1;
   }
   const SheetObject source_object(*source);
-  const ObjectBounds box = sheet_object_bounds(&source_object, &graph);
+  const ObjectBounds box = sheet_object_bounds(&source_object, &graph, app.text_measurer);
   if (!box.valid) return -1;
   // The step goes to the right; where the page ends before the copy does, it goes
   // down instead (an arrow pointing down, the copy under it), when that fits.

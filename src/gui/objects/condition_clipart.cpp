@@ -40,13 +40,13 @@ int32_t highest_z(const Sheet& sheet) {
 
 quorvane::ObjectBounds bounds_of(const AppState& app, const SheetObject& o) {
   const quorvane::MoleculeGraph* g = o.id() == app.edited_fragment_id ? &app.editor.graph : nullptr;
-  return quorvane::sheet_object_bounds(&o, g);
+  return quorvane::sheet_object_bounds(&o, g, app.text_measurer);
 }
 
 // Moves the label so that the centre of its sheet rectangle is (x, y).
-void centre_text_on(PlacedText& t, float x, float y) {
+void centre_text_on(const AppState& app, PlacedText& t, float x, float y) {
   const SheetObject probe(t);
-  const quorvane::ObjectBounds b = quorvane::sheet_object_bounds(&probe, nullptr);
+  const quorvane::ObjectBounds b = quorvane::sheet_object_bounds(&probe, nullptr, app.text_measurer);
   if (!b.valid) return;
   t.x += x - 0.5f * (b.x0 + b.x1);
   t.y += y - 0.5f * (b.y0 + b.y1);
@@ -176,7 +176,7 @@ int32_t place_condition_item(AppState& app, int index) {
     label.talign = 1;
     label.x = x;
     label.y = y - label.font_size * 25.4f / 72 * 0.56f;
-    centre_text_on(label, x, y);
+    centre_text_on(app, label, x, y);
     add(label);
   }
   ++app.sheet_change_counter;
@@ -215,7 +215,7 @@ bool restyle_badge(AppState& app, int32_t group, uint32_t colour, int32_t family
   }
   if (family >= 0) label->tfamily = family;
   if (size > 0) label->font_size = size;
-  centre_text_on(*label, disc->x + disc->w / 2, disc->y + disc->h / 2);
+  centre_text_on(app, *label, disc->x + disc->w / 2, disc->y + disc->h / 2);
   ++app.sheet_change_counter;
   return true;
 }

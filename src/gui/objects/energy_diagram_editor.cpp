@@ -51,11 +51,12 @@ void move_diagram_clear(AppState& app, Sheet& sheet, uint8_t tag) {
   for (const SheetObject& o : sheet.objects)
     if (quorvane::diagram_tag_of(&o) == tag) {
       members.push_back(o.id());
-      quorvane::merge_box(box, quorvane::drawn_object_bounds(&o));
+      quorvane::merge_box(box, quorvane::drawn_object_bounds(&o, nullptr, nullptr, text_measurer_of(app)));
     }
   if (!box.valid) return;
   const std::vector<quorvane::ObjectBounds> occupied =
-      quorvane::occupied_boxes(sheet, edited_fragment_id_of(app), &editor_of(app).graph, members);
+      quorvane::occupied_boxes(sheet, edited_fragment_id_of(app), &editor_of(app).graph, members, nullptr, nullptr,
+                               text_measurer_of(app));
   quorvane::VecPt by;
   if (!quorvane::clear_move(occupied, box, sheet, by)) return;
   const float dx = by.x, dy = by.y;

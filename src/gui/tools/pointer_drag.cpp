@@ -243,7 +243,7 @@ bool drag_rotation_handle(ToolContext& ctx) {
       if (const PlacedFragment* f = home ? home->as_fragment() : nullptr; f && !objects.empty()) {
         const float sx = f->scale * px + f->x, sy = f->scale * py + f->y;
         for (int id : objects)
-          if (SheetObject* o = sheet->object_by_id(id)) rotate_sheet_object(*o, sx, sy, t - r.total_angle);
+          if (SheetObject* o = sheet->object_by_id(id)) rotate_sheet_object(*o, sx, sy, t - r.total_angle, app.text_measurer);
         ++app.sheet_change_counter;
         ++app.sheet_object_generation;
       }

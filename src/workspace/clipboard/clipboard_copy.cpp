@@ -71,14 +71,14 @@ std::string cdxml_or_empty(const AppState& app, const MoleculeGraph* graph, cons
 
 // The copied objects as the CDXML export writes a document of them: captions,
 // arrows and shapes with the structures.
-std::string cdxml_of_sheet(const Sheet& sheet) {
+std::string cdxml_of_sheet(const Sheet& sheet, const quorvane::TextBoundsHook& measure) {
   try {
     Document doc;
     doc.sheets = {sheet};
     doc.active_sheet = 0;
     doc.next_object_id = 1;
     std::ostringstream out;
-    quorvane::write_cdxml_document(doc, out, "");
+    quorvane::write_cdxml_document(doc, out, "", measure);
     return out ? out.str() : std::string();
   } catch (const std::exception&) {
     return {};
@@ -165,7 +165,7 @@ bool copy_embedded_object(AppState& app, const ClipboardContext& context, const 
     doc.next_object_id = 1;
     embed = quorvane::make_embed_payload(doc, scene.width * 25.4f / 96.0f, scene.height * 25.4f / 96.0f);
   }
-  const std::string cdxml = cdxml_of_sheet(sheet);
+  const std::string cdxml = cdxml_of_sheet(sheet, text_measurer_of(app));
   std::vector<quorvane::ClipboardEntry> desktop =
       copy_desktop_forms(app, &scene, context.faces, graph, &sheet, embed.document);
   if (!bitmap)

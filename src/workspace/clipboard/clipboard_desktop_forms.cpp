@@ -53,7 +53,8 @@ std::string rxnfile_of(const AppState& app, const Sheet& sheet) {
   try {
     quorvane::ReactionExport exported;
     std::string message;
-    if (!quorvane::build_reaction_export(&numbered.sheets[0], quorvane::EditedStructure{}, exported, message) ||
+    if (!quorvane::build_reaction_export(&numbered.sheets[0], quorvane::EditedStructure{}, exported, message,
+                                         text_measurer_of(app)) ||
         exported.reactions.empty())
       return {};
     std::ostringstream out;

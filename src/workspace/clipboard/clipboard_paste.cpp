@@ -66,7 +66,7 @@ void paste_internal(AppState& app, const std::optional<VecPt>& target) {
   VecPt offset{(clip.paste_count + 1) * 8.0f, (clip.paste_count + 1) * 8.0f};
   if (target) {
     Union u;
-    for (const SheetObject& o : clip.objects) u.add(quorvane::sheet_object_bounds(&o, nullptr));
+    for (const SheetObject& o : clip.objects) u.add(quorvane::sheet_object_bounds(&o, nullptr, text_measurer_of(app)));
     if (clip.graph.live_atom_count > 0) {
       float x0, y0, x1, y1;
       clip.graph.bounding_box(x0, y0, x1, y1);
@@ -103,7 +103,7 @@ void paste_internal(AppState& app, const std::optional<VecPt>& target) {
     if (const quorvane::PlacedFragment* f = o.as_fragment())
       note += check.molecules(f->graph, f->x, f->y, 0, 0, f->scale);
     else
-      note += check.object(quorvane::sheet_object_bounds(&o, nullptr));
+      note += check.object(quorvane::sheet_object_bounds(&o, nullptr, text_measurer_of(app)));
     const int32_t id = document_of(app).next_object_id++;
     std::visit([id](auto& x) { x.id = id; }, o.value);
     sheet.objects.push_back(std::move(o));
@@ -204,7 +204,7 @@ int place_drawing_structures(AppState& app, const quorvane::Document& doc, std::
   if (target) {
     Union u;
     structures([&](const SheetObject& o, const quorvane::PlacedFragment&) {
-      u.add(quorvane::sheet_object_bounds(&o, nullptr));
+      u.add(quorvane::sheet_object_bounds(&o, nullptr, text_measurer_of(app)));
     });
     common = u.centre();
   }
@@ -214,7 +214,7 @@ int place_drawing_structures(AppState& app, const quorvane::Document& doc, std::
     if (placed == 0) push_undo(app);
     MoleculeGraph g = f.graph.copy_structure();
     if (target) {
-      const ObjectBounds b = quorvane::sheet_object_bounds(&o, nullptr);
+      const ObjectBounds b = quorvane::sheet_object_bounds(&o, nullptr, text_measurer_of(app));
       VecPt p = *target;
       if (b.valid) p = {(b.x0 + b.x1) / 2 + target->x - common.x, (b.y0 + b.y1) / 2 + target->y - common.y};
       note += add_fragment_centred_at(app, g, p.x, p.y);

@@ -26,6 +26,7 @@ quorvane::VectorScene sheet_scene_of(const AppState& app, const quorvane::Sheet&
   options.opaque_background = opaque;
   options.label_measurer = faces.measurer;
   options.label_glyphs = faces.glyphs;
+  options.text_bounds = text_measurer_of(app);
   return quorvane::build_sheet_scene(sheet, options, measure, nullptr);
 }
 

@@ -101,7 +101,7 @@ void run_arrangement(AppState& app, const ArrangeTexts& texts,
     quorvane::translate_sheet_object(*o, m.dx, m.dy);
     ++moved;
     const MoleculeGraph* over = (o->as_fragment() && item.id == app.edited_fragment_id) ? &g : nullptr;
-    const quorvane::ObjectBounds b = quorvane::sheet_object_bounds(o, over);
+    const quorvane::ObjectBounds b = quorvane::sheet_object_bounds(o, over, app.text_measurer);
     if (b.valid) app.object_glides.push_back({item.id, m.dx, m.dy, b});
   }
   if (atoms_moved) store_editor_to_sheet(app);
@@ -208,7 +208,7 @@ void cmd_flip_selection(AppState& app, bool horizontal, bool keep_stereo) {
     const SheetObject* o = sheet->object_by_id(id);
     if (!o) continue;
     const MoleculeGraph* over = (o->as_fragment() && id == app.edited_fragment_id) ? &app.editor.graph : nullptr;
-    const quorvane::ObjectBounds b = quorvane::sheet_object_bounds(o, over);
+    const quorvane::ObjectBounds b = quorvane::sheet_object_bounds(o, over, app.text_measurer);
     if (!b.valid) continue;
     lo = std::min(lo, horizontal ? b.x0 : b.y0);
     hi = std::max(hi, horizontal ? b.x1 : b.y1);
@@ -236,7 +236,7 @@ void cmd_flip_selection(AppState& app, bool horizontal, bool keep_stereo) {
         mirror_placed_fragment(*f, horizontal, keep_stereo, axis);
       }
     } else {
-      quorvane::flip_sheet_object(*o, horizontal, axis);
+      quorvane::flip_sheet_object(*o, horizontal, axis, app.text_measurer);
     }
   }
   ++app.sheet_change_counter;
@@ -256,7 +256,7 @@ void flip_object(AppState& app, int32_t id, bool horizontal) {
   SheetObject* o = sheet ? sheet->object_by_id(id) : nullptr;
   if (!o) return;
   const bool edited = o->as_fragment() && id == app.edited_fragment_id;
-  const quorvane::ObjectBounds b = quorvane::sheet_object_bounds(o, edited ? &app.editor.graph : nullptr);
+  const quorvane::ObjectBounds b = quorvane::sheet_object_bounds(o, edited ? &app.editor.graph : nullptr, app.text_measurer);
   PlacedFragment* f = o->as_fragment();
   if (!b.valid || (f && !(f->scale > 0))) return;
   const float axis = horizontal ? (b.x0 + b.x1) / 2 : (b.y0 + b.y1) / 2;
@@ -272,7 +272,7 @@ void flip_object(AppState& app, int32_t id, bool horizontal) {
       mirror_placed_fragment(*f, horizontal, false, axis);
     }
   } else {
-    quorvane::flip_sheet_object(*o, horizontal, axis);
+    quorvane::flip_sheet_object(*o, horizontal, axis, app.text_measurer);
   }
   ++app.sheet_change_counter;
 }

@@ -165,7 +165,7 @@ std::vector<ArrangeItem> arrangement_items(const AppState& app) {
     if (!o) continue;
     const MoleculeGraph* over =
         (o->as_fragment() && id == edited_fragment_id_of(app)) ? &editor_of(app).graph : nullptr;
-    const quorvane::ObjectBounds b = quorvane::sheet_object_bounds(o, over);
+    const quorvane::ObjectBounds b = quorvane::sheet_object_bounds(o, over, text_measurer_of(app));
     if (!b.valid) continue;
     out.push_back({id, {}, b});
   }

@@ -66,7 +66,7 @@ int cmd_number_compounds(AppState& app) {
       set_status(app, "Number Compounds: nothing drawn to number", 2.5);
       return 0;
     }
-    reactions = perceive_reactions(*sheet, sheet_arrows(*sheet), edited);
+    reactions = perceive_reactions(*sheet, sheet_arrows(*sheet), edited, app.text_measurer);
     const std::vector<PerceivedReaction> cycles = catalytic_cycle_reactions(*sheet, edited);
     reactions.insert(reactions.end(), cycles.begin(), cycles.end());
   } catch (const std::exception& e) {

@@ -48,7 +48,7 @@ CatalyticCycle* cycle_at(AppState& app, int index) {
 
 CycleInputs inputs_of(const AppState& app, const CatalyticCycle& c) {
   return quorvane::gather_cycle_inputs(*document_of(app).current_sheet(), c, &editor_of(app).graph,
-                                       edited_fragment_id_of(app));
+                                       edited_fragment_id_of(app), text_measurer_of(app));
 }
 
 std::vector<VecPt> positions_of_atoms(const AppState& app) {
@@ -171,22 +171,22 @@ void move_cycle_clear(AppState& app, Sheet& s, size_t index) {
   for (const SheetObject& o : s.objects)
     if (const PlacedText* t = o.get_if<PlacedText>(); t && t->tcycle != 0 && (t->tcycle >> 8) == c.id) {
       texts.push_back(o.id());
-      quorvane::merge_box(box, quorvane::drawn_object_bounds(&o));
+      quorvane::merge_box(box, quorvane::drawn_object_bounds(&o, nullptr, nullptr, text_measurer_of(app)));
     }
   if (const SheetObject* f = s.object_by_id(edited); f && f->as_fragment() && !seeds.empty()) {
     const quorvane::DrawnStructure drawn(*f->as_fragment(), &g);
     for (const std::vector<int32_t>& m : molecules_of_atoms(app, seeds)) quorvane::merge_box(box, drawn.bounds(&m));
   }
   std::vector<CycleArrowRole> roles;
-  const std::vector<PlacedArrow> arcs = quorvane::layout_sheet_cycles(s, &g, edited, &roles, nullptr);
+  const std::vector<PlacedArrow> arcs = quorvane::layout_sheet_cycles(s, &g, edited, &roles, nullptr, text_measurer_of(app));
   for (size_t i = 0; i < arcs.size() && i < roles.size(); ++i)
     if (roles[i].cycle == int32_t(index)) {
       const SheetObject arc{arcs[i]};
-      quorvane::merge_box(box, quorvane::sheet_object_bounds(&arc, nullptr));
+      quorvane::merge_box(box, quorvane::sheet_object_bounds(&arc, nullptr, text_measurer_of(app)));
     }
   if (!box.valid) return;
   const std::vector<quorvane::ObjectBounds> occupied =
-      quorvane::occupied_boxes(s, edited, &g, texts, nullptr, &member_atoms);
+      quorvane::occupied_boxes(s, edited, &g, texts, nullptr, &member_atoms, text_measurer_of(app));
   VecPt by;
   if (!quorvane::clear_move(occupied, box, s, by) || (by.x == 0 && by.y == 0)) return;
   const float scale = edited_scale(app);
@@ -218,7 +218,8 @@ std::vector<quorvane::CycleArcGeometry> catalytic_cycle_layouts(const AppState& 
   std::vector<quorvane::CycleArcGeometry> arcs;
   const Sheet* s = document_of(app).current_sheet();
   if (!s || s->cycles.empty()) return arcs;
-  quorvane::layout_sheet_cycles(*s, &editor_of(app).graph, edited_fragment_id_of(app), nullptr, &arcs);
+  quorvane::layout_sheet_cycles(*s, &editor_of(app).graph, edited_fragment_id_of(app), nullptr, &arcs,
+                                text_measurer_of(app));
   return arcs;
 }
 
@@ -226,7 +227,8 @@ std::vector<PlacedArrow> sheet_cycle_arcs(const AppState& app, std::vector<Cycle
   if (roles) roles->clear();
   const Sheet* s = document_of(app).current_sheet();
   if (!s || s->cycles.empty()) return {};
-  return quorvane::layout_sheet_cycles(*s, &editor_of(app).graph, edited_fragment_id_of(app), roles, nullptr);
+  return quorvane::layout_sheet_cycles(*s, &editor_of(app).graph, edited_fragment_id_of(app), roles, nullptr,
+                                       text_measurer_of(app));
 }
 
 std::pair<int, int> nearest_cycle_step(const AppState& app, float x, float y) {
@@ -505,7 +507,7 @@ bool attach_text_to_cycle(AppState& app, int end) {
     set_status(app, "select a text first (write it near the step it belongs to)", kStatusSeconds);
     return false;
   }
-  const quorvane::ObjectBounds box = quorvane::sheet_object_bounds(s->object_by_id(text->id), nullptr);
+  const quorvane::ObjectBounds box = quorvane::sheet_object_bounds(s->object_by_id(text->id), nullptr, text_measurer_of(app));
   const float x = box.valid ? (box.x0 + box.x1) / 2 : text->x, y = box.valid ? (box.y0 + box.y1) / 2 : text->y;
   std::vector<CycleArrowRole> roles;
   const std::vector<PlacedArrow> arcs = sheet_cycle_arcs(app, &roles);

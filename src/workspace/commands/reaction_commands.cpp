@@ -39,7 +39,7 @@ bool perceive_active_sheet(AppState& app, std::vector<PlacedArrow>& arrows, std:
   if (!sheet) return false;
   try {
     arrows = sheet_arrows(*sheet);
-    reactions = perceive_reactions(*sheet, arrows, edited_structure(app));
+    reactions = perceive_reactions(*sheet, arrows, edited_structure(app), text_measurer_of(app));
     return true;
   } catch (const std::exception& e) {
     set_status(app, std::string("ERROR: reaction perception failed: ") + e.what(), 5);
@@ -59,7 +59,8 @@ void cmd_analyze_stoichiometry(AppState& app) {
   push_undo(app);
   const stoichtab::AnalyzeCounts n = stoichtab::analyze_stoichiometry(
       *document_of(app).current_sheet(), arrows, reactions, edited_structure(app), panel_amounts_of(app),
-      {settings_of(app).stoich_columns, settings_of(app).stoich_layout}, document_of(app).next_object_id);
+      {settings_of(app).stoich_columns, settings_of(app).stoich_layout}, document_of(app).next_object_id,
+      text_measurer_of(app));
   sheet_changed(app);
   set_status(app,
              "stoichiometry: " + std::to_string(n.placed) + " placed, " + std::to_string(n.refreshed) +
@@ -99,7 +100,7 @@ const std::vector<int32_t>& stale_stoich_tables(AppState& app) {
   std::vector<PerceivedReaction> reactions;
   try {
     arrows = sheet_arrows(*sheet);
-    reactions = perceive_reactions(*sheet, arrows, edited_structure(app));
+    reactions = perceive_reactions(*sheet, arrows, edited_structure(app), text_measurer_of(app));
   } catch (const std::exception&) {
     return cache.ids;
   }
@@ -123,7 +124,7 @@ int cmd_clean_up_reactions(AppState& app) {
   std::vector<PerceivedReaction> reactions;
   if (!perceive_active_sheet(app, arrows, reactions)) return 0;
   Sheet& sheet = *document_of(app).current_sheet();
-  const CleanUpReport report = clean_up_reactions(sheet, arrows, reactions, 3.0f, edited_structure(app));
+  const CleanUpReport report = clean_up_reactions(sheet, arrows, reactions, 3.0f, edited_structure(app), text_measurer_of(app));
   if (report.laid_out == 0) {
     set_status(app,
                reactions.empty() ? "no reaction found (molecules around a straight arrow)"

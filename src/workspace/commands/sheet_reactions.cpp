@@ -11,7 +11,8 @@ bool collect_sheet_reactions(AppState& app, quorvane::ReactionExport& exported,
                              std::vector<quorvane::ReactionRecord>& records, std::string& error) {
   records.clear();
   try {
-    if (!quorvane::build_reaction_export(document_of(app).current_sheet(), edited_structure(app), exported, error))
+    if (!quorvane::build_reaction_export(document_of(app).current_sheet(), edited_structure(app), exported, error,
+                                         text_measurer_of(app)))
       return false;
   } catch (const std::exception& e) {
     exported.clear();

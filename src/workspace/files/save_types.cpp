@@ -453,7 +453,7 @@ SaveOutcome save_cdxml_type(AppState& app, const std::string& path, const quorva
                             const quorvane::SaveContext& context) {
   if (context.off_frame) {
     std::ostringstream text;
-    quorvane::write_cdxml_document(flushed_document(app), text, "");
+    quorvane::write_cdxml_document(flushed_document(app), text, "", app.text_measurer);
     if (!text) return {};
     return write_off_frame(app, path, quorvane::with_crlf(text.view()), type, false);
   }

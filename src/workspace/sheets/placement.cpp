@@ -453,7 +453,8 @@ VecPt beside_content_corner(AppState& app, Sheet& s, MoleculeGraph& m, const quo
   // rings twice).
   const quorvane::RingCache& editor_rings = quorvane::update_ring_cache(app.editor.graph, app.caches.ring_cache);
   const std::vector<ObjectBounds> occupied =
-      quorvane::occupied_boxes(s, app.edited_fragment_id, &app.editor.graph, {}, &editor_rings);
+      quorvane::occupied_boxes(s, app.edited_fragment_id, &app.editor.graph, {}, &editor_rings, nullptr,
+                               app.text_measurer);
   // Molecules piled on one another are set in rows before anything else.
   if (molecules_overlap(m)) box.set_in_rows(s);
   // The drawn box placed clear for the atom box's corner (ax, ay).

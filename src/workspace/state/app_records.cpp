@@ -38,6 +38,7 @@ const ViewState& view_of(const AppState& app) { return app.view; }
 bool& show_inspector_of(AppState& app) { return app.show_inspector; }
 uint64_t& sheet_object_generation_of(AppState& app) { return app.sheet_object_generation; }
 quorvane::SheetObjectGrid& sheet_object_index_of(AppState& app) { return app.sheet_object_index; }
+const quorvane::TextBoundsHook& text_measurer_of(const AppState& app) { return app.text_measurer; }
 DrawingChoices& drawing_of(AppState& app) { return app.drawing; }
 const DrawingChoices& drawing_of(const AppState& app) { return app.drawing; }
 const ToolRecords& tools_of(const AppState& app) { return app.tools; }

@@ -14,6 +14,8 @@
 #include <thread>
 #include <vector>
 
+#include "depict/object_bounds.h"  // TextBoundsHook
+
 struct AppState;
 struct ArrowDragOut;
 struct ArrowHandleDrag;
@@ -102,6 +104,7 @@ const ViewState& view_of(const AppState& app);
 bool& show_inspector_of(AppState& app);
 uint64_t& sheet_object_generation_of(AppState& app);
 quorvane::SheetObjectGrid& sheet_object_index_of(AppState& app);
+const quorvane::TextBoundsHook& text_measurer_of(const AppState& app);
 DrawingChoices& drawing_of(AppState& app);
 const DrawingChoices& drawing_of(const AppState& app);
 const ToolRecords& tools_of(const AppState& app);

@@ -81,6 +81,10 @@ struct AppState : DocumentState, EditorIds {
   // Raised whenever sheet objects change in a way the sheet-object index must see.
   uint64_t sheet_object_generation = 0;
   quorvane::SheetObjectGrid sheet_object_index;
+  // Measures text objects with the label faces, for their bounds. A call up to
+  // the user interface: app_start (program/startup.cpp) fills it with the gui's
+  // text_object_measurer (gui/canvas/text_display.h). Empty, texts are estimated.
+  quorvane::TextBoundsHook text_measurer;
   quorvane::AtomBondGrid graph_grid;  // the working structure's atoms and bonds, for picking
   // Labels and text objects read as chemical runs (counts as subscripts); not saved.
   bool interpret_text_chemically = true;
