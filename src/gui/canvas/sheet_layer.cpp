@@ -46,11 +46,13 @@ struct LayerItem {
   bool selected = false;
 };
 
-// One kept layer: the picture, what it was drawn from, and the vertices of the
-// layer as last painted (a small one is painted every frame).
+// One kept layer: what it was last drawn from (items and view), whether its
+// picture shows that, and the vertices of the layer as last painted (a small
+// one is painted every frame).
 struct KeptLayer {
   OffscreenTarget target;
-  bool kept = false;
+  bool recorded = false;  // items and view are those of the last frame
+  bool pictured = false;  // and the picture shows them
   bool shown_kept = false;
   LayerView view;
   std::vector<LayerItem> items;
@@ -154,17 +156,31 @@ bool same_items(const AppState& app, const std::vector<LayerItem>& kept, const s
 }
 
 // Paints the layer with `paint`, or shows its kept picture while `same` finds
-// the kept items those of this frame and the view is the one it was made at;
-// `items` makes this frame's items, `keep` marks their plans as in use.
+// the recorded items those of this frame and the view is the one recorded;
+// `items` makes this frame's items, `keep` marks their plans as in use. A layer
+// that changed is painted on the list as before and recorded; the picture is
+// made once a frame finds it unchanged, so that a layer changing every frame (a
+// zoom, a drag) costs no more than it did without pictures.
 template <class Same, class Items, class Keep, class Paint>
 void paint_kept(AppState& app, KeptLayer& k, ImDrawList* list, ImVec2 origin, ImVec2 size, const LayerView& view,
                 bool may_keep, const Same& same, const Items& items, const Keep& keep, const Paint& paint) {
   k.shown_kept = false;
-  if (k.vertices < kKeptLayerVertices || !may_keep || app.export_frame.sheet_export_state != kSheetExportIdle) {
+  const auto paint_on_list = [&] {
     const int before = list->VtxBuffer.Size;
     paint(list);
     k.vertices = list->VtxBuffer.Size - before;
-    k.kept = false;
+    k.pictured = false;
+  };
+  if (k.vertices < kKeptLayerVertices || !may_keep || app.export_frame.sheet_export_state != kSheetExportIdle) {
+    paint_on_list();
+    k.recorded = false;
+    return;
+  }
+  if (!(k.recorded && k.view == view && same(k.items))) {
+    paint_on_list();
+    k.items = items();
+    k.view = view;
+    k.recorded = true;
     return;
   }
   // The picture covers whole pixels of the framebuffer, so that it is shown
@@ -173,14 +189,13 @@ void paint_kept(AppState& app, KeptLayer& k, ImDrawList* list, ImVec2 origin, Im
   const float px0 = std::floor(origin.x * fb.x), py0 = std::floor(origin.y * fb.y);
   const int w = int(std::ceil((origin.x + size.x) * fb.x) - px0), h = int(std::ceil((origin.y + size.y) * fb.y) - py0);
   const ImVec2 top_left(px0 / fb.x, py0 / fb.y), bottom_right((px0 + float(w)) / fb.x, (py0 + float(h)) / fb.y);
-  if (k.kept && k.view == view && same(k.items)) {
+  if (k.pictured) {
     keep();
   } else {
-    k.kept = false;
     if (k.target.width != w || k.target.height != h) {
       destroy_offscreen_target(k.target);
       if (w <= 0 || h <= 0 || !create_offscreen_target(w, h, k.target)) {
-        paint(list);
+        paint_on_list();
         return;
       }
     }
@@ -193,9 +208,7 @@ void paint_kept(AppState& app, KeptLayer& k, ImDrawList* list, ImVec2 origin, Im
     paint(&layer);
     k.vertices = layer.VtxBuffer.Size;
     render_draw_list_to_offscreen(&layer, top_left, fb, k.target);
-    k.items = items();
-    k.view = view;
-    k.kept = true;
+    k.pictured = true;
     ++layer_state().generation;
   }
   add_offscreen_picture(list, k.target, top_left, bottom_right);
