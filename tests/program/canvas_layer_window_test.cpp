@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <string>
 
 #include "app_test_support.h"
@@ -25,21 +24,6 @@ std::string many_molecules() {
   std::string s;
   for (int i = 0; i < 150; ++i) s += std::string(i ? "." : "") + rows[i % 5];
   return s;
-}
-
-// Pixels of the canvas where two pictures differ by more than a blend's rounding.
-int unlike(const qvtest::RgbPicture& a, const qvtest::RgbPicture& b, int x0, int y0, int x1, int y1) {
-  int n = 0;
-  for (int y = y0; y < y1; ++y)
-    for (int x = x0; x < x1; ++x) {
-      const unsigned char *p = a.at(x, y), *q = b.at(x, y);
-      for (int c = 0; c < 3; ++c)
-        if (std::abs(int(p[c]) - int(q[c])) > 40) {
-          ++n;
-          break;
-        }
-    }
-  return n;
 }
 
 // The id a reply gives its new object ("m2", "t3"), empty without one.
@@ -77,7 +61,8 @@ class CanvasLayerWindow : public ::testing::Test {
     const int x1 = std::min(drawn.w, int(v.canvas_origin.x + v.canvas_size.x) - 2);
     const int y1 = std::min(drawn.h, int(v.canvas_origin.y + v.canvas_size.y) - 2);
     ASSERT_GT(drawn.dark_in(x0, y0, x1, y1), 2000) << tag << ": the layer draws next to nothing";
-    EXPECT_LE(unlike(shown, drawn, x0, y0, x1, y1), 60) << tag;
+    // A blend's rounding aside (a picture holds premultiplied colours).
+    EXPECT_LE(shown.differing(drawn, x0, y0, x1, y1, 40), 60) << tag;
     ASSERT_TRUE(frames_until_kept(layer)) << tag;
   }
   bool frames_until_kept(int layer) {

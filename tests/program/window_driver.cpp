@@ -5,6 +5,7 @@
 #include <stb_image.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 
@@ -39,10 +40,14 @@ int RgbPicture::marked(int x0, int y0, int x1, int y1) const {
                   [](const unsigned char* p, int, int) { return p[0] < 200 || p[1] < 200 || p[2] < 200; });
 }
 
-int RgbPicture::differing(const RgbPicture& o, int x0, int y0, int x1, int y1) const {
+int RgbPicture::differing(const RgbPicture& o, int x0, int y0, int x1, int y1, int tolerance) const {
   if (o.w != w || o.h != h) return (std::min(x1, w) - std::max(x0, 0)) * (std::min(y1, h) - std::max(y0, 0));
-  return count_in(*this, x0, y0, x1, y1,
-                  [&](const unsigned char* p, int x, int y) { return std::memcmp(p, o.at(x, y), 3) != 0; });
+  return count_in(*this, x0, y0, x1, y1, [&](const unsigned char* p, int x, int y) {
+    const unsigned char* q = o.at(x, y);
+    for (int c = 0; c < 3; ++c)
+      if (std::abs(int(p[c]) - int(q[c])) > tolerance) return true;
+    return false;
+  });
 }
 
 bool RgbPicture::blank(int x0, int y0, int x1, int y1) const {

@@ -21,8 +21,9 @@ struct RgbPicture {
   int dark_in(int x0, int y0, int x1, int y1) const;
   // Pixels that are not near white: ink of any colour.
   int marked(int x0, int y0, int x1, int y1) const;
-  // Pixels that differ from the same place of another picture of the same size.
-  int differing(const RgbPicture& other, int x0, int y0, int x1, int y1) const;
+  // Pixels that differ from the same place of another picture of the same size
+  // by more than `tolerance` in some channel.
+  int differing(const RgbPicture& other, int x0, int y0, int x1, int y1, int tolerance = 0) const;
   // Every pixel of the box one light colour: nothing is drawn there.
   bool blank(int x0, int y0, int x1, int y1) const;
 };
